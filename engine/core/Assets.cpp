@@ -1,0 +1,196 @@
+#include "engine/core/Assets.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+struct AssetState {
+  std::recursive_mutex mutex;
+  std::string root;
+  std::map<std::type_index, Assets::Loader> loaders;
+  std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Asset>> cache;
+  std::map<std::pair<std::type_index, std::string>, bool> reportedMissing;
+};
+
+AssetState& State() {
+  static AssetState s;
+  return s;
+}
+
+std::string DefaultRoot() {
+  if (const char* env = std::getenv("CITYDRIVE_ASSETS_DIR"); env && *env) return env;
+#ifdef CITYDRIVE_SOURCE_DIR
+  return std::string(CITYDRIVE_SOURCE_DIR) + "/assets";
+#else
+  return "assets";
+#endif
+}
+
+// Asset names are relative names inside the assets folder: no absolute paths, no climbing out.
+bool SafeName(std::string_view name) {
+  if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos) return false;
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t end = name.find('/', start);
+    std::string_view part = name.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    if (part == ".." || part.empty()) return false;
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  return true;
+}
+
+std::shared_ptr<Asset> LoadTemplateFile(std::string_view name) {
+  std::string path = Assets::PathOf("templates/" + std::string(name) + ".json");
+  Json j;
+  if (!Assets::ReadJsonFile(path, j)) return nullptr;
+  if (!j.is_object()) {
+    Log::Error("{}: a template must hold one object record", path);
+    return nullptr;
+  }
+  auto t = std::make_shared<ObjectTemplate>();
+  t->root = j.contains("root") ? j["root"] : j;
+  t->file = path;
+  return t;
+}
+
+}  // namespace
+
+CD_REGISTER(engine::Asset)
+CD_REGISTER(engine::ObjectTemplate)
+
+void Assets::SetRoot(std::string path) {
+  std::lock_guard lock(State().mutex);
+  State().root = std::move(path);
+}
+
+const std::string& Assets::Root() {
+  std::lock_guard lock(State().mutex);
+  if (State().root.empty()) State().root = DefaultRoot();
+  return State().root;
+}
+
+std::string Assets::PathOf(std::string_view relative) { return Root() + "/" + std::string(relative); }
+
+void Assets::RegisterLoader(std::type_index type, Loader loader) {
+  std::lock_guard lock(State().mutex);
+  State().loaders[type] = std::move(loader);
+}
+
+void Assets::Add(std::type_index type, std::string name, std::shared_ptr<Asset> asset) {
+  std::lock_guard lock(State().mutex);
+  State().cache[{type, std::move(name)}] = std::move(asset);
+}
+
+std::shared_ptr<Asset> Assets::Cached(std::type_index type, std::string_view name) {
+  auto& c = State().cache;
+  auto it = c.find({type, std::string(name)});
+  return it == c.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<Asset> Assets::LoadAny(std::type_index type, std::string_view name) {
+  std::lock_guard lock(State().mutex);
+  if (auto hit = Cached(type, name)) return hit;
+  // Made-in-code assets of derived types are found under their own type too.
+  for (auto& [key, asset] : State().cache)
+    if (key.second == name && asset && std::type_index(typeid(*asset)) == type) return asset;
+  if (!SafeName(name)) {
+    Log::Error("Asset name \"{}\" is not a relative name inside the assets folder", name);
+    return nullptr;
+  }
+  std::shared_ptr<Asset> asset;
+  if (type == typeid(ObjectTemplate)) {
+    asset = LoadTemplateFile(name);
+  } else {
+    auto it = State().loaders.find(type);
+    if (it == State().loaders.end()) {
+      Log::Error("No loader for assets of this type (asked for \"{}\")", name);
+      return nullptr;
+    }
+    asset = it->second(name);
+  }
+  if (!asset) {
+    auto key = std::make_pair(type, std::string(name));
+    if (!State().reportedMissing[key]) {
+      State().reportedMissing[key] = true;
+      Log::Error("Asset \"{}\" could not be loaded", name);
+    }
+    return nullptr;
+  }
+  if (asset->name().empty()) asset->SetName(std::string(name));
+  State().cache[{type, std::string(name)}] = asset;
+  return asset;
+}
+
+std::shared_ptr<Asset> ReadRecord(std::string_view typeName, const Json& json, const std::string& file) {
+  const TypeInfo* info = TypeRegistry::Get().Find(typeName);
+  if (!info || !info->create) {
+    Log::Error("{}: unknown record type \"{}\"", file, typeName);
+    return nullptr;
+  }
+  std::unique_ptr<Object> obj = info->create();
+  auto* asset = dynamic_cast<Asset*>(obj.get());
+  if (!asset) {
+    Log::Error("{}: type \"{}\" is not a record", file, typeName);
+    return nullptr;
+  }
+  obj.release();
+  std::shared_ptr<Asset> out(asset);
+  out->SetName(std::string(typeName));
+  SerialContext ctx;
+  ctx.file = file;
+  ctx.path.push_back(std::string(typeName));
+  if (!json.is_object()) {
+    ctx.Error("a record file must hold a JSON object");
+    return out;
+  }
+  Json& j = const_cast<Json&>(json);
+  FieldVisitor v(FieldVisitor::Mode::Read, j, ctx);
+  out->VisitFields(v);
+  ctx.RunDeferred();
+  return out;
+}
+
+std::shared_ptr<Asset> Assets::LoadSettings(std::type_index type, std::string_view typeName) {
+  std::lock_guard lock(State().mutex);
+  if (auto hit = Cached(type, typeName)) return hit;
+  std::string path = PathOf("settings/" + std::string(typeName) + ".json");
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return nullptr;  // looked for again on the next call
+  Json j;
+  if (!ReadJsonFile(path, j)) return nullptr;
+  auto rec = ReadRecord(typeName, j, path);
+  if (rec) State().cache[{type, std::string(typeName)}] = rec;
+  return rec;
+}
+
+bool Assets::ReadJsonFile(const std::string& path, Json& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    Log::Error("{}: cannot be opened", path);
+    return false;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  try {
+    out = Json::parse(ss.str());
+  } catch (const std::exception& e) {
+    Log::Error("{}: not valid JSON: {}", path, e.what());
+    return false;
+  }
+  return true;
+}
+
+void Assets::ClearCache() {
+  std::lock_guard lock(State().mutex);
+  State().cache.clear();
+  State().reportedMissing.clear();
+}
+
+}  // namespace engine

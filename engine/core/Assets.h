@@ -1,0 +1,82 @@
+#pragma once
+// Assets by name: loaders per type, a cache, object templates and settings records by type name.
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <typeindex>
+
+#include "engine/core/Object.h"
+#include "engine/core/Serialization.h"
+
+namespace engine {
+
+// Base of loadable data: settings records, templates, meshes, clips, sprites, materials...
+class Asset : public Object {
+ public:
+  CD_TYPE_ROOT(Asset)
+  ~Asset() override = default;
+};
+
+// A hierarchy stored as JSON that Instantiate builds into live objects.
+class ObjectTemplate : public Asset {
+ public:
+  CD_TYPE(ObjectTemplate, Asset)
+  Json root;          // one object record
+  std::string file;   // for log lines
+};
+
+class Assets {
+ public:
+  // The folder that holds settings/, scenes/, templates/ ...
+  static void SetRoot(std::string path);
+  static const std::string& Root();
+  static std::string PathOf(std::string_view relative);
+
+  using Loader = std::function<std::shared_ptr<Asset>(std::string_view name)>;
+  // Loaders for a type; the newest registration wins.
+  static void RegisterLoader(std::type_index type, Loader loader);
+  template <class T>
+  static void RegisterLoader(std::function<std::shared_ptr<T>(std::string_view)> fn) {
+    RegisterLoader(typeid(T), [fn](std::string_view n) -> std::shared_ptr<Asset> { return fn(n); });
+  }
+  // Makes an asset made in code loadable by name.
+  static void Add(std::type_index type, std::string name, std::shared_ptr<Asset> asset);
+  template <class T>
+  static void Add(std::string name, std::shared_ptr<T> asset) {
+    asset->SetName(name);
+    Add(typeid(T), std::move(name), std::move(asset));
+  }
+
+  // Loads by name, cached; a missing asset logs one line and yields nullptr.
+  template <class T>
+  static std::shared_ptr<T> Load(std::string_view name) {
+    return std::dynamic_pointer_cast<T>(LoadAny(typeid(T), name));
+  }
+  static std::shared_ptr<Asset> LoadAny(std::type_index type, std::string_view name);
+
+  // Settings record `T` from settings/<TypeName>.json; a missing one yields nullptr and is looked for
+  // again on the next call.
+  template <class T>
+  static std::shared_ptr<T> Settings() {
+    return std::dynamic_pointer_cast<T>(LoadSettings(typeid(T), T::StaticTypeName()));
+  }
+  static std::shared_ptr<Asset> LoadSettings(std::type_index type, std::string_view typeName);
+  static std::shared_ptr<ObjectTemplate> Template(std::string_view name) { return Load<ObjectTemplate>(name); }
+
+  // Reads a JSON file; on failure logs the file and the parse error and returns false.
+  static bool ReadJsonFile(const std::string& path, Json& out);
+
+  // Forgets every cached asset (tests, scene reloads of data).
+  static void ClearCache();
+
+ private:
+  static std::shared_ptr<Asset> Cached(std::type_index type, std::string_view name);
+};
+
+// Reads a registered record type from JSON fields into a new instance (settings, records by type name).
+std::shared_ptr<Asset> ReadRecord(std::string_view typeName, const Json& json, const std::string& file);
+
+}  // namespace engine

@@ -1,0 +1,104 @@
+#pragma once
+// Base of every component: enabled state, the lifecycle callbacks the frame loop calls, routines and invokes.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Serialization.h"
+
+namespace engine {
+
+class SceneObject;
+class Transform;
+class World;
+class Collision;
+class Collider;
+
+class Component : public Object {
+ public:
+  CD_TYPE_ROOT(Component)
+  Component();
+  ~Component() override;
+
+  SceneObject& sceneObject() const { return *owner_; }
+  SceneObject* owner() const { return owner_; }
+  Transform& transform() const;
+  World& world() const;
+  const std::string& name() const;
+  const std::string& tag() const;
+  bool CompareTag(std::string_view tag) const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  // Enabled and its object active in the hierarchy.
+  bool isActiveAndEnabled() const;
+
+  // Lookups that start at this component's object.
+  template <class T> T* GetComponent() const;
+  template <class T> T* GetComponentInParent(bool includeInactive = false) const;
+  template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  template <class T> std::vector<T*> GetComponents() const;
+
+  // Lifecycle; see World for the order in which they run.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnCollisionEnter(const Collision&) {}
+  virtual void OnCollisionStay(const Collision&) {}
+  virtual void OnCollisionExit(const Collision&) {}
+  virtual void OnTriggerEnter(Collider&) {}
+  virtual void OnTriggerStay(Collider&) {}
+  virtual void OnTriggerExit(Collider&) {}
+  // Design-time: reset designer fields to their defaults. Nothing in play calls it.
+  virtual void Reset() {}
+
+  // Routines run until they finish, the object is switched off, or the component is destroyed.
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(RoutineHandle handle);
+  void StopAllRoutines();
+
+  // Named delayed calls: the name resolves through the type's method table, or `fn` when given.
+  void Invoke(const std::string& method, float delaySeconds);
+  void Invoke(const std::string& name, float delaySeconds, std::function<void()> fn);
+  void InvokeRepeating(const std::string& method, float delaySeconds, float repeatRate);
+  void InvokeRepeating(const std::string& name, float delaySeconds, float repeatRate, std::function<void()> fn);
+  void CancelInvoke(const std::string& name);
+  void CancelInvoke();
+  bool IsInvoking(const std::string& name) const;
+
+  // Calls a zero- or one-argument method from the type's method table by name; false when none.
+  bool CallMethod(std::string_view method);
+
+  // Whether the frame loop calls FixedUpdate/Update/LateUpdate; engine components that only hold state
+  // switch it off in their constructor.
+  bool receivesUpdates() const { return receivesUpdates_; }
+
+ protected:
+  void SetReceivesUpdates(bool v) { receivesUpdates_ = v; }
+
+ private:
+  friend class SceneObject;
+  friend class World;
+  friend class FrameLoop;
+  SceneObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool onEnableCalled_ = false;  // OnEnable ran and OnDisable has not yet
+  bool receivesUpdates_ = true;
+  int liveIndex_ = -1;           // position in the world's update list
+  bool pendingStart_ = false;
+};
+
+}  // namespace engine
+
+// SceneObject completes the lookups declared above.
+#include "engine/core/SceneObject.h"

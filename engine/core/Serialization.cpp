@@ -1,0 +1,187 @@
+#include "engine/core/Serialization.h"
+
+#include <cmath>
+
+namespace engine {
+
+std::string SerialContext::Where() const {
+  std::string w = file.empty() ? std::string("<memory>") : file;
+  for (size_t i = 0; i < path.size(); ++i) {
+    w += (i == 0 ? ": " : (path[i].starts_with("[") ? "" : "."));
+    w += path[i];
+  }
+  return w;
+}
+
+void SerialContext::Error(std::string_view message) const { Log::Error("{}: {}", Where(), message); }
+
+void SerialContext::RunDeferred() {
+  // Deferred work may defer more (nested records); run until none is left.
+  while (!deferred.empty()) {
+    auto work = std::move(deferred);
+    deferred.clear();
+    for (auto& fn : work) fn();
+  }
+}
+
+namespace detail {
+
+bool ReadFloat(const Json& j, float& out, SerialContext& ctx) {
+  if (!j.is_number()) {
+    ctx.Error(std::string("expected a number, found ") + j.type_name());
+    return false;
+  }
+  float v = j.get<float>();
+  if (!std::isfinite(v)) {
+    ctx.Error("number is not finite");
+    return false;
+  }
+  out = v;
+  return true;
+}
+
+bool ReadFloats(const Json& j, float* out, int n, SerialContext& ctx, const char* what) {
+  if (j.is_object()) {
+    static const char* keys[] = {"x", "y", "z", "w"};
+    float tmp[4] = {};
+    for (int i = 0; i < n; ++i) {
+      auto it = j.find(keys[i]);
+      if (it == j.end()) continue;
+      if (!it->is_number()) {
+        ctx.Error(std::string("expected ") + what);
+        return false;
+      }
+      tmp[i] = it->get<float>();
+    }
+    for (int i = 0; i < n; ++i) out[i] = tmp[i];
+    return true;
+  }
+  if (!j.is_array() || j.size() != static_cast<size_t>(n)) {
+    ctx.Error(std::string("expected ") + what + ", found " + j.dump());
+    return false;
+  }
+  float tmp[4] = {};
+  for (int i = 0; i < n; ++i) {
+    if (!j[static_cast<size_t>(i)].is_number() || !std::isfinite(j[static_cast<size_t>(i)].get<float>())) {
+      ctx.Error(std::string("expected ") + what + ", found " + j.dump());
+      return false;
+    }
+    tmp[i] = j[static_cast<size_t>(i)].get<float>();
+  }
+  for (int i = 0; i < n; ++i) out[i] = tmp[i];
+  return true;
+}
+
+}  // namespace detail
+
+bool FieldIO<Quaternion>::Read(const Json& j, Quaternion& q, SerialContext& c) {
+  if (j.is_array() && j.size() == 3) {
+    Vector3 e;
+    if (!detail::ReadFloats(j, &e.x, 3, c, "[x, y, z] degrees")) return false;
+    q = Quaternion::Euler(e);
+    return true;
+  }
+  float v[4];
+  if (!detail::ReadFloats(j, v, 4, c, "[x, y, z] degrees or [x, y, z, w]")) return false;
+  Quaternion r{v[0], v[1], v[2], v[3]};
+  float n = std::sqrt(Quaternion::Dot(r, r));
+  if (n < 1e-6f) {
+    c.Error("rotation has zero length");
+    return false;
+  }
+  q = Quaternion{r.x / n, r.y / n, r.z / n, r.w / n};
+  return true;
+}
+
+bool FieldIO<Color>::Read(const Json& j, Color& v, SerialContext& c) {
+  if (j.is_string()) {
+    Color out;
+    if (!Color::TryParseHtml(j.get<std::string>().c_str(), out)) {
+      c.Error("expected a colour \"#RRGGBB\", found " + j.dump());
+      return false;
+    }
+    v = out;
+    return true;
+  }
+  if (j.is_array() && j.size() == 3) {
+    float f[3];
+    if (!detail::ReadFloats(j, f, 3, c, "[r, g, b]")) return false;
+    v = Color(f[0], f[1], f[2], 1);
+    return true;
+  }
+  if (j.is_object()) {
+    float f[4] = {v.r, v.g, v.b, v.a};
+    const char* keys[] = {"r", "g", "b", "a"};
+    for (int i = 0; i < 4; ++i)
+      if (auto it = j.find(keys[i]); it != j.end() && it->is_number()) f[i] = it->get<float>();
+    v = Color(f[0], f[1], f[2], f[3]);
+    return true;
+  }
+  return detail::ReadFloats(j, &v.r, 4, c, "[r, g, b, a]");
+}
+
+bool FieldIO<Bounds>::Read(const Json& j, Bounds& v, SerialContext& c) {
+  if (!j.is_object()) {
+    c.Error("expected {\"center\": [...], \"size\": [...]}");
+    return false;
+  }
+  Vector3 center = v.center, size = v.size();
+  if (auto it = j.find("center"); it != j.end() && !detail::ReadFloats(*it, &center.x, 3, c, "[x, y, z]")) return false;
+  if (auto it = j.find("size"); it != j.end() && !detail::ReadFloats(*it, &size.x, 3, c, "[x, y, z]")) return false;
+  v = Bounds(center, size);
+  return true;
+}
+
+Json FieldIO<Bounds>::Write(const Bounds& v, SerialContext& c) {
+  Json o = Json::object();
+  o["center"] = FieldIO<Vector3>::Write(v.center, c);
+  o["size"] = FieldIO<Vector3>::Write(v.size(), c);
+  return o;
+}
+
+bool FieldIO<AnimationCurve>::Read(const Json& j, AnimationCurve& v, SerialContext& c) {
+  const Json* keys = &j;
+  if (j.is_object()) {
+    auto it = j.find("keys");
+    if (it == j.end()) {
+      c.Error("expected a curve {\"keys\": [[time, value], ...]}");
+      return false;
+    }
+    keys = &*it;
+  }
+  if (!keys->is_array()) {
+    c.Error("expected a curve [[time, value], ...]");
+    return false;
+  }
+  std::vector<Keyframe> out;
+  for (const Json& k : *keys) {
+    if (!k.is_array() || (k.size() != 2 && k.size() != 4)) {
+      c.Error("curve key must be [time, value] or [time, value, inTangent, outTangent], found " + k.dump());
+      return false;
+    }
+    float f[4] = {};
+    for (size_t i = 0; i < k.size(); ++i) {
+      if (!k[i].is_number()) {
+        c.Error("curve key must hold numbers, found " + k.dump());
+        return false;
+      }
+      f[i] = k[i].get<float>();
+    }
+    out.push_back({f[0], f[1], f[2], f[3]});
+  }
+  AnimationCurve curve(std::move(out));
+  if (keys->size() > 0 && (*keys)[0].size() == 2) {
+    // Keys without tangents get smooth (auto) tangents.
+    for (int i = 0; i < curve.length(); ++i) curve.SmoothTangents(i, 0);
+  }
+  v = std::move(curve);
+  return true;
+}
+
+Json FieldIO<AnimationCurve>::Write(const AnimationCurve& v, SerialContext&) {
+  Json a = Json::array();
+  for (const Keyframe& k : v.keys()) a.push_back(Json::array({k.time, k.value, k.inTangent, k.outTangent}));
+  return a;
+}
+
+}  // namespace engine

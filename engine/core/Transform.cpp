@@ -1,0 +1,157 @@
+#include "engine/core/Transform.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+
+CD_REGISTER(engine::Transform)
+
+Transform::Transform() { SetReceivesUpdates(false); }
+
+void Transform::MarkDirty() {
+  hasChanged = true;
+  ++changeCount_;
+  if (dirty_) {
+    // Descendants of a dirty transform are dirty already; only their change marks need a bump.
+    if (owner())
+      for (const auto& c : owner()->children()) c->transform().MarkDirty();
+    return;
+  }
+  dirty_ = true;
+  if (owner())
+    for (const auto& c : owner()->children()) c->transform().MarkDirty();
+}
+
+void Transform::Recompute() const {
+  if (!dirty_) return;
+  Transform* p = parent();
+  Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+  if (p) {
+    localToWorld_ = p->localToWorldMatrix() * local;
+    worldRotation_ = (p->rotation() * localRotation_).normalized();
+  } else {
+    localToWorld_ = local;
+    worldRotation_ = localRotation_;
+  }
+  worldPosition_ = localToWorld_.GetPosition();
+  dirty_ = false;
+}
+
+void Transform::SetLocalPosition(Vector3 p) {
+  if (!p.isFinite()) {
+    Log::Error("{}: refused a position that is not finite", owner() ? owner()->name() : "?");
+    return;
+  }
+  localPosition_ = p;
+  MarkDirty();
+}
+void Transform::SetLocalRotation(Quaternion q) {
+  if (!std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z) || !std::isfinite(q.w)) {
+    Log::Error("{}: refused a rotation that is not finite", owner() ? owner()->name() : "?");
+    return;
+  }
+  localRotation_ = q.normalized();
+  MarkDirty();
+}
+void Transform::SetLocalScale(Vector3 s) {
+  if (!s.isFinite()) return;
+  localScale_ = s;
+  MarkDirty();
+}
+
+Vector3 Transform::position() const {
+  Recompute();
+  return worldPosition_;
+}
+Quaternion Transform::rotation() const {
+  Recompute();
+  return worldRotation_;
+}
+const Matrix4x4& Transform::localToWorldMatrix() const {
+  Recompute();
+  return localToWorld_;
+}
+Vector3 Transform::lossyScale() const {
+  Vector3 s = localScale_;
+  for (Transform* p = parent(); p; p = p->parent()) s = Vector3::Scale(s, p->localScale_);
+  return s;
+}
+
+void Transform::SetPosition(Vector3 p) {
+  Transform* par = parent();
+  SetLocalPosition(par ? par->InverseTransformPoint(p) : p);
+}
+void Transform::SetRotation(Quaternion q) {
+  Transform* par = parent();
+  SetLocalRotation(par ? Quaternion::Inverse(par->rotation()) * q : q);
+}
+void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
+  SetPosition(p);
+  SetRotation(q);
+}
+Vector3 Transform::InverseTransformPoint(Vector3 p) const { return worldToLocalMatrix().MultiplyPoint3x4(p); }
+
+void Transform::Translate(Vector3 delta, bool relativeToSelf) {
+  SetPosition(position() + (relativeToSelf ? TransformDirection(delta) : delta));
+}
+void Transform::Rotate(Vector3 eulerDeg, bool relativeToSelf) {
+  Quaternion q = Quaternion::Euler(eulerDeg);
+  if (relativeToSelf) SetLocalRotation(localRotation_ * q);
+  else SetRotation(q * rotation());
+}
+void Transform::Rotate(Vector3 axis, float angleDeg, bool relativeToSelf) {
+  if (relativeToSelf) SetLocalRotation(localRotation_ * Quaternion::AngleAxis(angleDeg, axis));
+  else SetRotation(Quaternion::AngleAxis(angleDeg, axis) * rotation());
+}
+void Transform::RotateAround(Vector3 point, Vector3 axis, float angleDeg) {
+  Quaternion q = Quaternion::AngleAxis(angleDeg, axis);
+  SetPosition(point + q * (position() - point));
+  SetRotation(q * rotation());
+}
+void Transform::LookAt(Vector3 worldPoint, Vector3 up) {
+  Vector3 dir = worldPoint - position();
+  if (dir.sqrMagnitude() < 1e-12f) return;
+  SetRotation(Quaternion::LookRotation(dir, up));
+}
+
+Transform* Transform::parent() const {
+  return owner() && owner()->parent() ? &owner()->parent()->transform() : nullptr;
+}
+void Transform::SetParent(Transform* p, bool worldPositionStays) {
+  if (owner()) owner()->SetParent(p ? p->owner() : nullptr, worldPositionStays);
+}
+Transform* Transform::root() const {
+  const Transform* t = this;
+  while (t->parent()) t = t->parent();
+  return const_cast<Transform*>(t);
+}
+int Transform::childCount() const { return owner() ? static_cast<int>(owner()->childCount()) : 0; }
+Transform* Transform::GetChild(int index) const {
+  if (!owner() || index < 0 || index >= childCount()) {
+    Log::Error("{}: child index {} is out of range (it has {})", owner() ? owner()->name() : "?", index,
+               childCount());
+    return nullptr;
+  }
+  return &owner()->child(static_cast<size_t>(index))->transform();
+}
+Transform* Transform::Find(std::string_view path) const {
+  SceneObject* o = owner() ? owner()->Find(path) : nullptr;
+  return o ? &o->transform() : nullptr;
+}
+bool Transform::IsChildOf(const Transform& ancestor) const {
+  for (const Transform* t = this; t; t = t->parent())
+    if (t == &ancestor) return true;
+  return false;
+}
+int Transform::GetSiblingIndex() const { return owner() ? owner()->siblingIndex() : 0; }
+void Transform::SetSiblingIndex(int index) {
+  if (owner()) owner()->SetSiblingIndex(index);
+}
+void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::DetachChildren() {
+  if (!owner()) return;
+  while (owner()->childCount() > 0) owner()->child(0)->SetParent(nullptr, true);
+}
+
+}  // namespace engine

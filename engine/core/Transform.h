@@ -1,0 +1,89 @@
+#pragma once
+// Position, rotation and scale of a scene object relative to its parent, with cached world values.
+#include <string_view>
+
+#include "engine/core/Component.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector.h"
+
+namespace engine {
+
+class Transform final : public Component {
+ public:
+  CD_COMPONENT(Transform, Component)
+  Transform();
+
+  Vector3 localPosition() const { return localPosition_; }
+  Quaternion localRotation() const { return localRotation_; }
+  Vector3 localScale() const { return localScale_; }
+  Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+  void SetLocalPosition(Vector3 p);
+  void SetLocalRotation(Quaternion q);
+  void SetLocalScale(Vector3 s);
+  void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
+
+  Vector3 position() const;
+  Quaternion rotation() const;
+  Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+  Vector3 lossyScale() const;
+  void SetPosition(Vector3 p);
+  void SetRotation(Quaternion q);
+  void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
+  void SetPositionAndRotation(Vector3 p, Quaternion q);
+
+  Vector3 forward() const { return rotation() * Vector3::forward(); }
+  Vector3 right() const { return rotation() * Vector3::right(); }
+  Vector3 up() const { return rotation() * Vector3::up(); }
+  void SetForward(Vector3 f) { SetRotation(Quaternion::LookRotation(f, Vector3::up())); }
+
+  const Matrix4x4& localToWorldMatrix() const;
+  Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+  Vector3 TransformPoint(Vector3 p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
+  Vector3 InverseTransformPoint(Vector3 p) const;
+  Vector3 TransformDirection(Vector3 d) const { return rotation() * d; }
+  Vector3 InverseTransformDirection(Vector3 d) const { return Quaternion::Inverse(rotation()) * d; }
+  Vector3 TransformVector(Vector3 v) const { return localToWorldMatrix().MultiplyVector(v); }
+  Vector3 InverseTransformVector(Vector3 v) const { return worldToLocalMatrix().MultiplyVector(v); }
+
+  void Translate(Vector3 delta, bool relativeToSelf = true);
+  void Rotate(Vector3 eulerDeg, bool relativeToSelf = true);
+  void Rotate(Vector3 axis, float angleDeg, bool relativeToSelf = true);
+  void RotateAround(Vector3 point, Vector3 axis, float angleDeg);
+  void LookAt(Vector3 worldPoint, Vector3 up = Vector3::up());
+
+  // Hierarchy views over the owning object.
+  Transform* parent() const;
+  void SetParent(Transform* p, bool worldPositionStays = true);
+  Transform* root() const;
+  int childCount() const;
+  Transform* GetChild(int index) const;  // nullptr (with a log line) when out of range
+  Transform* Find(std::string_view path) const;
+  bool IsChildOf(const Transform& ancestor) const;
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling();
+  void DetachChildren();
+
+  // Set whenever this transform or an ancestor moves; users clear it.
+  bool hasChanged = false;
+  // Counts changes of the world pose of this transform (moves of ancestors included).
+  uint64_t changeCount() const { return changeCount_; }
+
+ private:
+  friend class SceneObject;
+  void MarkDirty();
+  void Recompute() const;
+
+  Vector3 localPosition_;
+  Quaternion localRotation_;
+  Vector3 localScale_ = Vector3::one();
+  mutable bool dirty_ = true;
+  mutable Vector3 worldPosition_;
+  mutable Quaternion worldRotation_;
+  mutable Matrix4x4 localToWorld_;
+  uint64_t changeCount_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,233 @@
+#pragma once
+// The running game: scenes, time, the frame loop, routines and deferred work. The frame's order is
+// in World::Step, top to bottom.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Random.h"
+
+namespace engine {
+
+class ObjectTemplate;
+
+// Engine services that take part in the frame (physics, drawing, audio, the main-thread queue).
+class WorldSystem {
+ public:
+  virtual ~WorldSystem() = default;
+  virtual void OnFrameStart() {}              // before any fixed step
+  virtual void FixedStep(float /*dt*/) {}     // after every FixedUpdate of a step
+  virtual void AfterUpdate() {}               // after Update and the frame's routines, before LateUpdate
+  virtual void Render() {}                    // after LateUpdate
+  virtual void OnFrameEnd() {}                // after deferred destroys
+  virtual void OnObjectDestroyed(SceneObject&) {}
+};
+
+// Background scene load: progress, held activation, done.
+class AsyncOperation {
+ public:
+  float progress = 0;            // stops at 0.9 while activation is held
+  bool isDone = false;
+  bool allowSceneActivation = true;
+  int buildIndex = -1;
+  std::string sceneName;
+  bool failed = false;
+  Event<AsyncOperation&> completed;
+};
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // The world game code reaches through the static helpers; the newest live world.
+  static World& Current();
+  static World* CurrentOrNull();
+
+  // ---- the frame ----
+  // Runs one frame of `realDeltaSeconds` of wall time.
+  void Step(float realDeltaSeconds);
+  // Runs `frames` frames of `frameSeconds` each.
+  void Run(int frames, float frameSeconds);
+  TimeState& time() { return time_; }
+  const TimeState& time() const { return time_; }
+  Random& random() { return random_; }
+  bool inFrame() const { return inFrame_; }
+
+  // ---- objects ----
+  SceneObject& CreateObject(std::string name = "GameObject", SceneObject* parent = nullptr);
+  void Destroy(Object* obj, float delaySeconds = 0);
+  void DestroyImmediate(Object* obj);
+  void DontDestroyOnLoad(SceneObject& obj);
+  // Copies a live object's hierarchy; references inside it point at the copies.
+  SceneObject* Instantiate(const SceneObject& original, SceneObject* parent = nullptr);
+  SceneObject* Instantiate(const SceneObject& original, Vector3 position, Quaternion rotation,
+                           SceneObject* parent = nullptr);
+  SceneObject* Instantiate(const ObjectTemplate& tmpl, SceneObject* parent = nullptr);
+  SceneObject* Instantiate(const ObjectTemplate& tmpl, Vector3 position, Quaternion rotation,
+                           SceneObject* parent = nullptr);
+
+  template <class T> T* FindObjectOfType(bool includeInactive = false) const;
+  template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+  SceneObject* Find(std::string_view nameOrPath) const;  // active objects only
+  SceneObject* FindWithTag(std::string_view tag) const;
+  std::vector<SceneObject*> FindGameObjectsWithTag(std::string_view tag) const;
+  size_t ObjectCount() const;  // every object of every loaded scene
+
+  // ---- scenes ----
+  // The build list: scene names by build index (assets/scenes/build.json).
+  bool LoadBuildList(const std::string& path);
+  void SetBuildList(std::vector<std::string> names) { buildList_ = std::move(names); }
+  const std::vector<std::string>& buildList() const { return buildList_; }
+  int BuildIndexOf(std::string_view name) const;
+  Scene& activeScene() { return *activeScene_; }
+  Scene& persistentScene();
+  std::vector<Scene*> loadedScenes() const;
+  // Replaces every loaded scene except the persistent one, at the end of the frame.
+  void LoadScene(int buildIndex);
+  void LoadScene(std::string_view name);
+  std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
+  std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);
+  // Loads a scene file now, replacing the loaded scenes (set-up code and tests).
+  Scene* LoadSceneNow(int buildIndex);
+  Scene* LoadSceneFromJson(const Json& json, std::string name, int buildIndex, const std::string& file = "");
+  Event<Scene&> sceneLoaded;
+
+  // ---- systems ----
+  template <class T>
+  T& GetOrAddSystem() {
+    auto it = systems_.find(typeid(T));
+    if (it != systems_.end()) return static_cast<T&>(*it->second);
+    auto sys = std::make_unique<T>(*this);
+    T& ref = *sys;
+    systemOrder_.push_back(sys.get());
+    systems_.emplace(typeid(T), std::move(sys));
+    return ref;
+  }
+  template <class T>
+  T* GetSystem() const {
+    auto it = systems_.find(typeid(T));
+    return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
+  }
+
+  // ---- routines and invokes (used by Component) ----
+  RoutineHandle StartRoutine(Component& owner, Routine routine);
+  void StopRoutine(RoutineHandle h);
+  void StopRoutinesOf(const Component& owner);
+  bool IsRoutineRunning(RoutineHandle h) const;
+  size_t RoutineCount() const;
+  void AddInvoke(Component& owner, std::string name, double delay, double repeat, std::function<void()> fn);
+  void CancelInvokes(const Component& owner, const std::string* name);
+  bool IsInvoking(const Component& owner, const std::string& name) const;
+
+  // ---- lifecycle plumbing (used by SceneObject and Component) ----
+  void ActivateComponent(Component& c);    // Awake if due, OnEnable if enabled
+  void DeactivateComponent(Component& c);  // OnDisable if it had OnEnable
+  void OnComponentRemoved(Component& c);
+  // Runs Awake/OnEnable over a finished hierarchy (after loading or copying).
+  void ActivateHierarchy(SceneObject& root);
+
+ private:
+  struct RoutineEntry;
+  struct InvokeEntry;
+  struct PendingDestroy {
+    std::shared_ptr<ObjectLife> life;
+    double dueTime;
+  };
+
+  void RunFixedStep();
+  void RunPendingStarts();
+  void CallOnLive(void (Component::*fn)());
+  void CompactLive();
+  void ResumeRoutines(WaitKind phase);
+  void ResumeRoutine(uint64_t id);
+  void FileRoutine(RoutineEntry& e);
+  void FinishRoutine(uint64_t id);
+  void RunInvokes();
+  void ProcessDestroys(bool all);
+  void DestroyNow(Object* obj);
+  void DestroyObjectNow(SceneObject* obj);
+  void ProcessSceneLoads();
+  void UnloadScenes();
+  std::string ScenePath(int buildIndex) const;
+  void DeleteHierarchy(std::unique_ptr<SceneObject> obj);
+
+  friend class Component;
+  friend class SceneObject;
+
+  World* previous_ = nullptr;
+  TimeState time_;
+  Random random_;
+  double fixedAccumulator_ = 0;
+  bool inFrame_ = false;
+
+  std::vector<std::unique_ptr<Scene>> scenes_;
+  Scene* activeScene_ = nullptr;
+  Scene* persistentScene_ = nullptr;
+  std::vector<std::string> buildList_;
+
+  std::vector<Component*> live_;
+  bool liveHasHoles_ = false;
+  std::vector<Ref<Component>> pendingStarts_;
+
+  std::unordered_map<uint64_t, std::unique_ptr<RoutineEntry>> routines_;
+  uint64_t nextRoutineId_ = 0;
+  uint64_t runningRoutine_ = 0;
+  std::vector<std::unique_ptr<InvokeEntry>> invokes_;
+
+  std::vector<PendingDestroy> pendingDestroys_;
+  struct PendingLoad {
+    int buildIndex;
+    std::shared_ptr<AsyncOperation> op;
+    Json json;
+    bool parsed = false;
+  };
+  std::vector<PendingLoad> pendingLoads_;
+
+  std::unordered_map<std::type_index, std::unique_ptr<WorldSystem>> systems_;
+  std::vector<WorldSystem*> systemOrder_;
+};
+
+template <class T> T* World::FindObjectOfType(bool includeInactive) const {
+  for (Scene* s : loadedScenes())
+    for (const auto& r : s->roots())
+      if (T* t = r->GetComponentInChildren<T>(includeInactive)) return t;
+  return nullptr;
+}
+template <class T> std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
+  std::vector<T*> out;
+  for (Scene* s : loadedScenes())
+    for (const auto& r : s->roots()) {
+      auto v = r->GetComponentsInChildren<T>(includeInactive);
+      out.insert(out.end(), v.begin(), v.end());
+    }
+  return out;
+}
+
+// Free helpers in the current world, for game code.
+inline SceneObject& CreateObject(std::string name = "GameObject") { return World::Current().CreateObject(std::move(name)); }
+inline void Destroy(Object* obj, float delay = 0) { World::Current().Destroy(obj, delay); }
+inline void DestroyImmediate(Object* obj) { World::Current().DestroyImmediate(obj); }
+inline void DontDestroyOnLoad(SceneObject& obj) { World::Current().DontDestroyOnLoad(obj); }
+template <class T> T* FindObjectOfType(bool includeInactive = false) {
+  return World::Current().FindObjectOfType<T>(includeInactive);
+}
+template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+  return World::Current().FindObjectsOfType<T>(includeInactive);
+}
+
+}  // namespace engine

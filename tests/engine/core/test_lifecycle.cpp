@@ -1,0 +1,285 @@
+#include <gtest/gtest.h>
+
+#include "support/Harness.h"
+#include "Probe.h"
+
+using namespace engine;
+using core_test::Journal;
+using core_test::Probe;
+
+namespace {
+
+class Lifecycle : public testing_support::WorldTest {
+ protected:
+  void SetUp() override { Journal().clear(); }
+};
+
+TEST_F(Lifecycle, CreationOrderAwakeEnableStartUpdate) {
+  SceneObject& o = world.CreateObject("o");
+  o.AddComponent<Probe>().label = "a";  // Awake and OnEnable run while the label is still the default
+  Probe& b = o.AddComponent<Probe>();
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"p.Awake", "p.OnEnable", "p.Awake", "p.OnEnable"}));
+  Journal().clear();
+  b.label = "b";
+  Frames(1);
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"a.Start", "b.Start", "a.Update", "b.Update"}));
+}
+
+TEST_F(Lifecycle, AwakeWaitsForActivationAndStartForEnabling) {
+  SceneObject& o = world.CreateObject("o");
+  o.SetActive(false);
+  Probe& p = o.AddComponent<Probe>();
+  p.SetEnabled(false);
+  Frames(2);
+  EXPECT_TRUE(Journal().empty());
+  o.SetActive(true);
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"p.Awake"}));
+  Frames(2);
+  EXPECT_EQ(Journal().size(), 1u) << "no Start while disabled";
+  p.SetEnabled(true);
+  Frames(1);
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"p.Awake", "p.OnEnable", "p.Start", "p.Update"}));
+  p.SetEnabled(false);
+  p.SetEnabled(true);
+  Frames(1);
+  EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "p.Start"), 1) << "Start runs once";
+}
+
+TEST_F(Lifecycle, SwitchingOffReachesChildrenAndStopsCallbacks) {
+  SceneObject& root = world.CreateObject("root");
+  Probe& parent = root.AddComponent<Probe>();
+  parent.label = "parent";
+  SceneObject& child = root.CreateChild("child");
+  Probe& c = child.AddComponent<Probe>();
+  c.label = "child";
+  SceneObject& off = root.CreateChild("off");
+  off.SetActive(false);
+  off.AddComponent<Probe>().label = "off";
+  Frames(1);
+  Journal().clear();
+  root.SetActive(false);
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"parent.OnDisable", "child.OnDisable"}));
+  int updates = c.updates;
+  Frames(3);
+  EXPECT_EQ(c.updates, updates);
+  Journal().clear();
+  root.SetActive(true);
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"parent.OnEnable", "child.OnEnable"}));
+}
+
+TEST_F(Lifecycle, FixedStepsFollowAccumulatedTime) {
+  Probe& p = world.CreateObject("o").AddComponent<Probe>();
+  Frames(1, 0.05f);  // Start runs first; then 2 fixed steps of 0.02 (0.01 carried)
+  EXPECT_EQ(p.fixedUpdates, 2);
+  EXPECT_FLOAT_EQ(p.lastFixedDelta, 0.02f) << "deltaTime inside a fixed step reads the fixed step";
+  Frames(1, 0.05f);
+  EXPECT_EQ(p.fixedUpdates, 5);
+  EXPECT_NEAR(Time::deltaTime(), 0.05f, 1e-6);
+  Time::SetTimeScale(0);
+  Frames(10, 0.05f);
+  EXPECT_EQ(p.fixedUpdates, 5) << "time scale 0 pauses fixed steps";
+  EXPECT_EQ(p.updates, 12) << "but not Update";
+  Time::SetTimeScale(-1);
+  EXPECT_TRUE(log.Contains("Time scale -1 refused"));
+}
+
+class RoutineUser : public Component {
+ public:
+  CD_COMPONENT(RoutineUser, Component)
+  std::vector<std::string> events;
+  bool ready = false;
+  Routine Seconds() {
+    events.push_back("start");
+    co_await WaitForSeconds(1.0);
+    events.push_back("1s");
+    co_await WaitForSecondsRealtime(1.0);
+    events.push_back("1s real");
+  }
+  Routine Frames3() {
+    for (int i = 0; i < 3; ++i) {
+      co_await NextFrame();
+      events.push_back("frame" + std::to_string(Time::frameCount()));
+    }
+  }
+  Routine Until() {
+    co_await WaitUntil([this] { return ready; });
+    events.push_back("ready");
+    co_await WaitForFixedUpdate();
+    events.push_back(Time::inFixedTimeStep() ? "fixed" : "not fixed");
+    co_await WaitForEndOfFrame();
+    events.push_back("end of frame");
+  }
+  Routine Inner() {
+    co_await WaitForSeconds(0.1);
+    events.push_back("inner done");
+  }
+  Routine Outer() {
+    co_await WaitForRoutine(StartRoutine(Inner()));
+    events.push_back("outer done");
+  }
+  Routine Forever() {
+    for (;;) {
+      co_await NextFrame();
+      events.push_back("tick");
+    }
+  }
+};
+
+TEST_F(Lifecycle, RoutinesWaitForFramesSecondsAndConditions) {
+  RoutineUser& r = world.CreateObject("r").AddComponent<RoutineUser>();
+  r.StartRoutine(r.Seconds());
+  EXPECT_EQ(r.events, (std::vector<std::string>{"start"})) << "runs to its first wait at once";
+  Time::SetTimeScale(0.5f);
+  Frames(75);  // 1.5 s real = 0.75 s scaled
+  EXPECT_EQ(r.events.size(), 1u);
+  Frames(30);
+  EXPECT_EQ(r.events.back(), "1s");
+  Time::SetTimeScale(0);
+  Frames(51);
+  EXPECT_EQ(r.events.back(), "1s real") << "real-time waits ignore the time scale";
+  Time::SetTimeScale(1);
+
+  r.events.clear();
+  int64_t f = Time::frameCount();
+  r.StartRoutine(r.Frames3());
+  Frames(3);
+  EXPECT_EQ(r.events, (std::vector<std::string>{"frame" + std::to_string(f + 1), "frame" + std::to_string(f + 2),
+                                                "frame" + std::to_string(f + 3)}));
+
+  r.events.clear();
+  r.StartRoutine(r.Until());
+  Frames(3);
+  EXPECT_TRUE(r.events.empty());
+  r.ready = true;
+  Frames(1);
+  EXPECT_EQ(r.events, (std::vector<std::string>{"ready"}));
+  Frames(1);
+  EXPECT_EQ(r.events, (std::vector<std::string>{"ready", "fixed", "end of frame"}));
+
+  r.events.clear();
+  r.StartRoutine(r.Outer());
+  Frames(6);
+  EXPECT_EQ(r.events, (std::vector<std::string>{"inner done", "outer done"}));
+}
+
+TEST_F(Lifecycle, SwitchingOffStopsRoutinesButDisablingDoesNot) {
+  SceneObject& o = world.CreateObject("o");
+  RoutineUser& r = o.AddComponent<RoutineUser>();
+  r.StartRoutine(r.Forever());
+  Frames(2);
+  r.SetEnabled(false);
+  Frames(2);
+  EXPECT_EQ(r.events.size(), 4u);
+  o.SetActive(false);
+  o.SetActive(true);
+  Frames(2);
+  EXPECT_EQ(r.events.size(), 4u);
+  EXPECT_EQ(world.RoutineCount(), 0u);
+
+  RoutineHandle h = r.StartRoutine(r.Forever());
+  Frames(1);
+  r.StopRoutine(h);
+  Frames(2);
+  EXPECT_EQ(r.events.size(), 5u);
+  r.StartRoutine(r.Forever());
+  world.Destroy(&r);
+  Frames(2);
+  EXPECT_EQ(world.RoutineCount(), 0u);
+}
+
+TEST_F(Lifecycle, RoutineOnInactiveObjectIsRefused) {
+  SceneObject& o = world.CreateObject("o");
+  RoutineUser& r = o.AddComponent<RoutineUser>();
+  o.SetActive(false);
+  EXPECT_FALSE(r.StartRoutine(r.Forever()));
+  EXPECT_TRUE(log.Contains("object is inactive"));
+}
+
+TEST_F(Lifecycle, InvokeByNameRepeatAndCancel) {
+  Probe& p = world.CreateObject("o").AddComponent<Probe>();
+  p.label = "i";
+  p.Invoke("Poke", 0.1f);
+  EXPECT_TRUE(p.IsInvoking("Poke"));
+  Frames(4);
+  EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "i.Poke"), 0);
+  Frames(2);
+  EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "i.Poke"), 1);
+  EXPECT_FALSE(p.IsInvoking("Poke"));
+
+  int n = 0;
+  p.InvokeRepeating("count", 0, 0.1f, [&] { ++n; });
+  Frames(25);  // 0.5 s
+  EXPECT_GE(n, 5);
+  EXPECT_LE(n, 6);
+  p.CancelInvoke("count");
+  int at = n;
+  Frames(10);
+  EXPECT_EQ(n, at);
+
+  p.Invoke("NoSuchMethod", 0);
+  EXPECT_TRUE(log.Contains("no such method"));
+}
+
+TEST_F(Lifecycle, PersistentObjectsSurviveSceneLoads) {
+  testing_support::TempDir assets;
+  testing_support::WriteFile(assets.File("scenes/One.json"), R"({"objects":[{"name":"a"}]})");
+  testing_support::WriteFile(assets.File("scenes/Two.json"), R"({"objects":[{"name":"b"}]})");
+  Assets::SetRoot(assets.path());
+  world.SetBuildList({"One", "Two"});
+  world.LoadSceneNow(0);
+  SceneObject& keeper = world.CreateObject("keeper");
+  world.DontDestroyOnLoad(keeper);
+  Ref<SceneObject> a(world.Find("a"));
+  ASSERT_TRUE(a);
+  world.LoadScene("Two");
+  EXPECT_FALSE(a);
+  EXPECT_NE(world.Find("b"), nullptr);
+  EXPECT_NE(world.Find("keeper"), nullptr);
+  EXPECT_EQ(world.activeScene().name(), "Two");
+  EXPECT_EQ(world.activeScene().buildIndex(), 1);
+  Assets::SetRoot(testing_support::SourceAssets());
+}
+
+TEST_F(Lifecycle, SceneLoadRequestedInFrameHappensAtItsEnd) {
+  testing_support::TempDir assets;
+  testing_support::WriteFile(assets.File("scenes/One.json"), R"({"objects":[{"name":"a"}]})");
+  testing_support::WriteFile(assets.File("scenes/Two.json"), R"({"objects":[{"name":"b"}]})");
+  Assets::SetRoot(assets.path());
+  world.SetBuildList({"One", "Two"});
+  world.LoadSceneNow(0);
+  struct Loader : Component {
+    CD_COMPONENT(Loader, Component)
+    bool sawOld = false;
+    void Update() override {
+      world().LoadScene(1);
+      sawOld = world().Find("a") != nullptr;
+    }
+  };
+  world.Find("a")->AddComponent<Loader>();
+  Frames(1);
+  EXPECT_NE(world.Find("b"), nullptr);
+  Assets::SetRoot(testing_support::SourceAssets());
+}
+
+TEST_F(Lifecycle, BackgroundLoadHoldsAtNinetyPercent) {
+  testing_support::TempDir assets;
+  testing_support::WriteFile(assets.File("scenes/Menu.json"), R"({"objects":[{"name":"menu"}]})");
+  Assets::SetRoot(assets.path());
+  world.SetBuildList({"Loading", "Menu"});
+  auto op = world.LoadSceneAsync(1);
+  op->allowSceneActivation = false;
+  Frames(10);
+  EXPECT_FLOAT_EQ(op->progress, 0.9f);
+  EXPECT_FALSE(op->isDone);
+  EXPECT_EQ(world.Find("menu"), nullptr);
+  op->allowSceneActivation = true;
+  Frames(1);
+  EXPECT_TRUE(op->isDone);
+  EXPECT_FLOAT_EQ(op->progress, 1.0f);
+  EXPECT_NE(world.Find("menu"), nullptr);
+  auto bad = world.LoadSceneAsync(7);
+  EXPECT_TRUE(bad->failed);
+  Assets::SetRoot(testing_support::SourceAssets());
+}
+
+}  // namespace
