@@ -25,14 +25,17 @@ class Object {
   const std::string& name() const { return name_; }
   virtual void SetName(std::string name) { name_ = std::move(name); }
   uint64_t instanceId() const { return id_; }
-  bool isDestroyed() const { return life_->destroyed; }
+  bool isDestroyed() const { return destroyed_; }
   const std::shared_ptr<ObjectLife>& life() const { return life_; }
 
   // Looks an object up by instance id; empty once it is destroyed.
   static Object* FindById(uint64_t id);
 
  protected:
-  void MarkDestroyed() { life_->destroyed = true; }
+  void MarkDestroyed() {
+    destroyed_ = true;
+    life_->destroyed = true;
+  }
   friend class World;
   friend class SceneObject;
 
@@ -40,6 +43,7 @@ class Object {
   std::string name_;
   uint64_t id_;
   std::shared_ptr<ObjectLife> life_;
+  bool destroyed_ = false;  // mirrors life_->destroyed without the indirection on hot paths
 };
 
 // Weak handle to an object or component: reads as empty once the target is destroyed.
@@ -70,6 +74,7 @@ class Ref {
  private:
   T* ptr_ = nullptr;
   std::shared_ptr<ObjectLife> life_;
+  bool destroyed_ = false;  // mirrors life_->destroyed without the indirection on hot paths
 };
 
 // True when the object exists and is not destroyed; the null test game code writes as `if (x)`.

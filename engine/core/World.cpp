@@ -25,6 +25,7 @@ struct World::RoutineEntry {
   std::function<bool()> predicate;
   uint64_t waitingFor = 0;
   int64_t filedFrame = -1;  // frame in which it was filed; frame waits resume on a later frame
+  uint64_t seq = 0;         // bumped on every filing; bucket entries with an older stamp are stale
   bool stopped = false;
   bool running = false;
 };
@@ -511,6 +512,7 @@ RoutineHandle World::StartRoutine(Component& owner, Routine routine) {
   e->ownerLife = owner.life();
   uint64_t id = e->id;
   routines_.emplace(id, std::move(e));
+  routinesByOwner_[&owner].push_back(id);
   ResumeRoutine(id);  // runs to its first wait at once
   return {id};
 }
@@ -544,19 +546,40 @@ void World::FileRoutine(RoutineEntry& e) {
   e.predicate = std::move(w.predicate);
   e.waitingFor = w.routine;
   e.filedFrame = time_.frameCount;
-  switch (w.kind) {
-    case WaitKind::Seconds: e.due = time_.time + w.amount; break;
-    case WaitKind::RealSeconds: e.due = time_.unscaledTime + w.amount; break;
-    case WaitKind::None: e.kind = WaitKind::NextFrame; break;
-    default: break;
-  }
+  e.seq = ++nextFileSeq_;
+  if (e.kind == WaitKind::None) e.kind = WaitKind::NextFrame;
   if (e.kind == WaitKind::Routine && !routines_.count(e.waitingFor)) e.kind = WaitKind::NextFrame;
+  Filed f{e.id, e.seq};
+  switch (e.kind) {
+    case WaitKind::Seconds:
+      e.due = time_.time + w.amount;
+      waitScaled_.push_back({e.due, e.id, e.seq});
+      std::push_heap(waitScaled_.begin(), waitScaled_.end(), std::greater<>());
+      break;
+    case WaitKind::RealSeconds:
+      e.due = time_.unscaledTime + w.amount;
+      waitReal_.push_back({e.due, e.id, e.seq});
+      std::push_heap(waitReal_.begin(), waitReal_.end(), std::greater<>());
+      break;
+    case WaitKind::NextFrame: waitFrame_.push_back(f); break;
+    case WaitKind::FixedStep: waitFixed_.push_back(f); break;
+    case WaitKind::EndOfFrame: waitEnd_.push_back(f); break;
+    case WaitKind::Until:
+    case WaitKind::While: waitCondition_.push_back(f); break;
+    default: break;  // waiting for another routine: woken by FinishRoutine
+  }
 }
 
 void World::FinishRoutine(uint64_t id) {
   auto it = routines_.find(id);
   if (it == routines_.end()) return;
-  if (it->second->handle) it->second->handle.destroy();
+  RoutineEntry& e = *it->second;
+  if (e.handle) e.handle.destroy();
+  if (auto o = routinesByOwner_.find(e.owner); o != routinesByOwner_.end()) {
+    auto& ids = o->second;
+    ids.erase(std::remove(ids.begin(), ids.end(), id), ids.end());
+    if (ids.empty()) routinesByOwner_.erase(o);
+  }
   routines_.erase(it);
   // Wake routines that waited for this one.
   std::vector<uint64_t> waiters;
@@ -568,40 +591,66 @@ void World::FinishRoutine(uint64_t id) {
 
 void World::ResumeRoutines(WaitKind phase) {
   std::vector<uint64_t> due;
-  for (auto& [id, e] : routines_) {
-    if (e->stopped || e->running) continue;
-    if (!e->ownerLife || !e->ownerLife->object || e->ownerLife->destroyed) {
-      e->stopped = true;
-      due.push_back(id);
-      continue;
+  auto valid = [&](uint64_t id, uint64_t seq) -> RoutineEntry* {
+    auto it = routines_.find(id);
+    if (it == routines_.end() || it->second->seq != seq || it->second->stopped || it->second->running) return nullptr;
+    return it->second.get();
+  };
+  auto takeAll = [&](std::vector<Filed>& bucket) {
+    std::vector<Filed> list;
+    list.swap(bucket);
+    for (const Filed& f : list)
+      if (valid(f.id, f.seq)) due.push_back(f.id);
+  };
+  auto popDue = [&](std::vector<Timed>& heap, double now) {
+    while (!heap.empty() && heap.front().due <= now + 1e-9) {
+      std::pop_heap(heap.begin(), heap.end(), std::greater<>());
+      Timed t = heap.back();
+      heap.pop_back();
+      if (valid(t.id, t.seq)) due.push_back(t.id);
     }
-    bool ready = false;
-    switch (phase) {
-      case WaitKind::FixedStep:
-        ready = e->kind == WaitKind::FixedStep;
-        break;
-      case WaitKind::EndOfFrame:
-        ready = e->kind == WaitKind::EndOfFrame;
-        break;
-      default:
-        // The per-frame pass after Update.
-        switch (e->kind) {
-          case WaitKind::NextFrame: ready = e->filedFrame < time_.frameCount; break;
-          case WaitKind::Seconds: ready = time_.time >= e->due - 1e-9; break;
-          case WaitKind::RealSeconds: ready = time_.unscaledTime >= e->due - 1e-9; break;
-          case WaitKind::Until: ready = e->filedFrame < time_.frameCount && (!e->predicate || e->predicate()); break;
-          case WaitKind::While: ready = e->filedFrame < time_.frameCount && (!e->predicate || !e->predicate()); break;
-          default: break;
-        }
+  };
+  if (phase == WaitKind::FixedStep) {
+    takeAll(waitFixed_);
+  } else if (phase == WaitKind::EndOfFrame) {
+    takeAll(waitEnd_);
+  } else {
+    std::vector<Filed> keep;
+    std::vector<Filed> frames;
+    frames.swap(waitFrame_);
+    for (const Filed& f : frames) {
+      RoutineEntry* e = valid(f.id, f.seq);
+      if (!e) continue;
+      if (e->filedFrame < time_.frameCount) due.push_back(f.id);
+      else keep.push_back(f);
     }
-    if (ready) due.push_back(id);
+    std::vector<Filed> conds;
+    conds.swap(waitCondition_);
+    for (const Filed& f : conds) {
+      RoutineEntry* e = valid(f.id, f.seq);
+      if (!e) continue;
+      bool ready = e->filedFrame < time_.frameCount &&
+                   (!e->predicate || (e->kind == WaitKind::Until ? e->predicate() : !e->predicate()));
+      if (ready) due.push_back(f.id);
+      else keep.push_back(f);
+    }
+    popDue(waitScaled_, time_.time);
+    popDue(waitReal_, time_.unscaledTime);
+    for (const Filed& f : keep) {
+      RoutineEntry& e = *routines_[f.id];
+      (e.kind == WaitKind::NextFrame ? waitFrame_ : waitCondition_).push_back(f);
+    }
   }
   std::sort(due.begin(), due.end());  // in start order
   for (uint64_t id : due) {
     auto it = routines_.find(id);
     if (it == routines_.end()) continue;
-    if (it->second->stopped) FinishRoutine(id);
-    else ResumeRoutine(id);
+    RoutineEntry& e = *it->second;
+    if (!e.ownerLife || !e.ownerLife->object || e.ownerLife->destroyed) {
+      StopRoutine({id});
+      continue;
+    }
+    ResumeRoutine(id);
   }
 }
 
@@ -613,9 +662,9 @@ void World::StopRoutine(RoutineHandle h) {
 }
 
 void World::StopRoutinesOf(const Component& owner) {
-  std::vector<uint64_t> ids;
-  for (auto& [id, e] : routines_)
-    if (e->owner == &owner) ids.push_back(id);
+  auto o = routinesByOwner_.find(&owner);
+  if (o == routinesByOwner_.end()) return;
+  std::vector<uint64_t> ids = o->second;
   for (uint64_t id : ids) StopRoutine({id});
 }
 

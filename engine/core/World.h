@@ -2,6 +2,7 @@
 // The running game: scenes, time, the frame loop, routines and deferred work. The frame's order is
 // in World::Step, top to bottom.
 #include <functional>
+#include <queue>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -185,7 +186,22 @@ class World {
   std::vector<Ref<Component>> pendingStarts_;
 
   std::unordered_map<uint64_t, std::unique_ptr<RoutineEntry>> routines_;
+  // Waiting routines filed by what they wait for, so a frame touches only the ones that may resume.
+  struct Filed {
+    uint64_t id;
+    uint64_t seq;
+  };
+  struct Timed {
+    double due;
+    uint64_t id;
+    uint64_t seq;
+    bool operator>(const Timed& o) const { return due > o.due || (due == o.due && id > o.id); }
+  };
+  std::vector<Filed> waitFrame_, waitFixed_, waitEnd_, waitCondition_;
+  std::vector<Timed> waitScaled_, waitReal_;  // min-heaps on due time
+  std::unordered_map<const Component*, std::vector<uint64_t>> routinesByOwner_;
   uint64_t nextRoutineId_ = 0;
+  uint64_t nextFileSeq_ = 0;
   uint64_t runningRoutine_ = 0;
   std::vector<std::unique_ptr<InvokeEntry>> invokes_;
 

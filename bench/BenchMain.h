@@ -1,0 +1,47 @@
+#pragma once
+// Shared main for the benchmark programs: runs Google Benchmark, then prints one
+// `ratio <name> <ours / baseline>` line per comparison from the times measured in this run.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace bench {
+
+struct Ratio {
+  std::string name;
+  std::string ours;      // benchmark name, e.g. "BM_Frame/10000"
+  std::string baseline;
+};
+
+class RecordingReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs)
+      if (r.run_type == Run::RT_Iteration && !r.error_occurred) times[r.benchmark_name()] = r.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> times;
+};
+
+inline int Main(int argc, char** argv, const std::vector<Ratio>& ratios) {
+  engine::Log::SetConsoleEnabled(false);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RecordingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  for (const Ratio& r : ratios) {
+    auto ours = reporter.times.find(r.ours);
+    auto base = reporter.times.find(r.baseline);
+    if (ours != reporter.times.end() && base != reporter.times.end() && base->second > 0)
+      std::printf("ratio %s %.3f\n", r.name.c_str(), ours->second / base->second);
+  }
+  return 0;
+}
+
+}  // namespace bench
