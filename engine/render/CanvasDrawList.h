@@ -1,0 +1,62 @@
+#pragma once
+// The hand-over between the UI toolkit and the GL back end: each frame every screen-space canvas submits a
+// list of quads; the back end draws them over the 3D views, canvases by sort order, quads in list order.
+//
+// Use (UI side), once per frame, any time before the back end draws the frame:
+//   auto& list = engine::CanvasDrawList::Frame(world).Submit("HUD", canvasSortOrder);
+//   list.quads.push_back({{bl, tl, tr, br}, {uv0, uv1, uv2, uv3}, color, texture});
+// Corner positions are screen pixels, origin bottom-left (Screen::width() x Screen::height()); corners go
+// bottom-left, top-left, top-right, bottom-right. `texture` nullptr draws plain `color`; the texture's
+// pixels are multiplied by `color`. Alpha blends over what is below. Lists are emptied at the start of each
+// frame (WorldSystem::OnFrameStart), so a canvas that stops submitting disappears.
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/math/Bounds.h"
+#include "engine/math/Color.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+class CanvasDrawList : public WorldSystem {
+ public:
+  struct Quad {
+    std::array<Vector2, 4> corners;   ///< pixels: bottom-left, top-left, top-right, bottom-right
+    std::array<Vector2, 4> uvs{Vector2{0, 0}, Vector2{0, 1}, Vector2{1, 1}, Vector2{1, 0}};
+    Color color = Color::white();
+    const Texture* texture = nullptr; ///< nullptr: white; must stay alive until the frame is drawn
+    // Axis-aligned quad from a pixel rectangle and a uv rectangle.
+    static Quad FromRect(const Rect& pixels, Color color = Color::white(), const Texture* texture = nullptr,
+                         const Rect& uv = Rect{0, 0, 1, 1});
+  };
+  struct Canvas {
+    std::string name;
+    int sortOrder = 0;                ///< higher draws later (on top)
+    std::vector<Quad> quads;          ///< drawn in order
+    // Pixels outside this rectangle are not drawn when `clip` is set (scroll views' masks use their own).
+    bool clip = false;
+    Rect clipRect;
+  };
+
+  explicit CanvasDrawList(World&) {}
+  // The lists of `world` (created on first use).
+  static CanvasDrawList& Frame(World& world);
+  static CanvasDrawList& Frame() { return Frame(World::Current()); }
+
+  // A new, empty canvas list for this frame; valid until the next frame starts.
+  Canvas& Submit(std::string name, int sortOrder = 0);
+  // Canvases in drawing order: by sort order, then in submission order.
+  std::vector<const Canvas*> Ordered() const;
+  size_t quadCount() const;
+  void Clear() { canvases_.clear(); }
+
+  void OnFrameStart() override { Clear(); }
+
+ private:
+  std::vector<std::unique_ptr<Canvas>> canvases_;  // stable addresses while the UI fills them
+};
+
+}  // namespace engine

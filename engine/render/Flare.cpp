@@ -1,0 +1,5 @@
+#include "engine/render/Flare.h"
+
+namespace engine {
+CD_REGISTER(engine::Flare)
+}  // namespace engine

@@ -1,0 +1,171 @@
+#include "engine/render/Mesh.h"
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+CD_REGISTER(engine::Mesh)
+
+std::shared_ptr<Mesh> Mesh::Clone() const {
+  auto m = std::make_shared<Mesh>();
+  m->SetName(name());
+  m->vertices_ = vertices_;
+  m->normals_ = normals_;
+  m->tangents_ = tangents_;
+  m->colors_ = colors_;
+  m->uv_ = uv_;
+  m->subMeshes_ = subMeshes_;
+  m->bounds_ = bounds_;
+  m->readable_ = readable_;
+  m->dynamic_ = dynamic_;
+  return m;
+}
+
+void Mesh::SetVertices(std::vector<Vector3> v) {
+  vertices_ = std::move(v);
+  Touch();
+}
+void Mesh::SetNormals(std::vector<Vector3> n) {
+  normals_ = std::move(n);
+  Touch();
+}
+void Mesh::SetTangents(std::vector<Vector4> t) {
+  tangents_ = std::move(t);
+  Touch();
+}
+void Mesh::SetColors(std::vector<Color> c) {
+  colors_ = std::move(c);
+  Touch();
+}
+void Mesh::SetUVs(std::vector<Vector2> uv) {
+  uv_ = std::move(uv);
+  Touch();
+}
+
+std::vector<int> Mesh::triangles() const {
+  if (subMeshes_.size() == 1) return subMeshes_[0];
+  std::vector<int> all;
+  for (const auto& s : subMeshes_) all.insert(all.end(), s.begin(), s.end());
+  return all;
+}
+
+const std::vector<int>& Mesh::GetTriangles(int submesh) const {
+  static const std::vector<int> empty;
+  if (submesh < 0 || submesh >= subMeshCount()) return empty;
+  return subMeshes_[static_cast<size_t>(submesh)];
+}
+
+bool Mesh::SetTriangles(std::vector<int> indices, int submesh) {
+  if (submesh < 0 || submesh >= subMeshCount()) {
+    Log::Error("Mesh '{}': submesh {} does not exist (the mesh has {})", name(), submesh, subMeshCount());
+    return false;
+  }
+  if (indices.size() % 3 != 0) {
+    Log::Error("Mesh '{}': {} triangle indices is not a multiple of 3; triangles not set", name(), indices.size());
+    return false;
+  }
+  const int n = vertexCount();
+  for (int i : indices) {
+    if (i < 0 || i >= n) {
+      Log::Error("Mesh '{}': triangle index {} is outside the {} vertices; triangles not set", name(), i, n);
+      return false;
+    }
+  }
+  subMeshes_[static_cast<size_t>(submesh)] = std::move(indices);
+  RecalculateBounds();
+  Touch();
+  return true;
+}
+
+void Mesh::SetSubMeshCount(int count) {
+  if (count < 1) count = 1;
+  subMeshes_.resize(static_cast<size_t>(count));
+  Touch();
+}
+
+bool Mesh::IndicesValid() const {
+  const int n = vertexCount();
+  for (const auto& s : subMeshes_) {
+    if (s.size() % 3 != 0) return false;
+    for (int i : s)
+      if (i < 0 || i >= n) return false;
+  }
+  return true;
+}
+
+void Mesh::RecalculateBounds() {
+  if (vertices_.empty()) {
+    bounds_ = Bounds();
+    return;
+  }
+  Vector3 mn = vertices_[0], mx = vertices_[0];
+  for (const Vector3& v : vertices_) {
+    mn = Vector3::Min(mn, v);
+    mx = Vector3::Max(mx, v);
+  }
+  bounds_.SetMinMax(mn, mx);
+}
+
+void Mesh::RecalculateNormals() {
+  std::vector<Vector3> n(vertices_.size());
+  const int count = vertexCount();
+  for (const auto& s : subMeshes_) {
+    for (size_t t = 0; t + 2 < s.size(); t += 3) {
+      const int a = s[t], b = s[t + 1], c = s[t + 2];
+      if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) continue;
+      // Clockwise triangles seen from the front, as the left-handed frame expects: (b-a) x (c-a) points out.
+      const Vector3 face = Vector3::Cross(vertices_[b] - vertices_[a], vertices_[c] - vertices_[a]);
+      n[a] += face;
+      n[b] += face;
+      n[c] += face;
+    }
+  }
+  for (Vector3& v : n) v = v.normalized();
+  normals_ = std::move(n);
+  Touch();
+}
+
+void Mesh::RecalculateTangents() {
+  std::vector<Vector4> out(vertices_.size(), Vector4{1, 0, 0, 1});
+  if (uv_.size() == vertices_.size()) {
+    std::vector<Vector3> acc(vertices_.size());
+    const int count = vertexCount();
+    for (const auto& s : subMeshes_) {
+      for (size_t t = 0; t + 2 < s.size(); t += 3) {
+        const int a = s[t], b = s[t + 1], c = s[t + 2];
+        if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) continue;
+        const Vector3 e1 = vertices_[b] - vertices_[a], e2 = vertices_[c] - vertices_[a];
+        const Vector2 d1 = uv_[b] - uv_[a], d2 = uv_[c] - uv_[a];
+        const float det = d1.x * d2.y - d2.x * d1.y;
+        if (std::fabs(det) < 1e-12f) continue;
+        const Vector3 tan = (e1 * d2.y - e2 * d1.y) / det;
+        acc[a] += tan;
+        acc[b] += tan;
+        acc[c] += tan;
+      }
+    }
+    for (size_t i = 0; i < acc.size(); ++i) {
+      Vector3 t = acc[i];
+      if (normals_.size() == vertices_.size()) t = Vector3::ProjectOnPlane(t, normals_[i]);
+      t = t.normalized();
+      if (t.sqrMagnitude() > 0) out[i] = Vector4{t, 1};
+    }
+  }
+  tangents_ = std::move(out);
+  Touch();
+}
+
+void Mesh::Clear(bool) {
+  vertices_.clear();
+  normals_.clear();
+  tangents_.clear();
+  colors_.clear();
+  uv_.clear();
+  for (auto& s : subMeshes_) s.clear();
+  bounds_ = Bounds();
+  Touch();
+}
+
+}  // namespace engine

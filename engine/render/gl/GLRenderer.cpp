@@ -1,0 +1,923 @@
+#include "engine/render/gl/GLRenderer.h"
+
+#include <SDL2/SDL.h>
+#include <epoxy/egl.h>
+#include <epoxy/gl.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <unordered_map>
+
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CanvasDrawList.h"
+#include "engine/render/FrameBuilder.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Screen.h"
+
+namespace engine {
+namespace {
+
+constexpr int kMaxLights = FrameBuilder::kMaxLights;
+constexpr int64_t kEvictAfterFrames = 300;  // GPU copies unused this long are freed
+
+const char* kMeshVS = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMat;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vec4 w = uModel * vec4(aPos, 1.0);
+  vWorld = w.xyz;
+  vNormal = uNormalMat * aNormal;
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = uViewProj * w;
+}
+)";
+
+const char* kMeshFS = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform sampler2D uTex;
+uniform int uLit;
+uniform vec3 uAmbient;
+uniform int uLightCount;
+uniform vec4 uLightPos[8];
+uniform vec3 uLightColor[8];
+uniform float uLightRange[8];
+uniform vec3 uCamPos;
+uniform vec4 uFogColor;
+uniform float uFogDensity;
+uniform float uAlphaCutoff;
+out vec4 fragColor;
+void main() {
+  vec4 base = texture(uTex, vUv) * uColor * vColor;
+  if (base.a < uAlphaCutoff) discard;
+  vec3 c = base.rgb;
+  if (uLit == 1) {
+    bool hasNormal = dot(vNormal, vNormal) > 1e-4;
+    vec3 n = hasNormal ? normalize(vNormal) : vec3(0.0);
+    vec3 light = uAmbient;
+    for (int i = 0; i < uLightCount; ++i) {
+      vec3 L;
+      float att = 1.0;
+      if (uLightPos[i].w == 0.0) {
+        L = -uLightPos[i].xyz;
+      } else {
+        vec3 d = uLightPos[i].xyz - vWorld;
+        float dist = length(d);
+        L = d / max(dist, 1e-4);
+        att = clamp(1.0 - dist / uLightRange[i], 0.0, 1.0);
+        att *= att;
+      }
+      float ndl = hasNormal ? max(dot(n, L), 0.0) : 1.0;
+      light += uLightColor[i] * ndl * att;
+    }
+    c *= light;
+  }
+  c += uEmission;
+  if (uFogDensity > 0.0) {
+    float d = length(vWorld - uCamPos) * uFogDensity;
+    c = mix(uFogColor.rgb, c, clamp(exp(-d * d), 0.0, 1.0));
+  }
+  fragColor = vec4(c, base.a);
+}
+)";
+
+const char* kQuadVS = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* kQuadFS = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+uniform vec4 uTint;
+out vec4 fragColor;
+void main() { fragColor = texture(uTex, vUv) * vColor * uTint; }
+)";
+
+// Screen-space canvases: positions in pixels, origin bottom-left.
+const char* kCanvasVS = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = vec4(aPos.xy / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Decals: a box drawn over the scene; each pixel's depth gives the surface point, which the box maps to uv.
+const char* kDecalVS = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * uModel * vec4(aPos, 1.0); }
+)";
+
+const char* kDecalFS = R"(#version 330 core
+uniform sampler2D uDepth;
+uniform sampler2D uTex;
+uniform mat4 uInvViewProj;
+uniform mat4 uWorldToBox;
+uniform vec4 uViewport;
+uniform vec4 uColor;
+uniform float uOpacity;
+out vec4 fragColor;
+void main() {
+  vec2 suv = (gl_FragCoord.xy - uViewport.xy) / uViewport.zw;
+  vec2 tuv = gl_FragCoord.xy / vec2(textureSize(uDepth, 0));
+  float depth = texture(uDepth, tuv).r;
+  if (depth >= 1.0) discard;
+  vec4 ndc = vec4(suv * 2.0 - 1.0, depth * 2.0 - 1.0, 1.0);
+  vec4 world = uInvViewProj * ndc;
+  world /= world.w;
+  vec3 local = (uWorldToBox * world).xyz;
+  if (any(greaterThan(abs(local), vec3(0.5)))) discard;
+  vec4 c = texture(uTex, local.xy + 0.5) * uColor;
+  fragColor = vec4(c.rgb, c.a * uOpacity);
+}
+)";
+
+GLuint Compile(GLenum type, const char* src) {
+  GLuint s = glCreateShader(type);
+  glShaderSource(s, 1, &src, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048];
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    Log::Error("GL shader does not compile: {}", log);
+  }
+  return s;
+}
+
+GLuint Link(const char* vs, const char* fs) {
+  GLuint p = glCreateProgram();
+  GLuint v = Compile(GL_VERTEX_SHADER, vs), f = Compile(GL_FRAGMENT_SHADER, fs);
+  glAttachShader(p, v);
+  glAttachShader(p, f);
+  glLinkProgram(p);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[2048];
+    glGetProgramInfoLog(p, sizeof log, nullptr, log);
+    Log::Error("GL program does not link: {}", log);
+  }
+  return p;
+}
+
+bool Contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
+
+struct Target {
+  GLuint fbo = 0, color = 0, depth = 0;
+  int w = 0, h = 0;
+  void Create(int width, int height) {
+    Destroy();
+    w = std::max(1, width);
+    h = std::max(1, height);
+    glGenTextures(1, &color);
+    glBindTexture(GL_TEXTURE_2D, color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenTextures(1, &depth);
+    glBindTexture(GL_TEXTURE_2D, depth);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH24_STENCIL8, w, h, 0, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, depth, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+      Log::Error("GL frame buffer of {}x{} is incomplete", w, h);
+  }
+  void Destroy() {
+    if (fbo) glDeleteFramebuffers(1, &fbo);
+    if (color) glDeleteTextures(1, &color);
+    if (depth) glDeleteTextures(1, &depth);
+    fbo = color = depth = 0;
+  }
+};
+
+struct GpuMesh {
+  GLuint vao = 0, vbo = 0, ebo = 0;
+  uint64_t version = 0;
+  std::vector<std::pair<GLsizei, GLsizei>> ranges;  // first index, count per submesh
+  bool valid = false;
+  int64_t lastUsed = 0;
+};
+
+struct GpuTexture {
+  GLuint id = 0;
+  uint64_t version = 0;
+  int64_t lastUsed = 0;
+};
+
+}  // namespace
+
+struct GLRenderer::Impl {
+  Options opt;
+  std::string kind;
+  SDL_Window* window = nullptr;
+  SDL_GLContext sdlContext = nullptr;
+  bool sdlStarted = false;
+  EGLDisplay eglDisplay = EGL_NO_DISPLAY;
+  EGLContext eglContext = EGL_NO_CONTEXT;
+
+  Target main;
+  Target depthCopy;
+  std::unordered_map<uint64_t, Target> renderTextures;  // by RenderTexture instance id
+  std::unordered_map<uint64_t, GpuMesh> meshes;         // by Mesh instance id
+  std::unordered_map<uint64_t, GpuTexture> textures;    // by Texture2D instance id
+  GLuint meshProg = 0, quadProg = 0, canvasProg = 0, decalProg = 0;
+  GLuint quadVao = 0, quadVbo = 0;
+  GLuint cubeVao = 0, cubeVbo = 0;
+  GLuint whiteTex = 0, spotTex = 0;
+  int64_t frameNo = 0;
+  FrameBuilder::Frame frame;
+  std::vector<FrameBuilder::QuadVertex> canvasVerts;
+
+  ~Impl() {
+    if (sdlContext || eglContext != EGL_NO_CONTEXT) ReleaseGL();
+    if (sdlContext) SDL_GL_DeleteContext(sdlContext);
+    if (window) SDL_DestroyWindow(window);
+    if (sdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (eglContext != EGL_NO_CONTEXT) {
+      eglMakeCurrent(eglDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+      eglDestroyContext(eglDisplay, eglContext);
+    }
+    if (eglDisplay != EGL_NO_DISPLAY) eglTerminate(eglDisplay);
+  }
+
+  void MakeCurrent() {
+    if (sdlContext) SDL_GL_MakeCurrent(window, sdlContext);
+    else if (eglContext != EGL_NO_CONTEXT) eglMakeCurrent(eglDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, eglContext);
+  }
+
+  void ReleaseGL() {
+    MakeCurrent();
+    main.Destroy();
+    depthCopy.Destroy();
+    for (auto& [id, t] : renderTextures) t.Destroy();
+    for (auto& [id, m] : meshes) FreeMesh(m);
+    for (auto& [id, t] : textures) glDeleteTextures(1, &t.id);
+    for (GLuint p : {meshProg, quadProg, canvasProg, decalProg})
+      if (p) glDeleteProgram(p);
+    glDeleteVertexArrays(1, &quadVao);
+    glDeleteBuffers(1, &quadVbo);
+    glDeleteVertexArrays(1, &cubeVao);
+    glDeleteBuffers(1, &cubeVbo);
+    glDeleteTextures(1, &whiteTex);
+    glDeleteTextures(1, &spotTex);
+  }
+
+  bool TrySdl(bool offscreenDriver) {
+    if (offscreenDriver && !std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      Log::Debug("SDL video did not start: {}", SDL_GetError());
+      return false;
+    }
+    sdlStarted = true;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    const Uint32 flags = SDL_WINDOW_OPENGL | (offscreenDriver ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE));
+    window = SDL_CreateWindow(opt.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt.width, opt.height, flags);
+    if (window) sdlContext = SDL_GL_CreateContext(window);
+    if (!sdlContext) {
+      Log::Debug("SDL GL context not made: {}", SDL_GetError());
+      if (window) SDL_DestroyWindow(window);
+      window = nullptr;
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      sdlStarted = false;
+      return false;
+    }
+    if (!offscreenDriver) SDL_GL_SetSwapInterval(opt.vsync ? 1 : 0);
+    kind = offscreenDriver ? "sdl-offscreen" : "window";
+    return true;
+  }
+
+  bool TryEgl() {
+    if (!epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_MESA_platform_surfaceless")) return false;
+    eglDisplay = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    EGLint major = 0, minor = 0;
+    if (eglDisplay == EGL_NO_DISPLAY || !eglInitialize(eglDisplay, &major, &minor)) return false;
+    eglBindAPI(EGL_OPENGL_API);
+    const EGLint attrs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
+                            EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+    eglContext = eglCreateContext(eglDisplay, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attrs);
+    if (eglContext == EGL_NO_CONTEXT) return false;
+    if (!eglMakeCurrent(eglDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, eglContext)) return false;
+    kind = "egl-surfaceless";
+    return true;
+  }
+
+  void InitGL() {
+    meshProg = Link(kMeshVS, kMeshFS);
+    quadProg = Link(kQuadVS, kQuadFS);
+    canvasProg = Link(kCanvasVS, kQuadFS);
+    decalProg = Link(kDecalVS, kDecalFS);
+    glGenVertexArrays(1, &quadVao);
+    glGenBuffers(1, &quadVbo);
+    glBindVertexArray(quadVao);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
+    const GLsizei stride = sizeof(FrameBuilder::QuadVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(FrameBuilder::QuadVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(FrameBuilder::QuadVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(FrameBuilder::QuadVertex, color)));
+    // Unit cube for decal boxes, drawn as 12 triangles.
+    const float c[] = {-.5f, -.5f, -.5f, .5f, -.5f, -.5f, .5f, .5f, -.5f, -.5f, .5f, -.5f,
+                       -.5f, -.5f, .5f,  .5f, -.5f, .5f,  .5f, .5f, .5f,  -.5f, .5f, .5f};
+    const int idx[] = {0, 1, 2, 0, 2, 3, 4, 6, 5, 4, 7, 6, 0, 4, 5, 0, 5, 1, 3, 2, 6, 3, 6, 7, 0, 3, 7, 0, 7, 4, 1, 5, 6, 1, 6, 2};
+    std::vector<float> tri;
+    for (int i : idx) tri.insert(tri.end(), {c[i * 3], c[i * 3 + 1], c[i * 3 + 2]});
+    glGenVertexArrays(1, &cubeVao);
+    glGenBuffers(1, &cubeVbo);
+    glBindVertexArray(cubeVao);
+    glBindBuffer(GL_ARRAY_BUFFER, cubeVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(tri.size() * sizeof(float)), tri.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 12, nullptr);
+    glBindVertexArray(0);
+
+    const uint8_t white[4] = {255, 255, 255, 255};
+    whiteTex = MakeTexture(1, 1, white, GL_NEAREST);
+    // Soft round spot for particles and flares without a texture of their own.
+    constexpr int kSpot = 32;
+    std::vector<uint8_t> spot(kSpot * kSpot * 4, 255);
+    for (int y = 0; y < kSpot; ++y)
+      for (int x = 0; x < kSpot; ++x) {
+        const float dx = (static_cast<float>(x) + 0.5f) / kSpot * 2 - 1, dy = (static_cast<float>(y) + 0.5f) / kSpot * 2 - 1;
+        const float a = Mathf::Clamp01(1.0f - std::sqrt(dx * dx + dy * dy));
+        spot[static_cast<size_t>((y * kSpot + x) * 4 + 3)] = static_cast<uint8_t>(a * a * 255.0f);
+      }
+    spotTex = MakeTexture(kSpot, kSpot, spot.data(), GL_LINEAR);
+    main.Create(opt.width, opt.height);
+  }
+
+  static GLuint MakeTexture(int w, int h, const uint8_t* px, GLint filter) {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return t;
+  }
+
+  static void FreeMesh(GpuMesh& m) {
+    if (m.vao) glDeleteVertexArrays(1, &m.vao);
+    if (m.vbo) glDeleteBuffers(1, &m.vbo);
+    if (m.ebo) glDeleteBuffers(1, &m.ebo);
+    m.vao = m.vbo = m.ebo = 0;
+  }
+
+  // The texture object to sample for `t`; white for none or an empty texture.
+  GLuint TextureFor(const Texture* t) {
+    if (!t) return whiteTex;
+    if (t->isRenderTexture()) {
+      auto it = renderTextures.find(t->instanceId());
+      return it != renderTextures.end() ? it->second.color : whiteTex;
+    }
+    const auto* t2 = static_cast<const Texture2D*>(t);
+    if (t2->width() <= 0 || t2->height() <= 0 || t2->pixels().size() < static_cast<size_t>(t2->width()) * static_cast<size_t>(t2->height()) * 4)
+      return whiteTex;
+    GpuTexture& g = textures[t->instanceId()];
+    g.lastUsed = frameNo;
+    if (g.id && g.version == t->version()) return g.id;
+    if (!g.id) glGenTextures(1, &g.id);
+    glBindTexture(GL_TEXTURE_2D, g.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t2->width(), t2->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t2->pixels().data());
+    const bool mips = t->filterMode == Texture::FilterMode::Trilinear;
+    if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+    const GLint mag = t->filterMode == Texture::FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mips ? GL_LINEAR_MIPMAP_LINEAR : mag);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+    const GLint wrap = t->wrapMode == Texture::WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    g.version = t->version();
+    return g.id;
+  }
+
+  GpuMesh* MeshFor(const Mesh& mesh) {
+    GpuMesh& g = meshes[mesh.instanceId()];
+    g.lastUsed = frameNo;
+    if (g.vao && g.version == mesh.version()) return g.valid ? &g : nullptr;
+    g.version = mesh.version();
+    if (!mesh.IndicesValid()) {
+      Log::Error("Mesh '{}' has triangle indices outside its {} vertices; it is not drawn", mesh.name(), mesh.vertexCount());
+      g.valid = false;
+      if (!g.vao) glGenVertexArrays(1, &g.vao);
+      return nullptr;
+    }
+    const size_t n = mesh.vertices().size();
+    const bool hasN = mesh.normals().size() == n, hasUv = mesh.uv().size() == n, hasC = mesh.colors().size() == n;
+    std::vector<float> data;
+    data.reserve(n * 12);
+    for (size_t i = 0; i < n; ++i) {
+      const Vector3 p = mesh.vertices()[i];
+      const Vector3 nr = hasN ? mesh.normals()[i] : Vector3{};
+      const Vector2 uv = hasUv ? mesh.uv()[i] : Vector2{};
+      const Color c = hasC ? mesh.colors()[i] : Color::white();
+      data.insert(data.end(), {p.x, p.y, p.z, nr.x, nr.y, nr.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
+    }
+    std::vector<GLuint> idx;
+    g.ranges.clear();
+    for (int s = 0; s < mesh.subMeshCount(); ++s) {
+      const auto& t = mesh.GetTriangles(s);
+      g.ranges.emplace_back(static_cast<GLsizei>(idx.size()), static_cast<GLsizei>(t.size()));
+      for (int i : t) idx.push_back(static_cast<GLuint>(i));
+    }
+    if (!g.vao) {
+      glGenVertexArrays(1, &g.vao);
+    }
+    if (!g.vbo) glGenBuffers(1, &g.vbo);
+    if (!g.ebo) glGenBuffers(1, &g.ebo);
+    glBindVertexArray(g.vao);
+    const GLenum usage = mesh.isDynamic() ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), usage);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(GLuint)), idx.data(), usage);
+    const GLsizei stride = 12 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
+    glBindVertexArray(0);
+    g.valid = true;
+    return &g;
+  }
+
+  void Evict() {
+    for (auto it = meshes.begin(); it != meshes.end();) {
+      if (frameNo - it->second.lastUsed > kEvictAfterFrames) {
+        FreeMesh(it->second);
+        it = meshes.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    for (auto it = textures.begin(); it != textures.end();) {
+      if (frameNo - it->second.lastUsed > kEvictAfterFrames) {
+        glDeleteTextures(1, &it->second.id);
+        it = textures.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+
+  static void SetMat4(GLuint prog, const char* name, const Matrix4x4& m) {
+    glUniformMatrix4fv(glGetUniformLocation(prog, name), 1, GL_FALSE, m.data());
+  }
+  static void SetColor(GLuint prog, const char* name, Color c) { glUniform4f(glGetUniformLocation(prog, name), c.r, c.g, c.b, c.a); }
+
+  void DrawMeshItem(const FrameBuilder::MeshItem& item) {
+    GpuMesh* g = MeshFor(*item.mesh);
+    if (!g || item.submesh >= static_cast<int>(g->ranges.size())) return;
+    const auto [first, count] = g->ranges[static_cast<size_t>(item.submesh)];
+    if (count == 0) return;
+    const Material& m = *item.material;
+    SetMat4(meshProg, "uModel", item.model);
+    const Matrix4x4 inv = item.model.inverse();
+    // Normal matrix: inverse transpose of the upper 3x3 (column-major).
+    float nm[9];
+    for (int c = 0; c < 3; ++c)
+      for (int r = 0; r < 3; ++r) nm[c * 3 + r] = inv.at(c, r);
+    glUniformMatrix3fv(glGetUniformLocation(meshProg, "uNormalMat"), 1, GL_FALSE, nm);
+    SetColor(meshProg, "uColor", m.baseColor());
+    const Color e = m.emission();
+    glUniform3f(glGetUniformLocation(meshProg, "uEmission"), e.r, e.g, e.b);
+    const bool unlit = Contains(m.shader, "Unlit") || Contains(m.shader, "Particles") || Contains(m.shader, "UI");
+    glUniform1i(glGetUniformLocation(meshProg, "uLit"), unlit ? 0 : 1);
+    glUniform1f(glGetUniformLocation(meshProg, "uAlphaCutoff"),
+                m.renderQueue >= Material::kAlphaTestQueue && !m.isTransparent() ? 0.5f : -1.0f);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, TextureFor(m.mainTexture().get()));
+    glBindVertexArray(g->vao);
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(GLuint)));
+  }
+
+  void BeginMeshPass(const FrameBuilder::Frame& f) {
+    glUseProgram(meshProg);
+    SetMat4(meshProg, "uViewProj", f.viewProjection);
+    glUniform1i(glGetUniformLocation(meshProg, "uTex"), 0);
+    glUniform3f(glGetUniformLocation(meshProg, "uAmbient"), f.ambient.r, f.ambient.g, f.ambient.b);
+    glUniform3f(glGetUniformLocation(meshProg, "uCamPos"), f.cameraPosition.x, f.cameraPosition.y, f.cameraPosition.z);
+    const Color fog = RenderSettings::fogColor();
+    SetColor(meshProg, "uFogColor", fog);
+    glUniform1f(glGetUniformLocation(meshProg, "uFogDensity"), RenderSettings::fog() ? RenderSettings::fogDensity() : 0.0f);
+    const int n = std::min(static_cast<int>(f.lights.size()), kMaxLights);
+    glUniform1i(glGetUniformLocation(meshProg, "uLightCount"), n);
+    float pos[kMaxLights * 4] = {}, col[kMaxLights * 3] = {}, range[kMaxLights] = {};
+    for (int i = 0; i < n; ++i) {
+      const auto& l = f.lights[static_cast<size_t>(i)];
+      const Vector3 p = l.directional ? l.direction.normalized() : l.position;
+      pos[i * 4] = p.x;
+      pos[i * 4 + 1] = p.y;
+      pos[i * 4 + 2] = p.z;
+      pos[i * 4 + 3] = l.directional ? 0.0f : 1.0f;
+      col[i * 3] = l.color.r;
+      col[i * 3 + 1] = l.color.g;
+      col[i * 3 + 2] = l.color.b;
+      range[i] = l.range;
+    }
+    glUniform4fv(glGetUniformLocation(meshProg, "uLightPos"), kMaxLights, pos);
+    glUniform3fv(glGetUniformLocation(meshProg, "uLightColor"), kMaxLights, col);
+    glUniform1fv(glGetUniformLocation(meshProg, "uLightRange"), kMaxLights, range);
+  }
+
+  void DrawQuadBatch(const FrameBuilder::Frame& f, const FrameBuilder::QuadBatch& b) {
+    glUseProgram(quadProg);
+    SetMat4(quadProg, "uViewProj", f.viewProjection);
+    glUniform1i(glGetUniformLocation(quadProg, "uTex"), 0);
+    GLuint tex = spotTex;
+    Color tint = Color::white();
+    bool additive = false;
+    if (b.texture) {
+      tex = TextureFor(b.texture);
+    } else if (b.material) {
+      auto mt = b.material->mainTexture();
+      tex = mt ? TextureFor(mt.get()) : spotTex;
+      tint = b.material->baseColor();
+      additive = Contains(b.material->shader, "Additive");
+    }
+    SetColor(quadProg, "uTint", tint);
+    glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glBindVertexArray(quadVao);
+    glDrawArrays(GL_TRIANGLES, b.firstVertex, b.vertexCount);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  }
+
+  void DrawDecals(const FrameBuilder::Frame& f, const Target& t, const Rect& vp) {
+    if (f.decals.empty()) return;
+    // The depth buffer cannot be sampled while bound, so it is copied first.
+    if (depthCopy.w != t.w || depthCopy.h != t.h) depthCopy.Create(t.w, t.h);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, t.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, depthCopy.fbo);
+    glBlitFramebuffer(0, 0, t.w, t.h, 0, 0, t.w, t.h, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glUseProgram(decalProg);
+    SetMat4(decalProg, "uViewProj", f.viewProjection);
+    SetMat4(decalProg, "uInvViewProj", f.viewProjection.inverse());
+    glUniform4f(glGetUniformLocation(decalProg, "uViewport"), vp.x, vp.y, vp.width, vp.height);
+    glUniform1i(glGetUniformLocation(decalProg, "uDepth"), 1);
+    glUniform1i(glGetUniformLocation(decalProg, "uTex"), 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, depthCopy.depth);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_FRONT);  // back faces still cover the box when the camera is inside it
+    glEnable(GL_BLEND);
+    glBindVertexArray(cubeVao);
+    for (const auto& d : f.decals) {
+      SetMat4(decalProg, "uModel", d.boxToWorld);
+      SetMat4(decalProg, "uWorldToBox", d.boxToWorld.inverse());
+      SetColor(decalProg, "uColor", d.material->baseColor());
+      glUniform1f(glGetUniformLocation(decalProg, "uOpacity"), d.opacity);
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, TextureFor(d.material->mainTexture().get()));
+      glDrawArrays(GL_TRIANGLES, 0, 36);
+    }
+    glCullFace(GL_BACK);
+    glActiveTexture(GL_TEXTURE0);
+  }
+
+  void DrawFlares(const FrameBuilder::Frame& f, const Rect& vp) {
+    if (f.flares.empty()) return;
+    std::vector<FrameBuilder::QuadVertex> v;
+    const float aspect = vp.height > 0 ? vp.width / vp.height : 1;
+    for (const auto& fl : f.flares) {
+      const Vector3 c{fl.viewport.x * 2 - 1, fl.viewport.y * 2 - 1, 0};
+      const Vector3 r{fl.size / aspect, 0, 0}, u{0, fl.size, 0};
+      const Vector3 bl = c - r - u, tl = c - r + u, tr = c + r + u, br = c + r - u;
+      for (auto [p, uv] : {std::pair{bl, Vector2{0, 0}}, {tl, Vector2{0, 1}}, {tr, Vector2{1, 1}}, {bl, Vector2{0, 0}},
+                          {tr, Vector2{1, 1}}, {br, Vector2{1, 0}}})
+        v.push_back({p, uv, fl.color});
+    }
+    glUseProgram(quadProg);
+    SetMat4(quadProg, "uViewProj", Matrix4x4::identity());
+    SetColor(quadProg, "uTint", Color::white());
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    glBindVertexArray(quadVao);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(v[0])), v.data(), GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    size_t first = 0;
+    for (const auto& fl : f.flares) {
+      glBindTexture(GL_TEXTURE_2D, fl.texture ? TextureFor(fl.texture) : spotTex);
+      glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), 6);
+      first += 6;
+    }
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  }
+
+  void DrawCamera(World& world, const Camera& cam, Target& t) {
+    FrameBuilder::Build(world, cam, frame);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    // pixelRect is in screen pixels; a render texture target uses its own size.
+    const Rect r = cam.pixelRect();
+    glViewport(static_cast<GLint>(r.x), static_cast<GLint>(r.y), static_cast<GLsizei>(r.width), static_cast<GLsizei>(r.height));
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(static_cast<GLint>(r.x), static_cast<GLint>(r.y), static_cast<GLsizei>(r.width), static_cast<GLsizei>(r.height));
+    glDepthMask(GL_TRUE);
+    switch (cam.clearFlags) {
+      case Camera::ClearFlags::Skybox:
+      case Camera::ClearFlags::SolidColor: {
+        const Color c = cam.clearFlags == Camera::ClearFlags::Skybox ? Color{0.52f, 0.68f, 0.88f, 1} : cam.backgroundColor;
+        glClearColor(c.r, c.g, c.b, cam.clearFlags == Camera::ClearFlags::Skybox ? 1.0f : c.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        break;
+      }
+      case Camera::ClearFlags::Depth:
+        glClear(GL_DEPTH_BUFFER_BIT);
+        break;
+      case Camera::ClearFlags::Nothing:
+        break;
+    }
+    glDisable(GL_SCISSOR_TEST);
+
+    // Opaque, front faces only (clockwise in the left-handed frame).
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+    BeginMeshPass(frame);
+    for (const auto& item : frame.opaque) DrawMeshItem(item);
+
+    DrawDecals(frame, t, r);
+
+    // Blended: meshes and quad batches back to front, depth tested but not written.
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(frame.quadVertices.size() * sizeof(FrameBuilder::QuadVertex)),
+                 frame.quadVertices.data(), GL_STREAM_DRAW);
+    bool meshPass = false;
+    for (const auto& b : frame.blended) {
+      if (b.isQuads) {
+        glDisable(GL_CULL_FACE);
+        DrawQuadBatch(frame, frame.quadBatches[static_cast<size_t>(b.index)]);
+        meshPass = false;
+      } else {
+        glEnable(GL_CULL_FACE);
+        if (!meshPass) BeginMeshPass(frame);
+        meshPass = true;
+        DrawMeshItem(frame.transparent[static_cast<size_t>(b.index)]);
+      }
+    }
+    glDepthMask(GL_TRUE);
+    DrawFlares(frame, r);
+    glBindVertexArray(0);
+  }
+
+  void DrawCanvases(World& world) {
+    CanvasDrawList* lists = world.GetSystem<CanvasDrawList>();
+    if (!lists || lists->quadCount() == 0) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, main.fbo);
+    glViewport(0, 0, main.w, main.h);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(canvasProg);
+    glUniform2f(glGetUniformLocation(canvasProg, "uScreen"), static_cast<float>(main.w), static_cast<float>(main.h));
+    glUniform1i(glGetUniformLocation(canvasProg, "uTex"), 0);
+    SetColor(canvasProg, "uTint", Color::white());
+    glBindVertexArray(quadVao);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
+    glActiveTexture(GL_TEXTURE0);
+    for (const CanvasDrawList::Canvas* c : lists->Ordered()) {
+      if (c->quads.empty()) continue;
+      canvasVerts.clear();
+      for (const auto& q : c->quads) {
+        auto v = [&](int i) { return FrameBuilder::QuadVertex{Vector3{q.corners[static_cast<size_t>(i)].x, q.corners[static_cast<size_t>(i)].y, 0}, q.uvs[static_cast<size_t>(i)], q.color}; };
+        for (int i : {0, 1, 2, 0, 2, 3}) canvasVerts.push_back(v(i));
+      }
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(canvasVerts.size() * sizeof(canvasVerts[0])), canvasVerts.data(), GL_STREAM_DRAW);
+      if (c->clip) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(static_cast<GLint>(c->clipRect.x), static_cast<GLint>(c->clipRect.y),
+                  static_cast<GLsizei>(std::max(0.0f, c->clipRect.width)), static_cast<GLsizei>(std::max(0.0f, c->clipRect.height)));
+      }
+      // Runs of quads with the same texture are one draw.
+      size_t start = 0;
+      while (start < c->quads.size()) {
+        size_t end = start + 1;
+        while (end < c->quads.size() && c->quads[end].texture == c->quads[start].texture) ++end;
+        glBindTexture(GL_TEXTURE_2D, TextureFor(c->quads[start].texture));
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(start * 6), static_cast<GLsizei>((end - start) * 6));
+        start = end;
+      }
+      if (c->clip) glDisable(GL_SCISSOR_TEST);
+    }
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(0);
+  }
+
+  void Render(World& world) {
+    MakeCurrent();
+    ++frameNo;
+    Screen::SetSize(main.w, main.h);
+    std::vector<Camera*> cams = Camera::allCameras(world);
+    std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // Cameras that fill render textures draw first so the screen cameras can show them.
+    for (Camera* c : cams) {
+      if (!c->targetTexture) continue;
+      Target& t = renderTextures[c->targetTexture->instanceId()];
+      if (t.w != c->targetTexture->width() || t.h != c->targetTexture->height()) t.Create(c->targetTexture->width(), c->targetTexture->height());
+      DrawCamera(world, *c, t);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, main.fbo);
+    glViewport(0, 0, main.w, main.h);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    for (Camera* c : cams)
+      if (!c->targetTexture) DrawCamera(world, *c, main);
+    DrawCanvases(world);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (frameNo % 60 == 0) Evict();
+  }
+};
+
+std::unique_ptr<GLRenderer> GLRenderer::Create(const Options& options) {
+  auto impl = std::make_unique<Impl>();
+  impl->opt = options;
+  impl->opt.width = std::clamp(options.width, 1, 8192);
+  impl->opt.height = std::clamp(options.height, 1, 8192);
+  const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+  bool ok = false;
+  if (!options.offscreen && display) ok = impl->TrySdl(false);
+  if (!ok) ok = impl->TrySdl(true);
+  if (!ok) ok = impl->TryEgl();
+  if (!ok) {
+    Log::Error("No OpenGL 3.3 context could be made (no window, no SDL off-screen driver, no EGL surfaceless display)");
+    return nullptr;
+  }
+  impl->InitGL();
+  Log::Info("OpenGL {} on {} ({})", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+            reinterpret_cast<const char*>(glGetString(GL_RENDERER)), impl->kind);
+  return std::unique_ptr<GLRenderer>(new GLRenderer(std::move(impl)));
+}
+
+GLRenderer::GLRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+GLRenderer::~GLRenderer() = default;
+
+void GLRenderer::Render(World& world) { impl_->Render(world); }
+
+void GLRenderer::Present() {
+  if (!impl_->window || impl_->kind != "window") return;
+  impl_->MakeCurrent();
+  int ww = 0, wh = 0;
+  SDL_GL_GetDrawableSize(impl_->window, &ww, &wh);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, impl_->main.fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, impl_->main.w, impl_->main.h, 0, 0, ww, wh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  SDL_GL_SwapWindow(impl_->window);
+}
+
+void GLRenderer::Resize(int width, int height) {
+  impl_->MakeCurrent();
+  impl_->main.Create(std::clamp(width, 1, 8192), std::clamp(height, 1, 8192));
+  Screen::SetSize(impl_->main.w, impl_->main.h);
+}
+
+int GLRenderer::width() const { return impl_->main.w; }
+int GLRenderer::height() const { return impl_->main.h; }
+bool GLRenderer::hasWindow() const { return impl_->kind == "window"; }
+const std::string& GLRenderer::contextKind() const { return impl_->kind; }
+std::string GLRenderer::glRenderer() const {
+  impl_->MakeCurrent();
+  const auto* s = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  return s ? s : "";
+}
+
+std::vector<uint8_t> GLRenderer::ReadPixels() const {
+  impl_->MakeCurrent();
+  std::vector<uint8_t> px(static_cast<size_t>(impl_->main.w) * static_cast<size_t>(impl_->main.h) * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, impl_->main.fbo);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, impl_->main.w, impl_->main.h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  return px;
+}
+
+Color GLRenderer::ReadPixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= impl_->main.w || y >= impl_->main.h) return Color::clear();
+  impl_->MakeCurrent();
+  uint8_t p[4] = {};
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, impl_->main.fbo);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+bool GLRenderer::SaveScreenshotPNG(const std::string& path) const {
+  const int w = impl_->main.w, h = impl_->main.h;
+  std::vector<uint8_t> px = ReadPixels();
+  std::vector<uint8_t> png;
+  auto sink = [](void* ctx, void* data, int size) {
+    auto* out = static_cast<std::vector<uint8_t>*>(ctx);
+    out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+  };
+  // GL rows run bottom to top; PNG rows top to bottom: write from the last row with a negative stride.
+  const int stride = w * 4;
+  if (!stbi_write_png_to_func(sink, &png, w, h, 4, px.data() + static_cast<size_t>(h - 1) * static_cast<size_t>(stride), -stride)) {
+    Log::Error("Screenshot \"{}\" could not be encoded", path);
+    return false;
+  }
+  const std::string tmp = path + ".tmp";
+  FILE* f = std::fopen(tmp.c_str(), "wb");
+  if (!f) {
+    Log::Error("Screenshot \"{}\" could not be written: cannot create the file", path);
+    return false;
+  }
+  const bool written = std::fwrite(png.data(), 1, png.size(), f) == png.size() && std::fflush(f) == 0;
+  const bool closed = std::fclose(f) == 0;
+  std::error_code ec;
+  if (!written || !closed) {
+    std::filesystem::remove(tmp, ec);
+    Log::Error("Screenshot \"{}\" could not be written: the disk refused the data", path);
+    return false;
+  }
+  std::filesystem::rename(tmp, path, ec);
+  if (ec) {
+    std::filesystem::remove(tmp, ec);
+    Log::Error("Screenshot \"{}\" could not be written: {}", path, ec.message());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine
