@@ -1,38 +1,89 @@
-// citydrive: runs the game from its build list, in a window or headless for a number of frames.
+// citydrive: runs the game from its build list, in a window when there is a display, or headless for a
+// number of frames (optionally writing a screenshot of the last one).
+#include <SDL.h>
+
 #include <CLI/CLI.hpp>
 
+#include <chrono>
 #include <cstdio>
-#include <filesystem>
+#include <cstdlib>
 #include <string>
 
 #include "engine/core/Assets.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/gl/GLRenderer.h"
 #include "engine/storage/DataPaths.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/tasks/MainThreadPump.h"
 #include "engine/tasks/ThreadPool.h"
 
+namespace {
+
+// Draws the world at the point of the frame where drawing belongs (after LateUpdate).
+class RenderStep final : public engine::WorldSystem {
+ public:
+  explicit RenderStep(engine::World& world) : world_(world) {}
+  void Render() override {
+    if (renderer) renderer->Render(world_);
+  }
+  engine::GLRenderer* renderer = nullptr;
+
+ private:
+  engine::World& world_;
+};
+
+bool HasDisplay() {
+  const char* x = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (w && *w);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   CLI::App cli{"citydrive: a city driving game"};
   int frames = -1;
   float fixedFrame = 0.02f;
-  std::string dataDir, assetsDir, scene;
-  cli.add_option("--frames", frames, "Run this many frames headless, then exit");
-  cli.add_option("--fixed-frame", fixedFrame, "Seconds of game time per frame in headless runs")
+  int width = 1280, height = 720;
+  bool headless = false;
+  std::string dataDir, assetsDir, scene, screenshot;
+  cli.add_option("--frames", frames, "Run this many frames at a fixed frame time, then exit");
+  cli.add_option("--fixed-frame", fixedFrame, "Seconds of game time per frame when --frames is given")
       ->check(CLI::PositiveNumber);
   cli.add_option("--data-dir", dataDir, "Folder for saved data (default $XDG_DATA_HOME/citydrive)");
   cli.add_option("--assets", assetsDir, "Folder of the game's assets");
   cli.add_option("--scene", scene, "Start in this scene of the build list instead of the first");
+  cli.add_option("--screenshot", screenshot, "Write the last frame to this PNG file");
+  cli.add_option("--width", width, "Frame width in pixels")->check(CLI::Range(16, 8192));
+  cli.add_option("--height", height, "Frame height in pixels")->check(CLI::Range(16, 8192));
+  cli.add_flag("--headless", headless, "Never open a window");
   CLI11_PARSE(cli, argc, argv);
 
   if (!assetsDir.empty()) engine::Assets::SetRoot(assetsDir);
   if (!dataDir.empty()) engine::DataPaths::SetPersistentDataPath(dataDir);
   engine::Layers::LoadTable(engine::Assets::PathOf("settings/TagsAndLayers.json"));
 
+  bool windowed = !headless && frames < 0 && HasDisplay();
+  if (frames < 0 && !windowed) frames = 100;
+
   engine::World world;
   world.GetOrAddSystem<engine::MainThreadPump>();
+  std::unique_ptr<engine::GLRenderer> renderer;
+  if (windowed || !screenshot.empty()) {
+    engine::GLRenderer::Options opt;
+    opt.width = width;
+    opt.height = height;
+    opt.offscreen = !windowed;
+    renderer = engine::GLRenderer::Create(opt);
+    if (!renderer && !screenshot.empty()) {
+      engine::Log::Error("No OpenGL context could be made, so no screenshot can be written");
+      return 1;
+    }
+    world.GetOrAddSystem<RenderStep>().renderer = renderer.get();
+  }
+
   if (!world.LoadBuildList(engine::Assets::PathOf("scenes/build.json"))) return 1;
   if (world.buildList().empty()) {
     engine::Log::Error("The build list has no scenes");
@@ -47,11 +98,36 @@ int main(int argc, char** argv) {
     }
   }
   world.LoadSceneNow(start);
-  if (frames < 0) frames = 100;  // a window loop comes with the presentation layer
-  world.Run(frames, fixedFrame);
+
+  int ran = 0;
+  if (windowed && renderer && renderer->hasWindow()) {
+    auto last = std::chrono::steady_clock::now();
+    bool quit = false;
+    while (!quit) {
+      SDL_Event ev;
+      while (SDL_PollEvent(&ev)) {
+        if (ev.type == SDL_QUIT) quit = true;
+        if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+          renderer->Resize(ev.window.data1, ev.window.data2);
+      }
+      auto now = std::chrono::steady_clock::now();
+      float dt = std::chrono::duration<float>(now - last).count();
+      last = now;
+      world.Step(dt);
+      renderer->Present();
+      ++ran;
+    }
+  } else {
+    if (frames < 0) frames = 100;
+    world.Run(frames, fixedFrame);
+    ran = frames;
+  }
+  if (!screenshot.empty() && renderer && !renderer->SaveScreenshotPNG(screenshot)) return 1;
+
   engine::KeyValueStore::Shared().SaveIfDirty();
   engine::ThreadPool::Shared().Shutdown();
-  std::printf("frames: %d\nsimulated seconds: %.3f\nobjects: %zu\nscene: %s\n", frames,
+  std::printf("frames: %d\nsimulated seconds: %.3f\nobjects: %zu\nscene: %s\n", ran,
               static_cast<double>(world.time().time), world.ObjectCount(), world.activeScene().name().c_str());
+  if (!screenshot.empty()) std::printf("screenshot: %s\n", screenshot.c_str());
   return 0;
 }

@@ -197,17 +197,26 @@ void ReadComponentFields(Component& c, const Json& record, SerialContext& ctx) {
     if (it->is_boolean()) c.SetEnabled(it->get<bool>());
     else ctx.Error("\"enabled\" must be true or false");
   }
-  Json& j = const_cast<Json&>(record);
+  // Fields may sit in "fields" when one of them is itself called "type" or "enabled".
+  const Json* fields = &record;
+  if (auto it = record.find("fields"); it != record.end() && it->is_object()) fields = &*it;
+  Json& j = const_cast<Json&>(*fields);
   FieldVisitor v(FieldVisitor::Mode::Read, j, ctx);
   c.VisitFields(v);
 }
 
 Json WriteComponentFields(Component& c, SerialContext& ctx) {
+  Json fields = Json::object();
+  FieldVisitor v(FieldVisitor::Mode::Write, fields, ctx);
+  c.VisitFields(v);
   Json o = Json::object();
   o["type"] = c.TypeName();
   o["enabled"] = c.enabled();
-  FieldVisitor v(FieldVisitor::Mode::Write, o, ctx);
-  c.VisitFields(v);
+  if (fields.contains("type") || fields.contains("enabled") || fields.contains("fields")) {
+    o["fields"] = std::move(fields);
+  } else {
+    for (auto it = fields.begin(); it != fields.end(); ++it) o[it.key()] = it.value();
+  }
   return o;
 }
 
