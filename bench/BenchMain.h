@@ -35,6 +35,7 @@ inline int Main(int argc, char** argv, const std::vector<Ratio>& ratios) {
   RecordingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
+  std::printf("\033[0m\n");  // the console table may end inside a colour
   for (const Ratio& r : ratios) {
     auto ours = reporter.times.find(r.ours);
     auto base = reporter.times.find(r.baseline);

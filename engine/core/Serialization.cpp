@@ -120,6 +120,28 @@ bool FieldIO<Color>::Read(const Json& j, Color& v, SerialContext& c) {
   return detail::ReadFloats(j, &v.r, 4, c, "[r, g, b, a]");
 }
 
+bool FieldIO<LayerMask>::Read(const Json& j, LayerMask& v, SerialContext& c) {
+  if (j.is_number_integer() || j.is_number_unsigned()) {
+    v.value = static_cast<uint32_t>(j.get<int64_t>());
+    return true;
+  }
+  if (j.is_array()) {
+    uint32_t mask = 0;
+    for (const Json& n : j) {
+      int layer = n.is_string() ? LayerMask::NameToLayer(n.get<std::string>()) : -1;
+      if (layer < 0) {
+        c.Error("unknown layer " + n.dump());
+        return false;
+      }
+      mask |= 1u << layer;
+    }
+    v.value = mask;
+    return true;
+  }
+  c.Error(std::string("expected a layer mask (a number or a list of layer names), found ") + j.type_name());
+  return false;
+}
+
 bool FieldIO<Bounds>::Read(const Json& j, Bounds& v, SerialContext& c) {
   if (!j.is_object()) {
     c.Error("expected {\"center\": [...], \"size\": [...]}");

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/ForEach.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/TypeRegistry.h"
@@ -332,6 +333,12 @@ struct FieldIO<std::optional<T>> {
     return true;
   }
   static Json Write(const std::optional<T>& v, SerialContext& c) { return v ? FieldIO<T>::Write(*v, c) : Json(); }
+};
+// Layer masks: a number, or a list of layer names.
+template <>
+struct FieldIO<LayerMask> {
+  static bool Read(const Json& j, LayerMask& v, SerialContext& c);
+  static Json Write(const LayerMask& v, SerialContext&) { return v.value; }
 };
 template <>
 struct FieldIO<Json> {

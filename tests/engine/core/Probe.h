@@ -68,8 +68,9 @@ class Holder : public engine::Component {
   engine::Ref<engine::SceneObject> target;
   engine::Ref<Probe> probe;
   engine::SceneEvent<float> changed;
+  engine::LayerMask mask;
   int runtimeOnly = 0;  // not a designer field: copies start at the default
-  CD_FIELDS(speed, gears, flag, title, mode, offset, turn, tint, curve, group, target, probe, changed)
+  CD_FIELDS(speed, gears, flag, title, mode, offset, turn, tint, curve, group, target, probe, changed, mask)
 };
 
 }  // namespace core_test

@@ -100,6 +100,19 @@ TEST_F(Serialization, BadInputIsReportedWithFileObjectAndFieldAndTheRestLoads) {
   EXPECT_NE(world.Find("B"), nullptr);
 }
 
+TEST_F(Serialization, FieldsMayNestAndMasksTakeLayerNames) {
+  ASSERT_NE(LoadScene(R"({"objects": [{"name": "A", "components": [
+      {"type": "Holder", "fields": {"speed": 4, "mask": ["Default", "Ignore Raycast"]}},
+      {"type": "Holder", "mask": ["Nowhere"]}]}]})"),
+            nullptr);
+  auto holders = world.Find("A")->GetComponents<Holder>();
+  ASSERT_EQ(holders.size(), 2u);
+  EXPECT_FLOAT_EQ(holders[0]->speed, 4);
+  EXPECT_EQ(holders[0]->mask.value, 0b101u);
+  EXPECT_EQ(holders[1]->mask.value, 0xFFFFFFFFu) << "an unknown layer keeps the default";
+  EXPECT_TRUE(log.Contains("unknown layer \"Nowhere\""));
+}
+
 TEST_F(Serialization, SyntaxErrorNamesTheFileAndLoadsNothing) {
   Scene* s = LoadScene("{\"objects\": [ {\"name\": ");
   ASSERT_NE(s, nullptr);

@@ -1,0 +1,249 @@
+#include "engine/physics/wheel/WheelCollider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+
+CD_REGISTER(engine::WheelCollider)
+
+namespace engine {
+namespace {
+
+constexpr float kAngularVelocityToRpm = 60.0f / (2.0f * Mathf::PI);
+constexpr float kSlipSpeedFloor = 1.0f;  // m/s; below it slips are measured against this speed
+constexpr float kHoldSpeed = 0.5f;       // m/s; below it the tyre holds the car instead of sliding on the curve
+constexpr float kHoldShare = 0.5f;       // part of the patch velocity one step's hold removes
+
+float Finite(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
+float Sign(float v) { return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f); }
+
+}  // namespace
+
+WheelCollider::WheelCollider() { SetReceivesUpdates(false); }
+
+void WheelCollider::OnEnable() { PhysicsWorld::Of(*this).AddWheel(*this); }
+
+void WheelCollider::OnDisable() {
+  if (physicsWorld()) physicsWorld()->RemoveWheel(*this);
+  grounded_ = false;
+  omega_ = 0;
+  rpm_ = 0;
+}
+
+void WheelCollider::ReportBadValue(const char* what) const {
+  if (reported_) return;
+  reported_ = true;
+  Log::Error("WheelCollider on {}: {} is not usable; a safe value is used instead", owner() ? owner()->name() : "?",
+             what);
+}
+
+float WheelCollider::ValidRadius() const {
+  if (std::isfinite(radius) && radius > 0.01f) return radius;
+  ReportBadValue("radius");
+  return std::isfinite(radius) && radius > 0 ? 0.01f : 0.5f;
+}
+
+void WheelCollider::ConfigureVehicleSubsteps(float speedThreshold, int stepsBelowThreshold, int stepsAboveThreshold) {
+  if (!std::isfinite(speedThreshold) || speedThreshold < 0 || stepsBelowThreshold < 1 || stepsAboveThreshold < 1) {
+    Log::Warning("WheelCollider on {}: sub-steps ({}, {}, {}) are not usable; keeping ({}, {}, {})",
+                 owner() ? owner()->name() : "?", speedThreshold, stepsBelowThreshold, stepsAboveThreshold,
+                 speedThreshold_, stepsBelow_, stepsAbove_);
+    return;
+  }
+  speedThreshold_ = speedThreshold;
+  stepsBelow_ = std::min(stepsBelowThreshold, 100);
+  stepsAbove_ = std::min(stepsAboveThreshold, 100);
+}
+
+bool WheelCollider::GetGroundHit(WheelHit& hit) const {
+  if (!grounded_) return false;
+  hit = hit_;
+  return true;
+}
+
+void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const {
+  const Transform& t = transform();
+  float travel = std::max(0.0f, Finite(suspensionDistance, 0));
+  position = t.TransformPoint(center) - t.up() * (travel - compression_);
+  rotation = t.rotation() * Quaternion::Euler(spinAngle_, Finite(steerAngle, 0), 0);
+}
+
+Bounds WheelCollider::localBounds() const {
+  float r = std::isfinite(radius) ? std::fabs(radius) : 0.0f;
+  return Bounds(center, Vector3::one() * (2 * r));
+}
+
+Vector3 WheelCollider::ClosestPoint(Vector3 position) const {
+  Vector3 hub;
+  Quaternion q;
+  GetWorldPose(hub, q);
+  float r = std::isfinite(radius) ? std::fabs(radius) : 0.0f;
+  Vector3 d = position - hub;
+  float len = d.magnitude();
+  return len <= r ? position : hub + d * (r / len);
+}
+
+void WheelCollider::Simulate(RigidBody& body, float dt) {
+  PhysicsWorld* pw = physicsWorld();
+  if (!pw || !(dt > 0)) return;
+  const Transform& t = transform();
+
+  // Inputs, guarded: nothing that is not finite reaches the body.
+  float motor = motorTorque, brake = brakeTorque, steer = steerAngle;
+  if (!std::isfinite(motor)) { ReportBadValue("motorTorque"); motor = 0; }
+  if (!std::isfinite(brake)) { ReportBadValue("brakeTorque"); brake = 0; }
+  if (!std::isfinite(steer)) { ReportBadValue("steerAngle"); steer = 0; }
+  brake = std::max(0.0f, brake);
+  float r = ValidRadius();
+  float m = mass;
+  if (!std::isfinite(m) || m <= 0) { ReportBadValue("mass"); m = 20; }
+  float travel = suspensionDistance;
+  if (!std::isfinite(travel) || travel < 0) { ReportBadValue("suspensionDistance"); travel = 0; }
+  float spring = Finite(suspensionSpring.spring, 0), damper = Finite(suspensionSpring.damper, 0);
+  float target = std::clamp(Finite(suspensionSpring.targetPosition, 0.5f), 0.0f, 1.0f);
+  float damping = std::max(0.0f, Finite(wheelDampingRate, 0));
+  float inertia = 0.5f * m * r * r;
+
+  if (body.IsSleeping()) {
+    if (std::fabs(motor) < 1e-3f) {
+      omega_ = 0;
+      rpm_ = 0;
+      return;
+    }
+    body.WakeUp();
+  }
+
+  Vector3 up = t.up();
+  Vector3 top = t.TransformPoint(center);
+  PhysicsWorld::QueryFilter filter;
+  filter.hitTriggers = false;
+  filter.ignore = &body;
+  filter.layer = owner() ? owner()->layer() : 0;
+  RaycastHit ray;
+  bool hitGround = pw->Raycast(top, -up, travel + r, filter, &ray);
+
+  float substeps = static_cast<float>(std::max(1, std::fabs(Vector3::Dot(body.velocity(), t.forward())) < speedThreshold_
+                                                      ? stepsBelow_
+                                                      : stepsAbove_));
+  float h = dt / substeps;
+  int n = static_cast<int>(substeps);
+
+  if (!hitGround) {
+    grounded_ = false;
+    compression_ = 0;
+    for (int i = 0; i < n; ++i) {
+      float w = (omega_ + h / inertia * motor) / (1 + h / inertia * damping);
+      float b = h / inertia * brake;
+      omega_ = std::fabs(w) <= b ? 0.0f : w - Sign(w) * b;
+    }
+  } else {
+    grounded_ = true;
+    Vector3 normal = ray.normal.sqrMagnitude() > 0.5f ? ray.normal : up;
+    float compressionRaw = travel - (ray.distance - r);  // beyond the travel the spring keeps pushing
+    compression_ = std::clamp(compressionRaw, 0.0f, travel);
+
+    RigidBody* groundBody = ray.collider ? ray.collider->attachedRigidbody() : nullptr;
+    Vector3 groundVel = groundBody ? groundBody->GetPointVelocity(ray.point) : Vector3::zero();
+    Vector3 v = body.GetPointVelocity(ray.point) - groundVel;
+
+    // Suspension: preloaded by the sprung weight so the body rests at the target position.
+    float sprung = sprungMass_ > 0 ? sprungMass_ : std::max(0.001f, body.mass) * 0.25f;
+    Vector3 g = Physics::gravity();
+    float gAlong = std::max(0.0f, -Vector3::Dot(g, up));
+    float compressionSpeed = -Vector3::Dot(v, up);
+    float load = sprung * gAlong + spring * (compressionRaw - travel * target) + damper * compressionSpeed;
+    load = std::max(0.0f, load);
+
+    // Tyre frame on the contact plane.
+    Vector3 heading = Quaternion::AngleAxis(steer, up) * t.forward();
+    Vector3 fwd = (heading - normal * Vector3::Dot(heading, normal)).normalized();
+    if (fwd.sqrMagnitude() < 0.5f) fwd = Vector3::Cross(t.right(), normal).normalized();
+    Vector3 side = Vector3::Cross(normal, fwd);
+    float vx = Vector3::Dot(v, fwd), vy = Vector3::Dot(v, side);
+
+    const WheelFrictionCurve& fc = forwardFriction;
+    const WheelFrictionCurve& sc = sidewaysFriction;
+    float kf = std::max(0.0f, Finite(fc.stiffness, 0)), ks = std::max(0.0f, Finite(sc.stiffness, 0));
+    float fxMax = kf * load * std::max(Finite(fc.extremumValue, 0), Finite(fc.asymptoteValue, 0));
+    float fyMax = ks * load * std::max(Finite(sc.extremumValue, 0), Finite(sc.asymptoteValue, 0));
+
+    float sy = std::atan2(vy, std::max(std::fabs(vx), kSlipSpeedFloor));
+    float fy0 = -Sign(sy) * sc.Evaluate(sy) * ks * load;
+
+    float hold = std::clamp(1 - std::sqrt(vx * vx + vy * vy) / kHoldSpeed, 0.0f, 1.0f);
+    bool braked = brake > std::fabs(motor);
+    float massShare = std::max(sprung, 0.001f);
+
+    float sumFx = 0, sumFy = 0, sx = 0;
+    for (int i = 0; i < n; ++i) {
+      float wr = omega_ * r;
+      float d = std::max(std::max(std::fabs(vx), std::fabs(wr)), kSlipSpeedFloor);
+      sx = (vx - wr) / d;
+      float fx = -Sign(sx) * fc.Evaluate(sx) * kf * load;
+      float jx = std::max(0.0f, fc.Slope(sx)) * kf * load * r / d;
+      float fy = fy0;
+      // Combined grip stays inside the friction ellipse.
+      float ex = fxMax > 0 ? fx / fxMax : 0, ey = fyMax > 0 ? fy / fyMax : 0;
+      float e = ex * ex + ey * ey;
+      if (e > 1) {
+        float s = 1 / std::sqrt(e);
+        fx *= s;
+        fy *= s;
+        jx *= s;
+      }
+      float a = h / inertia;
+      float den = 1 + a * (r * jx + damping);
+      float w = (omega_ + a * (motor - r * fx + r * jx * omega_)) / den;
+      float b = a * brake / den;
+      w = std::fabs(w) <= b ? 0.0f : w - Sign(w) * b;
+      float fxUsed = std::clamp(fx + jx * (w - omega_), -fxMax, fxMax);
+      omega_ = w;
+      sumFx += fxUsed;
+      sumFy += fy;
+    }
+    float fx = sumFx / substeps, fy = sumFy / substeps;
+    if (hold > 0) {
+      // Near standstill: cancel part of the patch's sliding instead of chattering on the curve.
+      float hy = std::clamp(-vy * massShare / dt * kHoldShare, -fyMax, fyMax);
+      fy += (hy - fy) * hold;
+      if (braked) {
+        float limit = std::min(brake / r, fxMax);
+        float hx = std::clamp(-vx * massShare / dt * kHoldShare, -limit, limit);
+        fx += (hx - fx) * hold;
+        omega_ *= 1 - hold;
+      }
+    }
+
+    Vector3 force = up * load + fwd * fx + side * fy;
+    Vector3 at = ray.point + up * Finite(forceAppPointDistance, 0);
+    if (force.isFinite() && at.isFinite()) {
+      body.AddForceAtPosition(force, at);
+      if (groundBody && !groundBody->isKinematic) groundBody->AddForceAtPosition(-force, ray.point);
+    } else {
+      ReportBadValue("the tyre force");
+      omega_ = 0;
+    }
+
+    hit_.point = ray.point;
+    hit_.normal = normal;
+    hit_.forwardDir = fwd;
+    hit_.sidewaysDir = side;
+    hit_.force = load;
+    hit_.forwardSlip = std::isfinite(sx) ? sx : 0;
+    hit_.sidewaysSlip = std::isfinite(sy) ? sy : 0;
+    hit_.collider = ray.collider;
+  }
+
+  if (!std::isfinite(omega_)) omega_ = 0;
+  rpm_ = omega_ * kAngularVelocityToRpm;
+  spinAngle_ = std::fmod(spinAngle_ + omega_ * dt * Mathf::Rad2Deg, 360.0f);
+}
+
+}  // namespace engine
