@@ -76,6 +76,26 @@ class Assets {
   static std::shared_ptr<Asset> Cached(std::type_index type, std::string_view name);
 };
 
+// Designer fields that hold an asset by name: null or "" is none, a name loads through Assets (a missing
+// asset logs its own line and reads as none). An asset type opts in with
+//   template <> struct engine::FieldIO<std::shared_ptr<MyAsset>> : engine::AssetNameFieldIO<MyAsset> {};
+template <class T>
+struct AssetNameFieldIO {
+  static bool Read(const Json& j, std::shared_ptr<T>& v, SerialContext& c) {
+    if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) {
+      v.reset();
+      return true;
+    }
+    if (!j.is_string()) {
+      c.Error(std::string("expected an asset name, found ") + j.type_name());
+      return false;
+    }
+    v = Assets::Load<T>(j.get<std::string>());
+    return true;
+  }
+  static Json Write(const std::shared_ptr<T>& v, SerialContext&) { return v ? Json(v->name()) : Json(nullptr); }
+};
+
 // Reads a registered record type from JSON fields into a new instance (settings, records by type name).
 std::shared_ptr<Asset> ReadRecord(std::string_view typeName, const Json& json, const std::string& file);
 
