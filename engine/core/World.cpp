@@ -96,7 +96,7 @@ void World::Step(float realDeltaSeconds) {
   t.deltaTime = frameDelta;
   t.smoothDeltaTime = t.smoothDeltaTime == 0 ? frameDelta : t.smoothDeltaTime * 0.8f + frameDelta * 0.2f;
 
-  for (WorldSystem* s : systemOrder_) s->OnFrameStart();
+  for (size_t si = 0; si < systemOrder_.size(); ++si) systemOrder_[si]->OnFrameStart();
 
   // 1. Fixed steps as scaled time accumulates.
   RunPendingStarts();
@@ -114,17 +114,17 @@ void World::Step(float realDeltaSeconds) {
   CallOnLive(&Component::Update);
   ResumeRoutines(WaitKind::NextFrame);
   RunInvokes();
-  for (WorldSystem* s : systemOrder_) s->AfterUpdate();
+  for (size_t si = 0; si < systemOrder_.size(); ++si) systemOrder_[si]->AfterUpdate();
 
   // 3. LateUpdate, drawing, end of frame.
   CallOnLive(&Component::LateUpdate);
-  for (WorldSystem* s : systemOrder_) s->Render();
+  for (size_t si = 0; si < systemOrder_.size(); ++si) systemOrder_[si]->Render();
   ResumeRoutines(WaitKind::EndOfFrame);
 
   // 4. Deferred destroys and scene changes.
   ProcessDestroys(false);
   CompactLive();
-  for (WorldSystem* s : systemOrder_) s->OnFrameEnd();
+  for (size_t si = 0; si < systemOrder_.size(); ++si) systemOrder_[si]->OnFrameEnd();
   ProcessSceneLoads();
 
   inFrame_ = false;
@@ -142,7 +142,7 @@ void World::RunFixedStep() {
   t.fixedTime += t.fixedDeltaTime;
   t.time = t.fixedTime;
   CallOnLive(&Component::FixedUpdate);
-  for (WorldSystem* s : systemOrder_) s->FixedStep(t.fixedDeltaTime);
+  for (size_t si = 0; si < systemOrder_.size(); ++si) systemOrder_[si]->FixedStep(t.fixedDeltaTime);
   ResumeRoutines(WaitKind::FixedStep);
   t.inFixedTimeStep = false;
 }
@@ -189,6 +189,25 @@ void World::CompactLive() {
 // Lifecycle
 
 void World::ActivateComponent(Component& c) {
+  // Outside a frame, work that Awake/OnEnable asks for (destroys, scene loads) waits until they return.
+  struct Depth {
+    World& w;
+    explicit Depth(World& world) : w(world) { ++w.callbackDepth_; }
+    ~Depth() {
+      if (--w.callbackDepth_ == 0 && !w.inFrame_) w.FlushOutsideFrame();
+    }
+  } depth(*this);
+  ActivateComponentNow(c);
+}
+
+void World::FlushOutsideFrame() {
+  ++callbackDepth_;
+  ProcessDestroys(false);
+  --callbackDepth_;
+  if (!pendingLoads_.empty() && callbackDepth_ == 0) ProcessSceneLoads();
+}
+
+void World::ActivateComponentNow(Component& c) {
   if (c.isDestroyed() || !c.owner_ || !c.owner_->activeInHierarchy()) return;
   if (!c.awoken_) {
     c.awoken_ = true;
@@ -231,7 +250,10 @@ void World::OnComponentRemoved(Component& c) {
 }
 
 void World::ActivateHierarchy(SceneObject& root) {
-  if (root.activeInHierarchy()) root.OnHierarchyActiveChanged(true);
+  if (!root.activeInHierarchy()) return;
+  ++callbackDepth_;
+  root.OnHierarchyActiveChanged(true);
+  if (--callbackDepth_ == 0 && !inFrame_) FlushOutsideFrame();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -266,7 +288,7 @@ void World::Destroy(Object* obj, float delaySeconds) {
   if (auto* so = dynamic_cast<SceneObject*>(obj)) mark(*so);
   else obj->MarkDestroyed();
   pendingDestroys_.push_back({life, -1});
-  if (!inFrame_) ProcessDestroys(false);
+  if (!inFrame_ && callbackDepth_ == 0) ProcessDestroys(false);
 }
 
 void World::DestroyImmediate(Object* obj) {
@@ -290,6 +312,12 @@ void World::ProcessDestroys(bool all) {
 }
 
 void World::DestroyNow(Object* obj) {
+  ++callbackDepth_;
+  DestroyNowGuarded(obj);
+  if (--callbackDepth_ == 0 && !inFrame_) FlushOutsideFrame();
+}
+
+void World::DestroyNowGuarded(Object* obj) {
   if (auto* so = dynamic_cast<SceneObject*>(obj)) {
     DestroyObjectNow(so);
     return;
@@ -323,7 +351,7 @@ void World::DestroyObjectNow(SceneObject* obj) {
     for (size_t i = 0; i < o.children_.size(); ++i) destroyCallbacks(*o.children_[i]);
   };
   destroyCallbacks(*obj);
-  for (WorldSystem* s : systemOrder_) s->OnObjectDestroyed(*obj);
+  for (size_t si = 0; si < systemOrder_.size(); ++si) systemOrder_[si]->OnObjectDestroyed(*obj);
   std::unique_ptr<SceneObject> holder;
   if (obj->parent_) holder = obj->parent_->DetachChild(obj);
   else if (obj->scene_) holder = obj->scene_->DetachRoot(obj);
@@ -794,7 +822,7 @@ void World::LoadScene(int buildIndex) {
     return;
   }
   pendingLoads_.push_back({buildIndex, nullptr, {}, false});
-  if (!inFrame_) ProcessSceneLoads();
+  if (!inFrame_ && callbackDepth_ == 0) ProcessSceneLoads();
 }
 
 void World::LoadScene(std::string_view name) {

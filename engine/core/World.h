@@ -151,6 +151,8 @@ class World {
   };
 
   void RunFixedStep();
+  void ActivateComponentNow(Component& c);
+  void FlushOutsideFrame();
   void RunPendingStarts();
   void CallOnLive(void (Component::*fn)());
   void CompactLive();
@@ -161,6 +163,7 @@ class World {
   void RunInvokes();
   void ProcessDestroys(bool all);
   void DestroyNow(Object* obj);
+  void DestroyNowGuarded(Object* obj);
   void DestroyObjectNow(SceneObject* obj);
   void ProcessSceneLoads();
   void UnloadScenes();
@@ -175,6 +178,7 @@ class World {
   Random random_;
   double fixedAccumulator_ = 0;
   bool inFrame_ = false;
+  int callbackDepth_ = 0;  // lifecycle callbacks running outside a frame
 
   std::vector<std::unique_ptr<Scene>> scenes_;
   Scene* activeScene_ = nullptr;

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
-namespace engine::Text {
+namespace engine::TextFormat {
 
 namespace {
 
@@ -352,4 +352,4 @@ std::string FormatPlaceholders(std::string_view pattern, const std::vector<std::
 bool TryParse(std::string_view text, float& out) { return ParseNumber(text, out, true); }
 bool TryParse(std::string_view text, int& out) { return ParseNumber(text, out, false); }
 
-}  // namespace engine::Text
+}  // namespace engine::TextFormat

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-namespace engine::Text {
+namespace engine::TextFormat {
 
 // Formats with a .NET-style numeric format: "Fn" fixed decimals, "Nn" the same with ',' grouping, "Dn" an
 // integer zero-padded to n digits, or a custom pattern of '0', '#', '.', ',', '%' and literal text ("00",
@@ -25,4 +25,4 @@ std::string FormatPlaceholders(std::string_view pattern, const std::vector<std::
 bool TryParse(std::string_view text, float& out);
 bool TryParse(std::string_view text, int& out);
 
-}  // namespace engine::Text
+}  // namespace engine::TextFormat

@@ -195,6 +195,39 @@ TEST_F(Lifecycle, RoutineOnInactiveObjectIsRefused) {
   EXPECT_TRUE(log.Contains("object is inactive"));
 }
 
+TEST_F(Lifecycle, DestroyFromAwakeOutsideAFrameWaitsForActivationToFinish) {
+  struct SelfDestruct : Component {
+    CD_COMPONENT(SelfDestruct, Component)
+    void Awake() override { world().Destroy(&sceneObject()); }
+    void OnEnable() override { Journal().push_back("enabled"); }
+  };
+  Ref<SceneObject> obj(&world.CreateObject("doomed"));
+  obj->AddComponent<SelfDestruct>();
+  EXPECT_FALSE(obj);
+  EXPECT_TRUE(Journal().empty()) << "a destroyed component gets no OnEnable";
+  Frames(1);
+}
+
+class LateSystem : public WorldSystem {
+ public:
+  explicit LateSystem(World&) {}
+  void Render() override { ++renders; }
+  int renders = 0;
+};
+class AddingSystem : public WorldSystem {
+ public:
+  explicit AddingSystem(World& w) : world(w) {}
+  void Render() override { world.GetOrAddSystem<LateSystem>(); }
+  World& world;
+};
+
+TEST_F(Lifecycle, SystemsMayAddSystemsWhileTheFrameRuns) {
+  world.GetOrAddSystem<AddingSystem>();
+  Frames(2);
+  ASSERT_NE(world.GetSystem<LateSystem>(), nullptr);
+  EXPECT_GE(world.GetSystem<LateSystem>()->renders, 1);
+}
+
 TEST_F(Lifecycle, InvokeByNameRepeatAndCancel) {
   Probe& p = world.CreateObject("o").AddComponent<Probe>();
   p.label = "i";

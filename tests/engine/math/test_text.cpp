@@ -18,7 +18,7 @@ struct FormatCase {
 
 void ExpectFormats(const std::vector<FormatCase>& cases) {
   for (const FormatCase& c : cases) {
-    EXPECT_EQ(c.text, Text::Format(c.value, c.format)) << c.value << " with \"" << c.format << "\"";
+    EXPECT_EQ(c.text, TextFormat::Format(c.value, c.format)) << c.value << " with \"" << c.format << "\"";
   }
 }
 
@@ -35,18 +35,18 @@ TEST(TextFormat, FixedRoundsHalfAwayFromZero) {
       {0.1, "F20", "0.10000000000000000555"},
   });
   // The game's floats go through the same path: 1.45f sits just above 1.45, 1.45 just below.
-  EXPECT_EQ("1.5", Text::Format(1.45f, "F1"));
-  EXPECT_EQ("1.4", Text::Format(1.45, "F1"));
+  EXPECT_EQ("1.5", TextFormat::Format(1.45f, "F1"));
+  EXPECT_EQ("1.4", TextFormat::Format(1.45, "F1"));
 }
 
 TEST(TextFormat, FixedDisplayDiffersFromMathfRound) {
   // Display text rounds halves away from zero while Mathf::Round goes to even.
   for (float v : {0.5f, 2.5f, -2.5f, 4.5f}) {
-    const std::string shown = Text::Format(v, "F0");
-    EXPECT_NE(shown, Text::ToString(Mathf::Round(v))) << v;
+    const std::string shown = TextFormat::Format(v, "F0");
+    EXPECT_NE(shown, TextFormat::ToString(Mathf::Round(v))) << v;
   }
-  EXPECT_EQ("2", Text::ToString(Mathf::Round(2.5f)));
-  EXPECT_EQ("3", Text::Format(2.5f, "F0"));
+  EXPECT_EQ("2", TextFormat::ToString(Mathf::Round(2.5f)));
+  EXPECT_EQ("3", TextFormat::Format(2.5f, "F0"));
 }
 
 TEST(TextFormat, GroupedAndPaddedIntegers) {
@@ -72,20 +72,20 @@ TEST(TextFormat, CustomPatterns) {
 TEST(TextFormat, NonFiniteValuesHaveNames) {
   ExpectFormats({{Mathf::Infinity, "F2", "Infinity"}, {-Mathf::Infinity, "00", "-Infinity"},
                  {std::nan(""), "F0", "NaN"}});
-  EXPECT_EQ("NaN", Text::ToString(std::nanf("")));
+  EXPECT_EQ("NaN", TextFormat::ToString(std::nanf("")));
 }
 
 TEST(TextFormat, ToStringGivesShortestRoundTrip) {
   const std::vector<std::pair<float, const char*>> cases = {
       {100.0f, "100"}, {1.5f, "1.5"},   {0.1f, "0.1"},        {-3.0f, "-3"},  {1.1f, "1.1"},
       {0.0f, "0"},     {1e-4f, "0.0001"}, {1e10f, "10000000000"}, {123.456f, "123.456"}};
-  for (auto [v, text] : cases) EXPECT_EQ(text, Text::ToString(v)) << text;
-  EXPECT_EQ("0.1", Text::ToString(0.1));
-  EXPECT_EQ("1e+20", Text::ToString(1e20));
-  EXPECT_EQ("-42", Text::ToString(-42));
+  for (auto [v, text] : cases) EXPECT_EQ(text, TextFormat::ToString(v)) << text;
+  EXPECT_EQ("0.1", TextFormat::ToString(0.1));
+  EXPECT_EQ("1e+20", TextFormat::ToString(1e20));
+  EXPECT_EQ("-42", TextFormat::ToString(-42));
   for (float v : {0.1f, 3.14159274f, 1e-7f, 6543.21f, -0.003f, 1e-30f, 1e-45f}) {
     float back = 0;
-    ASSERT_TRUE(Text::TryParse(Text::ToString(v), back));
+    ASSERT_TRUE(TextFormat::TryParse(TextFormat::ToString(v), back));
     EXPECT_EQ(v, back);
   }
 }
@@ -110,7 +110,7 @@ TEST(TextFormat, PlaceholdersFormatNumericArguments) {
       {"{x} bad {0", {"a"}, "{x} bad {0"},
       {"{0}{0}", {"7"}, "77"},
   };
-  for (const Case& c : cases) EXPECT_EQ(c.text, Text::FormatPlaceholders(c.pattern, c.args)) << c.pattern;
+  for (const Case& c : cases) EXPECT_EQ(c.text, TextFormat::FormatPlaceholders(c.pattern, c.args)) << c.pattern;
 }
 
 TEST(TextFormat, TryParseIsStrict) {
@@ -119,23 +119,23 @@ TEST(TextFormat, TryParseIsStrict) {
       {"-1.5E-2", -0.015f}};
   for (auto [text, value] : good) {
     float out = 0;
-    EXPECT_TRUE(Text::TryParse(text, out)) << text;
+    EXPECT_TRUE(TextFormat::TryParse(text, out)) << text;
     EXPECT_FLOAT_EQ(value, out) << text;
   }
   for (const char* text : {"", " 1", "1 ", "1,5", "abc", "1.2.3", ".", "-", "1e", "nan", "inf", "0x10", "1e99"}) {
     float out = 42;
-    EXPECT_FALSE(Text::TryParse(text, out)) << text;
+    EXPECT_FALSE(TextFormat::TryParse(text, out)) << text;
     EXPECT_EQ(42.0f, out) << text;
   }
 
   int n = 0;
-  EXPECT_TRUE(Text::TryParse("42", n));
+  EXPECT_TRUE(TextFormat::TryParse("42", n));
   EXPECT_EQ(42, n);
-  EXPECT_TRUE(Text::TryParse("-7", n));
+  EXPECT_TRUE(TextFormat::TryParse("-7", n));
   EXPECT_EQ(-7, n);
   for (const char* text : {"4.2", "99999999999", "", "+", "1e3", " 4"}) {
     n = 5;
-    EXPECT_FALSE(Text::TryParse(text, n)) << text;
+    EXPECT_FALSE(TextFormat::TryParse(text, n)) << text;
     EXPECT_EQ(5, n);
   }
 }
