@@ -1,0 +1,3 @@
+#include "game/Scripts/Ads/AdMediationSettings.h"
+
+CD_REGISTER(AdMediationSettings)
