@@ -1,0 +1,224 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/UISystem.h"
+
+namespace engine {
+
+namespace {
+Rect Intersect(const Rect& a, const Rect& b) {
+  float x0 = std::fmax(a.xMin(), b.xMin()), y0 = std::fmax(a.yMin(), b.yMin());
+  float x1 = std::fmin(a.xMax(), b.xMax()), y1 = std::fmin(a.yMax(), b.yMax());
+  if (x1 < x0) x1 = x0;
+  if (y1 < y0) y1 = y0;
+  return Rect::MinMaxRect(x0, y0, x1, y1);
+}
+
+// Clips an axis-aligned quad to `clip`, shrinking its uvs with it; false when nothing is left.
+bool ClipQuad(CanvasDrawList::Quad& q, const Rect& clip) {
+  const auto& c = q.corners;
+  bool aligned = c[0].x == c[1].x && c[2].x == c[3].x && c[0].y == c[3].y && c[1].y == c[2].y;
+  float x0 = std::fmin(c[0].x, c[2].x), x1 = std::fmax(c[0].x, c[2].x);
+  float y0 = std::fmin(c[0].y, c[1].y), y1 = std::fmax(c[0].y, c[1].y);
+  if (!aligned) {
+    // Rotated content: kept whole while it touches the clip rectangle.
+    float bx0 = c[0].x, bx1 = c[0].x, by0 = c[0].y, by1 = c[0].y;
+    for (const auto& p : c) {
+      bx0 = std::fmin(bx0, p.x), bx1 = std::fmax(bx1, p.x), by0 = std::fmin(by0, p.y), by1 = std::fmax(by1, p.y);
+    }
+    return bx1 > clip.xMin() && bx0 < clip.xMax() && by1 > clip.yMin() && by0 < clip.yMax();
+  }
+  float cx0 = std::fmax(x0, clip.xMin()), cx1 = std::fmin(x1, clip.xMax());
+  float cy0 = std::fmax(y0, clip.yMin()), cy1 = std::fmin(y1, clip.yMax());
+  if (cx1 <= cx0 || cy1 <= cy0) return false;
+  if (cx0 == x0 && cx1 == x1 && cy0 == y0 && cy1 == y1) return true;
+  // Corners are bl, tl, tr, br of the quad as drawn; map the cut through each corner's uv.
+  auto uvAt = [&](float x, float y) {
+    float u = x1 > x0 ? (x - c[0].x) / (c[3].x - c[0].x) : 0;
+    float v = y1 > y0 ? (y - c[0].y) / (c[1].y - c[0].y) : 0;
+    Vector2 bottom = q.uvs[0] + (q.uvs[3] - q.uvs[0]) * u;
+    Vector2 top = q.uvs[1] + (q.uvs[2] - q.uvs[1]) * u;
+    return bottom + (top - bottom) * v;
+  };
+  std::array<Vector2, 4> pts{Vector2{cx0, cy0}, Vector2{cx0, cy1}, Vector2{cx1, cy1}, Vector2{cx1, cy0}};
+  if (c[0].x > c[3].x) std::swap(pts[0].x, pts[3].x), std::swap(pts[1].x, pts[2].x);
+  if (c[0].y > c[1].y) std::swap(pts[0].y, pts[1].y), std::swap(pts[3].y, pts[2].y);
+  std::array<Vector2, 4> uvs;
+  for (int i = 0; i < 4; ++i) uvs[i] = uvAt(pts[i].x, pts[i].y);
+  q.corners = pts;
+  q.uvs = uvs;
+  return true;
+}
+}  // namespace
+
+Canvas::Canvas() { SetReceivesUpdates(false); }
+
+void Canvas::Awake() {
+  RectTransform::Of(sceneObject());
+  SyncRoot();
+}
+
+void Canvas::OnEnable() {
+  UISystem::Of(world()).Register(*this);
+  RectTransform::MarkChanged();
+}
+
+void Canvas::OnDisable() {
+  if (auto* s = world().GetSystem<UISystem>()) s->Unregister(*this);
+  RectTransform::MarkChanged();
+}
+
+RectTransform& Canvas::rectTransform() const { return RectTransform::Of(sceneObject()); }
+
+bool Canvas::isRootCanvas() const {
+  const SceneObject* p = sceneObject().parent();
+  return !p || !p->GetComponentInParent<Canvas>(true);
+}
+
+Canvas* Canvas::rootCanvas() {
+  Canvas* root = this;
+  for (SceneObject* o = sceneObject().parent(); o; o = o->parent())
+    if (auto* c = o->GetComponent<Canvas>()) root = c;
+  return root;
+}
+
+float Canvas::effectiveScaleFactor() const {
+  if (!isRootCanvas()) return 1;
+  if (uiScaleMode == ScaleMode::ScaleWithScreenSize) {
+    float w = static_cast<float>(std::max(1, Screen::width()));
+    float h = static_cast<float>(std::max(1, Screen::height()));
+    float rw = referenceResolution.x > 0 ? referenceResolution.x : 800;
+    float rh = referenceResolution.y > 0 ? referenceResolution.y : 600;
+    float m = Mathf::Clamp01(matchWidthOrHeight);
+    float logW = std::log2(w / rw), logH = std::log2(h / rh);
+    return std::exp2(logW + (logH - logW) * m);
+  }
+  if (!(scaleFactor > 0) || !std::isfinite(scaleFactor)) return 1;  // a zero scale would divide by zero
+  return scaleFactor;
+}
+
+void Canvas::SyncRoot() {
+  if (!isRootCanvas() || !drawsOnScreen()) return;
+  RectTransform& rt = rectTransform();
+  float s = effectiveScaleFactor();
+  float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+  Vector2 size{w / s, h / s};
+  rt.drivenByCanvas_ = true;
+  if (rt.sizeDelta_.x != size.x || rt.sizeDelta_.y != size.y) {
+    rt.sizeDelta_ = size;
+    RectTransform::MarkChanged();
+  }
+  Transform& t = transform();
+  Vector3 pos{rt.pivot_.x * w, rt.pivot_.y * h, 0};
+  if (!(t.position() == pos)) t.SetPosition(pos);
+  if (!(t.localScale() == Vector3{s, s, s})) t.SetLocalScale({s, s, s});
+  if (!(t.rotation() == Quaternion::identity())) t.SetRotation(Quaternion::identity());
+}
+
+void Canvas::UpdateLayout() {
+  SyncRoot();
+  LayoutRebuilder::Rebuild(rectTransform());
+  CollectGraphics();
+  laidOutGeneration_ = RectTransform::generation();
+  laidOutWidth_ = Screen::width();
+  laidOutHeight_ = Screen::height();
+}
+
+void Canvas::EnsureLayout() {
+  if (laidOutGeneration_ != RectTransform::generation() || laidOutWidth_ != Screen::width() ||
+      laidOutHeight_ != Screen::height())
+    UpdateLayout();
+}
+
+void Canvas::CollectGraphics() {
+  graphics_.clear();
+  shapes_.clear();
+  clips_.clear();
+  Collect(sceneObject(), -1, 1);
+}
+
+void Canvas::Collect(SceneObject& obj, int clip, float alpha) {
+  if (!obj.activeSelf()) return;
+  for (const auto& c : obj.components()) {
+    if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->enabled() && !g->isDestroyed())
+      alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
+  }
+  for (const auto& c : obj.components()) {
+    if (auto* m = dynamic_cast<RectMask2D*>(c.get()); m && m->enabled() && !m->isDestroyed()) {
+      Rect r = RectTransform::Of(obj).screenRect();
+      if (clip >= 0) r = Intersect(r, clips_[static_cast<size_t>(clip)]);
+      clips_.push_back(r);
+      clip = static_cast<int>(clips_.size()) - 1;
+      break;
+    }
+  }
+  for (const auto& c : obj.components()) {
+    auto* g = dynamic_cast<Graphic*>(c.get());
+    if (!g || !g->enabled() || g->isDestroyed()) continue;
+    graphics_.push_back(g);
+    HitShape s;
+    s.graphic.Reset(g);
+    s.groupAlpha = alpha;
+    s.clipIndex = clip;
+    RefreshShape(s);
+    shapes_.push_back(std::move(s));
+  }
+  for (const auto& ch : obj.children()) Collect(*ch, clip, alpha);
+}
+
+void Canvas::RefreshShape(HitShape& s) const {
+  Graphic* g = s.graphic.get();
+  if (!g) return;
+  const Transform& t = g->transform();
+  s.changeCount = t.changeCount();
+  auto local = g->rectTransform().GetLocalCorners();
+  const Matrix4x4& m = t.localToWorldMatrix();
+  float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+  for (int i = 0; i < 4; ++i) {
+    Vector3 w = m.MultiplyPoint3x4(local[static_cast<size_t>(i)]);
+    s.corners[static_cast<size_t>(i)] = {w.x, w.y};
+    if (i == 0 || w.x < x0) x0 = w.x;
+    if (i == 0 || w.x > x1) x1 = w.x;
+    if (i == 0 || w.y < y0) y0 = w.y;
+    if (i == 0 || w.y > y1) y1 = w.y;
+  }
+  s.bounds = Rect::MinMaxRect(x0, y0, x1, y1);
+  const auto& c = s.corners;
+  s.axisAligned = c[0].x == c[1].x && c[2].x == c[3].x && c[0].y == c[3].y && c[1].y == c[2].y;
+}
+
+void Canvas::BuildDrawList(std::vector<CanvasDrawList::Quad>& out) {
+  for (const HitShape& s : shapes_) {
+    Graphic* g = s.graphic.get();
+    if (!g || !g->enabled() || s.groupAlpha <= 0) continue;
+    Color tint = g->canvasTint();
+    tint.a *= s.groupAlpha;
+    if (tint.a <= 0) continue;
+    size_t first = out.size();
+    g->Populate(out, tint);
+    if (s.clipIndex < 0) continue;
+    const Rect& clip = clips_[static_cast<size_t>(s.clipIndex)];
+    size_t keep = first;
+    for (size_t i = first; i < out.size(); ++i)
+      if (ClipQuad(out[i], clip)) out[keep++] = out[i];
+    out.resize(keep);
+  }
+}
+
+void Canvas::ForceUpdateCanvases() {
+  World* w = World::CurrentOrNull();
+  if (!w) return;
+  if (auto* s = w->GetSystem<UISystem>()) s->LayoutAll();
+}
+
+}  // namespace engine
+
+CD_REGISTER(engine::Canvas)

@@ -1,0 +1,80 @@
+#pragma once
+// Root of a UI tree drawn in screen space, scaled to the screen, sorted against other canvases.
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/render/CanvasDrawList.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+class Graphic;
+
+class Canvas final : public Component {
+ public:
+  CD_COMPONENT(Canvas, Component)
+  // Camera and world canvases are laid out like overlays; only overlays are drawn and raycast.
+  enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
+  enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+
+  RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+  int sortingOrder = 0;                       ///< higher draws later and is hit first
+  ScaleMode uiScaleMode = ScaleMode::ConstantPixelSize;
+  float scaleFactor = 1;                      ///< ConstantPixelSize: pixels per UI unit
+  Vector2 referenceResolution{800, 600};      ///< ScaleWithScreenSize: the layout's design size (UI units)
+  float matchWidthOrHeight = 0;               ///< ScaleWithScreenSize: 0 follows width, 1 height
+  CD_FIELDS(renderMode, sortingOrder, uiScaleMode, scaleFactor, referenceResolution, matchWidthOrHeight)
+
+  Canvas();
+
+  // Pixels per UI unit for the current screen.
+  float effectiveScaleFactor() const;
+  bool isRootCanvas() const;
+  Canvas* rootCanvas();
+  RectTransform& rectTransform() const;
+  bool drawsOnScreen() const { return renderMode != RenderMode::WorldSpace; }
+
+  // Sizes the root to the screen, runs layout groups and fitters and syncs every rectangle below.
+  void UpdateLayout();
+  // Lays out when anything changed since the last pass (raycasts call it).
+  void EnsureLayout();
+  // Sizes and places a root canvas's rectangle from the screen.
+  void SyncRoot();
+  // Appends this canvas's quads, in hierarchy order.
+  void BuildDrawList(std::vector<CanvasDrawList::Quad>& out);
+  // Graphics below this canvas in hierarchy (drawing) order, as of the last layout pass.
+  const std::vector<Graphic*>& graphics() const { return graphics_; }
+
+  // Lays out every canvas of the current world now.
+  static void ForceUpdateCanvases();
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  friend class EventSystem;
+  struct HitShape {
+    Ref<Graphic> graphic;
+    float groupAlpha = 1;       // canvas groups' alpha as of the last pass
+    uint64_t changeCount = 0;   // the transform's count when `corners` was computed
+    std::array<Vector2, 4> corners{};
+    Rect bounds;
+    bool axisAligned = true;
+    int clipIndex = -1;         // into clips_
+  };
+  void CollectGraphics();
+  void Collect(SceneObject& obj, int clip, float alpha);
+  void RefreshShape(HitShape& s) const;
+
+  std::vector<Graphic*> graphics_;
+  mutable std::vector<HitShape> shapes_;
+  std::vector<Rect> clips_;     // screen rectangles of RectMask2D, intersected down the tree
+  uint64_t laidOutGeneration_ = 0;
+  int laidOutWidth_ = 0, laidOutHeight_ = 0;
+};
+
+}  // namespace engine
+
+CD_ENUM_NAMES(engine::Canvas::RenderMode, "ScreenSpaceOverlay", "ScreenSpaceCamera", "WorldSpace")
+CD_ENUM_NAMES(engine::Canvas::ScaleMode, "ConstantPixelSize", "ScaleWithScreenSize")

@@ -1,0 +1,12 @@
+#include "engine/ui/HorizontalLayoutGroup.h"
+
+namespace engine {
+
+void HorizontalLayoutGroup::CalculateLayoutInputHorizontal() { CalcAlongAxis(0, false); }
+void HorizontalLayoutGroup::CalculateLayoutInputVertical() { CalcAlongAxis(1, false); }
+void HorizontalLayoutGroup::SetLayoutHorizontal() { SetChildrenAlongAxis(0, false); }
+void HorizontalLayoutGroup::SetLayoutVertical() { SetChildrenAlongAxis(1, false); }
+
+}  // namespace engine
+
+CD_REGISTER(engine::HorizontalLayoutGroup)

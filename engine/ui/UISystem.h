@@ -1,0 +1,29 @@
+#pragma once
+// The world's canvases: lays them out and fills the GL back end's canvas draw lists once per frame.
+#include <vector>
+
+#include "engine/core/World.h"
+
+namespace engine {
+
+class Canvas;
+
+class UISystem final : public WorldSystem {
+ public:
+  explicit UISystem(World& world) : world_(world) {}
+  static UISystem& Of(World& world) { return world.GetOrAddSystem<UISystem>(); }
+
+  void Register(Canvas& c);
+  void Unregister(Canvas& c);
+  // Enabled root canvases that draw on screen, sorted by sortingOrder (stable: enable order).
+  std::vector<Canvas*> SortedCanvases() const;
+  void LayoutAll();
+  // Layout and draw-list building for every canvas (the frame's Render step).
+  void Render() override;
+
+ private:
+  World& world_;
+  std::vector<Canvas*> canvases_;
+};
+
+}  // namespace engine
