@@ -15,6 +15,8 @@ function(citydrive_library name dir)
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${CITYDRIVE_WARNINGS})
+  # The source tree's assets folder is the default place to find the game's data.
+  target_compile_definitions(${name} PRIVATE CITYDRIVE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
@@ -47,8 +49,8 @@ function(citydrive_test name label)
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE CITYDRIVE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  gtest_discover_tests(${name} PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60
-    ENVIRONMENT "CITYDRIVE_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS ${label} ENVIRONMENT "CITYDRIVE_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()
 
 # citydrive_closure(OUT lib...): the libraries and every project library they link, transitively.

@@ -147,22 +147,29 @@ void Canvas::CollectGraphics() {
 
 void Canvas::Collect(SceneObject& obj, int clip, float alpha) {
   if (!obj.activeSelf()) return;
+  // One cast per component: graphics are the common case, groups and masks are rare.
+  Graphic* found[4];
+  int nFound = 0;
+  bool masked = false;
   for (const auto& c : obj.components()) {
-    if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->enabled() && !g->isDestroyed())
-      alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
-  }
-  for (const auto& c : obj.components()) {
-    if (auto* m = dynamic_cast<RectMask2D*>(c.get()); m && m->enabled() && !m->isDestroyed()) {
-      Rect r = RectTransform::Of(obj).screenRect();
-      if (clip >= 0) r = Intersect(r, clips_[static_cast<size_t>(clip)]);
-      clips_.push_back(r);
-      clip = static_cast<int>(clips_.size()) - 1;
-      break;
+    Component* comp = c.get();
+    if (!comp->enabled() || comp->isDestroyed()) continue;
+    if (auto* g = dynamic_cast<Graphic*>(comp)) {
+      if (nFound < 4) found[nFound++] = g;
+    } else if (auto* cg = dynamic_cast<CanvasGroup*>(comp)) {
+      alpha = cg->ignoreParentGroups ? cg->alpha : alpha * cg->alpha;
+    } else if (!masked && dynamic_cast<RectMask2D*>(comp)) {
+      masked = true;
     }
   }
-  for (const auto& c : obj.components()) {
-    auto* g = dynamic_cast<Graphic*>(c.get());
-    if (!g || !g->enabled() || g->isDestroyed()) continue;
+  if (masked) {
+    Rect r = RectTransform::Of(obj).screenRect();
+    if (clip >= 0) r = Intersect(r, clips_[static_cast<size_t>(clip)]);
+    clips_.push_back(r);
+    clip = static_cast<int>(clips_.size()) - 1;
+  }
+  for (int k = 0; k < nFound; ++k) {
+    Graphic* g = found[k];
     graphics_.push_back(g);
     HitShape s;
     s.graphic.Reset(g);

@@ -19,7 +19,10 @@ void Graphic::Awake() { RectTransform::Of(sceneObject()); }
 void Graphic::OnEnable() { RectTransform::MarkChanged(); }
 void Graphic::OnDisable() { RectTransform::MarkChanged(); }
 
-RectTransform& Graphic::rectTransform() const { return RectTransform::Of(sceneObject()); }
+RectTransform& Graphic::rectTransform() const {
+  if (!rect_) rect_.Reset(&RectTransform::Of(sceneObject()));
+  return *rect_;
+}
 Canvas* Graphic::canvas() const { return sceneObject().GetComponentInParent<Canvas>(true); }
 
 void Graphic::CrossFadeColor(Color target, float duration, bool ignoreTimeScale, bool useAlpha) {

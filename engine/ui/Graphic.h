@@ -43,6 +43,7 @@ class Graphic : public Component {
   Vector2 ToScreen(const Matrix4x4& localToWorld, Vector2 local) const;
 
  private:
+  mutable Ref<RectTransform> rect_;  // on the same object; looked up once
   Color tintFrom_ = Color::white();
   Color tintTo_ = Color::white();
   double tintStart_ = 0;

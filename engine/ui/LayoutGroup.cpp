@@ -7,6 +7,8 @@ namespace engine {
 RectTransform& LayoutGroup::rectTransform() const { return RectTransform::Of(sceneObject()); }
 
 std::vector<RectTransform*> LayoutGroup::rectChildren() const {
+  RectTransform& self = rectTransform();
+  if (self.layoutPass_ == RectTransform::currentPass_) return self.layoutChildren_;
   std::vector<RectTransform*> out;
   for (const auto& ch : sceneObject().children()) {
     if (!ch->activeSelf() || ch->isDestroyed()) continue;

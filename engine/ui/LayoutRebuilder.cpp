@@ -4,6 +4,7 @@
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
 
 namespace engine {
@@ -15,26 +16,41 @@ struct Node {
   ContentSizeFitter* fitter;
 };
 
-void Gather(SceneObject& obj, std::vector<Node>& out) {
-  if (!obj.activeSelf()) return;
+RectTransform* Gather(SceneObject& obj, std::vector<Node>& out, uint64_t pass) {
+  if (!obj.activeSelf()) return nullptr;
   Node n{nullptr, nullptr, nullptr};
+  std::vector<const ILayoutElement*> elements;
+  bool ignore = false;
   for (const auto& c : obj.components()) {
     Component* comp = c.get();
     if (comp->isDestroyed()) continue;
     if (!n.rect) n.rect = dynamic_cast<RectTransform*>(comp);
-    if (!comp->enabled()) continue;
-    if (!n.group) n.group = dynamic_cast<LayoutGroup*>(comp);
-    if (!n.fitter) n.fitter = dynamic_cast<ContentSizeFitter*>(comp);
+    if (!comp->enabled() || comp == n.rect) continue;
+    if (auto* e = dynamic_cast<const ILayoutElement*>(comp)) {
+      elements.push_back(e);
+      if (!n.group) n.group = dynamic_cast<LayoutGroup*>(comp);
+      if (auto* le = dynamic_cast<const LayoutElement*>(comp); le && le->ignoreLayout) ignore = true;
+    } else if (!n.fitter) {
+      n.fitter = dynamic_cast<ContentSizeFitter*>(comp);
+    }
   }
-  if (!n.rect) return;  // a plain object ends the UI tree below it
+  if (!n.rect) return nullptr;  // a plain object ends the UI tree below it
+  RectTransform& rt = *n.rect;
+  rt.layoutPass_ = pass;
+  rt.ignoreLayout_ = ignore;
+  rt.layoutElements_ = std::move(elements);
+  rt.layoutChildren_.clear();
   out.push_back(n);
-  for (const auto& ch : obj.children()) Gather(*ch, out);
+  for (const auto& ch : obj.children())
+    if (RectTransform* c = Gather(*ch, out, pass); c && !c->ignoreLayout_) rt.layoutChildren_.push_back(c);
+  return &rt;
 }
 }  // namespace
 
 void LayoutRebuilder::Rebuild(RectTransform& root) {
   std::vector<Node> nodes;
-  Gather(root.sceneObject(), nodes);
+  uint64_t pass = ++RectTransform::currentPass_;
+  Gather(root.sceneObject(), nodes, pass);
   if (nodes.empty()) return;
   // Anchors first, so every group reads its current rectangle.
   nodes[0].rect->ApplyChain();
@@ -62,6 +78,8 @@ void LayoutRebuilder::Rebuild(RectTransform& root) {
       }
     }
   }
+  // Cached lookups hold for this pass only.
+  ++RectTransform::currentPass_;
 }
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& rect) { Rebuild(rect); }

@@ -7,6 +7,7 @@
 // layout pass. Under a screen-space canvas, world space is screen pixels (origin bottom-left, y up).
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
@@ -16,6 +17,7 @@
 namespace engine {
 
 class Canvas;
+class ILayoutElement;
 
 class RectTransform final : public Component {
  public:
@@ -73,6 +75,14 @@ class RectTransform final : public Component {
 
   void VisitFields(FieldVisitor& v) override;
   void Awake() override;
+
+  // Internal to the layout pass: its layout components and layout children, valid while
+  // layoutPass_ == currentPass_ (saves component lookups on every size query).
+  uint64_t layoutPass_ = 0;
+  bool ignoreLayout_ = false;
+  std::vector<const ILayoutElement*> layoutElements_;
+  std::vector<RectTransform*> layoutChildren_;
+  inline static uint64_t currentPass_ = 0;
 
  private:
   friend class Canvas;

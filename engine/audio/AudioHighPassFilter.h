@@ -1,0 +1,16 @@
+#pragma once
+// High-pass filter on the audio sources of its object.
+#include "engine/core/Component.h"
+
+namespace engine {
+
+class AudioHighPassFilter : public Component {
+ public:
+  CD_COMPONENT(AudioHighPassFilter, engine::Component)
+  AudioHighPassFilter();
+  float cutoffFrequency = 5000;  ///< Hz, 10..22000
+  float resonanceQ = 1;          ///< 1..10
+  CD_FIELDS(cutoffFrequency, resonanceQ)
+};
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+// A named output that audio sources are routed to; its volume scales every source routed to it.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Assets.h"
+
+namespace engine {
+
+class AudioMixerGroup : public Asset {
+ public:
+  CD_TYPE(AudioMixerGroup, engine::Asset)
+  float volume = 1;  ///< 0..1, linear
+  CD_FIELDS(volume)
+
+  static std::shared_ptr<AudioMixerGroup> Create(std::string name, float volume = 1);
+  // The asset loader: "audio/mixers/<name>.json" ({"volume": 0..1}).
+  static std::shared_ptr<AudioMixerGroup> LoadAsset(std::string_view name);
+  // The volume as the mix uses it: clamped to 0..1, 0 for NaN.
+  float effectiveVolume() const;
+};
+
+}  // namespace engine
+
+template <>
+struct engine::FieldIO<std::shared_ptr<engine::AudioMixerGroup>> {
+  static bool Read(const Json& j, std::shared_ptr<AudioMixerGroup>& v, SerialContext& c) {
+    if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) {
+      v.reset();
+      return true;
+    }
+    if (!j.is_string()) {
+      c.Error(std::string("expected a mixer group name, found ") + j.type_name());
+      return false;
+    }
+    v = Assets::Load<AudioMixerGroup>(j.get<std::string>());
+    return v != nullptr;
+  }
+  static Json Write(const std::shared_ptr<AudioMixerGroup>& v, SerialContext&) {
+    return v ? Json(v->name()) : Json();
+  }
+};

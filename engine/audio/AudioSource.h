@@ -1,0 +1,97 @@
+#pragma once
+// A sound emitter on a scene object: plays a clip (looping or once) with volume, pitch and, when spatial,
+// distance roll-off from the listener; the audio system advances and mixes it each frame.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixerGroup.h"
+#include "engine/core/Component.h"
+#include "engine/math/AnimationCurve.h"
+#include "engine/math/Vector.h"
+
+namespace engine {
+
+class AudioSystem;
+
+class AudioSource : public Component {
+ public:
+  CD_COMPONENT(AudioSource, engine::Component)
+  enum class RolloffMode { Logarithmic, Linear, Custom };
+
+  AudioSource();
+  ~AudioSource() override;
+
+  std::shared_ptr<AudioClip> clip;                       ///< changing it while playing stops the source
+  std::shared_ptr<AudioMixerGroup> outputAudioMixerGroup;  ///< none: straight to the listener
+  bool mute = false;
+  bool playOnAwake = true;            ///< plays the clip whenever the source is enabled
+  bool loop = false;
+  int priority = 128;                 ///< 0 most important .. 256
+  float volume = 1;                   ///< 0..1
+  float pitch = 1;                    ///< playback rate, -3..3 (negative plays backwards)
+  float spatialBlend = 0;             ///< 0 flat .. 1 fully positional
+  float dopplerLevel = 1;             ///< 0..5, scale of the pitch shift from relative motion
+  float minDistance = 1;              ///< m, full volume inside
+  float maxDistance = 500;            ///< m, where the roll-off ends
+  RolloffMode rolloffMode = RolloffMode::Logarithmic;
+  AnimationCurve customRolloffCurve;  ///< Custom: gain over distance / maxDistance
+  bool ignoreListenerPause = false;
+  bool ignoreListenerVolume = false;
+  CD_FIELDS(clip, outputAudioMixerGroup, mute, playOnAwake, loop, priority, volume, pitch, spatialBlend,
+            dopplerLevel, minDistance, maxDistance, rolloffMode, customRolloffCurve, ignoreListenerPause,
+            ignoreListenerVolume)
+
+  // Starts the clip from its beginning (or from a time set while stopped). Without a clip nothing plays.
+  void Play();
+  void Stop();  // also ends one-shots; time goes back to 0
+  void Pause();
+  void UnPause();
+  // Plays `oneShot` once on top of whatever the source plays, at volume × volumeScale.
+  void PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeScale = 1);
+  // Plays a clip at a world point from a temporary object, destroyed once the clip has ended.
+  static void PlayClipAtPoint(std::shared_ptr<AudioClip> clip, Vector3 position, float volume = 1);
+  CD_METHODS(Play, Stop, Pause, UnPause)
+
+  // Playing, also while the listener is paused; false when stopped, paused or finished.
+  bool isPlaying() const;
+  bool isPaused() const { return paused_; }
+  float time() const;  ///< s into the clip
+  void SetTime(float seconds);
+  int timeSamples() const;
+  void SetTimeSamples(int frames);
+  int oneShotCount() const { return static_cast<int>(oneShots_.size()); }
+
+  // Gain the last mix gave the main clip (volume, listener, mixer group, roll-off); 0 when silent.
+  float lastGain() const { return lastGain_; }
+  // Gain of the distance roll-off alone at `distance` metres, blended by spatialBlend.
+  float DistanceGain(float distance) const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ private:
+  friend class AudioSystem;
+  struct OneShot {
+    std::shared_ptr<AudioClip> clip;
+    float volumeScale = 1;
+    double position = 0;  // frames
+    uint64_t voiceId = 0;
+  };
+
+  bool playing_ = false;
+  bool paused_ = false;
+  double position_ = 0;  // frames into `playingClip_`
+  std::shared_ptr<AudioClip> playingClip_;
+  uint64_t voiceId_ = 0;  // changes on each Play so back ends restart their voice
+  std::vector<OneShot> oneShots_;
+  float lastGain_ = 0;
+  bool hasLastPosition_ = false;
+  Vector3 lastPosition_;
+};
+
+}  // namespace engine
+
+CD_ENUM_NAMES(engine::AudioSource::RolloffMode, "Logarithmic", "Linear", "Custom")

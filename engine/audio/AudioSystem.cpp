@@ -1,0 +1,213 @@
+#include "engine/audio/AudioSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/AudioHighPassFilter.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioLowPassFilter.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/OpenAlBackend.h"
+#include "engine/audio/WaveFileBackend.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+constexpr float kSpeedOfSound = 343.0f;  // m/s
+// Speeds are capped so a teleport (one frame's huge jump) cannot flip or blow up the pitch.
+constexpr float kMaxDopplerSpeed = 0.5f * kSpeedOfSound;
+
+float Clamp01(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
+
+// Moves a position in clip frames by `delta`; false once a non-looping clip has run off either end.
+bool AdvanceFrames(double& position, double delta, int frames, bool loop) {
+  position += delta;
+  if (frames <= 0) return false;
+  if (loop) {
+    position = std::fmod(position, static_cast<double>(frames));
+    if (position < 0) position += frames;
+    return true;
+  }
+  return position >= 0 && position < frames;
+}
+
+}  // namespace
+
+AudioSystem::AudioSystem(World& world) : world_(world), backend_(std::make_unique<NullAudioBackend>()) {}
+
+AudioSystem::~AudioSystem() {
+  if (backend_) backend_->Close();
+}
+
+AudioSystem* AudioSystem::Current() {
+  World* w = World::CurrentOrNull();
+  return w ? &w->GetOrAddSystem<AudioSystem>() : nullptr;
+}
+
+bool AudioSystem::UseBackend(std::string_view name, const AudioBackendOptions& options) {
+  if (name != "none" && name != "openal" && name != "wave") {
+    Log::Error("Audio back end \"{}\" is unknown (none, openal, wave)", name);
+    return false;
+  }
+  if (backend_) backend_->Close();
+  backend_ = std::make_unique<NullAudioBackend>();
+  if (name == "openal") {
+    auto al = std::make_unique<OpenAlBackend>();
+    if (!al->ok()) {
+      Log::Warning("Audio: no OpenAL device could be opened; sound is off");
+      return false;
+    }
+    backend_ = std::move(al);
+  } else if (name == "wave") {
+    if (options.wavePath.empty() || options.sampleRate < 8000 || options.sampleRate > 192000) {
+      Log::Error("Audio: the wave back end needs a file and a sample rate of 8000..192000 Hz");
+      return false;
+    }
+    auto wave = std::make_unique<WaveFileBackend>(options.wavePath, options.sampleRate);
+    if (!wave->ok()) return false;
+    backend_ = std::move(wave);
+  }
+  return true;
+}
+
+void AudioSystem::CloseBackend() {
+  backend_->Close();
+  backend_ = std::make_unique<NullAudioBackend>();
+}
+
+void AudioSystem::SetListenerVolume(float v) {
+  if (std::isnan(v)) {
+    Log::Error("AudioListener volume NaN refused");
+    return;
+  }
+  listenerVolume_ = std::clamp(v, 0.0f, 1.0f);
+}
+
+void AudioSystem::Register(AudioSource& s) {
+  if (std::find(sources_.begin(), sources_.end(), &s) == sources_.end()) sources_.push_back(&s);
+}
+void AudioSystem::Unregister(AudioSource& s) { std::erase(sources_, &s); }
+void AudioSystem::Register(AudioListener& l) {
+  if (std::find(listeners_.begin(), listeners_.end(), &l) == listeners_.end()) listeners_.push_back(&l);
+}
+void AudioSystem::Unregister(AudioListener& l) { std::erase(listeners_, &l); }
+
+AudioListener* AudioSystem::ActiveListener() const {
+  for (AudioListener* l : listeners_)
+    if (Alive(l) && l->isActiveAndEnabled()) return l;
+  return nullptr;
+}
+
+void AudioSystem::Render() { Mix(world_.time().unscaledDeltaTime); }
+
+void AudioSystem::Mix(float seconds) {
+  if (!std::isfinite(seconds) || seconds < 0) seconds = 0;
+  Vector3 listenerPos;
+  Quaternion listenerRot = Quaternion::identity();
+  if (AudioListener* l = ActiveListener()) {
+    listenerPos = l->transform().position();
+    listenerRot = l->transform().rotation();
+  }
+  Vector3 listenerVelocity;
+  if (hasListenerPosition_ && seconds > 0) listenerVelocity = (listenerPos - lastListenerPosition_) / seconds;
+  lastListenerPosition_ = listenerPos;
+  hasListenerPosition_ = true;
+
+  voices_.clear();
+  // Copied: a source may be destroyed by what it triggers, and the list must not shift under us.
+  std::vector<AudioSource*> sources = sources_;
+  for (AudioSource* s : sources)
+    if (Alive(s) && s->isActiveAndEnabled()) MixSource(*s, seconds, listenerPos, listenerRot, listenerVelocity);
+  backend_->Submit(voices_, seconds);
+}
+
+void AudioSystem::MixSource(AudioSource& s, float seconds, Vector3 listenerPos, Quaternion listenerRot,
+                            Vector3 listenerVelocity) {
+  const Vector3 pos = s.transform().position();
+  Vector3 velocity;
+  if (s.hasLastPosition_ && seconds > 0) velocity = (pos - s.lastPosition_) / seconds;
+  s.lastPosition_ = pos;
+  s.hasLastPosition_ = true;
+
+  // A clip swapped while playing ends the old sound, as if stopped.
+  if (s.playing_ && s.clip != s.playingClip_) {
+    s.playing_ = false;
+    s.paused_ = false;
+    s.position_ = 0;
+  }
+  if (!s.playing_ && s.oneShots_.empty()) {
+    s.lastGain_ = 0;
+    return;
+  }
+
+  const bool held = listenerPaused_ && !s.ignoreListenerPause;
+  const float blend = Clamp01(s.spatialBlend);
+  const Vector3 offset = pos - listenerPos;
+  const float distance = offset.magnitude();
+  Vector3 direction;
+  if (distance > 1e-5f) direction = Quaternion::Inverse(listenerRot) * (offset / distance);
+
+  float gain = s.mute ? 0.0f : Clamp01(s.volume);
+  if (s.outputAudioMixerGroup) gain *= s.outputAudioMixerGroup->effectiveVolume();
+  if (!s.ignoreListenerVolume) gain *= listenerVolume_;
+  gain *= s.DistanceGain(distance);
+  if (held) gain = 0;
+
+  float pitch = std::isfinite(s.pitch) ? std::clamp(s.pitch, -3.0f, 3.0f) : 0.0f;
+  const float doppler = std::isfinite(s.dopplerLevel) ? std::clamp(s.dopplerLevel, 0.0f, 5.0f) * blend : 0.0f;
+  if (doppler > 0 && distance > 1e-5f) {
+    Vector3 away = offset / distance;
+    float vs = std::clamp(Vector3::Dot(velocity, away), -kMaxDopplerSpeed, kMaxDopplerSpeed);
+    float vl = std::clamp(Vector3::Dot(listenerVelocity, away), -kMaxDopplerSpeed, kMaxDopplerSpeed);
+    pitch *= (kSpeedOfSound + doppler * vl) / (kSpeedOfSound + doppler * vs);
+  }
+
+  AudioVoice base;
+  base.pitch = pitch;
+  base.spatialBlend = blend;
+  base.direction = direction;
+  if (auto* lp = s.GetComponent<AudioLowPassFilter>(); lp && lp->enabled()) {
+    base.lowPassCutoff = std::isfinite(lp->cutoffFrequency) ? std::clamp(lp->cutoffFrequency, 10.0f, 22000.0f) : 22000.0f;
+    base.lowPassQ = std::isfinite(lp->resonanceQ) ? std::clamp(lp->resonanceQ, 0.1f, 10.0f) : 1.0f;
+  }
+  if (auto* hp = s.GetComponent<AudioHighPassFilter>(); hp && hp->enabled()) {
+    base.highPassCutoff = std::isfinite(hp->cutoffFrequency) ? std::clamp(hp->cutoffFrequency, 10.0f, 22000.0f) : 10.0f;
+    base.highPassQ = std::isfinite(hp->resonanceQ) ? std::clamp(hp->resonanceQ, 0.1f, 10.0f) : 1.0f;
+  }
+
+  s.lastGain_ = 0;
+  if (s.playing_ && s.playingClip_) {
+    AudioVoice v = base;
+    v.id = s.voiceId_;
+    v.clip = s.playingClip_;
+    v.startFrame = s.position_;
+    v.loop = s.loop;
+    v.paused = held || s.paused_;
+    v.gain = gain;
+    voices_.push_back(std::move(v));
+    if (!held && !s.paused_) {
+      s.lastGain_ = gain;
+      double delta = static_cast<double>(seconds) * s.playingClip_->frequency() * pitch;
+      if (!AdvanceFrames(s.position_, delta, s.playingClip_->samples(), s.loop)) {
+        s.playing_ = false;
+        s.position_ = 0;
+      }
+    }
+  }
+  for (auto it = s.oneShots_.begin(); it != s.oneShots_.end();) {
+    AudioVoice v = base;
+    v.id = it->voiceId;
+    v.clip = it->clip;
+    v.startFrame = it->position;
+    v.paused = held;
+    v.gain = gain * std::max(0.0f, it->volumeScale);
+    voices_.push_back(std::move(v));
+    bool more = true;
+    if (!held) more = AdvanceFrames(it->position, static_cast<double>(seconds) * it->clip->frequency() * pitch,
+                                    it->clip->samples(), false);
+    it = more ? std::next(it) : s.oneShots_.erase(it);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+#pragma once
+// The world's audio: advances every playing source, computes its gain and hands the voices to a back end
+// ("none", "openal" or "wave").
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioVoice.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+class AudioSource;
+class AudioListener;
+
+struct AudioBackendOptions {
+  std::string wavePath;    ///< "wave": the file the mix is written to
+  int sampleRate = 44100;  ///< "wave": output rate, Hz
+};
+
+class AudioSystem final : public WorldSystem {
+ public:
+  explicit AudioSystem(World& world);
+  ~AudioSystem() override;
+
+  // Switches the output. "openal" falls back to "none" when no device opens, "wave" when the file cannot
+  // be written; unknown names are refused. True when the asked back end runs.
+  bool UseBackend(std::string_view name, const AudioBackendOptions& options = {});
+  std::string_view backendName() const { return backend_->name(); }
+  // Ends the output (the wave file is complete afterwards); the back end becomes "none".
+  void CloseBackend();
+
+  float listenerVolume() const { return listenerVolume_; }
+  void SetListenerVolume(float v);
+  bool listenerPaused() const { return listenerPaused_; }
+  void SetListenerPaused(bool p) { listenerPaused_ = p; }
+
+  // The voices handed to the back end by the last frame.
+  const std::vector<AudioVoice>& voices() const { return voices_; }
+
+  // Runs the frame's audio after LateUpdate, on the frame's unscaled time.
+  void Render() override;
+  // Advances and mixes by `seconds`; Render calls it with the frame time.
+  void Mix(float seconds);
+
+  // Used by the components.
+  void Register(AudioSource& s);
+  void Unregister(AudioSource& s);
+  void Register(AudioListener& l);
+  void Unregister(AudioListener& l);
+  uint64_t NextVoiceId() { return ++lastVoiceId_; }
+  // The system of the current world, made on first use; null without a world.
+  static AudioSystem* Current();
+
+ private:
+  AudioListener* ActiveListener() const;
+  void MixSource(AudioSource& s, float seconds, Vector3 listenerPos, Quaternion listenerRot,
+                 Vector3 listenerVelocity);
+
+  World& world_;
+  std::unique_ptr<AudioBackend> backend_;
+  std::vector<AudioSource*> sources_;
+  std::vector<AudioListener*> listeners_;
+  std::vector<AudioVoice> voices_;
+  float listenerVolume_ = 1;
+  bool listenerPaused_ = false;
+  uint64_t lastVoiceId_ = 0;
+  bool hasListenerPosition_ = false;
+  Vector3 lastListenerPosition_;
+};
+
+}  // namespace engine

@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include "AudioTestSupport.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioMixerGroup.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+
+using namespace audio_test;
+using engine::AudioListener;
+using engine::AudioSource;
+using engine::Vector3;
+
+class AudioSourceTest : public AudioWorldTest {
+ protected:
+  AudioSource& MakeSource(const std::string& name, float seconds = 1.0f) {
+    auto& src = world.CreateObject(name).AddComponent<AudioSource>();
+    src.clip = Tone(name, 440, seconds);
+    return src;
+  }
+};
+
+TEST_F(AudioSourceTest, TimeAdvancesByPitchAndLoopsOrStops) {
+  struct Case {
+    float pitch;
+    bool loop;
+    int frames;  // of 0.25 s, with a 1 s clip
+    float time;
+    bool playing;
+  };
+  const Case cases[] = {
+      {1, false, 1, 0.25f, true},  {1, false, 3, 0.75f, true},  {1, false, 4, 0.0f, false},
+      {1, true, 5, 0.25f, true},   {2, false, 1, 0.5f, true},   {2, false, 2, 0.0f, false},
+      {0.5f, true, 6, 0.75f, true}, {-1, true, 1, 0.75f, true}, {0, false, 10, 0.0f, true},
+  };
+  for (const Case& c : cases) {
+    auto& src = MakeSource("tone");
+    src.pitch = c.pitch;
+    src.loop = c.loop;
+    src.Play();
+    Frames(c.frames, 0.25f);
+    EXPECT_NEAR(src.time(), c.time, 1e-3) << "pitch " << c.pitch << " loop " << c.loop << " frames " << c.frames;
+    EXPECT_EQ(src.isPlaying(), c.playing) << "pitch " << c.pitch << " loop " << c.loop << " frames " << c.frames;
+    world.DestroyImmediate(&src.sceneObject());
+  }
+}
+
+TEST_F(AudioSourceTest, StopPauseAndUnPause) {
+  auto& src = MakeSource("tone");
+  src.loop = true;
+  src.Play();
+  Frames(1, 0.25f);
+  src.Pause();
+  EXPECT_FALSE(src.isPlaying());
+  Frames(2, 0.25f);
+  EXPECT_NEAR(src.time(), 0.25f, 1e-3);
+  src.UnPause();
+  Frames(1, 0.25f);
+  EXPECT_NEAR(src.time(), 0.5f, 1e-3);
+  src.Stop();
+  EXPECT_FALSE(src.isPlaying());
+  EXPECT_EQ(src.time(), 0.0f);
+  // A time set while stopped is where Play starts.
+  src.SetTime(0.5f);
+  src.Play();
+  EXPECT_NEAR(src.time(), 0.5f, 1e-3);
+  EXPECT_EQ(src.timeSamples(), 4000);
+}
+
+TEST_F(AudioSourceTest, SwappingTheClipOrSwitchingOffStopsIt) {
+  auto& src = MakeSource("tone");
+  src.loop = true;
+  src.Play();
+  src.clip = Tone("other", 220, 1);
+  EXPECT_FALSE(src.isPlaying());
+  Frames(1);
+  src.clip = nullptr;
+  src.Play();  // nothing to play: silent, no failure
+  EXPECT_FALSE(src.isPlaying());
+
+  auto& again = MakeSource("again");
+  again.loop = true;
+  again.Play();
+  again.sceneObject().SetActive(false);
+  EXPECT_FALSE(again.isPlaying());
+  again.Play();  // an inactive source cannot start
+  EXPECT_FALSE(again.isPlaying());
+}
+
+TEST_F(AudioSourceTest, PlayOnAwakePlaysWheneverEnabled) {
+  auto& obj = world.CreateObject("auto");
+  obj.SetActive(false);
+  auto& src = obj.AddComponent<AudioSource>();
+  src.clip = Tone("auto", 440, 1);
+  src.loop = true;
+  obj.SetActive(true);
+  EXPECT_TRUE(src.isPlaying());
+  src.playOnAwake = false;
+  obj.SetActive(false);
+  obj.SetActive(true);
+  EXPECT_FALSE(src.isPlaying());
+}
+
+TEST_F(AudioSourceTest, OneShotsPlayOnTopAndEnd) {
+  auto& src = MakeSource("base");
+  src.volume = 0.8f;
+  src.PlayOneShot(Tone("shot", 880, 0.5f), 0.5f);
+  src.PlayOneShot(nullptr);  // ignored
+  EXPECT_EQ(src.oneShotCount(), 1);
+  EXPECT_FALSE(src.isPlaying());
+  Frames(1, 0.25f);
+  auto* sys = world.GetSystem<engine::AudioSystem>();
+  ASSERT_TRUE(sys);
+  ASSERT_EQ(sys->voices().size(), 1u);
+  EXPECT_NEAR(sys->voices()[0].gain, 0.4f, 1e-5);
+  Frames(1, 0.25f);
+  EXPECT_EQ(src.oneShotCount(), 0);
+  src.PlayOneShot(Tone("shot", 880, 0.5f));
+  src.Stop();
+  EXPECT_EQ(src.oneShotCount(), 0);
+}
+
+TEST_F(AudioSourceTest, PlayClipAtPointUsesATemporaryObject) {
+  AudioSource::PlayClipAtPoint(Tone("boom", 100, 0.5f), Vector3(3, 0, 4), 0.7f);
+  engine::SceneObject* obj = world.Find("One shot audio");
+  ASSERT_TRUE(obj);
+  EXPECT_NEAR(obj->transform().position().x, 3.0f, 1e-5);
+  auto* src = obj->GetComponent<AudioSource>();
+  ASSERT_TRUE(src);
+  EXPECT_TRUE(src->isPlaying());
+  EXPECT_EQ(src->spatialBlend, 1.0f);
+  EXPECT_EQ(src->volume, 0.7f);
+  Frames(3, 0.1f);
+  EXPECT_TRUE(world.Find("One shot audio"));
+  Frames(3, 0.1f);
+  EXPECT_FALSE(world.Find("One shot audio"));
+  AudioSource::PlayClipAtPoint(nullptr, Vector3(), 1);
+  EXPECT_FALSE(world.Find("One shot audio"));
+}
+
+TEST_F(AudioSourceTest, RolloffByDistance) {
+  auto& src = MakeSource("far");
+  struct Case {
+    AudioSource::RolloffMode mode;
+    float blend, min, max, distance, gain;
+  };
+  using M = AudioSource::RolloffMode;
+  const Case cases[] = {
+      {M::Logarithmic, 1, 1, 500, 0.5f, 1.0f},    {M::Logarithmic, 1, 1, 500, 2, 0.5f},
+      {M::Logarithmic, 1, 1, 500, 1000, 0.002f},  // held at the maximum distance's level
+      {M::Logarithmic, 0.5f, 1, 500, 2, 0.75f},   {M::Logarithmic, 0, 1, 500, 100, 1.0f},
+      {M::Linear, 1, 10, 110, 60, 0.5f},          {M::Linear, 1, 10, 110, 200, 0.0f},
+      {M::Linear, 1, 10, 10, 20, 0.0f},           // empty range: no division by zero
+      {M::Logarithmic, 1, 0, 50, 5, 0.0002f},     // a zero minimum acts as a tiny one, never 0/0
+  };
+  for (const Case& c : cases) {
+    src.rolloffMode = c.mode;
+    src.spatialBlend = c.blend;
+    src.minDistance = c.min;
+    src.maxDistance = c.max;
+    EXPECT_NEAR(src.DistanceGain(c.distance), c.gain, 1e-4) << static_cast<int>(c.mode) << " at " << c.distance;
+  }
+  src.rolloffMode = M::Custom;
+  src.spatialBlend = 1;
+  src.maxDistance = 100;
+  src.customRolloffCurve = engine::AnimationCurve::Linear(0, 1, 1, 0);
+  EXPECT_NEAR(src.DistanceGain(25), 0.75f, 1e-4);
+}
+
+TEST_F(AudioSourceTest, GainFollowsListenerMixerGroupAndDistance) {
+  auto& ears = world.CreateObject("ears");
+  ears.AddComponent<AudioListener>();
+  ears.transform().SetPosition(Vector3(10, 0, 0));
+  auto& src = MakeSource("engine");
+  src.loop = true;
+  src.volume = 0.8f;
+  src.spatialBlend = 1;
+  src.minDistance = 1;
+  src.transform().SetPosition(Vector3(14, 0, 0));
+  src.outputAudioMixerGroup = engine::AudioMixerGroup::Create("Car", 0.5f);
+  src.Play();
+  AudioListener::SetVolume(0.5f);
+  Frames(1);
+  EXPECT_NEAR(src.lastGain(), 0.8f * 0.5f * 0.5f * 0.25f, 1e-5);
+  src.ignoreListenerVolume = true;
+  src.mute = false;
+  Frames(1);
+  EXPECT_NEAR(src.lastGain(), 0.8f * 0.5f * 0.25f, 1e-5);
+  src.mute = true;
+  Frames(1);
+  EXPECT_EQ(src.lastGain(), 0.0f);
+  AudioListener::SetVolume(std::nanf(""));
+  EXPECT_EQ(AudioListener::volume(), 0.5f);
+  EXPECT_TRUE(log.Contains("NaN"));
+}
+
+TEST_F(AudioSourceTest, ListenerPauseHoldsSourcesThatDoNotIgnoreIt) {
+  auto& held = MakeSource("held");
+  auto& music = MakeSource("music");
+  held.loop = music.loop = true;
+  music.ignoreListenerPause = true;
+  held.Play();
+  music.Play();
+  AudioListener::SetPause(true);
+  EXPECT_TRUE(AudioListener::pause());
+  Frames(2, 0.25f);
+  EXPECT_EQ(held.time(), 0.0f);
+  EXPECT_TRUE(held.isPlaying());  // still playing, just held
+  EXPECT_EQ(held.lastGain(), 0.0f);
+  EXPECT_NEAR(music.time(), 0.5f, 1e-3);
+  EXPECT_GT(music.lastGain(), 0.0f);
+  AudioListener::SetPause(false);
+  Frames(1, 0.25f);
+  EXPECT_NEAR(held.time(), 0.25f, 1e-3);
+}
+
+TEST_F(AudioSourceTest, MissingClipInDataLogsOnceAndPlaysNothing) {
+  engine::Json j = {{"clip", "does_not_exist"}, {"loop", true}};
+  auto& src = world.CreateObject("data").AddComponent<AudioSource>();
+  engine::SerialContext ctx;
+  engine::FieldVisitor v(engine::FieldVisitor::Mode::Read, j, ctx);
+  src.VisitFields(v);
+  src.VisitFields(v);
+  EXPECT_FALSE(src.clip);
+  EXPECT_TRUE(src.loop);
+  EXPECT_EQ(log.Count("does_not_exist"), 1);
+  src.Play();
+  Frames(1);
+  EXPECT_FALSE(src.isPlaying());
+}
