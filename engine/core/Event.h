@@ -24,35 +24,35 @@ class Event {
     return AddKeyed([target, method](Args... a) { (target->*method)(a...); }, MakeKey(target, method));
   }
   void Remove(HandlerId id) {
-    auto& hs = *handlers_;
+    auto& hs = Writable();
     auto it = std::find_if(hs.begin(), hs.end(), [&](const Entry& e) { return e.id == id; });
-    if (it != hs.end()) Erase(it);
+    if (it != hs.end()) Erase(hs, it);
   }
   // Removes the most recently added registration of that method on that target.
   template <class C>
   void Remove(C* target, void (C::*method)(Args...)) {
     Key k = MakeKey(target, method);
-    auto& hs = *handlers_;
+    auto& hs = Writable();
     for (auto it = hs.rbegin(); it != hs.rend(); ++it) {
       if (it->key.set && it->key.bytes == k.bytes) {
-        Erase(std::next(it).base());
+        Erase(hs, std::next(it).base());
         return;
       }
     }
   }
   // Removes every handler registered for `target` (components call it when they go away).
   void RemoveTarget(const void* target) {
-    auto& hs = *handlers_;
+    auto& hs = Writable();
     for (auto it = hs.begin(); it != hs.end();) {
-      if (it->key.set && it->key.target == target) it = Erase(it);
+      if (it->key.set && it->key.target == target) it = Erase(hs, it);
       else ++it;
     }
   }
   void Raise(Args... args) const {
-    // Copy: handlers that unsubscribe or subscribe during the raise do not disturb this round.
-    std::vector<Entry> snapshot = *handlers_;
-    for (const Entry& e : snapshot) {
-      if (e.alive && *e.alive) e.fn(args...);
+    // Holding the list keeps this round's handlers: changes made while it runs copy the list first.
+    std::shared_ptr<const std::vector<Entry>> snapshot = handlers_;
+    for (const Entry& e : *snapshot) {
+      if (*e.alive) e.fn(args...);
     }
   }
   void operator()(Args... args) const { Raise(args...); }
@@ -60,7 +60,7 @@ class Event {
   bool empty() const { return handlers_->empty(); }
   void Clear() {
     for (auto& e : *handlers_) *e.alive = false;
-    handlers_->clear();
+    handlers_ = std::make_shared<std::vector<Entry>>();
   }
 
  private:
@@ -88,12 +88,18 @@ class Event {
   }
   HandlerId AddKeyed(Handler h, Key k) {
     HandlerId id = ++nextId_;
-    handlers_->push_back(Entry{id, std::move(h), k, std::make_shared<bool>(true)});
+    Writable().push_back(Entry{id, std::move(h), k, std::make_shared<bool>(true)});
     return id;
   }
-  typename std::vector<Entry>::iterator Erase(typename std::vector<Entry>::iterator it) {
+  using Iter = typename std::vector<Entry>::iterator;
+  static Iter Erase(std::vector<Entry>& hs, Iter it) {
     *it->alive = false;
-    return handlers_->erase(it);
+    return hs.erase(it);
+  }
+  // The list to change: copied first when a raise is holding it.
+  std::vector<Entry>& Writable() {
+    if (handlers_.use_count() > 1) handlers_ = std::make_shared<std::vector<Entry>>(*handlers_);
+    return *handlers_;
   }
 
   std::shared_ptr<std::vector<Entry>> handlers_ = std::make_shared<std::vector<Entry>>();

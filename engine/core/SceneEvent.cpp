@@ -7,7 +7,12 @@ namespace engine::detail {
 void InvokePersistent(const PersistentListener& l, const std::any* arg) {
   Object* target = l.target.get();
   if (!target) return;  // the listener's object is gone
-  const auto* m = TypeRegistry::Get().FindMethod(typeid(*target), l.method);
+  if (l.resolvedFor != target || l.resolvedType != &typeid(*target)) {
+    l.resolved = TypeRegistry::Get().FindMethod(typeid(*target), l.method);
+    l.resolvedFor = target;
+    l.resolvedType = &typeid(*target);
+  }
+  const auto* m = l.resolved;
   if (!m) {
     Log::Error("Event listener {}.{}: no such method", target->name(), l.method);
     return;

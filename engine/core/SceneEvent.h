@@ -16,6 +16,10 @@ struct PersistentListener {
   Ref<Object> target;
   std::string method;
   Json argument;  // a fixed argument given in data; null passes the event's own value
+  // The resolved method of the target's type, found on the first call.
+  mutable const MethodTable::Method* resolved = nullptr;
+  mutable const Object* resolvedFor = nullptr;
+  mutable const std::type_info* resolvedType = nullptr;
 };
 
 namespace detail {
@@ -41,16 +45,16 @@ class SceneEvent {
   int listenerCount() const { return static_cast<int>(persistent.size() + runtime_.Count()); }
 
   void Invoke(A... args) const {
-    auto persistentCopy = persistent;
-    for (const PersistentListener& l : persistentCopy) {
+    // By index: a listener may change the list, and every step of a car's drivetrain calls this.
+    for (size_t i = 0; i < persistent.size(); ++i) {
       if constexpr (sizeof...(A) == 1) {
         std::any value(args...);
-        detail::InvokePersistent(l, &value);
+        detail::InvokePersistent(persistent[i], &value);
       } else {
-        detail::InvokePersistent(l, nullptr);
+        detail::InvokePersistent(persistent[i], nullptr);
       }
     }
-    runtime_.Raise(args...);
+    if (!runtime_.empty()) runtime_.Raise(args...);
   }
 
  private:
