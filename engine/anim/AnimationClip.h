@@ -51,18 +51,4 @@ class AnimationClip : public Asset {
 CD_ENUM_NAMES(engine::AnimationClip::WrapMode, "Once", "Loop", "PingPong", "ClampForever")
 
 template <>
-struct engine::FieldIO<std::shared_ptr<engine::AnimationClip>> {
-  static bool Read(const Json& j, std::shared_ptr<AnimationClip>& v, SerialContext& c) {
-    if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) {
-      v.reset();
-      return true;
-    }
-    if (!j.is_string()) {
-      c.Error(std::string("expected an animation clip name, found ") + j.type_name());
-      return false;
-    }
-    v = Assets::Load<AnimationClip>(j.get<std::string>());
-    return v != nullptr;
-  }
-  static Json Write(const std::shared_ptr<AnimationClip>& v, SerialContext&) { return v ? Json(v->name()) : Json(); }
-};
+struct engine::FieldIO<std::shared_ptr<engine::AnimationClip>> : engine::AssetNameFieldIO<engine::AnimationClip> {};

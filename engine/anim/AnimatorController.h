@@ -70,20 +70,4 @@ CD_ENUM_NAMES(engine::AnimatorController::ParameterType, "Float", "Int", "Bool",
 CD_ENUM_NAMES(engine::AnimatorController::ConditionMode, "If", "IfNot", "Greater", "Less", "Equals", "NotEqual")
 
 template <>
-struct engine::FieldIO<std::shared_ptr<engine::AnimatorController>> {
-  static bool Read(const Json& j, std::shared_ptr<AnimatorController>& v, SerialContext& c) {
-    if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) {
-      v.reset();
-      return true;
-    }
-    if (!j.is_string()) {
-      c.Error(std::string("expected an animator controller name, found ") + j.type_name());
-      return false;
-    }
-    v = Assets::Load<AnimatorController>(j.get<std::string>());
-    return v != nullptr;
-  }
-  static Json Write(const std::shared_ptr<AnimatorController>& v, SerialContext&) {
-    return v ? Json(v->name()) : Json();
-  }
-};
+struct engine::FieldIO<std::shared_ptr<engine::AnimatorController>> : engine::AssetNameFieldIO<engine::AnimatorController> {};

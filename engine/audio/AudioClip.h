@@ -48,18 +48,4 @@ class AudioClip : public Asset {
 
 // Clips in data are asset names.
 template <>
-struct engine::FieldIO<std::shared_ptr<engine::AudioClip>> {
-  static bool Read(const Json& j, std::shared_ptr<AudioClip>& v, SerialContext& c) {
-    if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) {
-      v.reset();
-      return true;
-    }
-    if (!j.is_string()) {
-      c.Error(std::string("expected a clip name, found ") + j.type_name());
-      return false;
-    }
-    v = Assets::Load<AudioClip>(j.get<std::string>());
-    return v != nullptr;
-  }
-  static Json Write(const std::shared_ptr<AudioClip>& v, SerialContext&) { return v ? Json(v->name()) : Json(); }
-};
+struct engine::FieldIO<std::shared_ptr<engine::AudioClip>> : engine::AssetNameFieldIO<engine::AudioClip> {};

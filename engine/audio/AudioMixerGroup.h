@@ -24,20 +24,4 @@ class AudioMixerGroup : public Asset {
 }  // namespace engine
 
 template <>
-struct engine::FieldIO<std::shared_ptr<engine::AudioMixerGroup>> {
-  static bool Read(const Json& j, std::shared_ptr<AudioMixerGroup>& v, SerialContext& c) {
-    if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) {
-      v.reset();
-      return true;
-    }
-    if (!j.is_string()) {
-      c.Error(std::string("expected a mixer group name, found ") + j.type_name());
-      return false;
-    }
-    v = Assets::Load<AudioMixerGroup>(j.get<std::string>());
-    return v != nullptr;
-  }
-  static Json Write(const std::shared_ptr<AudioMixerGroup>& v, SerialContext&) {
-    return v ? Json(v->name()) : Json();
-  }
-};
+struct engine::FieldIO<std::shared_ptr<engine::AudioMixerGroup>> : engine::AssetNameFieldIO<engine::AudioMixerGroup> {};

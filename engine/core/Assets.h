@@ -91,7 +91,8 @@ struct AssetNameFieldIO {
       return false;
     }
     v = Assets::Load<T>(j.get<std::string>());
-    return true;
+    if (!v) c.Error("asset \"" + j.get<std::string>() + "\" could not be loaded");
+    return v != nullptr;
   }
   static Json Write(const std::shared_ptr<T>& v, SerialContext&) { return v ? Json(v->name()) : Json(nullptr); }
 };

@@ -48,24 +48,3 @@ const PhysicsMaterial& PhysicsMaterial::Default() {
 
 }  // namespace engine
 
-bool engine::FieldIO<std::shared_ptr<engine::PhysicsMaterial>>::Read(const Json& j,
-                                                                   std::shared_ptr<PhysicsMaterial>& v,
-                                                                   SerialContext& c) {
-  if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) {
-    v.reset();
-    return true;
-  }
-  if (!j.is_string()) {
-    c.Error(std::string("expected a physics material name, found ") + j.type_name());
-    return false;
-  }
-  v = Assets::Load<PhysicsMaterial>(j.get<std::string>());
-  if (!v) c.Error("physics material \"" + j.get<std::string>() + "\" could not be loaded");
-  return v != nullptr;
-}
-
-engine::Json engine::FieldIO<std::shared_ptr<engine::PhysicsMaterial>>::Write(
-    const std::shared_ptr<PhysicsMaterial>& v, SerialContext&) {
-  if (!v) return nullptr;
-  return v->name();
-}

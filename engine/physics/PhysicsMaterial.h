@@ -31,7 +31,4 @@ CD_ENUM_NAMES(engine::PhysicsMaterial::Combine, "Average", "Multiply", "Minimum"
 
 // Materials in data are asset names ("physics/<name>.json" below the assets folder, or added in code).
 template <>
-struct engine::FieldIO<std::shared_ptr<engine::PhysicsMaterial>> {
-  static bool Read(const Json& j, std::shared_ptr<PhysicsMaterial>& v, SerialContext& c);
-  static Json Write(const std::shared_ptr<PhysicsMaterial>& v, SerialContext& c);
-};
+struct engine::FieldIO<std::shared_ptr<engine::PhysicsMaterial>> : engine::AssetNameFieldIO<engine::PhysicsMaterial> {};

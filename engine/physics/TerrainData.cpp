@@ -174,23 +174,3 @@ bool TerrainData::Validate() const {
 
 }  // namespace engine
 
-bool engine::FieldIO<std::shared_ptr<engine::TerrainData>>::Read(const Json& j, std::shared_ptr<TerrainData>& v,
-                                                               SerialContext& c) {
-  if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) {
-    v.reset();
-    return true;
-  }
-  if (!j.is_string()) {
-    c.Error(std::string("expected a terrain data name, found ") + j.type_name());
-    return false;
-  }
-  v = Assets::Load<TerrainData>(j.get<std::string>());
-  if (!v) c.Error("terrain data \"" + j.get<std::string>() + "\" could not be loaded");
-  return v != nullptr;
-}
-
-engine::Json engine::FieldIO<std::shared_ptr<engine::TerrainData>>::Write(const std::shared_ptr<TerrainData>& v,
-                                                                        SerialContext&) {
-  if (!v) return nullptr;
-  return v->name();
-}

@@ -55,7 +55,4 @@ class TerrainData : public Asset {
 }  // namespace engine
 
 template <>
-struct engine::FieldIO<std::shared_ptr<engine::TerrainData>> {
-  static bool Read(const Json& j, std::shared_ptr<TerrainData>& v, SerialContext& c);
-  static Json Write(const std::shared_ptr<TerrainData>& v, SerialContext& c);
-};
+struct engine::FieldIO<std::shared_ptr<engine::TerrainData>> : engine::AssetNameFieldIO<engine::TerrainData> {};
