@@ -91,8 +91,7 @@ struct AssetNameFieldIO {
       return false;
     }
     v = Assets::Load<T>(j.get<std::string>());
-    if (!v) c.Error("asset \"" + j.get<std::string>() + "\" could not be loaded");
-    return v != nullptr;
+    return v != nullptr;  // a missing asset has logged its one line already
   }
   static Json Write(const std::shared_ptr<T>& v, SerialContext&) { return v ? Json(v->name()) : Json(nullptr); }
 };
