@@ -9,15 +9,20 @@
 #include <cstdlib>
 #include <string>
 
+#include "SdlInput.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/render/gl/GLRenderer.h"
 #include "engine/storage/DataPaths.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/tasks/MainThreadPump.h"
 #include "engine/tasks/ThreadPool.h"
+#include "game/Scripts/FirebaseInit.h"
+#include "game/Scripts/TimerManager.h"
 
 namespace {
 
@@ -59,6 +64,9 @@ int main(int argc, char** argv) {
   cli.add_option("--width", width, "Frame width in pixels")->check(CLI::Range(16, 8192));
   cli.add_option("--height", height, "Frame height in pixels")->check(CLI::Range(16, 8192));
   cli.add_flag("--headless", headless, "Never open a window");
+  std::string audio = "auto";
+  cli.add_option("--audio", audio, "Sound output: auto (a sound device in a window, none headless), openal, none")
+      ->check(CLI::IsMember({"auto", "openal", "none"}));
   CLI11_PARSE(cli, argc, argv);
 
   if (!assetsDir.empty()) engine::Assets::SetRoot(assetsDir);
@@ -84,6 +92,8 @@ int main(int argc, char** argv) {
     world.GetOrAddSystem<RenderStep>().renderer = renderer.get();
   }
 
+  if (audio == "openal" || (audio == "auto" && windowed)) world.GetOrAddSystem<engine::AudioSystem>().UseBackend("openal");
+
   if (!world.LoadBuildList(engine::Assets::PathOf("scenes/build.json"))) return 1;
   if (world.buildList().empty()) {
     engine::Log::Error("The build list has no scenes");
@@ -101,30 +111,42 @@ int main(int argc, char** argv) {
 
   int ran = 0;
   if (windowed && renderer && renderer->hasWindow()) {
+    citydrive::SdlInput input;
     auto last = std::chrono::steady_clock::now();
     bool quit = false;
     while (!quit) {
       SDL_Event ev;
       while (SDL_PollEvent(&ev)) {
         if (ev.type == SDL_QUIT) quit = true;
-        if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-          renderer->Resize(ev.window.data1, ev.window.data2);
+        if (ev.type == SDL_WINDOWEVENT) {
+          if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) renderer->Resize(ev.window.data1, ev.window.data2);
+          // Losing the window is the desktop's form of the game going to the background.
+          if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST || ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+            if (FirebaseInit* fi = FirebaseInit::Instance())
+              fi->OnApplicationPause(ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST);
+        }
+        input.Handle(ev, renderer->width(), renderer->height());
       }
       auto now = std::chrono::steady_clock::now();
       float dt = std::chrono::duration<float>(now - last).count();
       last = now;
+      engine::Input::BeginFrame(dt);
       world.Step(dt);
       renderer->Present();
       ++ran;
     }
   } else {
     if (frames < 0) frames = 100;
-    world.Run(frames, fixedFrame);
+    for (int i = 0; i < frames; ++i) {
+      engine::Input::BeginFrame(fixedFrame);
+      world.Step(fixedFrame);
+    }
     ran = frames;
   }
   if (!screenshot.empty() && renderer && !renderer->SaveScreenshotPNG(screenshot)) return 1;
 
   engine::KeyValueStore::Shared().SaveIfDirty();
+  TimerManager::Shutdown();
   engine::ThreadPool::Shared().Shutdown();
   std::printf("frames: %d\nsimulated seconds: %.3f\nobjects: %zu\nscene: %s\n", ran,
               static_cast<double>(world.time().time), world.ObjectCount(), world.activeScene().name().c_str());

@@ -202,6 +202,7 @@ void ReadComponentFields(Component& c, const Json& record, SerialContext& ctx) {
   if (auto it = record.find("fields"); it != record.end() && it->is_object()) fields = &*it;
   Json& j = const_cast<Json&>(*fields);
   FieldVisitor v(FieldVisitor::Mode::Read, j, ctx);
+  v.SkipRecordKeys(fields == &record);
   c.VisitFields(v);
 }
 

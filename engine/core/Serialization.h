@@ -58,10 +58,14 @@ class FieldVisitor {
   SerialContext& context() { return ctx_; }
   Json& json() { return json_; }
 
+  // In a flat component record "type" and "enabled" belong to the record, not to a field of that name.
+  void SkipRecordKeys(bool skip) { skipRecordKeys_ = skip; }
+
   template <class T>
   void operator()(const char* name, T& value) {
     if (mode_ == Mode::Read) {
       if (!json_.is_object()) return;
+      if (skipRecordKeys_ && (std::string_view(name) == "type" || std::string_view(name) == "enabled")) return;
       auto it = json_.find(name);
       if (it == json_.end()) return;
       ctx_.path.emplace_back(name);
@@ -76,6 +80,7 @@ class FieldVisitor {
   Mode mode_;
   Json& json_;
   SerialContext& ctx_;
+  bool skipRecordKeys_ = false;
 };
 
 template <class T>

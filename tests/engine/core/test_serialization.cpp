@@ -100,6 +100,24 @@ TEST_F(Serialization, BadInputIsReportedWithFileObjectAndFieldAndTheRestLoads) {
   EXPECT_NE(world.Find("B"), nullptr);
 }
 
+class Typed : public Component {
+ public:
+  CD_COMPONENT(Typed, Component)
+  int type = 3;
+  CD_FIELDS(type)
+};
+
+TEST_F(Serialization, AFieldNamedTypeIsNotReadFromTheRecordKey) {
+  ASSERT_NE(LoadScene(R"({"objects": [{"name": "A", "components": [
+      {"type": "Typed"}, {"type": "Typed", "fields": {"type": 7}}]}]})"),
+            nullptr);
+  auto t = world.Find("A")->GetComponents<Typed>();
+  ASSERT_EQ(t.size(), 2u);
+  EXPECT_EQ(t[0]->type, 3);
+  EXPECT_EQ(t[1]->type, 7);
+  EXPECT_FALSE(log.Contains(LogLevel::Error, ""));
+}
+
 TEST_F(Serialization, FieldsMayNestAndMasksTakeLayerNames) {
   ASSERT_NE(LoadScene(R"({"objects": [{"name": "A", "components": [
       {"type": "Holder", "fields": {"speed": 4, "mask": ["Default", "Ignore Raycast"]}},
@@ -207,3 +225,4 @@ TEST_F(Serialization, WriteThenReadRoundTrips) {
 }  // namespace
 
 CD_REGISTER(SettingsProbe)
+CD_REGISTER(Typed)
