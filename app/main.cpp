@@ -33,6 +33,7 @@ class RenderStep final : public engine::WorldSystem {
   void Render() override {
     if (renderer) renderer->Render(world_);
   }
+  int order() const override { return 1000; }
   engine::GLRenderer* renderer = nullptr;
 
  private:

@@ -1,6 +1,7 @@
 #pragma once
 // The running game: scenes, time, the frame loop, routines and deferred work. The frame's order is
 // in World::Step, top to bottom.
+#include <algorithm>
 #include <functional>
 #include <queue>
 #include <memory>
@@ -34,6 +35,9 @@ class WorldSystem {
   virtual void Render() {}                    // after LateUpdate
   virtual void OnFrameEnd() {}                // after deferred destroys
   virtual void OnObjectDestroyed(SceneObject&) {}
+  // Systems run in ascending order (equal orders in the order they were added); the frame's drawing
+  // comes last so it sees what other systems prepared for the frame.
+  virtual int order() const { return 0; }
 };
 
 // Background scene load: progress, held activation, done.
@@ -115,7 +119,9 @@ class World {
     if (it != systems_.end()) return static_cast<T&>(*it->second);
     auto sys = std::make_unique<T>(*this);
     T& ref = *sys;
-    systemOrder_.push_back(sys.get());
+    auto at = std::upper_bound(systemOrder_.begin(), systemOrder_.end(), sys.get(),
+                               [](const WorldSystem* a, const WorldSystem* b) { return a->order() < b->order(); });
+    systemOrder_.insert(at, sys.get());
     systems_.emplace(typeid(T), std::move(sys));
     return ref;
   }

@@ -228,6 +228,32 @@ TEST_F(Lifecycle, SystemsMayAddSystemsWhileTheFrameRuns) {
   EXPECT_GE(world.GetSystem<LateSystem>()->renders, 1);
 }
 
+struct OrderLog {
+  static std::vector<std::string>& calls() {
+    static std::vector<std::string> c;
+    return c;
+  }
+};
+class DrawLast : public WorldSystem {
+ public:
+  explicit DrawLast(World&) {}
+  int order() const override { return 1000; }
+  void Render() override { OrderLog::calls().push_back("draw"); }
+};
+class FillDrawList : public WorldSystem {
+ public:
+  explicit FillDrawList(World&) {}
+  void Render() override { OrderLog::calls().push_back("fill"); }
+};
+
+TEST_F(Lifecycle, SystemsRunByOrderWhateverTheyWereAddedIn) {
+  OrderLog::calls().clear();
+  world.GetOrAddSystem<DrawLast>();
+  world.GetOrAddSystem<FillDrawList>();
+  Frames(1);
+  EXPECT_EQ(OrderLog::calls(), (std::vector<std::string>{"fill", "draw"}));
+}
+
 TEST_F(Lifecycle, InvokeByNameRepeatAndCancel) {
   Probe& p = world.CreateObject("o").AddComponent<Probe>();
   p.label = "i";
