@@ -49,8 +49,13 @@ function(citydrive_test name label)
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE CITYDRIVE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${label} ENVIRONMENT "CITYDRIVE_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  # Programs find the source tree's assets through CITYDRIVE_SOURCE_DIR compiled into the harness.
+  set(env "CITYDRIVE_TEST=1")
+  if(name MATCHES "(_gl|screenshot)$")
+    # The GL driver keeps allocations it makes when it is loaded; the leak checker cannot tell them apart.
+    set(env "ASAN_OPTIONS=detect_leaks=0")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${label} ENVIRONMENT "${env}")
 endfunction()
 
 # citydrive_closure(OUT lib...): the libraries and every project library they link, transitively.
