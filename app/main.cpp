@@ -23,6 +23,7 @@
 #include "engine/tasks/ThreadPool.h"
 #include "game/Scripts/FirebaseInit.h"
 #include "game/Scripts/TimerManager.h"
+#include "vehicle/Demo/VEKO_DemoScript.h"
 
 namespace {
 
@@ -100,6 +101,8 @@ int main(int argc, char** argv) {
     engine::Log::Error("The build list has no scenes");
     return 1;
   }
+  // "demo" is the vehicle package's blank demo: the test ground with one car.
+  if (scene == "demo") scene = "DemoBlank";
   int start = 0;
   if (!scene.empty()) {
     start = world.BuildIndexOf(scene);
@@ -138,7 +141,10 @@ int main(int argc, char** argv) {
     }
   } else {
     if (frames < 0) frames = 100;
+    // Headless, the demo drives itself: throttle, a turn, a stop.
+    bool scripted = world.activeScene().name() == "DemoBlank";
     for (int i = 0; i < frames; ++i) {
+      if (scripted) VEKO_DemoScript::Feed(i, frames);
       engine::Input::BeginFrame(fixedFrame);
       world.Step(fixedFrame);
     }

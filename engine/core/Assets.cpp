@@ -47,7 +47,14 @@ bool SafeName(std::string_view name) {
 }
 
 std::shared_ptr<Asset> LoadTemplateFile(std::string_view name) {
+  // Object templates live in templates/; UI layouts ("ui/<name>") and other hierarchies may sit in their
+  // own folder of the assets.
   std::string path = Assets::PathOf("templates/" + std::string(name) + ".json");
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) {
+    std::string direct = Assets::PathOf(std::string(name) + ".json");
+    if (std::filesystem::exists(direct, ec)) path = direct;
+  }
   Json j;
   if (!Assets::ReadJsonFile(path, j)) return nullptr;
   if (!j.is_object()) {

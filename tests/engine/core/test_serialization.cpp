@@ -151,6 +151,12 @@ TEST_F(Serialization, TemplatesInstantiateWithInnerReferences) {
   EXPECT_EQ(b->GetComponent<Holder>()->target.get(), b);
   EXPECT_NEAR(b->transform().position().x, -5, 1e-6);
 
+  // Layouts kept in a folder of their own load by that folder's name.
+  testing_support::WriteFile(assets.File("ui/Panel.json"), R"({"name": "Panel"})");
+  auto panel = Assets::Template("ui/Panel");
+  ASSERT_TRUE(panel);
+  EXPECT_EQ(panel->root["name"], "Panel");
+
   // A scene may place a template and override its fields.
   ASSERT_NE(LoadScene(R"({"objects": [{"template": "cars/Hatch", "name": "Mine", "position": [0, 1, 0],
      "components": [{"type": "Holder", "speed": 99}]}]})"),

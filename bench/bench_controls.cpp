@@ -1,0 +1,85 @@
+// bench_controls: one frame of the controls (input manager, every car's input part, the chase camera) for the
+// player car and 50 computer-driven cars, against one car's own simulation step in the same run.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "BenchMain.h"
+#include "engine/core/Assets.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
+#include "vehicle/Camera/VEKO_Camera.h"
+#include "vehicle/Inputs/VEKO_Input.h"
+#include "vehicle/Inputs/VEKO_InputManager.h"
+#include "vehicle/Interface/VEKO.h"
+#include "vehicle/Manager/VEKO_SceneManager.h"
+#include "vehicle/Vehicle/VEKO_CarController.h"
+
+namespace {
+
+struct Scene {
+  engine::World world;
+  std::vector<VEKO_CarController*> cars;
+  VEKO_Camera* camera = nullptr;
+
+  explicit Scene(int carCount) {
+    engine::Assets::SetRoot(std::string(CITYDRIVE_SOURCE_DIR) + "/assets");
+    VEKO_SceneManager::Instance();
+    auto& ground = world.CreateObject("Ground");
+    ground.AddComponent<engine::BoxCollider>().size = {2000, 1, 2000};
+    ground.transform().SetPosition({0, -0.5f, 0});
+    auto& rig = world.CreateObject("VEKO_Camera");
+    rig.CreateChild("Camera").AddComponent<engine::Camera>();
+    camera = &rig.AddComponent<VEKO_Camera>();
+    camera->TPSAutoFocus = false;
+    auto tmpl = engine::Assets::Template("vehicles/VEKO_Hatchback");
+    for (int i = 0; i < carCount; ++i) {
+      auto* car = VEKO::SpawnVEK(*tmpl, {static_cast<float>(i % 10) * 6, 0.4f, static_cast<float>(i / 10) * 9},
+                                 engine::Quaternion::identity(), i == 0, true, true);
+      if (i > 0) {
+        // A computer driver hands its own record every frame.
+        car->externalControl = true;
+        auto record = std::make_shared<VEKO_Inputs>();
+        record->throttleInput = 0.5f;
+        record->steerInput = 0.1f * static_cast<float>(i % 3);
+        car->Inputs()->OverrideInputs(record);
+      }
+      cars.push_back(car);
+    }
+    VEKO_SceneManager::Instance()->RegisterPlayer(cars[0]);
+    for (int i = 0; i < 25; ++i) world.Step(0.02f);  // settle on the ground
+  }
+};
+
+void BM_ControlsFrame(benchmark::State& state) {
+  Scene scene(static_cast<int>(state.range(0)));
+  VEKO_InputManager* manager = VEKO_InputManager::Instance();
+  std::vector<VEKO_Input*> inputs;
+  for (auto* car : scene.cars) inputs.push_back(car->Inputs());
+  for (auto _ : state) {
+    engine::Input::BeginFrame(0.02f);
+    manager->Update();
+    for (VEKO_Input* in : inputs) in->Update();
+    scene.camera->FixedUpdate();
+    scene.camera->Update();
+    scene.camera->LateUpdate();
+    benchmark::DoNotOptimize(inputs.back()->steerInput);
+  }
+}
+BENCHMARK(BM_ControlsFrame)->Arg(51)->Unit(benchmark::kMicrosecond);
+
+// One frame (one physics step) of a world holding one car: the core's per-car fixed step.
+void BM_CarStep(benchmark::State& state) {
+  Scene scene(static_cast<int>(state.range(0)));
+  for (auto _ : state) scene.world.Step(0.02f);
+}
+BENCHMARK(BM_CarStep)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return bench::Main(argc, argv, {{"controls_frame_51_cars_vs_one_car_step", "BM_ControlsFrame/51", "BM_CarStep/1"}});
+}

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include "VekoTestCar.h"
+#include "vehicle/Inputs/VEKO_Input.h"
+#include "vehicle/Vehicle/VEKO_Gearbox.h"
+#include "vehicle/Vehicle/VEKO_Stability.h"
+
+using namespace veko_test;
+
+TEST(CarController, AveragesAxleInputsOverClampedCount) {
+  struct Case {
+    int axles;
+    int throttled;
+    float expected;
+  };
+  for (Case c : {Case{3, 2, 2.0f / 3}, Case{25, 25, 25.0f / 20}, Case{1, 0, 0}}) {
+    VekoWorld t;
+    auto& car = MakeHub(t.world);
+    auto& manager = AddPart<VEKO_Axles>(car.sceneObject(), "Axles");
+    for (int i = 0; i < c.axles; ++i) {
+      auto& a = AddPart<VEKO_Axle>(manager.sceneObject(), "Axle" + std::to_string(i));
+      a.isPower = true;
+    }
+    car.throttleInput_P = 1;
+    t.Frames(1);  // axles copy the hub's player inputs
+    for (int i = 0; i < c.axles; ++i) manager.Axles()[static_cast<size_t>(i)]->throttleInput = i < c.throttled ? 1.0f : 0.0f;
+    car.Update();
+    EXPECT_NEAR(car.throttleInput_V, c.expected, 1e-5f) << c.axles << " axles";
+  }
+}
+
+TEST(CarController, WithoutControlOnlyTheDisableBrakesRemain) {
+  VekoWorld t;
+  auto& car = MakeHub(t.world);
+  auto& input = AddPart<VEKO_Input>(car.sceneObject(), "Input");
+  input.applyBrakeOnDisable = true;
+  input.applyHandBrakeOnDisable = true;
+  car.canControl = false;
+  t.Frames(1);
+  EXPECT_EQ(car.brakeInput_P, 1);
+  EXPECT_EQ(car.handbrakeInput_P, 1);
+  EXPECT_EQ(car.throttleInput_P, 0);
+  EXPECT_EQ(car.steerInput_P, 0);
+  EXPECT_EQ(car.nosInput_P, 0);
+}
+
+TEST(CarController, SpeedIsSignedAndTripledDuringNitrous) {
+  struct Case {
+    float velocity;
+    bool nos;
+    float speed;
+  };
+  for (Case c : {Case{20, false, 72}, Case{20, true, 216}, Case{-5, false, -18}}) {
+    VekoWorld t;
+    auto& car = MakeHub(t.world);
+    car.NewUseNos = c.nos;
+    car.Rigid()->SetVelocity({0, 0, c.velocity});
+    car.Update();
+    EXPECT_NEAR(car.speed, c.speed, 1e-3f);
+    EXPECT_NEAR(car.absoluteSpeed(), std::fabs(c.speed), 1e-3f);
+    EXPECT_EQ(car.tractionWheelRPM2EngineRPM, 0);  // no driven wheel turns
+  }
+}
+
+TEST(CarController, GearDisplayShowsReverseAndOneBasedGears) {
+  VekoWorld t;
+  auto& car = MakeHub(t.world);
+  auto& gearbox = AddPart<VEKO_Gearbox>(car.sceneObject(), "Gearbox");
+  gearbox.OverrideGear(0, VEKO_Gearbox::GearState::InReverseGear);
+  car.Update();
+  EXPECT_EQ(car.GetCurrentGearDisplay(), "R");
+  EXPECT_EQ(car.direction, -1);
+  gearbox.OverrideGear(2, VEKO_Gearbox::GearState::InForwardGear);
+  car.Update();
+  EXPECT_EQ(car.GetCurrentGearDisplay(), "3");
+  EXPECT_FLOAT_EQ(car.currentGearRatio, gearbox.gearRatios[2]);
+}
+
+TEST(CarController, SetDriftWithTheCurrentFlagToggles) {
+  VekoWorld t;
+  auto& car = MakeHub(t.world);
+  auto& manager = AddPart<VEKO_Axles>(car.sceneObject(), "Axles");
+  AddAxle(manager, "Front", 1.2f);
+  AddAxle(manager, "Rear", -1.2f);
+  auto& st = AddPart<VEKO_Stability>(car.sceneObject(), "Stability");
+  car.SetDrift(car.UseDrift);
+  EXPECT_TRUE(car.UseDrift);
+  EXPECT_FALSE(st.ESP);
+  for (auto& w : car.AllWheelColliders()) EXPECT_TRUE(w->driftMode);
+  car.SetDrift(car.UseDrift);
+  EXPECT_FALSE(car.UseDrift);
+  EXPECT_TRUE(st.ESP);
+  for (auto& w : car.AllWheelColliders()) EXPECT_FALSE(w->driftMode);
+}
+
+TEST(CarController, PresetIsAppliedOnePhysicsStepAfterSwitchingOn) {
+  VekoWorld t;
+  auto& car = MakeHub(t.world);
+  auto& gearbox = AddPart<VEKO_Gearbox>(car.sceneObject(), "Gearbox");
+  gearbox.shiftingTime = 2;  // outside the preset's 0.15..0.5
+  car.sceneObject().SetActive(false);
+  car.sceneObject().SetActive(true);
+  EXPECT_FLOAT_EQ(gearbox.shiftingTime, 2);
+  t.Frames(1);
+  EXPECT_FLOAT_EQ(gearbox.shiftingTime, 0.5f);
+  EXPECT_FLOAT_EQ(car.Rigid()->angularDrag, VEKO_Settings::Instance()->behaviorTypes[0].angularDrag);
+}

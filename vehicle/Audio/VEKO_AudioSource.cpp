@@ -1,0 +1,35 @@
+#include "vehicle/Audio/VEKO_AudioSource.h"
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/World.h"
+
+engine::AudioSource* VEKO_AudioSource::NewAudioSource(engine::SceneObject& go, const std::string& audioName,
+                                                      float minDistance, float maxDistance, float volume,
+                                                      std::shared_ptr<engine::AudioClip> audioClip, bool loop,
+                                                      bool playNow, bool destroyAfterFinished) {
+  engine::SceneObject* holder = go.Find("All Audio Sources");
+  if (!holder) {
+    holder = &go.CreateChild("All Audio Sources");
+    holder->transform().SetLocalPosition(engine::Vector3::zero());
+    holder->transform().SetLocalRotation(engine::Quaternion::identity());
+  }
+  engine::SceneObject& obj = holder->CreateChild(audioName);
+  obj.transform().SetPositionAndRotation(go.transform().position(), go.transform().rotation());
+
+  auto& source = obj.AddComponent<engine::AudioSource>();
+  source.playOnAwake = false;
+  source.minDistance = minDistance;
+  source.maxDistance = maxDistance;
+  source.volume = volume;
+  source.clip = audioClip;
+  source.loop = loop;
+  source.dopplerLevel = 0.5f;
+  source.rolloffMode = engine::AudioSource::RolloffMode::Logarithmic;
+  source.ignoreListenerPause = false;
+  source.ignoreListenerVolume = false;
+  source.spatialBlend = (minDistance == 0 && maxDistance == 0) ? 0.0f : 1.0f;
+  if (playNow) source.Play();
+  if (destroyAfterFinished) go.world().Destroy(&obj, audioClip ? audioClip->length() : 0.0f);
+  return &source;
+}

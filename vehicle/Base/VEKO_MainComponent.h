@@ -1,0 +1,130 @@
+#pragma once
+// Base of the car hub: one cached accessor per vehicle part, each found again while its cache is empty.
+#include <vector>
+
+#include "engine/core/Component.h"
+
+class IVEKO_Component;
+class IVEKO_UpgradeComponent;
+class VEKO_Settings;
+class VEKO_CarController;
+class VEKO_Input;
+class VEKO_Engine;
+class VEKO_Clutch;
+class VEKO_Gearbox;
+class VEKO_Differential;
+class VEKO_Axles;
+class VEKO_Axle;
+class VEKO_AeroDynamics;
+class VEKO_Audio;
+class VEKO_Lights;
+class VEKO_Stability;
+class VEKO_Damage;
+class VEKO_Particles;
+class VEKO_OtherAddons;
+class VEKO_WheelCollider;
+class VEKO_Customizer;
+class VEKO_Lod;
+class VEKO_Component;
+namespace engine {
+class RigidBody;
+}
+
+class VEKO_MainComponent : public engine::Component {
+ public:
+  CD_COMPONENT(VEKO_MainComponent, engine::Component)
+
+  using AxleList = std::vector<engine::Ref<VEKO_Axle>>;
+  using WheelList = std::vector<engine::Ref<VEKO_WheelCollider>>;
+
+  VEKO_Settings* VEKOSettings();
+  VEKO_CarController* CarController();
+  engine::RigidBody* Rigid();
+  VEKO_Engine* Engine();
+  VEKO_Clutch* Clutch();
+  VEKO_Gearbox* Gearbox();
+  VEKO_Differential* Differential();
+  VEKO_Axles* AxleManager();
+  VEKO_AeroDynamics* AeroDynamics();
+  VEKO_Input* Inputs();
+  VEKO_Audio* Audio();
+  VEKO_Lights* Lights();
+  VEKO_Stability* Stability();
+  VEKO_Damage* Damage();
+  VEKO_Particles* Particles();
+  VEKO_Customizer* Customizer();
+  VEKO_Lod* LOD();
+  VEKO_OtherAddons* OtherAddonsManager();
+  // Every wheel below the root, inactive ones included; searched again while empty.
+  const WheelList& AllWheelColliders();
+  // Chosen again on every read: the axle whose left wheel sits furthest forward / back; nullptr below 2 axles.
+  VEKO_Axle* FrontAxle();
+  VEKO_Axle* RearAxle();
+  // Refilled on every read from the axle manager's list; the same list object each time.
+  AxleList& PoweredAxles();
+  AxleList& BrakedAxles();
+  AxleList& SteeredAxles();
+  AxleList& HandbrakedAxles();
+
+  // Setters only store the value.
+  void CarController(VEKO_CarController* v);
+  void Engine(VEKO_Engine* v);
+  void Clutch(VEKO_Clutch* v);
+  void Gearbox(VEKO_Gearbox* v);
+  void Differential(VEKO_Differential* v);
+  void AxleManager(VEKO_Axles* v);
+  void AeroDynamics(VEKO_AeroDynamics* v);
+  void Inputs(VEKO_Input* v);
+  void Audio(VEKO_Audio* v);
+  void Lights(VEKO_Lights* v);
+  void Stability(VEKO_Stability* v);
+  void Damage(VEKO_Damage* v);
+  void Particles(VEKO_Particles* v);
+  void Customizer(VEKO_Customizer* v);
+  void LOD(VEKO_Lod* v);
+  void OtherAddonsManager(VEKO_OtherAddons* v);
+  void AllWheelColliders(WheelList v);
+
+  // Resolves every accessor and initialises every part below the root.
+  void GetAllComponents();
+  // Clears the hub's run-time read-outs and inputs.
+  void ResetVehicle();
+
+  const std::vector<IVEKO_Component*>& components() const { return components_; }
+  const std::vector<IVEKO_UpgradeComponent*>& upgradeComponents() const { return upgradeComponents_; }
+
+  void Awake() override { GetAllComponents(); }
+
+ private:
+  friend class VEKO_Component;
+  VEKO_Axle* ChooseEndAxle(bool front);
+  AxleList& RefillAxles(AxleList& list, bool VEKO_Axle::*flag);
+
+  VEKO_Settings* settings_ = nullptr;
+  std::vector<IVEKO_Component*> components_;
+  std::vector<IVEKO_UpgradeComponent*> upgradeComponents_;
+  engine::Ref<VEKO_CarController> carController_;
+  engine::Ref<engine::RigidBody> rigid_;
+  engine::Ref<VEKO_Input> inputs_;
+  engine::Ref<VEKO_Engine> engine_;
+  engine::Ref<VEKO_Clutch> clutch_;
+  engine::Ref<VEKO_Gearbox> gearbox_;
+  engine::Ref<VEKO_Differential> differential_;
+  engine::Ref<VEKO_Axles> axles_;
+  engine::Ref<VEKO_Axle> axleFront_;
+  engine::Ref<VEKO_Axle> axleRear_;
+  AxleList poweredAxles_;
+  AxleList brakedAxles_;
+  AxleList steeredAxles_;
+  AxleList handbrakedAxles_;
+  engine::Ref<VEKO_AeroDynamics> aero_;
+  engine::Ref<VEKO_Audio> audio_;
+  engine::Ref<VEKO_Lights> lights_;
+  engine::Ref<VEKO_Stability> stability_;
+  engine::Ref<VEKO_Damage> damage_;
+  engine::Ref<VEKO_Particles> particles_;
+  engine::Ref<VEKO_OtherAddons> otherAddons_;
+  WheelList allWheelColliders_;
+  engine::Ref<VEKO_Customizer> customizer_;
+  engine::Ref<VEKO_Lod> lod_;
+};

@@ -1,0 +1,3 @@
+#include "vehicle/Camera/VEKO_FOVForCinematicCamera.h"
+
+CD_REGISTER(VEKO_FOVForCinematicCamera)

@@ -1,0 +1,3 @@
+#include "vehicle/Others/VEKO_Exhausts.h"
+
+CD_REGISTER(VEKO_Exhausts)

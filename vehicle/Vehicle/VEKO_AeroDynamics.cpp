@@ -1,0 +1,72 @@
+#include "vehicle/Vehicle/VEKO_AeroDynamics.h"
+
+#include <cmath>
+
+#include "engine/core/Time.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/RigidBody.h"
+#include "vehicle/Vehicle/VEKO_CarController.h"
+
+CD_REGISTER(VEKO_AeroDynamics)
+
+using engine::Mathf::Clamp;
+using engine::Vector3;
+
+engine::Transform* VEKO_AeroDynamics::COM() {
+  if (!comCache) {
+    engine::SceneObject* com = sceneObject().Find("COM");
+    if (!com) {
+      com = &sceneObject().CreateChild("COM");
+      com->transform().SetLocalPosition({0, -0.3f, 0});
+      com->transform().SetLocalRotation(engine::Quaternion::identity());
+    }
+    comCache.Reset(&com->transform());
+  }
+  return comCache.get();
+}
+
+void VEKO_AeroDynamics::StartComponent() {
+  VEKO_Component::StartComponent();
+  ApplyCenterOfMass();
+}
+
+void VEKO_AeroDynamics::ApplyCenterOfMass() {
+  VEKO_CarController* car = CarController();
+  engine::RigidBody* body = car ? car->Rigid() : nullptr;
+  if (!body) return;
+  body->SetCenterOfMass(transform().InverseTransformPoint(COM()->position()));
+}
+
+void VEKO_AeroDynamics::FixedUpdate() {
+  VEKO_CarController* car = CarController();
+  engine::RigidBody* body = car ? car->Rigid() : nullptr;
+  if (!body) return;
+  if (dynamicCOM) ApplyCenterOfMass();
+  float dt = engine::Time::fixedDeltaTime();
+  float speed = std::fabs(car->speed);
+  body->AddRelativeForce(Vector3::down() * downForce * speed);
+  body->AddRelativeForce(Vector3::back() * airResistance * 50 * Clamp(speed / 180, 0.0f, 1.0f) *
+                         static_cast<float>(car->direction));
+  if (car->IsGrounded()) {
+    Vector3 v = transform().InverseTransformDirection(body->velocity());
+    float sign = v.z < 0 ? -1.0f : 1.0f;
+    body->AddRelativeForce(Vector3::back() * wheelResistance * Clamp(car->absoluteSpeed(), 0.0f, 1.0f) *
+                           (1 - car->throttleInput_V) * 15 * sign);
+  }
+  if (autoReset) CheckUpsideDown(dt);
+}
+
+void VEKO_AeroDynamics::CheckUpsideDown(float dt) {
+  VEKO_CarController* car = CarController();
+  engine::RigidBody* body = car ? car->Rigid() : nullptr;
+  if (!body || std::fabs(car->speed) >= 5 || body->isKinematic) return;
+  engine::Transform& root = car->transform();
+  float roll = root.eulerAngles().z;
+  if (!(roll > 60 && roll < 300)) return;
+  upsideDownTimer += dt;
+  if (upsideDownTimer > autoResetTime) {
+    float yaw = root.eulerAngles().y;
+    root.SetPositionAndRotation(root.position() + Vector3::up() * 3, engine::Quaternion::Euler(0, yaw, 0));
+    upsideDownTimer = 0;
+  }
+}

@@ -1,0 +1,309 @@
+#include "vehicle/Vehicle/VEKO_CarController.h"
+
+#include <algorithm>
+
+#include "engine/core/Time.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/RigidBody.h"
+#include "vehicle/Audio/VEKO_Audio.h"
+#include "vehicle/Event/VEKO_Events.h"
+#include "vehicle/Inputs/VEKO_Input.h"
+#include "vehicle/Others/VEKO_Damage.h"
+#include "vehicle/Others/VEKO_Lights.h"
+#include "vehicle/Others/VEKO_Nos.h"
+#include "vehicle/Others/VEKO_OtherAddons.h"
+#include "vehicle/Others/VEKO_Particles.h"
+#include "vehicle/Settings/VEKO_Settings.h"
+#include "vehicle/Vehicle/VEKO_Axle.h"
+#include "vehicle/Vehicle/VEKO_Axles.h"
+#include "vehicle/Vehicle/VEKO_Clutch.h"
+#include "vehicle/Vehicle/VEKO_Differential.h"
+#include "vehicle/Vehicle/VEKO_Engine.h"
+#include "vehicle/Vehicle/VEKO_Gearbox.h"
+#include "vehicle/Vehicle/VEKO_Stability.h"
+#include "vehicle/Vehicle/VEKO_WheelCollider.h"
+
+CD_REGISTER(VEKO_CarController)
+
+namespace {
+
+constexpr float kTwoPi = 2.0f * engine::Mathf::PI;
+
+float ClampRange(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+// Sum of one input over a list of axles, divided by the count kept within 1..20.
+template <class F>
+float AxleAverage(const VEKO_MainComponent::AxleList& axles, F value) {
+  if (axles.empty()) return 0;
+  float sum = 0;
+  for (const auto& ref : axles)
+    if (VEKO_Axle* a = ref.get()) sum += value(*a);
+  return sum / engine::Mathf::Clamp(static_cast<float>(axles.size()), 1.0f, 20.0f);
+}
+
+}  // namespace
+
+bool VEKO_CarController::IsGrounded() {
+  VEKO_Axles* manager = AxleManager();
+  if (!manager) return false;
+  for (const auto& ref : manager->Axles())
+    if (VEKO_Axle* a = ref.get(); a && a->isGrounded) return true;
+  return false;
+}
+
+void VEKO_CarController::StartEngine() {
+  if (VEKO_Engine* e = Engine()) e->engineRunning = true;
+}
+
+void VEKO_CarController::KillEngine() {
+  if (VEKO_Engine* e = Engine()) e->engineRunning = false;
+}
+
+void VEKO_CarController::SetEngine(bool state) {
+  if (VEKO_Engine* e = Engine()) e->engineRunning = state;
+}
+
+void VEKO_CarController::SetDrift(bool IsDrift) {
+  UseDrift = !IsDrift;
+  VEKO_Axles* manager = AxleManager();
+  if (manager && manager->Axles().size() > 1) {
+    for (const auto& ref : manager->Axles()) {
+      VEKO_Axle* axle = ref.get();
+      if (!axle) continue;
+      if (VEKO_WheelCollider* l = axle->leftWheelCollider.get()) l->driftMode = UseDrift;
+      if (VEKO_WheelCollider* r = axle->rightWheelCollider.get()) r->driftMode = UseDrift;
+    }
+  }
+  if (VEKO_Stability* s = Stability()) s->ESP = !UseDrift;
+}
+
+std::string VEKO_CarController::GetCurrentGearDisplay() const {
+  if (reversingNow) return "R";
+  return std::to_string(currentGear + 1);
+}
+
+void VEKO_CarController::OnWheelDeflated() {
+  if (VEKO_Audio* a = Audio()) a->DeflateWheel();
+}
+
+void VEKO_CarController::OnWheelInflated() {
+  if (VEKO_Audio* a = Audio()) a->InflateWheel();
+}
+
+bool VEKO_CarController::HasAIDriver() {
+  VEKO_OtherAddons* addons = OtherAddonsManager();
+  return addons && addons->AI();
+}
+
+void VEKO_CarController::OnEnable() {
+  if (!HasAIDriver()) VEKO_Events::Event_OnVEKOSpawned(this);
+  engine::Ref<VEKO_CarController> self(this);
+  behaviorSubscription_ = VEKO_Events::OnBehaviorChanged.Subscribe([self]() {
+    if (VEKO_CarController* car = self.get()) car->CheckBehavior();
+  });
+  CheckBehavior();
+  ResetVehicle();
+}
+
+void VEKO_CarController::OnDisable() {
+  if (!HasAIDriver()) VEKO_Events::Event_OnVEKODestroyed(this);
+  VEKO_Events::OnBehaviorChanged.Unsubscribe(behaviorSubscription_);
+  behaviorSubscription_ = 0;
+}
+
+void VEKO_CarController::CheckBehavior() {
+  if (ineffectiveBehavior) return;
+  VEKO_Settings* settings = VEKOSettings();
+  if (!settings || !settings->overrideBehavior || !settings->SelectedBehaviorType()) return;
+  StartRoutine(CheckBehaviorDelayed());
+}
+
+engine::Routine VEKO_CarController::CheckBehaviorDelayed() {
+  co_await engine::WaitForFixedUpdate();
+  VEKO_Settings* settings = VEKOSettings();
+  // The selection may have changed during the wait; an index that no longer fits applies nothing.
+  const VEKO_Settings::BehaviorType* preset = settings ? settings->SelectedBehaviorType() : nullptr;
+  if (!preset) co_return;
+  const VEKO_Settings::BehaviorType& P = *preset;
+
+  if (engine::RigidBody* body = Rigid()) body->angularDrag = P.angularDrag;
+
+  if (VEKO_Stability* s = Stability()) {
+    s->ABS = P.ABS;
+    s->ESP = P.ESP;
+    s->TCS = P.TCS;
+    s->steeringHelper = P.steeringHelper;
+    s->tractionHelper = P.tractionHelper;
+    s->angularDragHelper = P.angularDragHelper;
+    s->steerHelperStrength =
+        ClampRange(s->steerHelperStrength, P.steeringHelperStrengthMinimum, P.steeringHelperStrengthMaximum);
+    s->tractionHelperStrength =
+        ClampRange(s->tractionHelperStrength, P.tractionHelperStrengthMinimum, P.tractionHelperStrengthMaximum);
+    s->angularDragHelperStrength =
+        ClampRange(s->angularDragHelperStrength, P.angularDragHelperMinimum, P.angularDragHelperMaximum);
+  }
+
+  if (VEKO_Input* in = Inputs()) {
+    in->steeringCurve = P.steeringCurve;
+    in->steeringLimiter = P.limitSteering;
+    in->counterSteering = P.counterSteering;
+    in->counterSteerFactor = ClampRange(in->counterSteerFactor, P.counterSteeringMinimum, P.counterSteeringMaximum);
+    in->ResetInputs();
+  }
+
+  VEKO_Axles* manager = AxleManager();
+  if (manager && manager->Axles().size() > 1) {
+    for (const auto& ref : manager->Axles()) {
+      VEKO_Axle* axle = ref.get();
+      if (!axle) continue;
+      axle->antirollForce = std::max(axle->antirollForce, P.antiRollMinimum);
+      axle->steerSpeed = ClampRange(axle->steerSpeed, P.steeringSpeedMinimum, P.steeringSpeedMaximum);
+      for (VEKO_WheelCollider* w : {axle->leftWheelCollider.get(), axle->rightWheelCollider.get()}) {
+        if (!w) continue;
+        w->driftMode = P.driftMode;
+        if (w->transform().localPosition().z > 0) {
+          w->SetFrictionCurvesForward(P.forwardExtremumSlip_F, P.forwardExtremumValue_F, P.forwardAsymptoteSlip_F,
+                                      P.forwardAsymptoteValue_F);
+          w->SetFrictionCurvesSideways(P.sidewaysExtremumSlip_F, P.sidewaysExtremumValue_F,
+                                       P.sidewaysAsymptoteSlip_F, P.sidewaysAsymptoteValue_F);
+        } else {
+          w->SetFrictionCurvesForward(P.forwardExtremumSlip_R, P.forwardExtremumValue_R, P.forwardAsymptoteSlip_R,
+                                      P.forwardAsymptoteValue_R);
+          w->SetFrictionCurvesSideways(P.sidewaysExtremumSlip_R, P.sidewaysExtremumValue_R,
+                                       P.sidewaysAsymptoteSlip_R, P.sidewaysAsymptoteValue_R);
+        }
+      }
+    }
+  }
+
+  if (VEKO_Gearbox* g = Gearbox()) {
+    g->shiftThreshold = P.gearShiftingThreshold;
+    g->shiftingTime = ClampRange(g->shiftingTime, P.gearShiftingDelayMinimum, P.gearShiftingDelayMaximum);
+  }
+  if (VEKO_Differential* d = Differential()) d->differentialType = P.differentialType;
+}
+
+void VEKO_CarController::Update() {
+  PlayerInputs();
+  VehicleInputs();
+  Drivetrain();
+}
+
+void VEKO_CarController::PlayerInputs() {
+  VEKO_Input* in = Inputs();
+  if (!in) return;
+  if (canControl) {
+    throttleInput_P = in->throttleInput;
+    brakeInput_P = in->brakeInput;
+    steerInput_P = in->steerInput;
+    handbrakeInput_P = in->handbrakeInput;
+    clutchInput_P = in->clutchInput;
+    nosInput_P = in->nosInput;
+  } else {
+    throttleInput_P = 0;
+    steerInput_P = 0;
+    clutchInput_P = 0;
+    nosInput_P = 0;
+    brakeInput_P = in->applyBrakeOnDisable ? 1.0f : 0.0f;
+    handbrakeInput_P = in->applyHandBrakeOnDisable ? 1.0f : 0.0f;
+  }
+}
+
+void VEKO_CarController::VehicleInputs() {
+  fuelInput_V = throttleInput_V = brakeInput_V = steerInput_V = handbrakeInput_V = 0;
+  clutchInput_V = gearInput_V = nosInput_V = 0;
+
+  if (VEKO_Engine* e = Engine()) fuelInput_V = e->fuelInput;
+  throttleInput_V = AxleAverage(PoweredAxles(), [](const VEKO_Axle& a) { return a.throttleInput; });
+  brakeInput_V = AxleAverage(BrakedAxles(), [](const VEKO_Axle& a) { return a.brakeInput; });
+  steerInput_V = AxleAverage(SteeredAxles(), [](const VEKO_Axle& a) { return a.steerInput; });
+  handbrakeInput_V = AxleAverage(HandbrakedAxles(), [](const VEKO_Axle& a) { return a.handbrakeInput; });
+  if (VEKO_Clutch* c = Clutch()) clutchInput_V = c->clutchInput;
+  if (VEKO_Gearbox* g = Gearbox()) gearInput_V = g->gearInput;
+  VEKO_OtherAddons* addons = OtherAddonsManager();
+  VEKO_Nos* nos = addons ? addons->Nos() : nullptr;
+  nosInput_V = (nos && nos->nosInUse) ? 1.0f : 0.0f;
+  if (VEKO_Lights* l = Lights()) {
+    lowBeamLights = l->lowBeamHeadlights;
+    highBeamLights = l->highBeamHeadlights;
+    indicatorsLeftLights = l->indicatorsLeft;
+    indicatorsRightLights = l->indicatorsRight;
+    indicatorsAllLights = l->indicatorsAll;
+  }
+  if (VEKO_Axle* front = FrontAxle()) steerAngle = front->steerAngle;
+}
+
+void VEKO_CarController::Drivetrain() {
+  if (VEKO_Engine* e = Engine()) {
+    engineStarting = e->engineStarting;
+    engineRunning = e->engineRunning;
+    engineRPM = e->engineRPM;
+    minEngineRPM = e->minEngineRPM;
+    maxEngineRPM = e->maxEngineRPM;
+  }
+  if (VEKO_Gearbox* g = Gearbox()) {
+    const auto& ratios = g->gearRatios;
+    // A gearbox without ratios, or a gear outside them (set by an override), shows ratio 1 rather than crash.
+    int n = static_cast<int>(ratios.size());
+    currentGear = g->currentGear;
+    currentGearRatio = (currentGear >= 0 && currentGear < n) ? ratios[static_cast<size_t>(currentGear)] : 1.0f;
+    lastGearRatio = n > 0 ? ratios.back() : 1.0f;
+    auto state = g->currentGearState.gearState;
+    direction = state == VEKO_Gearbox::GearState::InReverseGear ? -1 : 1;
+    shiftingNow = g->shiftingNow;
+    reversingNow = state == VEKO_Gearbox::GearState::InReverseGear;
+    NGearNow = state == VEKO_Gearbox::GearState::Neutral;
+  }
+  if (VEKO_Differential* d = Differential()) differentialRatio = d->finalDriveRatio;
+
+  const AxleList& powered = PoweredAxles();
+  float rpmSum = 0, radiusSum = 0;
+  for (const auto& ref : powered) {
+    VEKO_Axle* axle = ref.get();
+    if (!axle) continue;
+    for (VEKO_WheelCollider* w : {axle->leftWheelCollider.get(), axle->rightWheelCollider.get()}) {
+      if (!w) continue;
+      engine::WheelCollider* platform = w->WheelCollider();
+      if (!platform || !platform->enabled()) continue;
+      rpmSum += std::fabs(platform->rpm());
+      radiusSum += platform->radius;
+    }
+  }
+  float divisor = engine::Mathf::Clamp(2.0f * static_cast<float>(powered.size()), 1.0f, 40.0f);
+  float R = rpmSum > 0.1f ? rpmSum / divisor : rpmSum;
+  float r = radiusSum >= 0.1f ? radiusSum / divisor : radiusSum;
+  if (powered.empty()) R = r = 0;
+
+  if (engine::RigidBody* body = Rigid()) {
+    speed = transform().InverseTransformDirection(body->velocity()).z * 3.6f;
+    if (NewUseNos) speed *= 3;
+  }
+  tractionWheelRPM2EngineRPM = gearInput_V * (R * differentialRatio * currentGearRatio * (1 - clutchInput_V));
+  wheelRPM2Speed = R * r * kTwoPi * 60 / 1000;
+  // Ratios of 0 in data would divide by zero; such a gear reads as no speed.
+  float overall = currentGearRatio * differentialRatio;
+  targetWheelSpeedForCurrentGear = overall != 0 ? r * kTwoPi * 60 / 1000 * (engineRPM / overall) : 0;
+  float top = lastGearRatio * differentialRatio;
+  maximumSpeed = top != 0 ? r * kTwoPi * (maxEngineRPM / top * 60 / 1000) : 0;
+
+  if (VEKO_Engine* e = Engine()) producedEngineTorque = e->producedTorqueAsNM;
+  if (VEKO_Gearbox* g = Gearbox()) producedGearboxTorque = g->producedTorqueAsNM;
+  if (VEKO_Differential* d = Differential()) producedDifferentialTorque = d->producedTorqueAsNM;
+}
+
+void VEKO_CarController::OnCollisionEnter(const engine::Collision& collision) {
+  VEKO_Events::Event_OnVEKOCollision(this, collision);
+  if (VEKO_Damage* d = Damage()) d->OnCollision(collision);
+  if (VEKO_Particles* p = Particles()) p->OnCollision(collision);
+  if (VEKO_Audio* a = Audio()) a->OnCollision(collision);
+}
+
+void VEKO_CarController::OnCollisionStay(const engine::Collision& collision) {
+  VEKO_Events::Event_OnVEKOCollision(this, collision);
+  if (VEKO_Particles* p = Particles()) p->OnScrape(collision);
+}
+
+void VEKO_CarController::OnCollisionExit(const engine::Collision& collision) {
+  if (VEKO_Particles* p = Particles()) p->OnScrapeEnd(collision);
+}

@@ -1,0 +1,444 @@
+#include "vehicle/Vehicle/VEKO_WheelCollider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/Terrain.h"
+#include "vehicle/Audio/VEKO_AudioSource.h"
+#include "vehicle/Manager/VEKO_SceneManager.h"
+#include "vehicle/Manager/VEKO_SkidmarksManager.h"
+#include "vehicle/Others/VEKO_GetBounds.h"
+#include "vehicle/Settings/VEKO_GroundMaterials.h"
+#include "vehicle/Settings/VEKO_Settings.h"
+#include "vehicle/Vehicle/VEKO_Axle.h"
+#include "vehicle/Vehicle/VEKO_CarController.h"
+
+CD_REGISTER(VEKO_WheelCollider)
+
+using engine::Mathf::Clamp;
+using engine::Mathf::Clamp01;
+using engine::Vector3;
+using Ground = VEKO_GroundMaterials::GroundMaterialFrictions;
+
+namespace {
+
+// Tangent products of the steering geometry: the inner wheel of a turn steers more.
+constexpr float kSteerInner = 0.017453292f * 2.55f * 25.906507f;
+constexpr float kSteerOuter = 0.017453292f * 2.55f * 20.695452f;
+
+float MoveToward(float value, float target, float f) { return value + (target - value) * Clamp01(f); }
+
+// The ground entry for an index; entry 0, or the record's defaults, when the index has no entry.
+const Ground& GroundEntry(VEKO_GroundMaterials* table, int index) {
+  static const Ground fallback;
+  if (!table || table->frictions.empty()) return fallback;
+  if (index < 0 || index >= static_cast<int>(table->frictions.size())) return table->frictions[0];
+  return table->frictions[static_cast<size_t>(index)];
+}
+
+}  // namespace
+
+engine::WheelCollider* VEKO_WheelCollider::WheelCollider() {
+  if (!wheelColliderCache_) wheelColliderCache_.Reset(GetComponent<engine::WheelCollider>());
+  return wheelColliderCache_.get();
+}
+
+bool VEKO_WheelCollider::PlatformEnabled() {
+  engine::WheelCollider* wc = WheelCollider();
+  return wc && wc->enabled();
+}
+
+void VEKO_WheelCollider::AddMotorTorque(float torque) {
+  if (PlatformEnabled()) motorTorque += torque;
+}
+
+void VEKO_WheelCollider::AddBrakeTorque(float torque) {
+  if (PlatformEnabled()) brakeTorque += torque;
+}
+
+void VEKO_WheelCollider::AddHandbrakeTorque(float torque) {
+  if (!PlatformEnabled()) return;
+  brakeTorque += torque;
+  handbrakeInput += Clamp(torque / 1000.0f, 0.0f, 1.0f);
+}
+
+void VEKO_WheelCollider::ApplySteering(float steering) {
+  engine::WheelCollider* wc = WheelCollider();
+  if (!wc || !wc->enabled()) return;
+  bool rightSide = transform().localPosition().x >= 0;
+  if (steering == 0) wc->steerAngle = 0;
+  else if (steering > 0) wc->steerAngle = steering * (rightSide ? kSteerInner : kSteerOuter);
+  else wc->steerAngle = steering * (rightSide ? kSteerOuter : kSteerInner);
+}
+
+void VEKO_WheelCollider::CutTractionESP(float cutTraction) {
+  if (PlatformEnabled()) cutTractionESP = cutTraction;
+}
+
+void VEKO_WheelCollider::CutTractionTCS(float cutTraction) {
+  if (PlatformEnabled()) cutTractionTCS = cutTraction;
+}
+
+void VEKO_WheelCollider::CutBrakeABS(float cutBrake) {
+  if (PlatformEnabled()) cutBrakeABS = cutBrake;
+}
+
+void VEKO_WheelCollider::SetFrictionCurvesForward(float extremumSlip, float extremumValue, float asymptoteSlip,
+                                                  float asymptoteValue) {
+  forwardFrictionCurve = engine::WheelFrictionCurve{extremumSlip, extremumValue, asymptoteSlip, asymptoteValue, 0};
+  defaultForwardFrictionCurve = forwardFrictionCurve;
+}
+
+void VEKO_WheelCollider::SetFrictionCurvesSideways(float extremumSlip, float extremumValue, float asymptoteSlip,
+                                                   float asymptoteValue) {
+  sidewaysFrictionCurve = engine::WheelFrictionCurve{extremumSlip, extremumValue, asymptoteSlip, asymptoteValue, 0};
+  defaultSidewaysFrictionCurve = sidewaysFrictionCurve;
+}
+
+void VEKO_WheelCollider::Deflate() {
+  engine::WheelCollider* wc = WheelCollider();
+  if (!wc || !wc->enabled() || deflated) return;
+  deflated = true;
+  if (defaultRadius == -1) defaultRadius = wc->radius;
+  wc->radius = deflatedRadiusMultiplier * defaultRadius;
+  VEKO_CarController* car = CarController();
+  if (engine::RigidBody* body = car ? car->Rigid() : nullptr) {
+    float r = world().random().Range(-1.0f, 1.0f);
+    body->AddForceAtPosition(transform().right() * r * 25.0f, transform().position(),
+                             engine::ForceMode::Acceleration);
+  }
+  if (car) car->OnWheelDeflated();
+}
+
+void VEKO_WheelCollider::Inflate() {
+  engine::WheelCollider* wc = WheelCollider();
+  if (!wc || !wc->enabled() || !deflated) return;
+  deflated = false;
+  if (defaultRadius != -1) wc->radius = defaultRadius;
+  if (VEKO_CarController* car = CarController()) car->OnWheelInflated();
+}
+
+void VEKO_WheelCollider::Reload() {
+  cutTractionESP = cutTractionTCS = cutBrakeABS = 0;
+  bumpForce = oldForce = wheelRotation = 0;
+  motorTorque = brakeTorque = steerInput = handbrakeInput = 0;
+  wheelSlipAmountForward = wheelSlipAmountSideways = totalSlip = 0;
+  skidVolume = 0;
+  lastSkidmarkIndex = -1;
+}
+
+Vector3 VEKO_WheelCollider::ConvertToSplatMapCoordinate(const engine::Terrain& terrain, Vector3 position) {
+  Vector3 origin = terrain.GetPosition();
+  const engine::TerrainData* data = terrain.terrainData.get();
+  if (!data || data->size.x == 0 || data->size.z == 0) return Vector3::zero();
+  return {(position.x - origin.x) / data->size.x * static_cast<float>(data->alphamapWidth), 0,
+          (position.z - origin.z) / data->size.z * static_cast<float>(data->alphamapHeight)};
+}
+
+void VEKO_WheelCollider::ApplyFixedWheelSettings() {
+  VEKO_Settings* settings = VEKOSettings();
+  if (!settings || !settings->useFixedWheelColliders) return;
+  engine::WheelCollider* wc = WheelCollider();
+  VEKO_CarController* car = CarController();
+  engine::RigidBody* body = car ? car->Rigid() : nullptr;
+  if (!wc || !body) return;
+  wc->mass = body->mass / 25.0f;
+  wc->ConfigureVehicleSubsteps(5, 9, 6);
+}
+
+void VEKO_WheelCollider::ReloadOnEnable() {
+  VEKO_Component::ReloadOnEnable();
+  ApplyFixedWheelSettings();
+}
+
+void VEKO_WheelCollider::AttachToCarController() {
+  VEKO_Component::AttachToCarController();
+  if (!wheelModel) {
+    engine::Log::ErrorText("Wheel model is not selected for " + sceneObject().name() +
+                           ". Disabling this wheelcollider.");
+    SetEnabled(false);
+  }
+}
+
+void VEKO_WheelCollider::StartComponent() {
+  VEKO_Component::StartComponent();
+  ApplyFixedWheelSettings();
+  if (engine::WheelCollider* wc = WheelCollider()) {
+    forwardFrictionCurve = defaultForwardFrictionCurve = wc->forwardFriction;
+    sidewaysFrictionCurve = defaultSidewaysFrictionCurve = wc->sidewaysFriction;
+  }
+  VEKO_CarController* car = CarController();
+  engine::SceneObject& root = car ? car->sceneObject() : *sceneObject().root();
+  skidAudioSource.Reset(
+      VEKO_AudioSource::NewAudioSource(root, "Skid Sound AudioSource", 5, 50, 0, nullptr, true, true, false));
+
+  engine::Transform* model = wheelModel.get();
+  if (!model) return;
+  engine::SceneObject& pivot = world().CreateObject("Pivot_" + model->sceneObject().name());
+  pivot.transform().SetPositionAndRotation(VEKO_GetBounds::GetBoundsCenter(*model), transform().rotation());
+  pivot.SetParent(model->sceneObject().parent(), true);
+  model->sceneObject().SetParent(&pivot, true);
+  wheelModel.Reset(&pivot.transform());
+}
+
+void VEKO_WheelCollider::FixedUpdate() {
+  engine::WheelCollider* wc = WheelCollider();
+  if (!wc || !wc->enabled()) return;
+  float dt = engine::Time::fixedDeltaTime();
+  MotorTorque(*wc);
+  BrakeTorque(*wc);
+  GroundMaterial(*wc);
+  Frictions(*wc, dt);
+  SkidMarks(dt);
+  WheelTemp(dt);
+  SkidSound();
+}
+
+void VEKO_WheelCollider::MotorTorque(engine::WheelCollider& wc) {
+  float T = motorTorque;
+  bool cutToZero = false;
+  if (cutTractionESP != 0) {
+    T -= std::max(0.0f, T * cutTractionESP * std::fabs(wheelSlipAmountSideways));
+    if (T < 0) T = 0;
+  }
+  if (cutTractionTCS != 0 && std::fabs(wheelSlipAmountForward) > 0.05f) {
+    float s = std::fabs(wheelSlipAmountForward) * cutTractionTCS;
+    if (wc.rpm() >= 0) {
+      T -= std::max(0.0f, T * s);
+      if (T < 0) {
+        T = 0;
+        cutToZero = true;
+      }
+    } else {
+      T = std::min(0.0f, T + std::max(0.0f, -T * s));
+    }
+  }
+  if (!cutToZero) T = motorTorque < -1 ? std::min(T, 0.0f) : std::max(T, 0.0f);
+  wc.motorTorque = T;
+  cutTractionESP = cutTractionTCS = motorTorque = 0;
+}
+
+void VEKO_WheelCollider::BrakeTorque(engine::WheelCollider& wc) {
+  float B = brakeTorque;
+  if (cutBrakeABS != 0) {
+    B -= std::max(0.0f, B * cutBrakeABS);
+    B = std::max(B, 0.0f);
+  }
+  wc.brakeTorque = std::max(B, 0.0f);
+  cutBrakeABS = brakeTorque = 0;
+}
+
+void VEKO_WheelCollider::GroundMaterial(engine::WheelCollider& wc) {
+  isGrounded = wc.GetGroundHit(wheelHit);
+  engine::Collider* collider = wheelHit.collider.get();
+  if (!isGrounded || wheelHit.point.sqrMagnitude() < 1e-10f || !collider) {
+    groundIndex = 0;
+    return;
+  }
+  const engine::PhysicsMaterial* material = collider->sharedMaterial();
+  VEKO_GroundMaterials* table = VEKOGroundMaterials();
+  if (!table) {
+    groundIndex = 0;
+    return;
+  }
+  bool matched = false;
+  for (size_t i = 0; i < table->frictions.size(); ++i)
+    if (table->frictions[i].groundMaterial.get() == material) {
+      groundIndex = static_cast<int>(i);
+      matched = true;
+    }
+  if (matched) return;
+
+  VEKO_SceneManager* registry = VEKOSceneManager();
+  if (!registry || !registry->terrainsInitialized) {
+    groundIndex = 0;
+    return;
+  }
+  for (const auto& tf : table->terrainFrictions) {
+    if (tf.groundMaterial.get() != material) continue;
+    const VEKO_SceneManager::Terrains* found = nullptr;
+    for (const auto& t : registry->terrains)
+      if (t.terrainCollider == material) {
+        found = &t;
+        break;
+      }
+    if (!found || !found->terrain) continue;
+    Vector3 cell = ConvertToSplatMapCoordinate(*found->terrain, transform().position());
+    int x = static_cast<int>(std::trunc(cell.x));
+    int z = static_cast<int>(std::trunc(cell.z));
+    // Beyond the terrain's map the wheel keeps the ground it had.
+    if (x < 0 || z < 0 || x >= found->alphamapWidth || z >= found->alphamapHeight) continue;
+    int layer = groundIndex;
+    int layers = static_cast<int>(found->mNumTextures);
+    for (int k = 0; k < layers; ++k)
+      if (found->mSplatmapData.at(z, x, k) > 0) layer = k;
+    if (layer < 0 || layer >= static_cast<int>(tf.splatmapIndexes.size())) continue;
+    groundIndex = tf.splatmapIndexes[static_cast<size_t>(layer)].index;
+  }
+}
+
+void VEKO_WheelCollider::Frictions(engine::WheelCollider& wc, float dt) {
+  float f = 5 * dt;
+  if (isGrounded) {
+    wheelSlipAmountForward = MoveToward(wheelSlipAmountForward, wheelHit.forwardSlip, f);
+    wheelSlipAmountSideways = MoveToward(wheelSlipAmountSideways, wheelHit.sidewaysSlip, f);
+    totalSlip = MoveToward(totalSlip, std::fabs(wheelHit.forwardSlip) + std::fabs(wheelHit.sidewaysSlip), f);
+  } else {
+    wheelSlipAmountForward = MoveToward(wheelSlipAmountForward, 0, f);
+    wheelSlipAmountSideways = MoveToward(wheelSlipAmountSideways, 0, f);
+    totalSlip = MoveToward(totalSlip, 0, f);
+  }
+  const Ground& ground = GroundEntry(VEKOGroundMaterials(), groundIndex);
+  isSkidding = totalSlip >= ground.slip;
+  forwardFrictionCurve.stiffness = ground.forwardStiffness;
+  VEKO_Axle* axle = connectedAxle.get();
+  float helped = axle ? axle->tractionHelpedSidewaysStiffness : 1.0f;
+  sidewaysFrictionCurve.stiffness = helped * ground.sidewaysStiffness * (1 - handbrakeInput / 5);
+  handbrakeInput = 0;
+  if (deflated) {
+    forwardFrictionCurve.stiffness *= deflatedStiffnessMultiplier;
+    sidewaysFrictionCurve.stiffness *= deflatedStiffnessMultiplier;
+  }
+  if (driftMode) Drift(dt);
+  wc.forwardFriction = forwardFrictionCurve;
+  wc.sidewaysFriction = sidewaysFrictionCurve;
+  wc.wheelDampingRate = ground.damp;
+}
+
+void VEKO_WheelCollider::Drift(float dt) {
+  VEKO_CarController* car = CarController();
+  engine::RigidBody* body = car ? car->Rigid() : nullptr;
+  if (!body) return;
+  Vector3 v = transform().InverseTransformDirection(body->velocity());
+  driftFactor = MoveToward(driftFactor, v.x * v.x / 50.0f, 5 * dt);
+  if (wheelHit.forwardSlip > 0) driftFactor += 0.5f * std::fabs(wheelHit.forwardSlip);
+
+  const engine::WheelFrictionCurve& D = defaultForwardFrictionCurve;
+  float lo = minForwardStiffness, hi = maxForwardStiffness;
+  if (transform().localPosition().z < 0) {
+    forwardFrictionCurve.extremumValue = Clamp(D.extremumValue - driftFactor, lo, hi);
+    forwardFrictionCurve.asymptoteValue = Clamp(D.asymptoteValue + driftFactor, lo, hi);
+  } else {
+    forwardFrictionCurve.extremumValue = Clamp(D.extremumValue - 2 * driftFactor, 0.5f * lo, hi);
+    forwardFrictionCurve.asymptoteValue = Clamp(D.asymptoteValue - 2 * driftFactor, 0.5f * lo, hi);
+  }
+  const engine::WheelFrictionCurve& S = defaultSidewaysFrictionCurve;
+  sidewaysFrictionCurve.extremumValue = Clamp(S.extremumValue - driftFactor, minSidewaysStiffness, maxSidewaysStiffness);
+  sidewaysFrictionCurve.asymptoteValue =
+      Clamp(S.asymptoteValue - driftFactor, minSidewaysStiffness, maxSidewaysStiffness);
+}
+
+void VEKO_WheelCollider::SkidMarks(float dt) {
+  if (!drawSkid) return;
+  const Ground& ground = GroundEntry(VEKOGroundMaterials(), groundIndex);
+  VEKO_CarController* car = CarController();
+  engine::RigidBody* body = car ? car->Rigid() : nullptr;
+  Vector3 velocity = body ? body->velocity() : Vector3::zero();
+  Vector3 p = wheelHit.point + velocity * dt;
+  bool lay = totalSlip > ground.slip && velocity.magnitude() > 0.1f && isGrounded &&
+             wheelHit.normal.sqrMagnitude() >= 1e-10f && wheelHit.point.sqrMagnitude() >= 1e-10f &&
+             p.sqrMagnitude() >= 1e-10f && p.magnitude() >= 0.1f;
+  if (!lay) {
+    lastSkidmarkIndex = -1;
+    return;
+  }
+  VEKO_SkidmarksManager* skids = VEKO_SkidmarksManager::Instance();
+  lastSkidmarkIndex =
+      skids ? skids->AddSkidMark(p, wheelHit.normal, totalSlip - ground.slip, width, lastSkidmarkIndex, groundIndex)
+            : -1;
+}
+
+void VEKO_WheelCollider::WheelTemp(float dt) {
+  if (totalSlip >= 0.15f) totalWheelTemp += dt * 10 * totalSlip;
+  totalWheelTemp -= 1.5f * dt;
+  totalWheelTemp = Clamp(totalWheelTemp, 20.0f, 125.0f);
+}
+
+void VEKO_WheelCollider::SkidSound() {
+  const Ground& ground = GroundEntry(VEKOGroundMaterials(), groundIndex);
+  float over = totalSlip - ground.slip;
+  engine::AudioSource* source = skidAudioSource.get();
+  if (source) {
+    if (over > 0) {
+      if (skidClipName_ != ground.groundSound) {
+        skidClipName_ = ground.groundSound;
+        skidClip = skidClipName_.empty() ? nullptr : engine::Assets::Load<engine::AudioClip>(skidClipName_);
+      }
+      skidVolume = ground.volume;
+      if (source->clip != skidClip) source->clip = skidClip;
+      if (!source->isPlaying()) source->Play();
+      VEKO_CarController* car = CarController();
+      engine::RigidBody* body = car ? car->Rigid() : nullptr;
+      if (body && body->velocity().magnitude() > 0.1f) {
+        source->volume = skidVolume * Clamp01(over);
+        source->pitch = 0.7f + 0.3f * Clamp01(over);
+      } else {
+        source->volume = 0;
+        source->pitch = 1;
+      }
+    } else {
+      source->volume = 0;
+      source->pitch = 1;
+      if (source->isPlaying()) source->Stop();
+    }
+  }
+  bumpForce = wheelHit.force - oldForce;
+  oldForce = wheelHit.force;
+}
+
+void VEKO_WheelCollider::Update() {
+  if (alignWheels) WheelAlign(engine::Time::deltaTime());
+}
+
+void VEKO_WheelCollider::WheelAlign(float dt) {
+  engine::Transform* model = wheelModel.get();
+  engine::WheelCollider* wc = WheelCollider();
+  if (!model || !wc) return;
+  bool on = wc->enabled();
+  if (model->sceneObject().activeSelf() != on) model->sceneObject().SetActive(on);
+  if (!on) return;
+  Vector3 position;
+  engine::Quaternion pose;
+  wc->GetWorldPose(position, pose);
+  wheelRotation = std::fmod(wheelRotation + wc->rpm() * 6 * dt, 360.0f);
+  model->SetPositionAndRotation(position,
+                                transform().rotation() * engine::Quaternion::Euler(wheelRotation, wc->steerAngle, 0));
+  bool rightSide = transform().localPosition().x >= 0;
+  Vector3 right = transform().right();
+  if (offset != 0) model->SetPosition(model->position() + right * (rightSide ? -offset : offset));
+  if (camber != 0) model->RotateAround(model->position(), transform().forward(), rightSide ? camber : -camber);
+  if (caster != 0) model->RotateAround(model->position(), right, rightSide ? caster : -caster);
+}
+
+void VEKO_WheelCollider::AlignWheel() {
+  engine::WheelCollider* wc = WheelCollider();
+  engine::Transform* model = wheelModel.get();
+  if (!wc || !wc->enabled() || !model) return;
+  float scaleY = sceneObject().root()->transform().lossyScale().y;
+  if (scaleY == 0) scaleY = 1;
+  transform().SetPosition(VEKO_GetBounds::GetBoundsCenter(*model));
+  transform().SetPosition(transform().position() + transform().up() * (wc->suspensionDistance * scaleY *
+                                                                        (1 - wc->suspensionSpring.targetPosition)));
+  wc->radius = VEKO_GetBounds::MaxBoundsExtent(*model) / scaleY;
+}
+
+void VEKO_WheelCollider::Reset() {
+  engine::WheelCollider* wc = WheelCollider();
+  if (!wc) return;
+  VEKO_Settings* settings = VEKO_Settings::Instance();
+  if (settings && settings->useFixedWheelColliders)
+    if (auto* body = GetComponentInParent<engine::RigidBody>(true)) wc->mass = body->mass / 25.0f;
+  wc->forceAppPointDistance = 0.15f;
+  wc->suspensionDistance = 0.2f;
+  wc->suspensionSpring.spring = 45000;
+  wc->suspensionSpring.damper = 2500;
+  wc->forwardFriction.extremumSlip = 0.4f;
+  wc->sidewaysFriction.extremumSlip = 0.35f;
+}

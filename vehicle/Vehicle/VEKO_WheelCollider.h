@@ -1,0 +1,114 @@
+#pragma once
+// One wheel of a car: hands the axle's torques and steering to the physics wheel and sets its grip per ground.
+#include <memory>
+#include <string>
+
+#include "engine/core/Transform.h"
+#include "engine/physics/wheel/WheelCollider.h"
+#include "vehicle/Base/VEKO_Component.h"
+
+class VEKO_Axle;
+namespace engine {
+class AudioSource;
+class AudioClip;
+class Terrain;
+}  // namespace engine
+
+class VEKO_WheelCollider : public VEKO_Component {
+ public:
+  CD_COMPONENT(VEKO_WheelCollider, VEKO_Component)
+
+  engine::Ref<VEKO_Axle> connectedAxle;      ///< written by the axle at each of its steps
+  engine::WheelHit wheelHit;                 ///< last ground contact
+  bool alignWheels = true;
+  bool isGrounded = false;
+  bool isSkidding = false;
+  int groundIndex = 0;                       ///< entry of the ground table
+  float motorTorque = 0;                     ///< N·m collected since the last step
+  float brakeTorque = 0;                     ///< N·m collected since the last step
+  float steerInput = 0;
+  float handbrakeInput = 0;
+  engine::Ref<engine::Transform> wheelModel; ///< the visual wheel; a pivot around it after start
+  float width = 0.25f;                       ///< skid-mark width, metres
+  float wheelRotation = 0;                   ///< degrees
+  float camber = 0;                          ///< degrees
+  float caster = 0;                          ///< degrees
+  float offset = 0;                          ///< metres towards the car's centre line
+  float totalWheelTemp = 20;                 ///< °C, 20..125
+  float totalSlip = 0;
+  float wheelSlipAmountSideways = 0;
+  float wheelSlipAmountForward = 0;
+  float bumpForce = 0;                       ///< N
+  float oldForce = 0;                        ///< N
+  bool drawSkid = true;
+  int lastSkidmarkIndex = -1;
+  engine::WheelFrictionCurve forwardFrictionCurve;
+  engine::WheelFrictionCurve sidewaysFrictionCurve;
+  engine::WheelFrictionCurve defaultForwardFrictionCurve;
+  engine::WheelFrictionCurve defaultSidewaysFrictionCurve;
+  engine::Ref<engine::AudioSource> skidAudioSource;
+  std::shared_ptr<engine::AudioClip> skidClip;
+  float skidVolume = 0;
+  float cutTractionESP = 0;
+  float cutTractionTCS = 0;
+  float cutBrakeABS = 0;
+  bool deflated = false;
+  float deflatedRadiusMultiplier = 0.8f;
+  float deflatedStiffnessMultiplier = 0.5f;
+  float defaultRadius = -1;                  ///< -1 until the first deflation
+  bool driftMode = false;
+  float minForwardStiffness = 0.75f;
+  float maxForwardStiffness = 1.25f;
+  float minSidewaysStiffness = 0.45f;
+  float maxSidewaysStiffness = 1.0f;
+  float driftFactor = 0;
+
+  CD_FIELDS(alignWheels, wheelModel, width, camber, caster, offset, drawSkid, deflatedRadiusMultiplier,
+            deflatedStiffnessMultiplier, driftMode, minForwardStiffness, maxForwardStiffness, minSidewaysStiffness,
+            maxSidewaysStiffness)
+
+  // The physics wheel on this object; nullptr when there is none.
+  engine::WheelCollider* WheelCollider();
+
+  void AddMotorTorque(float torque);
+  void AddBrakeTorque(float torque);
+  void AddHandbrakeTorque(float torque);
+  void ApplySteering(float steering);
+  void CutTractionESP(float cutTraction);
+  void CutTractionTCS(float cutTraction);
+  void CutBrakeABS(float cutBrake);
+  void SetFrictionCurvesForward(float extremumSlip, float extremumValue, float asymptoteSlip, float asymptoteValue);
+  void SetFrictionCurvesSideways(float extremumSlip, float extremumValue, float asymptoteSlip, float asymptoteValue);
+  void Deflate();
+  void Inflate();
+  void Reload();
+  static engine::Vector3 ConvertToSplatMapCoordinate(const engine::Terrain& terrain, engine::Vector3 position);
+  // Setup: places the wheel on its visual model.
+  void AlignWheel();
+  // Setup: writes the default physics-wheel settings.
+  void Reset() override;
+
+  CD_METHODS(Deflate, Inflate)
+
+  void ReloadOnEnable() override;
+  void AttachToCarController() override;
+  void StartComponent() override;
+  void FixedUpdate() override;
+  void Update() override;
+
+ private:
+  bool PlatformEnabled();
+  void ApplyFixedWheelSettings();
+  void MotorTorque(engine::WheelCollider& wc);
+  void BrakeTorque(engine::WheelCollider& wc);
+  void GroundMaterial(engine::WheelCollider& wc);
+  void Frictions(engine::WheelCollider& wc, float dt);
+  void Drift(float dt);
+  void SkidMarks(float dt);
+  void WheelTemp(float dt);
+  void SkidSound();
+  void WheelAlign(float dt);
+
+  engine::Ref<engine::WheelCollider> wheelColliderCache_;
+  std::string skidClipName_;
+};
