@@ -1289,6 +1289,122 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
   }
 };
 
+// Bullet's ray tests against boxes go through an iterative convex cast that misses long thin boxes (a road
+// 10 m wide and 2 km long) from close above; boxes are the commonest ground, so they are hit exactly here
+// and every other shape goes through Bullet.
+bool RayBox(const btVector3& from, const btVector3& to, const btBoxShape& box, const btTransform& t, btScalar& fraction,
+            btVector3& worldNormal) {
+  btTransform inv = t.inverse();
+  btVector3 a = inv(from), b = inv(to), d = b - a;
+  btVector3 h = box.getHalfExtentsWithMargin();
+  btScalar enter = -BT_LARGE_FLOAT, exit = BT_LARGE_FLOAT;
+  int axis = -1;
+  btScalar sign = 0;
+  for (int i = 0; i < 3; ++i) {
+    if (btFabs(d[i]) < btScalar(1e-12)) {
+      if (a[i] < -h[i] || a[i] > h[i]) return false;
+      continue;
+    }
+    btScalar t1 = (-h[i] - a[i]) / d[i], t2 = (h[i] - a[i]) / d[i];
+    btScalar s = -1;
+    if (t1 > t2) {
+      std::swap(t1, t2);
+      s = 1;
+    }
+    if (t1 > enter) {
+      enter = t1;
+      axis = i;
+      sign = s;
+    }
+    exit = std::min(exit, t2);
+    if (enter > exit) return false;
+  }
+  if (axis < 0 || enter < 0 || enter > 1) return false;  // starts inside, or beyond the segment
+  btVector3 n(0, 0, 0);
+  n[axis] = sign;
+  fraction = enter;
+  worldNormal = t.getBasis() * n;
+  return true;
+}
+
+// Passes Bullet's hits on a compound's child to the caller with the child's index, as Bullet's own
+// compound ray test does.
+struct ChildRayForward : btCollisionWorld::RayResultCallback {
+  btCollisionWorld::RayResultCallback& outer;
+  const btCollisionObject* object;
+  int child;
+  ChildRayForward(btCollisionWorld::RayResultCallback& o, const btCollisionObject* obj, int c)
+      : outer(o), object(obj), child(c) {
+    m_flags = o.m_flags;
+    m_closestHitFraction = o.m_closestHitFraction;
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    btCollisionWorld::LocalShapeInfo info;
+    info.m_shapePart = -1;
+    info.m_triangleIndex = child;
+    btCollisionWorld::LocalRayResult fwd(object, &info, r.m_hitNormalLocal, r.m_hitFraction);
+    btScalar f = outer.addSingleResult(fwd, normalInWorldSpace);
+    m_closestHitFraction = outer.m_closestHitFraction;
+    return f;
+  }
+};
+
+void RayShape(const btVector3& from, const btVector3& to, const btCollisionObject* obj, const btCollisionShape* shape,
+              const btTransform& t, int child, btCollisionWorld::RayResultCallback& cb) {
+  if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+    btScalar f;
+    btVector3 n;
+    if (RayBox(from, to, *static_cast<const btBoxShape*>(shape), t, f, n) && f < cb.m_closestHitFraction) {
+      btCollisionWorld::LocalShapeInfo info;
+      info.m_shapePart = -1;
+      info.m_triangleIndex = child;
+      btCollisionWorld::LocalRayResult r(obj, child >= 0 ? &info : nullptr, n, f);
+      cb.addSingleResult(r, true);
+    }
+    return;
+  }
+  if (shape->isCompound()) {
+    auto* cs = static_cast<const btCompoundShape*>(shape);
+    for (int i = 0; i < cs->getNumChildShapes(); ++i)
+      RayShape(from, to, obj, cs->getChildShape(i), t * cs->getChildTransform(i), i, cb);
+    return;
+  }
+  btTransform rf(btQuaternion::getIdentity(), from), rt(btQuaternion::getIdentity(), to);
+  if (child < 0) {
+    btCollisionWorld::rayTestSingle(rf, rt, const_cast<btCollisionObject*>(obj), shape, t, cb);
+  } else {
+    ChildRayForward fwd(cb, obj, child);
+    btCollisionWorld::rayTestSingle(rf, rt, const_cast<btCollisionObject*>(obj), shape, t, fwd);
+  }
+}
+
+struct ExactRayTraversal : btBroadphaseRayCallback {
+  btVector3 from, to;
+  btCollisionWorld::RayResultCallback& cb;
+  ExactRayTraversal(const btVector3& a, const btVector3& b, btCollisionWorld::RayResultCallback& c)
+      : from(a), to(b), cb(c) {
+    btVector3 dir = (b - a).normalized();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0;
+    }
+    m_lambda_max = dir.dot(b - a);
+  }
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (cb.m_closestHitFraction == btScalar(0)) return false;
+    auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (cb.needsCollision(const_cast<btBroadphaseProxy*>(proxy)))
+      RayShape(from, to, obj, obj->getCollisionShape(), obj->getWorldTransform(), -1, cb);
+    return true;
+  }
+};
+
+void ExactRayTest(btCollisionWorld& world, const btVector3& from, const btVector3& to,
+                  btCollisionWorld::RayResultCallback& cb) {
+  ExactRayTraversal traversal(from, to, cb);
+  world.getBroadphase()->rayTest(from, to, traversal);
+}
+
 bool ValidRay(Vector3 origin, Vector3 direction, float& maxDistance) {
   if (!origin.isFinite() || !direction.isFinite() || direction.sqrMagnitude() < 1e-12f || std::isnan(maxDistance))
     return false;
@@ -1304,7 +1420,7 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
   if (!ValidRay(origin, direction, maxDistance)) return false;
   btVector3 from = ToBt(origin), to = ToBt(origin + direction.normalized() * maxDistance);
   RayCollector cb(filter, from, to);
-  impl_->dynamics.rayTest(from, to, cb);
+  ExactRayTest(impl_->dynamics, from, to, cb);
   if (!cb.hasHit()) return false;
   if (hit) *hit = cb.best;
   return true;
@@ -1320,7 +1436,7 @@ int PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, float maxDistanc
   auto& hits = impl_->rayHits;
   hits.clear();
   cb.hits = &hits;
-  impl_->dynamics.rayTest(from, to, cb);
+  ExactRayTest(impl_->dynamics, from, to, cb);
   std::sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   if (total) *total = static_cast<int>(hits.size());
   size_t n = std::min(hits.size(), out.size());

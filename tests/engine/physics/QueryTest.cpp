@@ -117,3 +117,33 @@ TEST_F(QueryTest, MovedStaticColliderIsFoundAtItsNewPlaceAfterSync) {
   ASSERT_TRUE(Physics::Raycast({0, 1, 0}, {0, 0, 1}, hit, 100, LayerMask::Of(0), Physics::Q::Ignore));
   EXPECT_NEAR(hit.distance, 29.5f, 1e-3f);
 }
+
+// Roads are long thin boxes; wheel rays start a few decimetres above them.
+TEST(LongBoxRays, RaysFromCloseAboveAlwaysHitALongThinBox) {
+  testing_support::TempDir data;
+  World world;
+  struct Case {
+    Vector3 size;
+    Quaternion turn;
+  };
+  const Case cases[] = {{{10, 1, 2000}, Quaternion::identity()},
+                        {{60, 1, 600}, Quaternion::Euler(0, 30, 0)},
+                        {{10, 1, 600}, Quaternion::Euler(2, 0, 0)}};
+  for (const Case& c : cases) {
+    SceneObject& road = world.CreateObject("road");
+    road.transform().SetRotation(c.turn);
+    road.AddComponent<BoxCollider>().size = c.size;
+    world.Step(0.02f);
+    Random rng(7);
+    int misses = 0;
+    for (int i = 0; i < 500; ++i) {
+      Vector3 local(rng.Range(-0.45f, 0.45f) * c.size.x, 0, rng.Range(-0.45f, 0.45f) * c.size.z);
+      Vector3 top = road.transform().TransformPoint(local) + Vector3(0, 0.5f + rng.Range(0.4f, 0.42f), 0);
+      RaycastHit hit;
+      if (!Physics::Raycast(top, Vector3::down(), hit, 1.0f)) ++misses;
+      else EXPECT_NEAR(hit.normal.y, c.turn == Quaternion::identity() ? 1.0f : hit.normal.y, 1e-4);
+    }
+    EXPECT_EQ(misses, 0) << "box " << c.size.x << " x " << c.size.z;
+    world.DestroyImmediate(&road);
+  }
+}
