@@ -49,17 +49,9 @@ void AnimationClip::SampleAnimation(SceneObject& root, float time) const {
 
 std::shared_ptr<AnimationClip> AnimationClip::LoadAsset(std::string_view name) {
   std::string path = Assets::PathOf("animations/" + std::string(name) + ".json");
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return nullptr;  // the asset cache reports it
   Json j;
-  if (!Assets::ReadJsonFile(path, j)) return nullptr;
   SerialContext ctx;
-  ctx.file = path;
-  ctx.path.push_back(std::string(name));
-  if (!j.is_object()) {
-    ctx.Error("an animation clip file must hold a JSON object");
-    return nullptr;
-  }
+  if (!Assets::ReadObjectFile(path, name, "animation clip", j, ctx)) return nullptr;
   auto clip = std::make_shared<AnimationClip>();
   clip->SetName(std::string(name));
   FieldVisitor v(FieldVisitor::Mode::Read, j, ctx);

@@ -34,17 +34,9 @@ int AnimatorController::DefaultState(int layer) const {
 
 std::shared_ptr<AnimatorController> AnimatorController::LoadAsset(std::string_view name) {
   std::string path = Assets::PathOf("animations/" + std::string(name) + ".controller.json");
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return nullptr;  // the asset cache reports it
   Json j;
-  if (!Assets::ReadJsonFile(path, j)) return nullptr;
   SerialContext ctx;
-  ctx.file = path;
-  ctx.path.push_back(std::string(name));
-  if (!j.is_object()) {
-    ctx.Error("an animator controller file must hold a JSON object");
-    return nullptr;
-  }
+  if (!Assets::ReadObjectFile(path, name, "animator controller", j, ctx)) return nullptr;
   auto c = std::make_shared<AnimatorController>();
   c->SetName(std::string(name));
   FieldVisitor v(FieldVisitor::Mode::Read, j, ctx);

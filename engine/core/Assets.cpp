@@ -194,6 +194,20 @@ bool Assets::ReadJsonFile(const std::string& path, Json& out) {
   return true;
 }
 
+bool Assets::ReadObjectFile(const std::string& path, std::string_view name, const char* what, Json& out,
+                            SerialContext& ctx) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return false;
+  if (!ReadJsonFile(path, out)) return false;
+  ctx.file = path;
+  ctx.path.push_back(std::string(name));
+  if (!out.is_object()) {
+    ctx.Error(std::string("a ") + what + " file must hold a JSON object");
+    return false;
+  }
+  return true;
+}
+
 void Assets::ClearCache() {
   std::lock_guard lock(State().mutex);
   State().cache.clear();

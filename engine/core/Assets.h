@@ -69,6 +69,12 @@ class Assets {
   // Reads a JSON file; on failure logs the file and the parse error and returns false.
   static bool ReadJsonFile(const std::string& path, Json& out);
 
+  // Reads a file that must hold one JSON object: false without a line when the file is missing (the asset
+  // cache reports that once), false with a line naming the file when it is not a JSON object. `ctx` is
+  // left naming the file and `name`, for the caller's own field errors.
+  static bool ReadObjectFile(const std::string& path, std::string_view name, const char* what, Json& out,
+                             SerialContext& ctx);
+
   // Forgets every cached asset (tests, scene reloads of data).
   static void ClearCache();
 
