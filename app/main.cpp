@@ -78,85 +78,87 @@ int main(int argc, char** argv) {
   bool windowed = !headless && frames < 0 && HasDisplay();
   if (frames < 0 && !windowed) frames = 100;
 
-  engine::World world;
-  world.GetOrAddSystem<engine::MainThreadPump>();
-  std::unique_ptr<engine::GLRenderer> renderer;
-  if (windowed || !screenshot.empty()) {
-    engine::GLRenderer::Options opt;
-    opt.width = width;
-    opt.height = height;
-    opt.offscreen = !windowed;
-    renderer = engine::GLRenderer::Create(opt);
-    if (!renderer && !screenshot.empty()) {
-      engine::Log::Error("No OpenGL context could be made, so no screenshot can be written");
-      return 1;
-    }
-    world.GetOrAddSystem<RenderStep>().renderer = renderer.get();
-  }
-
-  if (audio == "openal" || (audio == "auto" && windowed)) world.GetOrAddSystem<engine::AudioSystem>().UseBackend("openal");
-
-  if (!world.LoadBuildList(engine::Assets::PathOf("scenes/build.json"))) return 1;
-  if (world.buildList().empty()) {
-    engine::Log::Error("The build list has no scenes");
-    return 1;
-  }
-  // "demo" is the vehicle package's blank demo: the test ground with one car.
-  if (scene == "demo") scene = "DemoBlank";
-  int start = 0;
-  if (!scene.empty()) {
-    start = world.BuildIndexOf(scene);
-    if (start < 0) {
-      engine::Log::Error("Scene \"{}\" is not in the build list", scene);
-      return 1;
-    }
-  }
-  world.LoadSceneNow(start);
-
-  int ran = 0;
-  if (windowed && renderer && renderer->hasWindow()) {
-    citydrive::SdlInput input;
-    auto last = std::chrono::steady_clock::now();
-    bool quit = false;
-    while (!quit) {
-      SDL_Event ev;
-      while (SDL_PollEvent(&ev)) {
-        if (ev.type == SDL_QUIT) quit = true;
-        if (ev.type == SDL_WINDOWEVENT) {
-          if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) renderer->Resize(ev.window.data1, ev.window.data2);
-          // Losing the window is the desktop's form of the game going to the background.
-          if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST || ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
-            if (FirebaseInit* fi = FirebaseInit::Instance())
-              fi->OnApplicationPause(ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST);
-        }
-        input.Handle(ev, renderer->width(), renderer->height());
+  {
+    // The world goes first: its objects store what they keep when they are switched off.
+    engine::World world;
+    world.GetOrAddSystem<engine::MainThreadPump>();
+    std::unique_ptr<engine::GLRenderer> renderer;
+    if (windowed || !screenshot.empty()) {
+      engine::GLRenderer::Options opt;
+      opt.width = width;
+      opt.height = height;
+      opt.offscreen = !windowed;
+      renderer = engine::GLRenderer::Create(opt);
+      if (!renderer && !screenshot.empty()) {
+        engine::Log::Error("No OpenGL context could be made, so no screenshot can be written");
+        return 1;
       }
-      auto now = std::chrono::steady_clock::now();
-      float dt = std::chrono::duration<float>(now - last).count();
-      last = now;
-      engine::Input::BeginFrame(dt);
-      world.Step(dt);
-      renderer->Present();
-      ++ran;
+      world.GetOrAddSystem<RenderStep>().renderer = renderer.get();
     }
-  } else {
-    if (frames < 0) frames = 100;
-    // Headless, the demo drives itself: throttle, a turn, a stop.
-    bool scripted = world.activeScene().name() == "DemoBlank";
-    for (int i = 0; i < frames; ++i) {
-      if (scripted) VEKO_DemoScript::Feed(i, frames);
-      engine::Input::BeginFrame(fixedFrame);
-      world.Step(fixedFrame);
-    }
-    ran = frames;
-  }
-  if (!screenshot.empty() && renderer && !renderer->SaveScreenshotPNG(screenshot)) return 1;
 
+    if (audio == "openal" || (audio == "auto" && windowed)) world.GetOrAddSystem<engine::AudioSystem>().UseBackend("openal");
+
+    if (!world.LoadBuildList(engine::Assets::PathOf("scenes/build.json"))) return 1;
+    if (world.buildList().empty()) {
+      engine::Log::Error("The build list has no scenes");
+      return 1;
+    }
+    // "demo" is the vehicle package's blank demo: the test ground with one car.
+    if (scene == "demo") scene = "DemoBlank";
+    int start = 0;
+    if (!scene.empty()) {
+      start = world.BuildIndexOf(scene);
+      if (start < 0) {
+        engine::Log::Error("Scene \"{}\" is not in the build list", scene);
+        return 1;
+      }
+    }
+    world.LoadSceneNow(start);
+
+    int ran = 0;
+    if (windowed && renderer && renderer->hasWindow()) {
+      citydrive::SdlInput input;
+      auto last = std::chrono::steady_clock::now();
+      bool quit = false;
+      while (!quit) {
+        SDL_Event ev;
+        while (SDL_PollEvent(&ev)) {
+          if (ev.type == SDL_QUIT) quit = true;
+          if (ev.type == SDL_WINDOWEVENT) {
+            if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) renderer->Resize(ev.window.data1, ev.window.data2);
+            // Losing the window is the desktop's form of the game going to the background.
+            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST || ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+              if (FirebaseInit* fi = FirebaseInit::Instance())
+                fi->OnApplicationPause(ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST);
+          }
+          input.Handle(ev, renderer->width(), renderer->height());
+        }
+        auto now = std::chrono::steady_clock::now();
+        float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        engine::Input::BeginFrame(dt);
+        world.Step(dt);
+        renderer->Present();
+        ++ran;
+      }
+    } else {
+      if (frames < 0) frames = 100;
+      // Headless, the demo drives itself: throttle, a turn, a stop.
+      bool scripted = world.activeScene().name() == "DemoBlank";
+      for (int i = 0; i < frames; ++i) {
+        if (scripted) VEKO_DemoScript::Feed(i, frames);
+        engine::Input::BeginFrame(fixedFrame);
+        world.Step(fixedFrame);
+      }
+      ran = frames;
+    }
+    if (!screenshot.empty() && renderer && !renderer->SaveScreenshotPNG(screenshot)) return 1;
+    std::printf("frames: %d\nsimulated seconds: %.3f\nobjects: %zu\nscene: %s\n", ran,
+                static_cast<double>(world.time().time), world.ObjectCount(), world.activeScene().name().c_str());
+    if (!screenshot.empty()) std::printf("screenshot: %s\n", screenshot.c_str());
+  }
   engine::KeyValueStore::Shared().SaveIfDirty();
   TimerManager::Shutdown();
   engine::ThreadPool::Shared().Shutdown();
-  std::printf("frames: %d\nsimulated seconds: %.3f\nobjects: %zu\nscene: %s\n", ran,
-              static_cast<double>(world.time().time), world.ObjectCount(), world.activeScene().name().c_str());
-  if (!screenshot.empty()) std::printf("screenshot: %s\n", screenshot.c_str());
   return 0;
 }
