@@ -22,9 +22,10 @@ struct State {
   int nextDeviceId = 1;
   bool defaultsAdded = false;
 };
+// Lives for the whole process: actions held by other static objects unregister during exit.
 State& S() {
-  static State s;
-  return s;
+  static State* s = new State();
+  return *s;
 }
 void EnsureDefaults() {
   State& s = S();
