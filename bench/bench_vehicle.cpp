@@ -54,7 +54,8 @@ void BM_FullCars(benchmark::State& state) {
   for (auto _ : state) world.Step(kStep);
   state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_FullCars)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMicrosecond);
+// A fixed count of steps (30 s of driving) keeps both sides on the same stretch of road.
+BENCHMARK(BM_FullCars)->Arg(1)->Arg(10)->Arg(50)->Iterations(1500)->Unit(benchmark::kMicrosecond);
 
 // The physics wheel alone: a body with a box and four wheels, the same spacing and masses.
 void BM_BareRigs(benchmark::State& state) {
@@ -84,20 +85,25 @@ void BM_BareRigs(benchmark::State& state) {
       wheels.push_back(&wc);
     }
   }
+  // Like the full cars: part throttle on the front wheels and a gentle turn, so the rigs circle on the
+  // ground instead of running off its end while the benchmark repeats.
   for (size_t i = 0; i < wheels.size(); ++i)
-    if (i % 4 < 2) wheels[i]->motorTorque = 300;
+    if (i % 4 < 2) {
+      wheels[i]->motorTorque = 150;
+      wheels[i]->steerAngle = 4;
+    }
   world.Run(50, kStep);
   for (auto _ : state) world.Step(kStep);
   state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_BareRigs)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareRigs)->Arg(1)->Arg(10)->Arg(50)->Iterations(1500)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<bench::Ratio> ratios;
   for (int n : {1, 10, 50})
-    ratios.push_back({"vehicle_step_" + std::to_string(n), "BM_FullCars/" + std::to_string(n),
-                      "BM_BareRigs/" + std::to_string(n)});
+    ratios.push_back({"vehicle_step_" + std::to_string(n), "BM_FullCars/" + std::to_string(n) + "/iterations:1500",
+                      "BM_BareRigs/" + std::to_string(n) + "/iterations:1500"});
   return bench::Main(argc, argv, ratios);
 }
