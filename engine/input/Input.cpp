@@ -66,44 +66,35 @@ float Move(float v, float target, float speed, float dt) {
 }
 }  // namespace
 
-bool Input::GetKey(KeyCode key) {
-  if (KeyCodes::IsKeyboardKey(key)) {
-    Keyboard* k = Keyboard::current();
-    return k && k->IsDown(key);
-  }
-  if (KeyCodes::IsMouseButton(key)) return GetMouseButton(static_cast<int>(key) - static_cast<int>(KeyCode::Mouse0));
-  if (KeyCodes::IsGamepadButton(key)) {
-    Gamepad* g = Gamepad::current();
-    return g && g->IsDown(static_cast<Gamepad::Button>(static_cast<int>(key) - static_cast<int>(KeyCode::JoystickButton0)));
-  }
-  return false;
-}
+namespace {
+enum class Edge { Held, Down, Up };
 
-bool Input::GetKeyDown(KeyCode key) {
+// One lookup for the three key queries: the key's device, then held, pressed or released this frame.
+bool KeyState(KeyCode key, Edge e) {
   if (KeyCodes::IsKeyboardKey(key)) {
     Keyboard* k = Keyboard::current();
-    return k && k->WentDown(key);
+    if (!k) return false;
+    return e == Edge::Held ? k->IsDown(key) : e == Edge::Down ? k->WentDown(key) : k->WentUp(key);
   }
-  if (KeyCodes::IsMouseButton(key)) return GetMouseButtonDown(static_cast<int>(key) - static_cast<int>(KeyCode::Mouse0));
+  if (KeyCodes::IsMouseButton(key)) {
+    int b = static_cast<int>(key) - static_cast<int>(KeyCode::Mouse0);
+    return e == Edge::Held   ? Input::GetMouseButton(b)
+           : e == Edge::Down ? Input::GetMouseButtonDown(b)
+                             : Input::GetMouseButtonUp(b);
+  }
   if (KeyCodes::IsGamepadButton(key)) {
     Gamepad* g = Gamepad::current();
-    return g && g->WentDown(static_cast<Gamepad::Button>(static_cast<int>(key) - static_cast<int>(KeyCode::JoystickButton0)));
+    if (!g) return false;
+    auto b = static_cast<Gamepad::Button>(static_cast<int>(key) - static_cast<int>(KeyCode::JoystickButton0));
+    return e == Edge::Held ? g->IsDown(b) : e == Edge::Down ? g->WentDown(b) : g->WentUp(b);
   }
   return false;
 }
+}  // namespace
 
-bool Input::GetKeyUp(KeyCode key) {
-  if (KeyCodes::IsKeyboardKey(key)) {
-    Keyboard* k = Keyboard::current();
-    return k && k->WentUp(key);
-  }
-  if (KeyCodes::IsMouseButton(key)) return GetMouseButtonUp(static_cast<int>(key) - static_cast<int>(KeyCode::Mouse0));
-  if (KeyCodes::IsGamepadButton(key)) {
-    Gamepad* g = Gamepad::current();
-    return g && g->WentUp(static_cast<Gamepad::Button>(static_cast<int>(key) - static_cast<int>(KeyCode::JoystickButton0)));
-  }
-  return false;
-}
+bool Input::GetKey(KeyCode key) { return KeyState(key, Edge::Held); }
+bool Input::GetKeyDown(KeyCode key) { return KeyState(key, Edge::Down); }
+bool Input::GetKeyUp(KeyCode key) { return KeyState(key, Edge::Up); }
 
 bool Input::anyKey() {
   Keyboard* k = Keyboard::current();
