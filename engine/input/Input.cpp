@@ -105,7 +105,9 @@ bool Input::anyKeyDown() {
   return (k && k->anyKeyDown()) || GetMouseButtonDown(0) || GetMouseButtonDown(1) || GetMouseButtonDown(2);
 }
 
-float Input::GetAxis(std::string_view name) {
+namespace {
+// The strongest value among the axes of that name (several entries may share one, e.g. keys and a stick).
+float AxisValue(std::string_view name, float AxisState::*field) {
   PolledState& p = P();
   if (!p.table) ResolveTable();
   float best = 0;
@@ -113,7 +115,7 @@ float Input::GetAxis(std::string_view name) {
   for (size_t i = 0; i < p.table->axes.size() && i < p.axes.size(); ++i)
     if (p.table->axes[i].name == name) {
       found = true;
-      if (std::fabs(p.axes[i].value) > std::fabs(best)) best = p.axes[i].value;
+      if (std::fabs(p.axes[i].*field) > std::fabs(best)) best = p.axes[i].*field;
     }
   if (!found) {
     for (const auto& a : p.table->axes)
@@ -122,24 +124,10 @@ float Input::GetAxis(std::string_view name) {
   }
   return best;
 }
+}  // namespace
 
-float Input::GetAxisRaw(std::string_view name) {
-  PolledState& p = P();
-  if (!p.table) ResolveTable();
-  float best = 0;
-  bool found = false;
-  for (size_t i = 0; i < p.table->axes.size() && i < p.axes.size(); ++i)
-    if (p.table->axes[i].name == name) {
-      found = true;
-      if (std::fabs(p.axes[i].raw) > std::fabs(best)) best = p.axes[i].raw;
-    }
-  if (!found) {
-    for (const auto& a : p.table->axes)
-      if (a.name == name) return 0;
-    if (p.warned.insert(std::string(name)).second) Log::Error("Input axis {} is not set up", name);
-  }
-  return best;
-}
+float Input::GetAxis(std::string_view name) { return AxisValue(name, &AxisState::value); }
+float Input::GetAxisRaw(std::string_view name) { return AxisValue(name, &AxisState::raw); }
 
 Vector3 Input::mousePosition() {
   Mouse* m = Mouse::current();

@@ -1,3 +1,4 @@
+#include "engine/math/TextFormat.h"
 #include "engine/input/InputActionMap.h"
 
 #include <cctype>
@@ -6,15 +7,6 @@
 #include "engine/input/InputSystem.h"
 
 namespace engine {
-
-namespace {
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
-}  // namespace
 
 InputActionMap::InputActionMap(std::string name) {
   SetName(std::move(name));
@@ -33,7 +25,7 @@ InputAction* InputActionMap::action(int index) const {
 
 InputAction* InputActionMap::FindAction(std::string_view nameOrId) const {
   for (const auto& a : actions_)
-    if (EqualNoCase(a->name(), nameOrId) || a->id() == nameOrId) return a.get();
+    if (TextFormat::EqualsIgnoreCase(a->name(), nameOrId) || a->id() == nameOrId) return a.get();
   return nullptr;
 }
 

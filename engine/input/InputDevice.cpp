@@ -1,3 +1,4 @@
+#include "engine/math/TextFormat.h"
 #include "engine/input/InputDevice.h"
 
 #include <cctype>
@@ -12,20 +13,11 @@
 
 namespace engine {
 
-namespace {
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
-}  // namespace
-
 InputDevice::InputDevice(std::string layout) : layout_(std::move(layout)), name_(layout_) {}
 
 const InputControl* InputDevice::FindControl(std::string_view name) const {
   for (const auto& c : controls_)
-    if (EqualNoCase(c.name, name)) return &c;
+    if (TextFormat::EqualsIgnoreCase(c.name, name)) return &c;
   return nullptr;
 }
 

@@ -1,3 +1,4 @@
+#include "engine/math/TextFormat.h"
 #include "engine/input/InputSystem.h"
 
 #include <algorithm>
@@ -34,12 +35,6 @@ void EnsureDefaults() {
   InputSystem::AddDevice<Keyboard>();
   InputSystem::AddDevice<Mouse>();
   InputSystem::AddDevice<Touchscreen>();
-}
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return true;
 }
 // "<Keyboard>/w" -> ("Keyboard", "w"); false for anything else.
 bool SplitPath(std::string_view path, std::string_view& layout, std::string_view& control) {
@@ -81,7 +76,7 @@ InputDevice* InputSystem::FindDevice(std::string_view layout) {
   EnsureDefaults();
   auto& ds = S().devices;
   for (auto it = ds.rbegin(); it != ds.rend(); ++it)
-    if (EqualNoCase((*it)->layout(), layout)) return it->get();
+    if (TextFormat::EqualsIgnoreCase((*it)->layout(), layout)) return it->get();
   return nullptr;
 }
 

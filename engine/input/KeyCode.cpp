@@ -1,3 +1,4 @@
+#include "engine/math/TextFormat.h"
 #include "engine/input/KeyCode.h"
 
 #include <array>
@@ -56,12 +57,6 @@ const KeyInfo kKeys[] = {
 };
 static_assert(sizeof(kKeys) / sizeof(kKeys[0]) == static_cast<size_t>(KeyCodes::kCount), "one entry per key code");
 
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
 const KeyInfo& Info(KeyCode k) {
   auto i = static_cast<size_t>(k);
   return i < static_cast<size_t>(KeyCodes::kCount) ? kKeys[i] : kKeys[0];
@@ -77,7 +72,7 @@ KeyCode FromName(std::string_view name) {
   if (name.empty()) return KeyCode::None;
   for (int i = 1; i < kCount; ++i) {
     const KeyInfo& k = kKeys[i];
-    if (EqualNoCase(name, k.name) || (k.control[0] && EqualNoCase(name, k.control))) return static_cast<KeyCode>(i);
+    if (TextFormat::EqualsIgnoreCase(name, k.name) || (k.control[0] && TextFormat::EqualsIgnoreCase(name, k.control))) return static_cast<KeyCode>(i);
   }
   return KeyCode::None;
 }

@@ -1,3 +1,4 @@
+#include "engine/math/TextFormat.h"
 #include "engine/input/RebindingOperation.h"
 
 #include <algorithm>
@@ -19,7 +20,6 @@ bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
     if (std::tolower(static_cast<unsigned char>(s[i])) != std::tolower(static_cast<unsigned char>(prefix[i]))) return false;
   return true;
 }
-bool EqualNoCase(std::string_view a, std::string_view b) { return a.size() == b.size() && StartsWithNoCase(a, b); }
 // "<Mouse>" covers every mouse control; "<Keyboard>/escape" only that key.
 bool Matches(const std::string& path, const std::string& pattern) {
   if (!StartsWithNoCase(path, pattern)) return false;
@@ -86,10 +86,10 @@ bool RebindingOperation::Accepts(const InputControl& c) const {
   if (expectedControlType_.empty()) return true;
   const std::string& t = expectedControlType_;
   switch (c.type) {
-    case InputControl::Type::Button: return EqualNoCase(t, "Button") || EqualNoCase(t, "Axis") || EqualNoCase(t, "Key");
-    case InputControl::Type::Axis: return EqualNoCase(t, "Axis");
-    case InputControl::Type::Vector2: return EqualNoCase(t, "Vector2") || EqualNoCase(t, "Stick") || EqualNoCase(t, "Dpad");
-    case InputControl::Type::Vector3: return EqualNoCase(t, "Vector3");
+    case InputControl::Type::Button: return TextFormat::EqualsIgnoreCase(t, "Button") || TextFormat::EqualsIgnoreCase(t, "Axis") || TextFormat::EqualsIgnoreCase(t, "Key");
+    case InputControl::Type::Axis: return TextFormat::EqualsIgnoreCase(t, "Axis");
+    case InputControl::Type::Vector2: return TextFormat::EqualsIgnoreCase(t, "Vector2") || TextFormat::EqualsIgnoreCase(t, "Stick") || TextFormat::EqualsIgnoreCase(t, "Dpad");
+    case InputControl::Type::Vector3: return TextFormat::EqualsIgnoreCase(t, "Vector3");
   }
   return false;
 }

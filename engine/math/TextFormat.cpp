@@ -1,3 +1,4 @@
+#include <cctype>
 #include "engine/math/TextFormat.h"
 
 #include <fmt/format.h>
@@ -351,5 +352,12 @@ std::string FormatPlaceholders(std::string_view pattern, const std::vector<std::
 
 bool TryParse(std::string_view text, float& out) { return ParseNumber(text, out, true); }
 bool TryParse(std::string_view text, int& out) { return ParseNumber(text, out, false); }
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
 
 }  // namespace engine::TextFormat

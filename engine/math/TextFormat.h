@@ -24,5 +24,7 @@ std::string FormatPlaceholders(std::string_view pattern, const std::vector<std::
 // exponent allowed for floats). False on malformed or out-of-range text, leaving `out` untouched.
 bool TryParse(std::string_view text, float& out);
 bool TryParse(std::string_view text, int& out);
+// ASCII letters compared without case (control names, layout names).
+bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 
 }  // namespace engine::TextFormat
