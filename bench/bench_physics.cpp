@@ -1,5 +1,7 @@
 // bench_physics: one fixed physics step of 1, 10 and 100 four-wheel rigs on flat ground and on a 1 km² triangle
 // mesh, against the same number of Bullet ray-cast vehicles stepped in a plain Bullet world in the same run.
+// Only the mesh ground is like for like: on the flat box our wheel rays take an exact ray-box test while
+// Bullet's vehicle rays take its general convex cast, so that ratio mostly measures the ray test.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -174,7 +176,8 @@ int main(int argc, char** argv) {
   for (int n : {1, 10, 100})
     for (int m : {0, 1}) {
       std::string args = std::to_string(n) + "/" + std::to_string(m);
-      ratios.push_back({std::string(m ? "rig_step_city_mesh_" : "rig_step_flat_") + std::to_string(n),
+      // "exact_ray_box_flat": our exact ray-box test against Bullet's convex cast, not a wheel comparison.
+      ratios.push_back({std::string(m ? "rig_step_city_mesh_" : "exact_ray_box_flat_") + std::to_string(n),
                         "BM_OurRigs/" + args, "BM_BulletRaycastVehicles/" + args});
     }
   return bench::Main(argc, argv, ratios);
