@@ -1,7 +1,6 @@
 #include "engine/physics/Physics.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -11,11 +10,10 @@
 namespace engine {
 namespace {
 
+// Query defaults of the process; gravity and the layer matrix belong to each world's physics.
 struct Settings {
-  Vector3 gravity{0, -9.81f, 0};
   bool queriesHitTriggers = true;
   bool autoSync = false;
-  std::array<uint32_t, 32> ignore{};  // bit j of row i: layers i and j do not collide
 };
 Settings& S() {
   static Settings s;
@@ -30,6 +28,15 @@ PhysicsWorld* Current() {
   if (pw && S().autoSync) pw->SyncTransforms();
   return pw;
 }
+
+// The current world's physics for reading settings, without syncing or creating it.
+const PhysicsWorld* CurrentSettings() {
+  World* w = World::CurrentOrNull();
+  return w ? w->GetSystem<PhysicsWorld>() : nullptr;
+}
+
+// The physics whose settings change: the current world's, created on first use.
+PhysicsWorld& SettingsToChange() { return World::Current().GetOrAddSystem<PhysicsWorld>(); }
 
 PhysicsWorld::QueryFilter MakeFilter(LayerMask mask, Physics::Q triggers) {
   PhysicsWorld::QueryFilter f;
@@ -119,38 +126,23 @@ bool Physics::CheckSphere(Vector3 center, float radius, LayerMask mask, Q trigge
   return any;
 }
 
-Vector3 Physics::gravity() { return S().gravity; }
-
-void Physics::SetGravity(Vector3 g) {
-  if (!g.isFinite()) {
-    Log::Error("Physics: refused gravity that is not finite");
-    return;
-  }
-  S().gravity = g;
+Vector3 Physics::gravity() {
+  const PhysicsWorld* pw = CurrentSettings();
+  return pw ? pw->gravity() : Vector3{0, -9.81f, 0};
 }
+
+void Physics::SetGravity(Vector3 g) { SettingsToChange().SetGravity(g); }
 
 bool Physics::queriesHitTriggers() { return S().queriesHitTriggers; }
 void Physics::SetQueriesHitTriggers(bool hit) { S().queriesHitTriggers = hit; }
 
 void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
-  if (layer1 < 0 || layer1 > 31 || layer2 < 0 || layer2 > 31) {
-    Log::Error("Physics.IgnoreLayerCollision: layers {} and {} must be within 0..31", layer1, layer2);
-    return;
-  }
-  auto& m = S().ignore;
-  uint32_t b1 = 1u << layer2, b2 = 1u << layer1;
-  if (ignore) {
-    m[static_cast<size_t>(layer1)] |= b1;
-    m[static_cast<size_t>(layer2)] |= b2;
-  } else {
-    m[static_cast<size_t>(layer1)] &= ~b1;
-    m[static_cast<size_t>(layer2)] &= ~b2;
-  }
+  SettingsToChange().IgnoreLayerCollision(layer1, layer2, ignore);
 }
 
 bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) {
-  if (layer1 < 0 || layer1 > 31 || layer2 < 0 || layer2 > 31) return false;
-  return (S().ignore[static_cast<size_t>(layer1)] >> layer2) & 1u;
+  const PhysicsWorld* pw = CurrentSettings();
+  return pw && pw->GetIgnoreLayerCollision(layer1, layer2);
 }
 
 bool Physics::LayersCollide(int layer1, int layer2) { return !GetIgnoreLayerCollision(layer1, layer2); }

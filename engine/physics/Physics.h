@@ -1,5 +1,6 @@
 #pragma once
-// Queries and global settings of the current world's physics: rays, lines, spheres, gravity, layer matrix.
+// Queries and settings of the current world's physics: rays, lines, spheres, gravity, layer matrix. Gravity
+// and the matrix belong to that world; the trigger and auto-sync choices are the process's.
 #include <limits>
 #include <span>
 #include <vector>
@@ -52,7 +53,7 @@ class Physics {
   static bool queriesHitTriggers();
   static void SetQueriesHitTriggers(bool hit);
 
-  // The 32 x 32 layer collision matrix; everything collides by default.
+  // The current world's 32 x 32 layer collision matrix; everything collides by default.
   static void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);
   static bool GetIgnoreLayerCollision(int layer1, int layer2);
   // Not ignored in the matrix.

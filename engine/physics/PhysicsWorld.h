@@ -1,6 +1,6 @@
 #pragma once
 // The Bullet world of one engine World: owns bodies and shapes, steps them, keeps transforms in step and
-// delivers contact and trigger callbacks.
+// delivers contact and trigger callbacks. Gravity and the layer collision matrix belong to each world.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -47,6 +47,13 @@ class PhysicsWorld : public WorldSystem {
   // Applies a body's changed mass, kinematic state, gravity, constraints and centre of mass now.
   void RefreshBody(RigidBody& body);
 
+  // Gravity for this world's bodies and wheels; non-finite values refused with a log line.
+  Vector3 gravity() const;
+  void SetGravity(Vector3 g);
+  // This world's 32 x 32 layer collision matrix; everything collides by default.
+  void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);
+  bool GetIgnoreLayerCollision(int layer1, int layer2) const;
+
   // Queries against the current Bullet state (no transform sync). `hitTriggers` decides whether trigger colliders count; `ignore` skips one body's colliders.
   struct QueryFilter {
     LayerMask mask = LayerMask::Everything();
@@ -68,6 +75,10 @@ class PhysicsWorld : public WorldSystem {
   int bodyCount() const;
   int colliderCount() const;
   uint64_t stepCount() const;
+  // A registered collider's id in contact records: slot and generation, so a reused slot never passes for
+  // the collider that held it before; 0 when the collider is not registered here.
+  uint64_t contactId(const Collider& c) const;
+  Collider* ResolveContactId(uint64_t id) const;
   btDiscreteDynamicsWorld& bulletWorld();
 
  private:

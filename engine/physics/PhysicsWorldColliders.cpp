@@ -1,0 +1,271 @@
+// Colliders: their Bullet shapes, where each one lives (a body's compound or an object of its own),
+// transform and shape changes, and the wheels riding on bodies.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BulletConvert.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/wheel/SprungMass.h"
+#include "engine/physics/wheel/WheelCollider.h"
+
+namespace engine {
+
+namespace physics_detail {
+
+Collider* ColliderOf(const btCollisionShape* s, int child) {
+  if (!s) return nullptr;
+  if (s->isCompound()) {
+    auto* cs = static_cast<const btCompoundShape*>(s);
+    if (child >= 0 && child < cs->getNumChildShapes())
+      return static_cast<Collider*>(cs->getChildShape(child)->getUserPointer());
+    return cs->getNumChildShapes() == 1 ? static_cast<Collider*>(cs->getChildShape(0)->getUserPointer()) : nullptr;
+  }
+  return static_cast<Collider*>(s->getUserPointer());
+}
+
+Collider* ColliderOf(const btCollisionObjectWrapper* w) {
+  for (; w; w = w->m_parent)
+    if (Collider* c = ColliderOf(w->getCollisionShape())) return c;
+  return nullptr;
+}
+
+const std::string& NameOf(const Component& c) {
+  static const std::string unknown = "?";
+  return c.owner() ? c.owner()->name() : unknown;
+}
+
+}  // namespace physics_detail
+
+using physics_detail::NameOf;
+
+btTransform PhysicsWorld::Impl::ColliderPose(const Collider& c) {
+  const Transform& t = c.transform();
+  Vector3 center = c.shapeCenter();
+  Vector3 p = c.usesScale() ? t.TransformPoint(center) : t.position() + t.rotation() * center;
+  return ToBt(p, t.rotation());
+}
+
+Vector3 PhysicsWorld::Impl::ShapeScale(const Collider& c) {
+  if (!c.usesScale()) return Vector3::one();
+  Vector3 s = c.transform().lossyScale();
+  return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
+}
+
+void PhysicsWorld::Impl::DetachCollider(ColRec& r) {
+  if (r.object) {
+    if (r.inWorld) dynamics.removeCollisionObject(r.object.get());
+    r.object.reset();
+  }
+  if (r.body >= 0) {
+    BodyRec& b = bodies[static_cast<size_t>(r.body)];
+    auto it = std::find(b.colliders.begin(), b.colliders.end(), &r - colliders.data());
+    if (it != b.colliders.end()) b.colliders.erase(it);
+    b.dirty = true;
+    r.body = -1;
+  }
+  r.inWorld = false;
+  r.child = -1;
+}
+
+void PhysicsWorld::Impl::BuildShape(ColRec& r) {
+  r.scale = ShapeScale(*r.c);
+  r.key = r.c->ShapeKey();
+  r.trigger = r.c->isTrigger;
+  r.shape = r.c->CreateShape(r.scale);
+  if (r.shape) r.shape->setUserPointer(r.c);
+}
+
+int PhysicsWorld::Impl::WantedBody(const Collider& c) const {
+  RigidBody* rb = c.attachedRigidbody();
+  if (!rb || rb->slot_ < 0 || !rb->physicsWorld_ || rb->physicsWorld_->impl_.get() != this) return -1;
+  return rb->slot_;
+}
+
+// Puts a collider where it belongs: into its body's compound, or a collision object of its own.
+void PhysicsWorld::Impl::AttachCollider(int slot) {
+  ColRec& r = colliders[static_cast<size_t>(slot)];
+  DetachCollider(r);
+  BuildShape(r);
+  r.boundParent = r.c->owner() ? r.c->owner()->parent() : nullptr;
+  r.seenChange = r.c->transform().changeCount();
+  int bodySlot = WantedBody(*r.c);
+  r.boundBody = bodySlot;
+  if (!r.shape) return;
+  if (bodySlot >= 0 && !r.trigger) {
+    r.body = bodySlot;
+    BodyRec& b = bodies[static_cast<size_t>(bodySlot)];
+    b.colliders.push_back(slot);
+    b.dirty = true;
+    r.local = BodyPose(*b.rb).inverse() * ColliderPose(*r.c);
+    return;
+  }
+  r.object = std::make_unique<btCollisionObject>();
+  r.object->setCollisionShape(r.shape.get());
+  r.object->setUserIndex(slot);
+  r.object->setUserIndex2(bodySlot);
+  r.object->setUserPointer(&self);  // Bullet's process-wide callbacks find their world through it
+  r.body = -1;
+  int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+  if (r.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  flags |= bodySlot >= 0 ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+  r.object->setCollisionFlags(flags);
+  r.object->setWorldTransform(ColliderPose(*r.c));
+  r.object->setFriction(physics_detail::MaterialOf(r.c).friction);
+  int group = r.trigger ? btBroadphaseProxy::SensorTrigger : btBroadphaseProxy::StaticFilter;
+  dynamics.addCollisionObject(r.object.get(), group, btBroadphaseProxy::AllFilter);
+  if (bodySlot >= 0) r.object->setActivationState(DISABLE_DEACTIVATION);
+  else r.object->setActivationState(ISLAND_SLEEPING);
+  r.inWorld = true;
+}
+
+void PhysicsWorld::Impl::SyncMembership(bool report) {
+  if (!membershipDirty) return;
+  membershipDirty = false;
+  for (size_t i = 0; i < colliders.size(); ++i) {
+    ColRec& r = colliders[i];
+    if (!r.c) continue;
+    if (WantedBody(*r.c) != r.boundBody) AttachCollider(static_cast<int>(i));
+  }
+  for (auto& b : bodies) b.wheels.clear();
+  for (WheelRec& w : wheels) {
+    if (!w.w) continue;
+    RigidBody* rb = w.w->attachedRigidbody();
+    w.body = (rb && rb->physicsWorld_ && rb->slot_ >= 0) ? rb->slot_ : -1;
+    w.boundParent = w.w->owner() ? w.w->owner()->parent() : nullptr;
+    if (w.body >= 0) bodies[static_cast<size_t>(w.body)].wheels.push_back(w.w);
+    else if (report && !w.reportedNoBody) {
+      w.reportedNoBody = true;
+      Log::Warning("WheelCollider on {} has no RigidBody on it or above it; it does nothing", NameOf(*w.w));
+    }
+  }
+}
+
+void PhysicsWorld::Impl::SyncColliders() {
+  for (size_t i = 0; i < colliders.size(); ++i) {
+    ColRec& r = colliders[i];
+    if (!r.c) continue;
+    uint64_t change = r.c->transform().changeCount();
+    bool moved = change != r.seenChange;
+    SceneObject* parent = r.c->owner() ? r.c->owner()->parent() : nullptr;
+    if (parent != r.boundParent) {
+      membershipDirty = true;
+      r.boundParent = parent;
+    }
+    bool reshape =
+        r.c->ShapeKey() != r.key || r.c->isTrigger != r.trigger || (moved && !(ShapeScale(*r.c) == r.scale));
+    if (reshape) {
+      AttachCollider(static_cast<int>(i));
+      continue;
+    }
+    if (!moved) continue;
+    r.seenChange = change;
+    if (r.body >= 0) {
+      BodyRec& b = bodies[static_cast<size_t>(r.body)];
+      btTransform local = BodyPose(*b.rb).inverse() * ColliderPose(*r.c);
+      if ((local.getOrigin() - r.local.getOrigin()).length2() > 1e-10f ||
+          (local.getRotation() - r.local.getRotation()).length2() > 1e-10f) {
+        r.local = local;
+        b.dirty = true;
+      }
+    } else if (r.object) {
+      r.object->setWorldTransform(ColliderPose(*r.c));
+      dynamics.updateSingleAabb(r.object.get());
+    }
+  }
+}
+
+// Each wheel's share of its body's weight, then the wheels' own step.
+void PhysicsWorld::Impl::StepWheels(float dt) {
+  for (BodyRec& b : bodies) {
+    if (!b.rb || b.wheels.empty()) continue;
+    RigidBody& rb = *b.rb;
+    size_t n = b.wheels.size();
+    wheelSpots.resize(n);  // grows once to the largest wheel count, then stays
+    wheelShares.resize(n);
+    Quaternion inv = Quaternion::Inverse(rb.transform().rotation());
+    Vector3 origin = rb.transform().position();
+    for (size_t i = 0; i < n; ++i)
+      wheelSpots[i] = inv * (b.wheels[i]->transform().TransformPoint(b.wheels[i]->center) - origin);
+    float mass = b.kinematic ? 0.0f : std::max(0.001f, rb.mass);
+    ComputeSprungMasses(mass, rb.centerOfMass_, wheelSpots, wheelShares);
+    for (size_t i = 0; i < n; ++i) b.wheels[i]->SetSprungMass(wheelShares[i]);
+    for (WheelCollider* w : b.wheels)
+      if (w->isActiveAndEnabled()) w->Simulate(rb, dt);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void PhysicsWorld::AddCollider(Collider& c) {
+  if (c.physicsWorld_) return;
+  if (dynamic_cast<WheelCollider*>(&c)) {
+    AddWheel(static_cast<WheelCollider&>(c));
+    return;
+  }
+  Impl& m = *impl_;
+  int slot;
+  if (!m.freeColliders.empty()) {
+    slot = m.freeColliders.back();
+    m.freeColliders.pop_back();
+  } else {
+    slot = static_cast<int>(m.colliders.size());
+    m.colliders.emplace_back();
+  }
+  PhysicsWorld::Impl::ColRec& r = m.colliders[static_cast<size_t>(slot)];
+  uint32_t gen = r.gen + 1;
+  r = PhysicsWorld::Impl::ColRec();
+  r.gen = gen;
+  r.c = &c;
+  c.physicsWorld_ = this;
+  c.proxy_ = slot;
+  m.AttachCollider(slot);
+  if (r.body >= 0) m.RebuildBody(r.body);
+}
+
+void PhysicsWorld::RemoveCollider(Collider& c) {
+  if (c.physicsWorld_ != this) return;
+  if (auto* w = dynamic_cast<WheelCollider*>(&c)) {
+    RemoveWheel(*w);
+    return;
+  }
+  Impl& m = *impl_;
+  if (c.proxy_ < 0) return;
+  int slot = c.proxy_;
+  PhysicsWorld::Impl::ColRec& r = m.colliders[static_cast<size_t>(slot)];
+  int body = r.body;
+  m.DetachCollider(r);
+  r.shape.reset();
+  r.c = nullptr;
+  r.gen++;
+  m.freeColliders.push_back(slot);
+  c.physicsWorld_ = nullptr;
+  c.proxy_ = -1;
+  if (body >= 0 && m.bodies[static_cast<size_t>(body)].rb) m.RebuildBody(body);
+}
+
+void PhysicsWorld::AddWheel(WheelCollider& w) {
+  if (w.physicsWorld_) return;
+  Impl& m = *impl_;
+  w.physicsWorld_ = this;
+  w.wheelSlot_ = static_cast<int>(m.wheels.size());
+  m.wheels.push_back({&w, -1, nullptr, false});
+  m.membershipDirty = true;
+  m.SyncMembership();
+}
+
+void PhysicsWorld::RemoveWheel(WheelCollider& w) {
+  if (w.physicsWorld_ != this) return;
+  Impl& m = *impl_;
+  auto it = std::find_if(m.wheels.begin(), m.wheels.end(), [&](const PhysicsWorld::Impl::WheelRec& r) { return r.w == &w; });
+  if (it != m.wheels.end()) m.wheels.erase(it);
+  for (auto& b : m.bodies) b.wheels.erase(std::remove(b.wheels.begin(), b.wheels.end(), &w), b.wheels.end());
+  w.physicsWorld_ = nullptr;
+  w.wheelSlot_ = -1;
+}
+
+}  // namespace engine

@@ -1,0 +1,220 @@
+#pragma once
+// Private to the PhysicsWorld*.cpp files: the tables behind one physics world and the Bullet objects they
+// drive. Each concept's code lives in its own file:
+//   PhysicsWorld.cpp           the world, its settings (gravity, layer matrix) and the step
+//   PhysicsWorldBodies.cpp     rigid bodies: mass, inertia, settings, teleports, damping, write-back
+//   PhysicsWorldColliders.cpp  colliders and their shapes, wheels, body membership
+//   PhysicsWorldContacts.cpp   pair filters, contact ids, Bullet's callbacks, contact and trigger delivery
+//   PhysicsWorldJoints.cpp     joints on Bullet's 6-DOF spring constraint
+//   PhysicsWorldQueries.cpp    rays, sphere casts and overlaps
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsMaterial.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RaycastHit.h"
+
+namespace engine {
+
+class Component;
+class SceneObject;
+
+namespace physics_detail {
+
+// The collider a Bullet shape stands for: the shape's own, or for a body's compound the child that Bullet
+// reported (its only child when Bullet gave no index).
+Collider* ColliderOf(const btCollisionShape* shape, int child = -1);
+// The same for a shape wrapper of a contact: walks up from a triangle or a compound child.
+Collider* ColliderOf(const btCollisionObjectWrapper* wrapper);
+
+// A collider's material values as contacts use them: non-finite values replaced, bounce within 0..1.
+struct MaterialValues {
+  float friction, bounce;
+  PhysicsMaterial::Combine fc, bc;
+};
+MaterialValues MaterialOf(const Collider* c);
+
+// The object's name for log lines.
+const std::string& NameOf(const Component& c);
+
+}  // namespace physics_detail
+
+struct PhysicsWorld::Impl {
+  // ---- records (one per registered component) ----
+  struct ColRec {
+    Collider* c = nullptr;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> object;  // static or trigger collision object
+    int body = -1;                              // body slot when a compound child
+    int child = -1;
+    uint64_t key = 0;
+    Vector3 scale;
+    uint64_t seenChange = ~0ull;
+    SceneObject* boundParent = nullptr;
+    bool trigger = false;
+    bool inWorld = false;
+    uint32_t gen = 0;  // bumped whenever the slot changes hands, so contact ids of the old holder go stale
+    btTransform local = btTransform::getIdentity();  // pose in the body frame
+    int boundBody = -2;  // body slot chosen at the last attach, -1 static
+  };
+  struct BodyRec {
+    RigidBody* rb = nullptr;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    std::vector<int> colliders;  // solid children
+    std::vector<WheelCollider*> wheels;
+    uint64_t seenChange = ~0ull;
+    bool dirty = true;
+    bool kinematic = false;
+    float mass = -1;
+    bool gravity = true;
+    uint32_t constraints = 0;
+    bool reportedMass = false;
+  };
+  struct WheelRec {
+    WheelCollider* w = nullptr;
+    int body = -1;
+    SceneObject* boundParent = nullptr;
+    bool reportedNoBody = false;
+  };
+  struct JointSnapshot {
+    RigidBody* a = nullptr;
+    RigidBody* b = nullptr;
+    Vector3 anchor, connectedAnchor, axis, secondary;
+    int motions[6] = {};
+    float limits[5] = {};
+    float bounce[5] = {};
+    bool autoConf = false, collide = false, worldSpace = false, follow = false;
+    float breakForce = 0;
+    bool operator==(const JointSnapshot& o) const;
+  };
+  struct JointRec {
+    Joint* j = nullptr;
+    std::unique_ptr<btGeneric6DofSpring2Constraint> c;
+    JointSnapshot built;
+    bool hasBuilt = false;
+    btTransform frameB = btTransform::getIdentity();  // in the connected body's centre-of-mass frame (follow mode)
+    bool reportedNoBody = false;
+  };
+  // A touching collider pair by contact ids, the smaller id first.
+  struct PairKey {
+    uint64_t a = 0, b = 0;
+    bool operator<(const PairKey& o) const { return a != o.a ? a < o.a : b < o.b; }
+    bool operator==(const PairKey& o) const { return a == o.a && b == o.b; }
+  };
+  struct PairRec {
+    PairKey key;
+    Ref<Collider> a, b;
+    bool trigger = false;
+    int firstPoint = 0, pointCount = 0;
+  };
+  struct PointRec {
+    PairKey key;
+    const btManifoldPoint* p;
+  };
+  enum class Phase { Enter, Stay, Exit };
+
+  Impl(World& w, PhysicsWorld& owner);
+
+  PhysicsWorld& self;
+  World& world;
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+
+  // ---- settings and the step (PhysicsWorld.cpp) ----
+  Vector3 gravity{0, -9.81f, 0};
+  Vector3 appliedGravity{NAN, NAN, NAN};
+  std::array<uint32_t, 32> ignoredLayers{};  // bit j of row i: layers i and j do not collide
+  uint64_t steps = 0;
+  bool LayersIgnored(int layer1, int layer2) const;
+  void ApplyGravity();
+  void SyncAll();
+
+  // ---- bodies (PhysicsWorldBodies.cpp) ----
+  std::vector<BodyRec> bodies;
+  std::vector<int> freeBodies;
+  static btTransform BodyPose(const RigidBody& rb);
+  static btTransform ComOffset(const RigidBody& rb);
+  btVector3 BodyGravity(const BodyRec& b) const;
+  void RebuildBody(int slot);
+  static void ApplyConstraints(BodyRec& b);
+  void RefreshSettings(BodyRec& b, int slot);
+  void SyncBodies();
+  void ApplyDamping(float dt);
+  void WriteBack();
+
+  // ---- colliders and wheels (PhysicsWorldColliders.cpp) ----
+  std::vector<ColRec> colliders;
+  std::vector<int> freeColliders;
+  std::vector<WheelRec> wheels;
+  bool membershipDirty = true;
+  std::vector<Vector3> wheelSpots;  // scratch for the sprung masses, kept between steps
+  std::vector<float> wheelShares;
+  static btTransform ColliderPose(const Collider& c);
+  static Vector3 ShapeScale(const Collider& c);
+  void DetachCollider(ColRec& r);
+  void BuildShape(ColRec& r);
+  int WantedBody(const Collider& c) const;
+  void AttachCollider(int slot);
+  // `report`: log wheels without a body (only from the step, not while objects are being torn down).
+  void SyncMembership(bool report = false);
+  void SyncColliders();
+  void StepWheels(float dt);
+
+  // ---- contacts (PhysicsWorldContacts.cpp) ----
+  struct Filter : btOverlapFilterCallback {
+    Impl* impl = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+  } filter;
+  std::vector<PointRec> points;  // scratch kept between steps so steady stepping does not allocate
+  std::vector<PairRec> pairs, previousPairs;
+  Collision scratchA, scratchB;
+  std::vector<Ref<Component>> targets;
+  static void InstallBulletCallbacks();
+  static bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                           const btCollisionObjectWrapper* w1, int, int);
+  static bool ChildShapesMayTouch(const btCollisionShape* s0, const btCollisionShape* s1);
+  bool CollidersMayTouch(const Collider* a, const Collider* b) const;
+  bool PairAllowed(const btCollisionObject* a, const btCollisionObject* b) const;
+  uint64_t IdOf(const Collider* c) const;
+  Collider* Resolve(uint64_t id) const;
+  static uint64_t PointId(int partId, int index);
+  void CollectContacts();
+  void FillCollision(const PairRec& pr, bool selfIsA, Collision& out);
+  void GatherTargets(Collider* c);
+  void DeliverTrigger(Phase phase, Collider* self, Collider* other);
+  void DeliverCollision(Phase phase, Collider* self, const Collision& col);
+  bool StillSimulated(const Ref<Collider>& c) const;
+  void DeliverPair(Phase phase, const PairRec& pr);
+  void DeliverEvents();
+
+  // ---- joints (PhysicsWorldJoints.cpp) ----
+  std::vector<JointRec> joints;
+  std::vector<Joint*> broken;
+  JointSnapshot Snapshot(Joint& j) const;
+  void DropConstraint(JointRec& r);
+  void BuildJoint(JointRec& r, const JointSnapshot& s);
+  void SyncJoints();
+  void ProjectJoints();
+  void CollectBrokenJoints();
+
+  // ---- queries (PhysicsWorldQueries.cpp) ----
+  std::vector<std::pair<float, RaycastHit>> rayHits;
+  btSphereShape probeShape{0.5f};
+  btCollisionObject probe;
+  bool Accepts(const QueryFilter& f, const Collider* c) const;
+};
+
+}  // namespace engine

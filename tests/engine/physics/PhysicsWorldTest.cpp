@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "PhysicsTestUtil.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+
+using namespace engine;
+using namespace physics_test;
+using testing_support::WorldTest;
+
+namespace {
+
+class EnterCounter : public Component {
+ public:
+  CD_COMPONENT(EnterCounter, Component)
+  std::vector<std::string> entered;
+  void OnCollisionEnter(const Collision& c) override { entered.push_back(c.sceneObject->name()); }
+};
+
+}  // namespace
+
+class PhysicsWorldTest : public WorldTest {};
+
+TEST_F(PhysicsWorldTest, TwoWorldsKeepTheirOwnGravityAndLayerMatrix) {
+  World other;  // newest, so the current world for the static helpers
+  PhysicsWorld& mine = world.GetOrAddSystem<PhysicsWorld>();
+  PhysicsWorld& theirs = other.GetOrAddSystem<PhysicsWorld>();
+  Physics::SetGravity({0, -2, 0});
+  Physics::IgnoreLayerCollision(8, 0);
+  EXPECT_EQ(theirs.gravity(), (Vector3{0, -2, 0}));
+  EXPECT_TRUE(theirs.GetIgnoreLayerCollision(0, 8));
+  EXPECT_EQ(mine.gravity(), (Vector3{0, -9.81f, 0}));
+  EXPECT_FALSE(mine.GetIgnoreLayerCollision(8, 0));
+
+  // The same scene in both: a ball on layer 8 over the ground, and a free-falling one far away.
+  struct Scene {
+    RigidBody* onLayer8;
+    RigidBody* falling;
+  };
+  auto build = [](World& w) {
+    Ground(w);
+    Scene s{&Ball(w, "Layered", {0, 0.8f, 0}), &Ball(w, "Falling", {500, 100, 0})};
+    s.onLayer8->sceneObject().SetLayer(8);
+    return s;
+  };
+  Scene a = build(world), b = build(other);
+  world.Run(50, 0.02f);
+  other.Run(50, 0.02f);
+  // One second of fall: ½·g·t².
+  EXPECT_NEAR(100 - a.falling->transform().position().y, 0.5f * 9.81f, 0.3f);
+  EXPECT_NEAR(100 - b.falling->transform().position().y, 0.5f * 2.0f, 0.1f);
+  EXPECT_NEAR(a.onLayer8->transform().position().y, 0.5f, 0.05f);  // rests on the ground
+  EXPECT_LT(b.onLayer8->transform().position().y, 0.2f);           // passes through it
+  // Wheels preload their springs with the gravity of the world that steps them, so the car settles at its
+  // design height; the other world's gravity would leave it centimetres off.
+  TestCar car(world, {20, 0.05f, 0});
+  world.Run(100, 0.02f);
+  EXPECT_NEAR(car.body->transform().position().y, 0.0f, 0.02f);
+}
+
+TEST_F(PhysicsWorldTest, AnOldContactIdNeverResolvesAfterItsSlotIsReused) {
+  PhysicsWorld& physics = world.GetOrAddSystem<PhysicsWorld>();
+  SceneObject& ground = Ground(world);
+  Collider* current = ground.GetComponent<Collider>();
+  const uint64_t first = physics.contactId(*current);
+  ASSERT_NE(first, 0u);
+  EXPECT_EQ(physics.ResolveContactId(first), current);
+  // Far more reuses than a 10-bit generation survives, so any short counter would wrap onto `first`.
+  for (int i = 0; i < 1500; ++i) {
+    uint64_t before = physics.contactId(*current);
+    world.DestroyImmediate(current);
+    EXPECT_EQ(physics.ResolveContactId(before), nullptr);
+    auto& box = ground.AddComponent<BoxCollider>();
+    box.size = {2000, 1, 2000};
+    current = &box;
+    uint64_t now = physics.contactId(box);
+    ASSERT_EQ(now & 0xFFFFFFFFu, first & 0xFFFFFFFFu) << "the slot is reused";
+    ASSERT_NE(now, before);
+    ASSERT_EQ(physics.ResolveContactId(first), nullptr) << "after " << i + 1 << " reuses";
+    ASSERT_EQ(physics.ResolveContactId(before), nullptr);
+    ASSERT_EQ(physics.ResolveContactId(now), &box);
+  }
+  // Contacts with the collider now in the slot are still reported.
+  RigidBody& ball = Ball(world, "Ball", {0, 2, 0});
+  auto& counter = ball.sceneObject().AddComponent<EnterCounter>();
+  Seconds(1.5f);
+  EXPECT_EQ(counter.entered, (std::vector<std::string>{"Ground"}));
+  EXPECT_EQ(physics.colliderCount(), 2);
+}
