@@ -29,8 +29,10 @@ PhysicsWorld* Current() {
   return pw;
 }
 
-// The current world's physics for reading settings, without syncing or creating it.
+// The physics whose settings are read: the one stepping (wheels read gravity many times a step), else the
+// current world's, without syncing or creating it.
 const PhysicsWorld* CurrentSettings() {
+  if (const PhysicsWorld* pw = PhysicsWorld::stepping()) return pw;
   World* w = World::CurrentOrNull();
   return w ? w->GetSystem<PhysicsWorld>() : nullptr;
 }

@@ -12,6 +12,20 @@
 #include "engine/physics/wheel/WheelCollider.h"
 
 namespace engine {
+namespace {
+
+// The world stepping on this thread; a step started from inside another's callbacks restores it after.
+thread_local PhysicsWorld* g_stepping = nullptr;
+
+struct SteppingScope {
+  PhysicsWorld* previous;
+  explicit SteppingScope(PhysicsWorld* w) : previous(g_stepping) { g_stepping = w; }
+  ~SteppingScope() { g_stepping = previous; }
+  SteppingScope(const SteppingScope&) = delete;
+  SteppingScope& operator=(const SteppingScope&) = delete;
+};
+
+}  // namespace
 
 PhysicsWorld::Impl::Impl(World& w, PhysicsWorld& owner) : self(owner), world(w) {
   InstallBulletCallbacks();
@@ -80,6 +94,8 @@ PhysicsWorld::~PhysicsWorld() {
 
 PhysicsWorld& PhysicsWorld::Of(const Component& c) { return c.world().GetOrAddSystem<PhysicsWorld>(); }
 
+PhysicsWorld* PhysicsWorld::stepping() { return g_stepping; }
+
 Vector3 PhysicsWorld::gravity() const { return impl_->gravity; }
 
 void PhysicsWorld::SetGravity(Vector3 g) {
@@ -115,6 +131,7 @@ void PhysicsWorld::SyncTransforms() { impl_->SyncAll(); }
 void PhysicsWorld::FixedStep(float dt) {
   Impl& m = *impl_;
   if (!(dt > 0) || !std::isfinite(dt)) return;
+  SteppingScope scope(this);
   m.ApplyGravity();
   m.SyncAll();
   m.SyncJoints();

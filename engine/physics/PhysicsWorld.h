@@ -29,6 +29,8 @@ class PhysicsWorld : public WorldSystem {
 
   // The physics of the component's world, created on first use.
   static PhysicsWorld& Of(const Component& c);
+  // The world whose step is running on this thread, or null; what wheels and callbacks read settings from.
+  static PhysicsWorld* stepping();
 
   void FixedStep(float dt) override;
 

@@ -57,9 +57,10 @@ TEST_F(PhysicsWorldTest, TwoWorldsKeepTheirOwnGravityAndLayerMatrix) {
   EXPECT_NEAR(a.onLayer8->transform().position().y, 0.5f, 0.05f);  // rests on the ground
   EXPECT_LT(b.onLayer8->transform().position().y, 0.2f);           // passes through it
   // Wheels preload their springs with the gravity of the world that steps them, so the car settles at its
-  // design height; the other world's gravity would leave it centimetres off.
+  // design height; the other world's gravity would leave it centimetres off. Stepped directly, while the
+  // other world is still the current one.
   TestCar car(world, {20, 0.05f, 0});
-  world.Run(100, 0.02f);
+  for (int i = 0; i < 100; ++i) mine.FixedStep(0.02f);
   EXPECT_NEAR(car.body->transform().position().y, 0.0f, 0.02f);
 }
 
