@@ -228,7 +228,11 @@ std::unique_ptr<SceneObject> Read(const Json& record, SerialContext& ctx) {
   ReadBudget budget;
   // A template read on its own is the outermost ancestor of what it includes.
   if (!ctx.file.empty()) budget.templates.push_back(ctx.file);
-  return ReadRecord(record, ctx, 0, budget);
+  const size_t deferredBefore = ctx.deferred.size();
+  auto obj = ReadRecord(record, ctx, 0, budget);
+  // Reference reads deferred by a hierarchy that was thrown away point into freed objects.
+  if (budget.exhausted) ctx.DropDeferredSince(deferredBefore);
+  return obj;
 }
 
 void ReadComponentFields(Component& c, const Json& record, SerialContext& ctx) {

@@ -28,7 +28,8 @@ void SerialContext::RunDeferred() {
 namespace detail {
 
 std::string Brief(const Json& j) {
-  if (j.is_structured() && j.size() > 16) return std::string("a ") + j.type_name() + " of " + std::to_string(j.size()) + " entries";
+  if (j.is_structured() && j.size() > 16)
+    return std::string("a ") + j.type_name() + " of " + std::to_string(j.size()) + " entries";
   std::string text = j.dump();
   if (text.size() > 80) text = text.substr(0, 77) + "...";
   return text;

@@ -41,6 +41,10 @@ class SerialContext {
   // Work that waits until every object of the file exists (references).
   std::vector<std::function<void()>> deferred;
   void Defer(std::function<void()> fn) { deferred.push_back(std::move(fn)); }
+  // Forgets work deferred by a read whose result was thrown away.
+  void DropDeferredSince(size_t count) {
+    if (deferred.size() > count) deferred.resize(count);
+  }
   void RunDeferred();
 
   // Writing: turns an object into reference text.
@@ -257,13 +261,17 @@ struct FieldIO<std::vector<T>> {
     // Read aside and kept only whole; moving the buffer keeps the element addresses that deferred
     // reference reads hold.
     std::vector<T> read(j.size());
+    const size_t deferredBefore = c.deferred.size();
     bool ok = true;
     for (size_t i = 0; i < j.size(); ++i) {
       c.path.push_back("[" + std::to_string(i) + "]");
       ok = FieldIO<T>::Read(j[i], read[i], c) && ok;
       c.path.pop_back();
     }
-    if (!ok) return false;
+    if (!ok) {
+      c.DropDeferredSince(deferredBefore);  // they point into `read`
+      return false;
+    }
     v = std::move(read);
     return true;
   }
@@ -285,13 +293,17 @@ struct FieldIO<std::array<T, N>> {
       return false;
     }
     const std::array<T, N> before = v;
+    const size_t deferredBefore = c.deferred.size();
     bool ok = true;
     for (size_t i = 0; i < N; ++i) {
       c.path.push_back("[" + std::to_string(i) + "]");
       ok = FieldIO<T>::Read(j[i], v[i], c) && ok;
       c.path.pop_back();
     }
-    if (!ok) v = before;
+    if (!ok) {
+      c.DropDeferredSince(deferredBefore);
+      v = before;
+    }
     return ok;
   }
   static Json Write(const std::array<T, N>& v, SerialContext& c) {
@@ -309,13 +321,17 @@ struct FieldIO<std::map<std::string, T>> {
     }
     // Map nodes keep their addresses when the map is moved, as deferred reference reads need.
     std::map<std::string, T> read;
+    const size_t deferredBefore = c.deferred.size();
     bool ok = true;
     for (auto it = j.begin(); it != j.end(); ++it) {
       c.path.push_back(it.key());
       ok = FieldIO<T>::Read(it.value(), read[it.key()], c) && ok;
       c.path.pop_back();
     }
-    if (!ok) return false;
+    if (!ok) {
+      c.DropDeferredSince(deferredBefore);  // they point into `read`
+      return false;
+    }
     v = std::move(read);
     return true;
   }
@@ -385,9 +401,14 @@ struct FieldIO<std::optional<T>> {
       v.reset();
       return true;
     }
-    T t{};
-    if (!FieldIO<T>::Read(j, t, c)) return false;
-    v = std::move(t);
+    // Read in place: deferred reference reads keep the address they were given.
+    std::optional<T> before = std::move(v);
+    const size_t deferredBefore = c.deferred.size();
+    if (!FieldIO<T>::Read(j, v.emplace(), c)) {
+      c.DropDeferredSince(deferredBefore);
+      v = std::move(before);
+      return false;
+    }
     return true;
   }
   static Json Write(const std::optional<T>& v, SerialContext& c) { return v ? FieldIO<T>::Write(*v, c) : Json(); }

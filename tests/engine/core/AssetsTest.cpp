@@ -96,7 +96,8 @@ TEST_F(AssetFiles, WrongTypesInTheLayerTableAreReported) {
   EXPECT_EQ(LayerMask::NameToLayer("Bad"), -1);
   EXPECT_TRUE(Layers::IsTagDefined("Cop"));
   EXPECT_TRUE(log.Contains(LogLevel::Error, "layers.json: layer entry \"9x\" must map an index to a name"));
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "layers.json: layer entry \"10\" must map an index to a name, found number"));
+  EXPECT_TRUE(
+      log.Contains(LogLevel::Error, "layers.json: layer entry \"10\" must map an index to a name, found number"));
   EXPECT_TRUE(log.Contains(LogLevel::Error, "layers.json: tags[1] must be a name, found number"));
 
   log.Clear();

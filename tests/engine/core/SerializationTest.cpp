@@ -36,7 +36,8 @@ class RuleFields : public Component {
   AnimationCurve curve = AnimationCurve::Linear(0, 0, 1, 1);
   Inner inner;
   LayerMask mask = LayerMask::Of(3);
-  CD_FIELDS(f, d, small, i, wide, mode, arr, list, table, v, color, curve, inner, mask)
+  std::vector<Ref<SceneObject>> refs;
+  CD_FIELDS(f, d, small, i, wide, mode, arr, list, table, v, color, curve, inner, mask, refs)
 };
 
 }  // namespace field_rules_test
@@ -93,6 +94,8 @@ TEST_F(FieldRules, ANumberThatDoesNotFitIsRefusedInEveryFieldFormAndTheDefaultSt
       {R"("curve": [[0, 0], [1, 1e39]])", "A.RuleFields.curve[1]: number 1e+39"},
       {R"("inner": {"small": 300})", "A.RuleFields.inner.small: number 300 is outside 0..255"},
       {R"("mask": 5000000000)", "A.RuleFields.mask: number 5000000000 is outside"},
+      // The good entry's deferred lookup must not outlive the refused list.
+      {R"("refs": [".", 5])", "A.RuleFields.refs[1]: expected a reference path"},
   };
   const Json defaults = Defaults();
   for (const BadField& c : cases) {
