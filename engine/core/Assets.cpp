@@ -3,8 +3,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <set>
+#include <tuple>
 
+#include "engine/core/JsonParse.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -15,7 +17,12 @@ struct AssetState {
   std::string root;
   std::map<std::type_index, Assets::Loader> loaders;
   std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Asset>> cache;
-  std::map<std::pair<std::type_index, std::string>, bool> reportedMissing;
+  // (type, name, referring place) of missing assets already reported.
+  std::set<std::tuple<std::type_index, std::string, std::string>> reportedMissing;
+  // Settings files already reported, and the state of broken ones when they were read, so a broken file
+  // is read again only once it changed.
+  std::set<std::string> reportedSettings;
+  std::map<std::string, std::pair<std::filesystem::file_time_type, std::uintmax_t>> brokenSettings;
 };
 
 AssetState& State() {
@@ -62,7 +69,8 @@ std::shared_ptr<Asset> LoadTemplateFile(std::string_view name) {
     return nullptr;
   }
   auto t = std::make_shared<ObjectTemplate>();
-  t->root = j.contains("root") ? j["root"] : j;
+  if (auto it = j.find("root"); it != j.end()) t->root = std::move(*it);
+  else t->root = std::move(j);
   t->file = path;
   return t;
 }
@@ -101,7 +109,7 @@ std::shared_ptr<Asset> Assets::Cached(std::type_index type, std::string_view nam
   return it == c.end() ? nullptr : it->second;
 }
 
-std::shared_ptr<Asset> Assets::LoadAny(std::type_index type, std::string_view name) {
+std::shared_ptr<Asset> Assets::LoadAny(std::type_index type, std::string_view name, std::string_view referrer) {
   std::lock_guard lock(State().mutex);
   if (auto hit = Cached(type, name)) return hit;
   // Made-in-code assets of derived types are found under their own type too.
@@ -123,10 +131,10 @@ std::shared_ptr<Asset> Assets::LoadAny(std::type_index type, std::string_view na
     asset = it->second(name);
   }
   if (!asset) {
-    auto key = std::make_pair(type, std::string(name));
-    if (!State().reportedMissing[key]) {
-      State().reportedMissing[key] = true;
-      Log::Error("Asset \"{}\" could not be loaded", name);
+    // Once per place that asks, so every referring field is named but a template copied often is not.
+    if (State().reportedMissing.emplace(type, std::string(name), std::string(referrer)).second) {
+      if (referrer.empty()) Log::Error("Asset \"{}\" could not be loaded", name);
+      else Log::Error("Asset \"{}\" could not be loaded (asked for by {})", name, referrer);
     }
     return nullptr;
   }
@@ -168,31 +176,31 @@ std::shared_ptr<Asset> Assets::LoadSettings(std::type_index type, std::string_vi
   std::lock_guard lock(State().mutex);
   if (auto hit = Cached(type, typeName)) return hit;
   std::string path = PathOf("settings/" + std::string(typeName) + ".json");
+  AssetState& st = State();
   std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return nullptr;  // looked for again on the next call
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    // Looked for again on the next call, but said once.
+    if (st.reportedSettings.insert(path).second)
+      Log::Warning("Settings record {} was not found at {}", typeName, path);
+    return nullptr;
+  }
+  auto stamp = std::make_pair(std::filesystem::last_write_time(path, ec), std::filesystem::file_size(path, ec));
+  if (auto broken = st.brokenSettings.find(path); broken != st.brokenSettings.end() && broken->second == stamp)
+    return nullptr;
   Json j;
-  if (!ReadJsonFile(path, j)) return nullptr;
+  std::string error;
+  if (!TryParseJsonFile(path, j, error)) {
+    if (st.reportedSettings.insert(path).second) Log::Error("{}: {}", path, error);
+    st.brokenSettings[path] = stamp;
+    return nullptr;
+  }
+  st.brokenSettings.erase(path);
   auto rec = ReadRecord(typeName, j, path);
-  if (rec) State().cache[{type, std::string(typeName)}] = rec;
+  if (rec) st.cache[{type, std::string(typeName)}] = rec;
   return rec;
 }
 
-bool Assets::ReadJsonFile(const std::string& path, Json& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    Log::Error("{}: cannot be opened", path);
-    return false;
-  }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  try {
-    out = Json::parse(ss.str());
-  } catch (const std::exception& e) {
-    Log::Error("{}: not valid JSON: {}", path, e.what());
-    return false;
-  }
-  return true;
-}
+bool Assets::ReadJsonFile(const std::string& path, Json& out) { return ParseJsonFile(path, out); }
 
 bool Assets::ReadObjectFile(const std::string& path, std::string_view name, const char* what, Json& out,
                             SerialContext& ctx) {
@@ -212,6 +220,8 @@ void Assets::ClearCache() {
   std::lock_guard lock(State().mutex);
   State().cache.clear();
   State().reportedMissing.clear();
+  State().reportedSettings.clear();
+  State().brokenSettings.clear();
 }
 
 }  // namespace engine

@@ -51,14 +51,16 @@ class Assets {
   }
 
   // Loads by name, cached; a missing asset logs one line and yields nullptr.
+  // `referrer` names the file and field that asked, for the line about a missing asset.
   template <class T>
-  static std::shared_ptr<T> Load(std::string_view name) {
-    return std::dynamic_pointer_cast<T>(LoadAny(typeid(T), name));
+  static std::shared_ptr<T> Load(std::string_view name, std::string_view referrer = {}) {
+    return std::dynamic_pointer_cast<T>(LoadAny(typeid(T), name, referrer));
   }
-  static std::shared_ptr<Asset> LoadAny(std::type_index type, std::string_view name);
+  static std::shared_ptr<Asset> LoadAny(std::type_index type, std::string_view name, std::string_view referrer = {});
 
   // Settings record `T` from settings/<TypeName>.json; a missing one yields nullptr and is looked for
-  // again on the next call.
+  // again on the next call. A missing or broken file is reported once per run; a broken one is read
+  // again only after it changed.
   template <class T>
   static std::shared_ptr<T> Settings() {
     return std::dynamic_pointer_cast<T>(LoadSettings(typeid(T), T::StaticTypeName()));
@@ -66,7 +68,8 @@ class Assets {
   static std::shared_ptr<Asset> LoadSettings(std::type_index type, std::string_view typeName);
   static std::shared_ptr<ObjectTemplate> Template(std::string_view name) { return Load<ObjectTemplate>(name); }
 
-  // Reads a JSON file; on failure logs the file and the parse error and returns false.
+  // Reads a JSON file through ParseJsonFile (nesting bounded); on failure logs the file and the parse
+  // error and returns false.
   static bool ReadJsonFile(const std::string& path, Json& out);
 
   // Reads a file that must hold one JSON object: false without a line when the file is missing (the asset
@@ -96,8 +99,8 @@ struct AssetNameFieldIO {
       c.Error(std::string("expected an asset name, found ") + j.type_name());
       return false;
     }
-    v = Assets::Load<T>(j.get<std::string>());
-    return v != nullptr;  // a missing asset has logged its one line already
+    v = Assets::Load<T>(j.get<std::string>(), c.Where());
+    return v != nullptr;  // a missing asset has logged its line, naming this field
   }
   static Json Write(const std::shared_ptr<T>& v, SerialContext&) { return v ? Json(v->name()) : Json(nullptr); }
 };

@@ -1,6 +1,7 @@
 #include "engine/core/Layers.h"
 
 #include <algorithm>
+#include <charconv>
 #include <mutex>
 #include <vector>
 
@@ -90,24 +91,36 @@ bool Layers::LoadTable(const std::string& path) {
     Log::Error("{}: expected an object with \"layers\" and \"tags\"", path);
     return false;
   }
-  if (auto it = j.find("layers"); it != j.end() && it->is_object()) {
-    for (auto e = it->begin(); e != it->end(); ++e) {
-      int index = -1;
-      try {
-        index = std::stoi(e.key());
-      } catch (...) {
-        index = -1;
+  if (auto it = j.find("layers"); it != j.end()) {
+    if (!it->is_object()) {
+      Log::Error("{}: \"layers\" must map layer indices to names, found {}", path, it->type_name());
+    } else {
+      for (auto e = it->begin(); e != it->end(); ++e) {
+        // The whole key must be the index: "3x" is no layer 3.
+        int index = -1;
+        const std::string& key = e.key();
+        auto [end, ec] = std::from_chars(key.data(), key.data() + key.size(), index);
+        if (ec != std::errc() || end != key.data() + key.size()) index = -1;
+        if (!e.value().is_string() || index < 0) {
+          Log::Error("{}: layer entry \"{}\" must map an index to a name, found {}", path, key,
+                     e.value().type_name());
+          continue;
+        }
+        Define(index, e.value().get<std::string>());
       }
-      if (!e.value().is_string() || index < 0) {
-        Log::Error("{}: layer entry \"{}\" must map an index to a name", path, e.key());
-        continue;
-      }
-      Define(index, e.value().get<std::string>());
     }
   }
-  if (auto it = j.find("tags"); it != j.end() && it->is_array())
-    for (const auto& t : *it)
-      if (t.is_string()) DefineTag(t.get<std::string>());
+  if (auto it = j.find("tags"); it != j.end()) {
+    if (!it->is_array()) {
+      Log::Error("{}: \"tags\" must be a list of names, found {}", path, it->type_name());
+    } else {
+      for (size_t i = 0; i < it->size(); ++i) {
+        const Json& t = (*it)[i];
+        if (t.is_string()) DefineTag(t.get<std::string>());
+        else Log::Error("{}: tags[{}] must be a name, found {}", path, i, t.type_name());
+      }
+    }
+  }
   return true;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/core/ObjectIO.h"
 
+#include <algorithm>
+
 #include "engine/core/Assets.h"
 #include "engine/core/Component.h"
 #include "engine/core/Layers.h"
@@ -10,8 +12,17 @@
 namespace engine::ObjectIO {
 namespace {
 
-const std::vector<std::string> kObjectKeys = {"name", "tag", "layer", "active", "position", "rotation",
-                                              "scale", "components", "children", "template"};
+// A template placing templates twice at each of its 64 allowed levels would ask for 2^64 objects.
+constexpr size_t kMaxObjectsPerRead = 65536;
+
+// What one Read (one template instantiation, or one root record of a scene) has built so far.
+struct ReadBudget {
+  size_t objects = 0;
+  bool exhausted = false;
+  std::vector<std::string> templates;  // files (or names) of the templates being read, outermost first
+};
+
+std::string TemplateKey(const ObjectTemplate& t) { return t.file.empty() ? t.name() : t.file; }
 
 void ReadPose(const Json& rec, SceneObject& obj, SerialContext& ctx) {
   Transform& t = obj.transform();
@@ -42,8 +53,14 @@ void ReadHeader(const Json& rec, SceneObject& obj, SerialContext& ctx) {
     else ctx.Error("\"tag\" must be text");
   }
   if (auto it = rec.find("layer"); it != rec.end()) {
-    if (it->is_number_integer()) {
-      obj.SetLayer(it->get<int>());
+    if (it->is_number()) {
+      ctx.path.emplace_back("layer");
+      uint8_t layer = 0;
+      if (detail::ReadInteger(*it, layer, ctx)) {
+        if (layer > 31) ctx.Error("layer " + std::to_string(layer) + " is outside 0..31");
+        else obj.SetLayer(layer);
+      }
+      ctx.path.pop_back();
     } else if (it->is_string()) {
       int l = LayerMask::NameToLayer(it->get<std::string>());
       if (l < 0) ctx.Error("unknown layer \"" + it->get<std::string>() + "\"");
@@ -59,7 +76,7 @@ void ReadHeader(const Json& rec, SceneObject& obj, SerialContext& ctx) {
   ReadPose(rec, obj, ctx);
 }
 
-std::unique_ptr<SceneObject> ReadRecord(const Json& rec, SerialContext& ctx, int depth);
+std::unique_ptr<SceneObject> ReadRecord(const Json& rec, SerialContext& ctx, int depth, ReadBudget& budget);
 
 void ReadComponents(const Json& rec, SceneObject& obj, SerialContext& ctx, bool overrideExisting = false) {
   auto it = rec.find("components");
@@ -101,7 +118,7 @@ void ReadComponents(const Json& rec, SceneObject& obj, SerialContext& ctx, bool 
   }
 }
 
-void ReadChildren(const Json& rec, SceneObject& obj, SerialContext& ctx, int depth) {
+void ReadChildren(const Json& rec, SceneObject& obj, SerialContext& ctx, int depth, ReadBudget& budget) {
   auto it = rec.find("children");
   if (it == rec.end()) return;
   if (!it->is_array()) {
@@ -109,18 +126,26 @@ void ReadChildren(const Json& rec, SceneObject& obj, SerialContext& ctx, int dep
     return;
   }
   for (const Json& ch : *it) {
-    auto child = ReadRecord(ch, ctx, depth + 1);
+    if (budget.exhausted) return;
+    auto child = ReadRecord(ch, ctx, depth + 1, budget);
     if (child) obj.AdoptChild(std::move(child));
   }
 }
 
-std::unique_ptr<SceneObject> ReadRecord(const Json& rec, SerialContext& ctx, int depth) {
+std::unique_ptr<SceneObject> ReadRecord(const Json& rec, SerialContext& ctx, int depth, ReadBudget& budget) {
+  if (budget.exhausted) return nullptr;
   if (!rec.is_object()) {
     ctx.Error("an object record must be a JSON object");
     return nullptr;
   }
   if (depth > 64) {
     ctx.Error("objects are nested deeper than 64 levels");
+    return nullptr;
+  }
+  // A record placing a template makes no object of its own: the template's root counts.
+  if (!rec.contains("template") && ++budget.objects > kMaxObjectsPerRead) {
+    budget.exhausted = true;
+    ctx.Error("more than " + std::to_string(kMaxObjectsPerRead) + " objects in one hierarchy; it is not built");
     return nullptr;
   }
   std::string name = rec.contains("name") && rec["name"].is_string() ? rec["name"].get<std::string>() : "GameObject";
@@ -138,11 +163,19 @@ std::unique_ptr<SceneObject> ReadRecord(const Json& rec, SerialContext& ctx, int
       ctx.path.pop_back();
       return nullptr;
     }
+    const std::string key = TemplateKey(*tmpl);
+    if (std::find(budget.templates.begin(), budget.templates.end(), key) != budget.templates.end()) {
+      ctx.Error("template \"" + t->get<std::string>() + "\" (" + key + ") includes itself; left out");
+      ctx.path.pop_back();
+      return nullptr;
+    }
     // The template's own references resolve inside the template, in a context of their own.
     SerialContext inner;
     inner.file = tmpl->file;
-    obj = ReadRecord(tmpl->root, inner, depth + 1);
-    if (obj) {
+    budget.templates.push_back(key);
+    obj = ReadRecord(tmpl->root, inner, depth + 1, budget);
+    budget.templates.pop_back();
+    if (obj && !budget.exhausted) {
       SceneObject* raw = obj.get();
       std::vector<SceneObject*> roots{raw};
       inner.resolveRef = [roots](std::string_view text, std::type_index wanted) {
@@ -151,17 +184,18 @@ std::unique_ptr<SceneObject> ReadRecord(const Json& rec, SerialContext& ctx, int
       inner.RunDeferred();
       ReadHeader(rec, *obj, ctx);
       ReadComponents(rec, *obj, ctx, true);
-      ReadChildren(rec, *obj, ctx, depth);
+      ReadChildren(rec, *obj, ctx, depth, budget);
     }
   } else {
     obj = std::make_unique<SceneObject>(name);
     obj->SetStaging(true);
     ReadHeader(rec, *obj, ctx);
     ReadComponents(rec, *obj, ctx);
-    ReadChildren(rec, *obj, ctx, depth);
+    ReadChildren(rec, *obj, ctx, depth, budget);
     obj->SetStaging(false);
   }
   ctx.path.pop_back();
+  if (budget.exhausted) return nullptr;
   return obj;
 }
 
@@ -190,7 +224,16 @@ Object* FindComponent(SceneObject& o, std::string_view typeName, std::type_index
 
 }  // namespace
 
-std::unique_ptr<SceneObject> Read(const Json& record, SerialContext& ctx) { return ReadRecord(record, ctx, 0); }
+std::unique_ptr<SceneObject> Read(const Json& record, SerialContext& ctx) {
+  ReadBudget budget;
+  // A template read on its own is the outermost ancestor of what it includes.
+  if (!ctx.file.empty()) budget.templates.push_back(ctx.file);
+  const size_t deferredBefore = ctx.deferred.size();
+  auto obj = ReadRecord(record, ctx, 0, budget);
+  // Reference reads deferred by a hierarchy that was thrown away point into freed objects.
+  if (budget.exhausted) ctx.DropDeferredSince(deferredBefore);
+  return obj;
+}
 
 void ReadComponentFields(Component& c, const Json& record, SerialContext& ctx) {
   if (auto it = record.find("enabled"); it != record.end()) {
@@ -199,7 +242,17 @@ void ReadComponentFields(Component& c, const Json& record, SerialContext& ctx) {
   }
   // Fields may sit in "fields" when one of them is itself called "type" or "enabled".
   const Json* fields = &record;
-  if (auto it = record.find("fields"); it != record.end() && it->is_object()) fields = &*it;
+  if (auto it = record.find("fields"); it != record.end()) {
+    if (!it->is_object()) {
+      ctx.Error(std::string("\"fields\" must be an object, found ") + it->type_name());
+      return;
+    }
+    fields = &*it;
+    for (auto k = record.begin(); k != record.end(); ++k)
+      if (k.key() != "type" && k.key() != "enabled" && k.key() != "fields")
+        Log::Warning("{}: key \"{}\" sits beside \"fields\" and is ignored; move it into \"fields\"", ctx.Where(),
+                     k.key());
+  }
   Json& j = const_cast<Json&>(*fields);
   FieldVisitor v(FieldVisitor::Mode::Read, j, ctx);
   v.SkipRecordKeys(fields == &record);

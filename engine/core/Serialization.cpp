@@ -1,6 +1,7 @@
 #include "engine/core/Serialization.h"
 
 #include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -26,12 +27,20 @@ void SerialContext::RunDeferred() {
 
 namespace detail {
 
-bool ReadFloat(const Json& j, float& out, SerialContext& ctx) {
+std::string Brief(const Json& j) {
+  if (j.is_structured() && j.size() > 16)
+    return std::string("a ") + j.type_name() + " of " + std::to_string(j.size()) + " entries";
+  std::string text = j.dump();
+  if (text.size() > 80) text = text.substr(0, 77) + "...";
+  return text;
+}
+
+bool ReadDouble(const Json& j, double& out, SerialContext& ctx) {
   if (!j.is_number()) {
     ctx.Error(std::string("expected a number, found ") + j.type_name());
     return false;
   }
-  float v = j.get<float>();
+  double v = j.get<double>();
   if (!std::isfinite(v)) {
     ctx.Error("number is not finite");
     return false;
@@ -40,33 +49,86 @@ bool ReadFloat(const Json& j, float& out, SerialContext& ctx) {
   return true;
 }
 
+bool ReadFloat(const Json& j, float& out, SerialContext& ctx) {
+  double d = 0;
+  if (!ReadDouble(j, d, ctx)) return false;
+  if (std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
+    ctx.Error("number " + j.dump() + " is too large for a float");
+    return false;
+  }
+  out = static_cast<float>(d);
+  return true;
+}
+
+bool ReadWhole(const Json& j, long long lo, unsigned long long hi, long long& signedOut,
+               unsigned long long& unsignedOut, bool& isNegative, SerialContext& ctx) {
+  if (!j.is_number()) {
+    ctx.Error(std::string("expected a number, found ") + j.type_name());
+    return false;
+  }
+  auto outside = [&] {
+    ctx.Error("number " + j.dump() + " is outside " + std::to_string(lo) + ".." + std::to_string(hi));
+    return false;
+  };
+  if (j.is_number_unsigned()) {
+    unsigned long long u = j.get<unsigned long long>();
+    if (u > hi) return outside();
+    unsignedOut = u;
+    isNegative = false;
+    return true;
+  }
+  long long i = 0;
+  if (j.is_number_integer()) {
+    i = j.get<long long>();
+  } else {
+    double d = j.get<double>();
+    if (!std::isfinite(d)) {
+      ctx.Error("number is not finite");
+      return false;
+    }
+    if (std::trunc(d) != d) {
+      ctx.Error("expected a whole number");
+      return false;
+    }
+    // Past 2^53 a double no longer holds every whole number; nothing we store is that large.
+    if (std::fabs(d) > 9007199254740992.0) return outside();
+    i = static_cast<long long>(d);
+  }
+  if (i < 0) {
+    if (i < lo) return outside();
+    signedOut = i;
+    isNegative = true;
+    return true;
+  }
+  if (static_cast<unsigned long long>(i) > hi) return outside();
+  unsignedOut = static_cast<unsigned long long>(i);
+  isNegative = false;
+  return true;
+}
+
 bool ReadFloats(const Json& j, float* out, int n, SerialContext& ctx, const char* what) {
+  static const char* keys[] = {"x", "y", "z", "w"};
+  float tmp[4] = {};
   if (j.is_object()) {
-    static const char* keys[] = {"x", "y", "z", "w"};
-    float tmp[4] = {};
     for (int i = 0; i < n; ++i) {
       auto it = j.find(keys[i]);
       if (it == j.end()) continue;
-      if (!it->is_number()) {
-        ctx.Error(std::string("expected ") + what);
-        return false;
-      }
-      tmp[i] = it->get<float>();
+      ctx.path.emplace_back(keys[i]);
+      bool ok = ReadFloat(*it, tmp[i], ctx);
+      ctx.path.pop_back();
+      if (!ok) return false;
     }
-    for (int i = 0; i < n; ++i) out[i] = tmp[i];
-    return true;
-  }
-  if (!j.is_array() || j.size() != static_cast<size_t>(n)) {
-    ctx.Error(std::string("expected ") + what + ", found " + j.dump());
-    return false;
-  }
-  float tmp[4] = {};
-  for (int i = 0; i < n; ++i) {
-    if (!j[static_cast<size_t>(i)].is_number() || !std::isfinite(j[static_cast<size_t>(i)].get<float>())) {
-      ctx.Error(std::string("expected ") + what + ", found " + j.dump());
+  } else {
+    if (!j.is_array() || j.size() != static_cast<size_t>(n)) {
+      ctx.Error(std::string("expected ") + what + ", found " + Brief(j));
       return false;
     }
-    tmp[i] = j[static_cast<size_t>(i)].get<float>();
+    for (int i = 0; i < n; ++i) {
+      ctx.path.push_back("[" + std::to_string(i) + "]");
+      bool ok = ReadFloat(j[static_cast<size_t>(i)], tmp[i], ctx);
+      ctx.path.pop_back();
+      if (!ok) return false;
+    }
   }
   for (int i = 0; i < n; ++i) out[i] = tmp[i];
   return true;
@@ -97,7 +159,7 @@ bool FieldIO<Color>::Read(const Json& j, Color& v, SerialContext& c) {
   if (j.is_string()) {
     Color out;
     if (!Color::TryParseHtml(j.get<std::string>().c_str(), out)) {
-      c.Error("expected a colour \"#RRGGBB\", found " + j.dump());
+      c.Error("expected a colour \"#RRGGBB\", found " + detail::Brief(j));
       return false;
     }
     v = out;
@@ -112,8 +174,14 @@ bool FieldIO<Color>::Read(const Json& j, Color& v, SerialContext& c) {
   if (j.is_object()) {
     float f[4] = {v.r, v.g, v.b, v.a};
     const char* keys[] = {"r", "g", "b", "a"};
-    for (int i = 0; i < 4; ++i)
-      if (auto it = j.find(keys[i]); it != j.end() && it->is_number()) f[i] = it->get<float>();
+    for (int i = 0; i < 4; ++i) {
+      auto it = j.find(keys[i]);
+      if (it == j.end()) continue;
+      c.path.emplace_back(keys[i]);
+      bool ok = detail::ReadFloat(*it, f[i], c);
+      c.path.pop_back();
+      if (!ok) return false;
+    }
     v = Color(f[0], f[1], f[2], f[3]);
     return true;
   }
@@ -121,8 +189,15 @@ bool FieldIO<Color>::Read(const Json& j, Color& v, SerialContext& c) {
 }
 
 bool FieldIO<LayerMask>::Read(const Json& j, LayerMask& v, SerialContext& c) {
-  if (j.is_number_integer() || j.is_number_unsigned()) {
-    v.value = static_cast<uint32_t>(j.get<int64_t>());
+  if (j.is_number()) {
+    // -1 (every layer) and the other signed spellings of a 32-bit mask are accepted.
+    long long s = 0;
+    unsigned long long u = 0;
+    bool negative = false;
+    if (!detail::ReadWhole(j, std::numeric_limits<int32_t>::min(), std::numeric_limits<uint32_t>::max(), s, u,
+                           negative, c))
+      return false;
+    v.value = negative ? static_cast<uint32_t>(static_cast<int32_t>(s)) : static_cast<uint32_t>(u);
     return true;
   }
   if (j.is_array()) {
@@ -130,7 +205,7 @@ bool FieldIO<LayerMask>::Read(const Json& j, LayerMask& v, SerialContext& c) {
     for (const Json& n : j) {
       int layer = n.is_string() ? LayerMask::NameToLayer(n.get<std::string>()) : -1;
       if (layer < 0) {
-        c.Error("unknown layer " + n.dump());
+        c.Error("unknown layer " + detail::Brief(n));
         return false;
       }
       mask |= 1u << layer;
@@ -178,17 +253,15 @@ bool FieldIO<AnimationCurve>::Read(const Json& j, AnimationCurve& v, SerialConte
   std::vector<Keyframe> out;
   for (const Json& k : *keys) {
     if (!k.is_array() || (k.size() != 2 && k.size() != 4)) {
-      c.Error("curve key must be [time, value] or [time, value, inTangent, outTangent], found " + k.dump());
+      c.Error("curve key must be [time, value] or [time, value, inTangent, outTangent], found " + detail::Brief(k));
       return false;
     }
     float f[4] = {};
-    for (size_t i = 0; i < k.size(); ++i) {
-      if (!k[i].is_number()) {
-        c.Error("curve key must hold numbers, found " + k.dump());
-        return false;
-      }
-      f[i] = k[i].get<float>();
-    }
+    c.path.push_back("[" + std::to_string(out.size()) + "]");
+    bool ok = true;
+    for (size_t i = 0; i < k.size() && ok; ++i) ok = detail::ReadFloat(k[i], f[i], c);
+    c.path.pop_back();
+    if (!ok) return false;
     out.push_back({f[0], f[1], f[2], f[3]});
   }
   AnimationCurve curve(std::move(out));

@@ -2,6 +2,7 @@
 // Designer fields declared once per type, read from and written to JSON, with errors that name the place.
 #include <any>
 #include <array>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -40,6 +41,10 @@ class SerialContext {
   // Work that waits until every object of the file exists (references).
   std::vector<std::function<void()>> deferred;
   void Defer(std::function<void()> fn) { deferred.push_back(std::move(fn)); }
+  // Forgets work deferred by a read whose result was thrown away.
+  void DropDeferredSince(size_t count) {
+    if (deferred.size() > count) deferred.resize(count);
+  }
   void RunDeferred();
 
   // Writing: turns an object into reference text.
@@ -92,29 +97,46 @@ struct EnumNames {
   static constexpr bool defined = false;
 };
 
+// One rule for every number read from data, whatever field form holds it: it must be finite and fit the
+// type it lands in (no float overflowing to infinity, no 300 wrapping to 44 in a uint8); otherwise the
+// field keeps its default and the log names the place.
 namespace detail {
 bool ReadFloat(const Json& j, float& out, SerialContext& ctx);
+bool ReadDouble(const Json& j, double& out, SerialContext& ctx);
+// A whole number within [lo, hi].
+bool ReadWhole(const Json& j, long long lo, unsigned long long hi, long long& signedOut,
+               unsigned long long& unsignedOut, bool& isNegative, SerialContext& ctx);
 bool ReadFloats(const Json& j, float* out, int n, SerialContext& ctx, const char* what);
+// A short text of a value for log lines: small values in full, large ones by type and size.
+std::string Brief(const Json& j);
+
+template <class T>
+bool ReadInteger(const Json& j, T& out, SerialContext& ctx) {
+  using L = std::numeric_limits<T>;
+  long long s = 0;
+  unsigned long long u = 0;
+  bool negative = false;
+  if (!ReadWhole(j, static_cast<long long>(L::min()), static_cast<unsigned long long>(L::max()), s, u, negative,
+                 ctx))
+    return false;
+  out = negative ? static_cast<T>(s) : static_cast<T>(u);
+  return true;
+}
 }  // namespace detail
 
 template <class T>
 struct FieldIO<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
   static bool Read(const Json& j, T& v, SerialContext& ctx) {
-    if (!j.is_number()) {
-      ctx.Error(std::string("expected a number, found ") + j.type_name());
-      return false;
+    if constexpr (std::is_same_v<T, float>) {
+      return detail::ReadFloat(j, v, ctx);
+    } else if constexpr (std::is_floating_point_v<T>) {
+      double d = 0;
+      if (!detail::ReadDouble(j, d, ctx)) return false;
+      v = static_cast<T>(d);
+      return true;
+    } else {
+      return detail::ReadInteger(j, v, ctx);
     }
-    if constexpr (std::is_integral_v<T>) {
-      if (!j.is_number_integer() && !j.is_number_unsigned()) {
-        double d = j.get<double>();
-        if (d != static_cast<double>(static_cast<long long>(d))) {
-          ctx.Error("expected a whole number");
-          return false;
-        }
-      }
-    }
-    v = j.get<T>();
-    return true;
   }
   static Json Write(const T& v, SerialContext&) { return v; }
 };
@@ -122,7 +144,8 @@ template <>
 struct FieldIO<bool> {
   static bool Read(const Json& j, bool& v, SerialContext& ctx) {
     if (j.is_boolean()) v = j.get<bool>();
-    else if (j.is_number_integer()) v = j.get<int>() != 0;
+    else if (j.is_number_unsigned()) v = j.get<uint64_t>() != 0;
+    else if (j.is_number_integer()) v = j.get<int64_t>() != 0;
     else {
       ctx.Error(std::string("expected true or false, found ") + j.type_name());
       return false;
@@ -146,8 +169,19 @@ struct FieldIO<std::string> {
 template <class E>
 struct FieldIO<E, std::enable_if_t<std::is_enum_v<E>>> {
   static bool Read(const Json& j, E& v, SerialContext& ctx) {
-    if (j.is_number_integer()) {
-      v = static_cast<E>(j.get<int>());
+    if (j.is_number()) {
+      // A number names a value by position; one past the named values would index past them later.
+      using U = std::underlying_type_t<E>;
+      U raw{};
+      if (!detail::ReadInteger(j, raw, ctx)) return false;
+      if constexpr (EnumNames<E>::defined) {
+        const auto count = EnumNames<E>::names().size();
+        if (static_cast<long long>(raw) < 0 || static_cast<unsigned long long>(raw) >= count) {
+          ctx.Error("value " + j.dump() + " is outside 0.." + std::to_string(count - 1));
+          return false;
+        }
+      }
+      v = static_cast<E>(raw);
       return true;
     }
     if constexpr (EnumNames<E>::defined) {
@@ -224,13 +258,21 @@ struct FieldIO<std::vector<T>> {
       c.Error(std::string("expected a list, found ") + j.type_name());
       return false;
     }
-    v.clear();
-    v.resize(j.size());
+    // Read aside and kept only whole; moving the buffer keeps the element addresses that deferred
+    // reference reads hold.
+    std::vector<T> read(j.size());
+    const size_t deferredBefore = c.deferred.size();
+    bool ok = true;
     for (size_t i = 0; i < j.size(); ++i) {
       c.path.push_back("[" + std::to_string(i) + "]");
-      FieldIO<T>::Read(j[i], v[i], c);
+      ok = FieldIO<T>::Read(j[i], read[i], c) && ok;
       c.path.pop_back();
     }
+    if (!ok) {
+      c.DropDeferredSince(deferredBefore);  // they point into `read`
+      return false;
+    }
+    v = std::move(read);
     return true;
   }
   static Json Write(const std::vector<T>& v, SerialContext& c) {
@@ -246,8 +288,23 @@ struct FieldIO<std::array<T, N>> {
       c.Error(std::string("expected a list, found ") + j.type_name());
       return false;
     }
-    for (size_t i = 0; i < N && i < j.size(); ++i) FieldIO<T>::Read(j[i], v[i], c);
-    return true;
+    if (j.size() != N) {
+      c.Error("expected a list of " + std::to_string(N) + ", found " + std::to_string(j.size()) + " entries");
+      return false;
+    }
+    const std::array<T, N> before = v;
+    const size_t deferredBefore = c.deferred.size();
+    bool ok = true;
+    for (size_t i = 0; i < N; ++i) {
+      c.path.push_back("[" + std::to_string(i) + "]");
+      ok = FieldIO<T>::Read(j[i], v[i], c) && ok;
+      c.path.pop_back();
+    }
+    if (!ok) {
+      c.DropDeferredSince(deferredBefore);
+      v = before;
+    }
+    return ok;
   }
   static Json Write(const std::array<T, N>& v, SerialContext& c) {
     Json a = Json::array();
@@ -262,8 +319,20 @@ struct FieldIO<std::map<std::string, T>> {
       c.Error(std::string("expected an object, found ") + j.type_name());
       return false;
     }
-    v.clear();
-    for (auto it = j.begin(); it != j.end(); ++it) FieldIO<T>::Read(it.value(), v[it.key()], c);
+    // Map nodes keep their addresses when the map is moved, as deferred reference reads need.
+    std::map<std::string, T> read;
+    const size_t deferredBefore = c.deferred.size();
+    bool ok = true;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      c.path.push_back(it.key());
+      ok = FieldIO<T>::Read(it.value(), read[it.key()], c) && ok;
+      c.path.pop_back();
+    }
+    if (!ok) {
+      c.DropDeferredSince(deferredBefore);  // they point into `read`
+      return false;
+    }
+    v = std::move(read);
     return true;
   }
   static Json Write(const std::map<std::string, T>& v, SerialContext& c) {
@@ -332,9 +401,14 @@ struct FieldIO<std::optional<T>> {
       v.reset();
       return true;
     }
-    T t{};
-    if (!FieldIO<T>::Read(j, t, c)) return false;
-    v = std::move(t);
+    // Read in place: deferred reference reads keep the address they were given.
+    std::optional<T> before = std::move(v);
+    const size_t deferredBefore = c.deferred.size();
+    if (!FieldIO<T>::Read(j, v.emplace(), c)) {
+      c.DropDeferredSince(deferredBefore);
+      v = std::move(before);
+      return false;
+    }
     return true;
   }
   static Json Write(const std::optional<T>& v, SerialContext& c) { return v ? FieldIO<T>::Write(*v, c) : Json(); }

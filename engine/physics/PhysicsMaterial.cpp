@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
+
 CD_REGISTER(engine::PhysicsMaterial)
 
 namespace engine {
@@ -17,13 +19,28 @@ int Priority(PhysicsMaterial::Combine c) {
   return 0;
 }
 
+// Friction above this is no surface anyone tunes for; it only makes contacts explode.
+constexpr float kMaxFriction = 10.0f;
+
+void ClampRead(float& value, float lo, float hi, const std::string& file, const char* field) {
+  float clamped = std::clamp(value, lo, hi);
+  if (clamped == value) return;
+  Log::Warning("{}: PhysicsMaterial.{}: {} is outside {}..{}; clamped to {}", file, field, value, lo, hi, clamped);
+  value = clamped;
+}
+
 // Materials stored as records under assets/physics/.
 const bool kLoaderRegistered = [] {
   Assets::RegisterLoader<PhysicsMaterial>([](std::string_view name) -> std::shared_ptr<PhysicsMaterial> {
     std::string file = Assets::PathOf("physics/" + std::string(name) + ".json");
     Json json;
     if (!Assets::ReadJsonFile(file, json)) return nullptr;
-    return std::dynamic_pointer_cast<PhysicsMaterial>(ReadRecord("PhysicsMaterial", json, file));
+    auto m = std::dynamic_pointer_cast<PhysicsMaterial>(ReadRecord("PhysicsMaterial", json, file));
+    if (!m) return nullptr;
+    ClampRead(m->dynamicFriction, 0.0f, kMaxFriction, file, "dynamicFriction");
+    ClampRead(m->staticFriction, 0.0f, kMaxFriction, file, "staticFriction");
+    ClampRead(m->bounciness, 0.0f, 1.0f, file, "bounciness");
+    return m;
   });
   return true;
 }();

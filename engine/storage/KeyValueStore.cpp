@@ -1,12 +1,17 @@
 #include "engine/storage/KeyValueStore.h"
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <ctime>
 #include <limits>
-#include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "engine/core/JsonParse.h"
 #include "engine/core/Log.h"
 #include "engine/storage/DataPaths.h"
 #include "engine/storage/FileUtil.h"
@@ -14,7 +19,14 @@
 namespace engine {
 namespace {
 
-using Json = nlohmann::json;
+// Far beyond any real preferences; a file this large is not read into memory at all.
+constexpr std::uintmax_t kMaxFileBytes = 16u * 1024u * 1024u;
+// No save takes this long between creating its temporary file and renaming it.
+constexpr auto kStaleTempAge = std::chrono::minutes(1);
+
+const char* TypeName(int) { return "an int"; }
+const char* TypeName(float) { return "a float"; }
+const char* TypeName(const std::string&) { return "a string"; }
 
 bool IsValidUtf8(std::string_view s) {
   size_t i = 0;
@@ -80,6 +92,7 @@ void KeyValueStore::Open(const std::filesystem::path& file) {
   std::lock_guard lock(mutex_);
   file_ = file;
   entries_.clear();
+  mismatchWarned_.clear();
   dirty_ = false;
   LoadLocked();
 }
@@ -88,6 +101,7 @@ void KeyValueStore::Close() {
   std::lock_guard lock(mutex_);
   file_.clear();
   entries_.clear();
+  mismatchWarned_.clear();
   dirty_ = false;
 }
 
@@ -96,13 +110,18 @@ std::filesystem::path KeyValueStore::FilePath() const {
   return file_;
 }
 
-void KeyValueStore::SetAsideLocked(std::string_view reason) {
+std::filesystem::path KeyValueStore::AsidePathLocked() const {
   std::filesystem::path aside = file_;
   aside += ".damaged-" + Timestamp();
   for (int n = 1; FileUtil::Exists(aside); ++n) {
     aside = file_;
     aside += ".damaged-" + Timestamp() + "-" + std::to_string(n);
   }
+  return aside;
+}
+
+void KeyValueStore::SetAsideLocked(std::string_view reason) {
+  const std::filesystem::path aside = AsidePathLocked();
   std::error_code ec;
   std::filesystem::rename(file_, aside, ec);
   if (ec) {
@@ -114,7 +133,35 @@ void KeyValueStore::SetAsideLocked(std::string_view reason) {
                aside.string());
 }
 
+void KeyValueStore::RemoveStaleTempFilesLocked() const {
+  // Temporary files of an atomic save are "<file>.tmp-<pid>-<n>"; one outlives its save only when the
+  // process was killed between creating and renaming it.
+  const std::string prefix = file_.filename().string() + ".tmp";
+  const std::filesystem::path dir = file_.has_parent_path() ? file_.parent_path() : std::filesystem::path(".");
+  std::error_code ec;
+  std::filesystem::directory_iterator it(dir, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!name.starts_with(prefix) || !it->is_regular_file(ec)) continue;
+    bool stale = false;
+    auto modified = std::filesystem::last_write_time(it->path(), ec);
+    if (!ec && std::filesystem::file_time_type::clock::now() - modified > kStaleTempAge) stale = true;
+    if (name.size() > prefix.size() + 1 && name[prefix.size()] == '-') {
+      pid_t pid = 0;
+      const char* first = name.data() + prefix.size() + 1;
+      auto [ptr, perr] = std::from_chars(first, name.data() + name.size(), pid);
+      if (perr == std::errc() && ptr != first && pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH) stale = true;
+    }
+    if (!stale) continue;
+    std::error_code rec;
+    if (std::filesystem::remove(it->path(), rec))
+      Log::Info("Removed {}, left by a save that was interrupted", it->path().string());
+  }
+}
+
 void KeyValueStore::LoadLocked() {
+  if (file_.empty()) return;
+  RemoveStaleTempFilesLocked();
   if (!FileUtil::Exists(file_)) return;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file_, ec)) {
@@ -122,20 +169,27 @@ void KeyValueStore::LoadLocked() {
     Log::Error("Preferences path {} is not a file; starting empty", file_.string());
     return;
   }
+  const std::uintmax_t size = std::filesystem::file_size(file_, ec);
+  if (!ec && size > kMaxFileBytes) {
+    SetAsideLocked("too large: " + std::to_string(size) + " bytes");
+    return;
+  }
   std::string text;
   if (!FileUtil::ReadText(file_, text)) {
     SetAsideLocked("unreadable");
     return;
   }
-  Json doc = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (doc.is_discarded()) {
-    SetAsideLocked("not valid JSON");
+  Json doc;
+  std::string error;
+  if (!TryParseJson(text, doc, error)) {
+    SetAsideLocked("not valid JSON: " + error);
     return;
   }
   if (!doc.is_object()) {
     SetAsideLocked("not a JSON object");
     return;
   }
+  bool skipped = false;
   for (auto it = doc.begin(); it != doc.end(); ++it) {
     const Json& v = it.value();
     if (v.is_number_integer()) {
@@ -145,22 +199,40 @@ void KeyValueStore::LoadLocked() {
                             : (v.get<int64_t>() >= std::numeric_limits<int>::min() &&
                                v.get<int64_t>() <= std::numeric_limits<int>::max());
       if (fits) {
-        entries_.emplace(it.key(), static_cast<int>(v.get<int64_t>()));
+        entries_.insert_or_assign(it.key(), static_cast<int>(v.get<int64_t>()));
         continue;
       }
     } else if (v.is_number_float()) {
       const double d = v.get<double>();
       if (std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max()) {
-        entries_.emplace(it.key(), static_cast<float>(d));
+        entries_.insert_or_assign(it.key(), static_cast<float>(d));
         continue;
       }
     } else if (v.is_string()) {
-      entries_.emplace(it.key(), v.get<std::string>());
+      entries_.insert_or_assign(it.key(), v.get<std::string>());
       continue;
     }
+    skipped = true;
     Log::Warning("Skipping preference \"{}\" in {}: {} is not an int, float or string in range", it.key(),
                  file_.string(), v.type_name());
   }
+  if (!skipped) return;
+  // The next save rewrites the file without the skipped entries: keep the original beside it first. A
+  // copy, so the good entries stay on disk even if that save never comes.
+  const std::filesystem::path aside = AsidePathLocked();
+  std::filesystem::copy_file(file_, aside, ec);
+  if (ec) {
+    Log::Error("Could not keep a copy of {} as {}: {}", file_.string(), aside.string(), ec.message());
+    return;
+  }
+  Log::Warning("Kept the original of {} as {}; the next save drops the skipped entries", file_.string(),
+               aside.string());
+  dirty_ = true;
+}
+
+void KeyValueStore::WarnTypeMismatchLocked(std::string_view key, const char* stored, const char* wanted) const {
+  if (!mismatchWarned_.emplace(key).second) return;
+  Log::Warning("Preference \"{}\" holds {} but is read as {}; using the default", key, stored, wanted);
 }
 
 template <class T>
@@ -169,6 +241,7 @@ T KeyValueStore::Get(std::string_view key, T defaultValue) const {
   auto it = entries_.find(key);
   if (it == entries_.end()) return defaultValue;
   if (const T* v = std::get_if<T>(&it->second)) return *v;
+  WarnTypeMismatchLocked(key, std::visit([](const auto& v) { return TypeName(v); }, it->second), TypeName(T{}));
   return defaultValue;
 }
 
@@ -206,8 +279,9 @@ void KeyValueStore::SetString(std::string_view key, std::string_view value) {
 std::string KeyValueStore::GetString(std::string_view key, std::string_view defaultValue) const {
   std::lock_guard lock(mutex_);
   auto it = entries_.find(key);
-  if (it != entries_.end())
-    if (const auto* v = std::get_if<std::string>(&it->second)) return *v;
+  if (it == entries_.end()) return std::string(defaultValue);
+  if (const auto* v = std::get_if<std::string>(&it->second)) return *v;
+  WarnTypeMismatchLocked(key, std::visit([](const auto& v) { return TypeName(v); }, it->second), "a string");
   return std::string(defaultValue);
 }
 

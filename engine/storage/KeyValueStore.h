@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -10,8 +11,8 @@
 namespace engine {
 
 // Each entry keeps the type it was last set with. Reading it as another type returns the caller's
-// default: GetFloat of an int entry and GetInt of a float entry give the default, not a conversion.
-// All members are thread-safe.
+// default (GetFloat of an int entry and GetInt of a float entry give the default, not a conversion) and
+// warns once per key. All members are thread-safe.
 class KeyValueStore {
  public:
   static constexpr const char* kFileName = "prefs.json";
@@ -23,7 +24,9 @@ class KeyValueStore {
   KeyValueStore& operator=(const KeyValueStore&) = delete;
 
   // Binds to `file` and loads it, dropping unsaved entries. A missing file gives an empty store; a damaged
-  // one is renamed to "<name>.damaged-<timestamp>" with a warning and the store starts empty.
+  // or oversized one is renamed to "<name>.damaged-<timestamp>" with a warning and the store starts empty.
+  // Entries of a wrong type or out of range are skipped with a warning after a copy of the file is kept
+  // under that name; the good entries load. Temporary files left by an interrupted save are removed.
   void Open(const std::filesystem::path& file);
   // Unbinds and forgets every entry without saving.
   void Close();
@@ -63,12 +66,16 @@ class KeyValueStore {
   T Get(std::string_view key, T defaultValue) const;
   void Set(std::string_view key, Value value);
   void LoadLocked();
+  std::filesystem::path AsidePathLocked() const;
   void SetAsideLocked(std::string_view reason);
+  void RemoveStaleTempFilesLocked() const;
+  void WarnTypeMismatchLocked(std::string_view key, const char* stored, const char* wanted) const;
   std::string SerializeLocked() const;
 
   mutable std::mutex mutex_;
   std::filesystem::path file_;
   std::map<std::string, Value, std::less<>> entries_;
+  mutable std::set<std::string, std::less<>> mismatchWarned_;  // keys already reported as read with another type
   bool dirty_ = false;
 };
 

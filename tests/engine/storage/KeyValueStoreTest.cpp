@@ -8,6 +8,8 @@
 #include <fstream>
 #include <thread>
 
+#include <unistd.h>
+
 #include "StorageTestDir.h"
 #include "engine/core/Log.h"
 #include "engine/storage/DataPaths.h"
@@ -187,9 +189,10 @@ INSTANTIATE_TEST_SUITE_P(KeyValueStore, KeyValueStoreDamaged,
                                          DamagedCase{"InvalidUtf8", "{\"a\": \"\xff\xfe\"}"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(KeyValueStoreTest, EntriesOfWrongTypesAreSkippedWithAWarning) {
-  WriteRaw(R"({"ok": 3, "f": 1.5, "s": "x", "arr": [1], "obj": {"a": 1}, "nul": null, "flag": true,
-               "big": 3000000000, "small": -3000000000, "huge": 1e300})");
+TEST_F(KeyValueStoreTest, EntriesOfWrongTypesAreSkippedWithAWarningAndTheOriginalIsKept) {
+  const std::string original = R"({"ok": 3, "f": 1.5, "s": "x", "arr": [1], "obj": {"a": 1}, "nul": null,
+               "flag": true, "big": 3000000000, "small": -3000000000, "huge": 1e300})";
+  WriteRaw(original);
   LogCapture log;
   KeyValueStore store(File());
   EXPECT_EQ(store.GetInt("ok"), 3);
@@ -200,7 +203,62 @@ TEST_F(KeyValueStoreTest, EntriesOfWrongTypesAreSkippedWithAWarning) {
     EXPECT_FALSE(store.HasKey(bad));
     EXPECT_TRUE(log.Contains(LogLevel::Warning, std::string("\"") + bad + "\""));
   }
-  EXPECT_TRUE(std::filesystem::exists(File()));  // a valid file is not set aside
+  // The next save drops the skipped entries, so the file as it was is kept beside it first.
+  EXPECT_TRUE(store.IsDirty());
+  ASSERT_TRUE(store.Save());
+  auto names = dir_.Names();
+  std::sort(names.begin(), names.end());
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_EQ(names[0], "prefs.json");
+  EXPECT_EQ(names[1].rfind("prefs.json.damaged-", 0), 0u) << names[1];
+  EXPECT_EQ(ReadRaw(dir_.path() / names[1]), original);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, names[1]));
+  KeyValueStore reloaded(File());
+  EXPECT_EQ(reloaded.GetInt("ok"), 3);
+  EXPECT_EQ(reloaded.GetString("s"), "x");
+}
+
+TEST_F(KeyValueStoreTest, ReadingAnEntryAsAnotherTypeWarnsOncePerKey) {
+  WriteRaw(R"({"Guide": "1", "rebinds": 5})");
+  LogCapture log;
+  KeyValueStore store(File());
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(store.GetInt("Guide", -1), -1);
+    EXPECT_EQ(store.GetString("rebinds", "none"), "none");
+  }
+  EXPECT_EQ(log.Count("Preference \"Guide\" holds a string but is read as an int"), 1);
+  EXPECT_EQ(log.Count("Preference \"rebinds\" holds an int but is read as a string"), 1);
+  EXPECT_EQ(store.GetInt("rebinds"), 5);
+}
+
+TEST_F(KeyValueStoreTest, TempFilesLeftByAnInterruptedSaveAreRemovedAtLoad) {
+  const auto stale = dir_.path() / "prefs.json.tmp-999999999-0";
+  const auto old = dir_.path() / "prefs.json.tmp-1-3";
+  const auto fresh = dir_.path() / ("prefs.json.tmp-" + std::to_string(::getpid()) + "-9");
+  const auto other = dir_.path() / "other.json.tmp-999999999-0";
+  for (const auto& p : {stale, old, fresh, other}) std::ofstream(p) << "{";
+  // pid 1 is alive, but no save takes an hour.
+  std::filesystem::last_write_time(old, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  WriteRaw(R"({"a": 1})");
+  KeyValueStore store(File());
+  EXPECT_EQ(store.GetInt("a"), 1);
+  EXPECT_FALSE(std::filesystem::exists(stale));
+  EXPECT_FALSE(std::filesystem::exists(old));
+  EXPECT_TRUE(std::filesystem::exists(fresh)) << "a save in progress is left alone";
+  EXPECT_TRUE(std::filesystem::exists(other)) << "only the store's own temporary files";
+}
+
+TEST_F(KeyValueStoreTest, AnOversizedFileIsSetAsideWithoutBeingRead) {
+  WriteRaw(R"({"a": 1})");
+  std::filesystem::resize_file(File(), 200u * 1024u * 1024u);  // sparse: costs no disk
+  LogCapture log;
+  KeyValueStore store(File());
+  EXPECT_FALSE(store.HasKey("a"));
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "too large: 209715200 bytes"));
+  EXPECT_FALSE(std::filesystem::exists(File()));
+  auto names = dir_.Names();
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_EQ(names[0].rfind("prefs.json.damaged-", 0), 0u);
 }
 
 TEST_F(KeyValueStoreTest, RefusesValuesThatCannotBeSaved) {
