@@ -81,7 +81,7 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
   e->ownerLife = owner.life();
   uint64_t id = e->id;
   routines_.emplace(id, std::move(e));
-  byOwner_[&owner].push_back(id);
+  byOwner_[&owner].insert(id);
   Resume(id);
   return {id};
 }
@@ -151,9 +151,8 @@ void RoutineScheduler::Finish(uint64_t id) {
   routines_.erase(it);
   if (e->handle) e->handle.destroy();
   if (auto o = byOwner_.find(e->owner); o != byOwner_.end()) {
-    auto& ids = o->second;
-    ids.erase(std::remove(ids.begin(), ids.end(), id), ids.end());
-    if (ids.empty()) byOwner_.erase(o);
+    o->second.erase(id);
+    if (o->second.empty()) byOwner_.erase(o);
   }
   // Wake the routines that still wait for this one, in start order.
   std::vector<uint64_t> waiters = std::move(e->waiters);
@@ -256,7 +255,7 @@ void RoutineScheduler::Stop(RoutineHandle h) {
 void RoutineScheduler::StopAllOf(const Component& owner) {
   auto o = byOwner_.find(&owner);
   if (o == byOwner_.end()) return;
-  std::vector<uint64_t> ids = o->second;
+  const std::vector<uint64_t> ids(o->second.begin(), o->second.end());
   for (uint64_t id : ids) Stop({id});
 }
 
