@@ -600,8 +600,7 @@ void World::LoadScene(std::string_view name) {
 std::shared_ptr<AsyncOperation> World::LoadSceneAsync(int buildIndex) {
   auto op = std::make_shared<AsyncOperation>();
   op->buildIndex = buildIndex;
-  if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
-    Log::Error("Scene with build index {} is not in the build list ({} scenes)", buildIndex, buildList_.size());
+  if (std::string path; !ScenePath(buildIndex, path)) {
     op->failed = true;
     op->isDone = true;
     op->progress = 1;

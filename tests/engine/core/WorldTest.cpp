@@ -80,6 +80,7 @@ TEST_F(WorldScenes, BuildListRefusesNamesOutsideTheAssetsFolderAndKeepsTheOthers
     SCOPED_TRACE(refused);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "scene entry " + std::to_string(refused)));
     EXPECT_EQ(world.LoadSceneNow(refused), nullptr);
+    EXPECT_TRUE(world.LoadSceneAsync(refused)->failed);
   }
   EXPECT_EQ(world.Find("outsider"), nullptr);
   EXPECT_TRUE(log.Contains("scene entry 3 is not a name but number"));
