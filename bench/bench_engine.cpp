@@ -1,5 +1,6 @@
 // bench_engine: the cost of the object model's frame against a plain loop over the same components,
-// routine scheduling, and the store's atomic save against a plain write of the same JSON text.
+// routine scheduling (a frame, and finishing one routine among many), and the store's atomic save
+// against a plain write of the same JSON text.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -51,6 +52,7 @@ class Waiter : public engine::Component {
   engine::Routine Wait() {
     for (;;) co_await engine::WaitForSeconds(3600);
   }
+  engine::Routine Done() { co_return; }
 };
 
 // A frame while 10,000 routines wait for a time that does not come.
@@ -63,6 +65,16 @@ void BM_FrameWithWaitingRoutines(benchmark::State& state) {
   for (auto _ : state) world.Step(0.016f);
 }
 BENCHMARK(BM_FrameWithWaitingRoutines)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// A routine that starts and finishes at once while `n` others wait: finishing must not look at them.
+void BM_RoutineFinishAmongWaiting(benchmark::State& state) {
+  engine::World world;
+  const int n = static_cast<int>(state.range(0));
+  auto& w = world.CreateObject("w").AddComponent<Waiter>();
+  for (int i = 0; i < n; ++i) w.StartRoutine(w.Wait());
+  for (auto _ : state) w.StartRoutine(w.Done());
+}
+BENCHMARK(BM_RoutineFinishAmongWaiting)->Arg(0)->Arg(10000);
 
 void BM_EmptyFrame(benchmark::State& state) {
   engine::World world;
@@ -132,5 +144,7 @@ int main(int argc, char** argv) {
   return bench::Main(argc, argv,
                      {{"object_model_frame_10000", "BM_FrameOfObjects/10000", "BM_PlainVectorOfComponents/10000"},
                       {"waiting_routines_frame_10000", "BM_FrameWithWaitingRoutines/10000", "BM_EmptyFrame"},
+                      {"routine_finish_among_10000", "BM_RoutineFinishAmongWaiting/10000",
+                       "BM_RoutineFinishAmongWaiting/0"},
                       {"kvstore_save_1000", "BM_KeyValueStoreSave_1000", "BM_PlainOfstream_1000"}});
 }

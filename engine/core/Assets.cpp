@@ -93,6 +93,8 @@ const std::string& Assets::Root() {
 
 std::string Assets::PathOf(std::string_view relative) { return Root() + "/" + std::string(relative); }
 
+bool Assets::IsSafeName(std::string_view name) { return SafeName(name); }
+
 void Assets::RegisterLoader(std::type_index type, Loader loader) {
   std::lock_guard lock(State().mutex);
   State().loaders[type] = std::move(loader);

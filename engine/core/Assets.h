@@ -34,6 +34,8 @@ class Assets {
   static void SetRoot(std::string path);
   static const std::string& Root();
   static std::string PathOf(std::string_view relative);
+  // Whether `name` is a relative name inside the assets folder (no absolute path, no "..").
+  static bool IsSafeName(std::string_view name);
 
   using Loader = std::function<std::shared_ptr<Asset>(std::string_view name)>;
   // Loaders for a type; the newest registration wins.

@@ -17,6 +17,9 @@ class Scene {
   int buildIndex() const { return buildIndex_; }
   bool isLoaded() const { return loaded_; }
   World& world() const { return world_; }
+  // The input script a run of a fixed number of frames feeds while this scene is active (the scene
+  // file's "inputScript"); empty for scenes a person plays.
+  const std::string& inputScript() const { return inputScript_; }
   const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
   std::vector<SceneObject*> GetRootGameObjects() const;
   size_t rootCount() const { return roots_.size(); }
@@ -32,6 +35,7 @@ class Scene {
   std::string name_;
   int buildIndex_;
   bool loaded_ = true;
+  std::string inputScript_;
   std::vector<std::unique_ptr<SceneObject>> roots_;
 };
 

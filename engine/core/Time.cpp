@@ -1,5 +1,6 @@
 #include "engine/core/Time.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -22,7 +23,16 @@ void SetFixedDeltaTime(float seconds) {
     Log::Error("Fixed time step {} refused: it must be positive", seconds);
     return;
   }
-  State().fixedDeltaTime = seconds;
+  State().fixedDeltaTime = SaneFixedDeltaTime(seconds);
+}
+
+float SaneFixedDeltaTime(float seconds) {
+  if (seconds >= kMinFixedDeltaTime && seconds <= kMaxFixedDeltaTime) return seconds;
+  const float sane = !std::isfinite(seconds) || seconds <= 0 ? 0.02f
+                                                             : std::clamp(seconds, kMinFixedDeltaTime, kMaxFixedDeltaTime);
+  Log::Warning("Fixed time step {} s is outside {}..{} s; {} s is used", seconds, kMinFixedDeltaTime,
+               kMaxFixedDeltaTime, sane);
+  return sane;
 }
 
 }  // namespace engine::Time

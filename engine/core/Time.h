@@ -21,6 +21,12 @@ struct TimeState {
 };
 
 namespace Time {
+// The fixed step is kept within these bounds: a smaller one would run without end in one frame.
+inline constexpr float kMinFixedDeltaTime = 1e-4f;
+inline constexpr float kMaxFixedDeltaTime = 1.0f;
+// However far behind the fixed steps fall, one frame runs at most this many; the rest is dropped.
+inline constexpr int kMaxFixedStepsPerFrame = 1000;
+
 TimeState& State();  // of the current world
 inline float deltaTime() { return State().deltaTime; }
 inline float unscaledDeltaTime() { return State().unscaledDeltaTime; }
@@ -33,7 +39,10 @@ inline float timeScale() { return State().timeScale; }
 inline int64_t frameCount() { return State().frameCount; }
 inline bool inFixedTimeStep() { return State().inFixedTimeStep; }
 void SetTimeScale(float scale);          // negative or NaN scales are refused with a log line
-void SetFixedDeltaTime(float seconds);   // must be positive
+// Must be positive; a step outside kMinFixedDeltaTime..kMaxFixedDeltaTime is clamped with a warning.
+void SetFixedDeltaTime(float seconds);
+// `seconds` brought into the fixed-step bounds (a warning when it had to change); not positive -> 0.02.
+float SaneFixedDeltaTime(float seconds);
 inline void SetTargetFrameRate(int fps) { State().targetFrameRate = fps; }
 }  // namespace Time
 

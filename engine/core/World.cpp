@@ -15,31 +15,6 @@ World* g_current = nullptr;
 constexpr const char* kPersistentSceneName = "DontDestroyOnLoad";
 }  // namespace
 
-struct World::RoutineEntry {
-  uint64_t id = 0;
-  Routine::Handle handle;
-  Component* owner = nullptr;
-  std::shared_ptr<ObjectLife> ownerLife;
-  WaitKind kind = WaitKind::None;
-  double due = 0;
-  std::function<bool()> predicate;
-  uint64_t waitingFor = 0;
-  int64_t filedFrame = -1;  // frame in which it was filed; frame waits resume on a later frame
-  uint64_t seq = 0;         // bumped on every filing; bucket entries with an older stamp are stale
-  bool stopped = false;
-  bool running = false;
-};
-
-struct World::InvokeEntry {
-  Component* owner = nullptr;
-  std::shared_ptr<ObjectLife> ownerLife;
-  std::string name;
-  std::function<void()> fn;
-  double due = 0;
-  double repeat = -1;
-  bool cancelled = false;
-};
-
 // ---------------------------------------------------------------------------------------------
 // Construction
 
@@ -57,9 +32,7 @@ World::~World() {
   for (auto& s : scenes_) {
     while (!s->roots_.empty()) DestroyObjectNow(s->roots_.back().get());
   }
-  for (auto& [id, e] : routines_)
-    if (e->handle) e->handle.destroy();
-  routines_.clear();
+  routines_.Clear();
   scenes_.clear();
   systemOrder_.clear();
   systems_.clear();
@@ -98,13 +71,20 @@ void World::Step(float realDeltaSeconds) {
 
   for (size_t si = 0; si < systemOrder_.size(); ++si) systemOrder_[si]->OnFrameStart();
 
-  // 1. Fixed steps as scaled time accumulates.
+  // 1. Fixed steps as scaled time accumulates, at most kMaxFixedStepsPerFrame of them.
   RunPendingStarts();
   fixedAccumulator_ += frameDelta;
   double frameTime = t.time;
-  while (t.fixedDeltaTime > 0 && fixedAccumulator_ >= t.fixedDeltaTime - 1e-9) {
+  int fixedSteps = 0;
+  t.fixedDeltaTime = Time::SaneFixedDeltaTime(t.fixedDeltaTime);  // the field may have been set directly
+  while (fixedAccumulator_ >= t.fixedDeltaTime - 1e-9) {
+    if (fixedSteps++ == Time::kMaxFixedStepsPerFrame) {
+      DropFixedTime();
+      break;
+    }
     fixedAccumulator_ -= t.fixedDeltaTime;
     RunFixedStep();
+    t.fixedDeltaTime = Time::SaneFixedDeltaTime(t.fixedDeltaTime);
   }
   t.time = frameTime;
   t.deltaTime = frameDelta;
@@ -112,14 +92,14 @@ void World::Step(float realDeltaSeconds) {
   // 2. Update, then routines waiting a frame, seconds or a condition, then invokes.
   RunPendingStarts();
   CallOnLive(&Component::Update);
-  ResumeRoutines(WaitKind::NextFrame);
-  RunInvokes();
+  routines_.ResumeAfterUpdate();
+  routines_.RunInvokes();
   for (size_t si = 0; si < systemOrder_.size(); ++si) systemOrder_[si]->AfterUpdate();
 
   // 3. LateUpdate, drawing, end of frame.
   CallOnLive(&Component::LateUpdate);
   for (size_t si = 0; si < systemOrder_.size(); ++si) systemOrder_[si]->Render();
-  ResumeRoutines(WaitKind::EndOfFrame);
+  routines_.ResumeEndOfFrame();
 
   // 4. Deferred destroys and scene changes.
   ProcessDestroys(false);
@@ -135,6 +115,16 @@ void World::Run(int frames, float frameSeconds) {
   for (int i = 0; i < frames; ++i) Step(frameSeconds);
 }
 
+void World::DropFixedTime() {
+  if (!reportedDroppedFixedTime_) {
+    reportedDroppedFixedTime_ = true;
+    Log::Warning("A frame fell more than {} fixed steps of {} s behind; {:.4f} s of fixed time were dropped "
+                 "(reported once)",
+                 Time::kMaxFixedStepsPerFrame, time_.fixedDeltaTime, fixedAccumulator_);
+  }
+  fixedAccumulator_ = 0;
+}
+
 void World::RunFixedStep() {
   TimeState& t = time_;
   t.inFixedTimeStep = true;
@@ -143,7 +133,7 @@ void World::RunFixedStep() {
   t.time = t.fixedTime;
   CallOnLive(&Component::FixedUpdate);
   for (size_t si = 0; si < systemOrder_.size(); ++si) systemOrder_[si]->FixedStep(t.fixedDeltaTime);
-  ResumeRoutines(WaitKind::FixedStep);
+  routines_.ResumeFixedStep();
   t.inFixedTimeStep = false;
 }
 
@@ -512,255 +502,6 @@ size_t World::ObjectCount() const {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Routines
-
-void Routine::promise_type::unhandled_exception() {
-  try {
-    throw;
-  } catch (const std::exception& e) {
-    Log::Error("A routine threw and was stopped: {}", e.what());
-  } catch (...) {
-    Log::Error("A routine threw and was stopped");
-  }
-}
-
-RoutineHandle World::StartRoutine(Component& owner, Routine routine) {
-  Routine::Handle h = routine.Release();
-  if (!h) return {};
-  if (!owner.owner_ || !owner.owner_->activeInHierarchy() || owner.isDestroyed()) {
-    Log::Warning("{}: a routine could not start because the object is inactive",
-                 owner.owner_ ? owner.owner_->name() : "?");
-    h.destroy();
-    return {};
-  }
-  auto e = std::make_unique<RoutineEntry>();
-  e->id = ++nextRoutineId_;
-  e->handle = h;
-  e->owner = &owner;
-  e->ownerLife = owner.life();
-  uint64_t id = e->id;
-  routines_.emplace(id, std::move(e));
-  routinesByOwner_[&owner].push_back(id);
-  ResumeRoutine(id);  // runs to its first wait at once
-  return {id};
-}
-
-void World::ResumeRoutine(uint64_t id) {
-  auto it = routines_.find(id);
-  if (it == routines_.end()) return;
-  RoutineEntry& e = *it->second;
-  if (e.stopped || e.running) return;
-  e.running = true;
-  e.kind = WaitKind::None;
-  uint64_t outer = runningRoutine_;
-  runningRoutine_ = id;
-  e.handle.resume();
-  runningRoutine_ = outer;
-  // The entry may have been stopped while it ran; it is still in the table because running was set.
-  it = routines_.find(id);
-  RoutineEntry& after = *it->second;
-  after.running = false;
-  if (after.stopped || after.handle.done()) {
-    FinishRoutine(id);
-    return;
-  }
-  FileRoutine(after);
-}
-
-void World::FileRoutine(RoutineEntry& e) {
-  WaitState w = std::move(e.handle.promise().wait);
-  e.handle.promise().wait = {};
-  e.kind = w.kind;
-  e.predicate = std::move(w.predicate);
-  e.waitingFor = w.routine;
-  e.filedFrame = time_.frameCount;
-  e.seq = ++nextFileSeq_;
-  if (e.kind == WaitKind::None) e.kind = WaitKind::NextFrame;
-  if (e.kind == WaitKind::Routine && !routines_.count(e.waitingFor)) e.kind = WaitKind::NextFrame;
-  Filed f{e.id, e.seq};
-  switch (e.kind) {
-    case WaitKind::Seconds:
-      e.due = time_.time + w.amount;
-      waitScaled_.push_back({e.due, e.id, e.seq});
-      std::push_heap(waitScaled_.begin(), waitScaled_.end(), std::greater<>());
-      break;
-    case WaitKind::RealSeconds:
-      e.due = time_.unscaledTime + w.amount;
-      waitReal_.push_back({e.due, e.id, e.seq});
-      std::push_heap(waitReal_.begin(), waitReal_.end(), std::greater<>());
-      break;
-    case WaitKind::NextFrame: waitFrame_.push_back(f); break;
-    case WaitKind::FixedStep: waitFixed_.push_back(f); break;
-    case WaitKind::EndOfFrame: waitEnd_.push_back(f); break;
-    case WaitKind::Until:
-    case WaitKind::While: waitCondition_.push_back(f); break;
-    default: break;  // waiting for another routine: woken by FinishRoutine
-  }
-}
-
-void World::FinishRoutine(uint64_t id) {
-  auto it = routines_.find(id);
-  if (it == routines_.end()) return;
-  RoutineEntry& e = *it->second;
-  if (e.handle) e.handle.destroy();
-  if (auto o = routinesByOwner_.find(e.owner); o != routinesByOwner_.end()) {
-    auto& ids = o->second;
-    ids.erase(std::remove(ids.begin(), ids.end(), id), ids.end());
-    if (ids.empty()) routinesByOwner_.erase(o);
-  }
-  routines_.erase(it);
-  // Wake routines that waited for this one.
-  std::vector<uint64_t> waiters;
-  for (auto& [wid, w] : routines_)
-    if (w->kind == WaitKind::Routine && w->waitingFor == id) waiters.push_back(wid);
-  std::sort(waiters.begin(), waiters.end());
-  for (uint64_t wid : waiters) ResumeRoutine(wid);
-}
-
-void World::ResumeRoutines(WaitKind phase) {
-  std::vector<uint64_t> due;
-  auto valid = [&](uint64_t id, uint64_t seq) -> RoutineEntry* {
-    auto it = routines_.find(id);
-    if (it == routines_.end() || it->second->seq != seq || it->second->stopped || it->second->running) return nullptr;
-    return it->second.get();
-  };
-  auto takeAll = [&](std::vector<Filed>& bucket) {
-    std::vector<Filed> list;
-    list.swap(bucket);
-    for (const Filed& f : list)
-      if (valid(f.id, f.seq)) due.push_back(f.id);
-  };
-  auto popDue = [&](std::vector<Timed>& heap, double now) {
-    while (!heap.empty() && heap.front().due <= now + 1e-9) {
-      std::pop_heap(heap.begin(), heap.end(), std::greater<>());
-      Timed t = heap.back();
-      heap.pop_back();
-      if (valid(t.id, t.seq)) due.push_back(t.id);
-    }
-  };
-  if (phase == WaitKind::FixedStep) {
-    takeAll(waitFixed_);
-  } else if (phase == WaitKind::EndOfFrame) {
-    takeAll(waitEnd_);
-  } else {
-    std::vector<Filed> keep;
-    std::vector<Filed> frames;
-    frames.swap(waitFrame_);
-    for (const Filed& f : frames) {
-      RoutineEntry* e = valid(f.id, f.seq);
-      if (!e) continue;
-      if (e->filedFrame < time_.frameCount) due.push_back(f.id);
-      else keep.push_back(f);
-    }
-    std::vector<Filed> conds;
-    conds.swap(waitCondition_);
-    for (const Filed& f : conds) {
-      RoutineEntry* e = valid(f.id, f.seq);
-      if (!e) continue;
-      bool ready = e->filedFrame < time_.frameCount &&
-                   (!e->predicate || (e->kind == WaitKind::Until ? e->predicate() : !e->predicate()));
-      if (ready) due.push_back(f.id);
-      else keep.push_back(f);
-    }
-    popDue(waitScaled_, time_.time);
-    popDue(waitReal_, time_.unscaledTime);
-    for (const Filed& f : keep) {
-      RoutineEntry& e = *routines_[f.id];
-      (e.kind == WaitKind::NextFrame ? waitFrame_ : waitCondition_).push_back(f);
-    }
-  }
-  std::sort(due.begin(), due.end());  // in start order
-  for (uint64_t id : due) {
-    auto it = routines_.find(id);
-    if (it == routines_.end()) continue;
-    RoutineEntry& e = *it->second;
-    if (!e.ownerLife || !e.ownerLife->object || e.ownerLife->destroyed) {
-      StopRoutine({id});
-      continue;
-    }
-    ResumeRoutine(id);
-  }
-}
-
-void World::StopRoutine(RoutineHandle h) {
-  auto it = routines_.find(h.id);
-  if (it == routines_.end()) return;
-  it->second->stopped = true;
-  if (!it->second->running) FinishRoutine(h.id);
-}
-
-void World::StopRoutinesOf(const Component& owner) {
-  auto o = routinesByOwner_.find(&owner);
-  if (o == routinesByOwner_.end()) return;
-  std::vector<uint64_t> ids = o->second;
-  for (uint64_t id : ids) StopRoutine({id});
-}
-
-bool World::IsRoutineRunning(RoutineHandle h) const {
-  auto it = routines_.find(h.id);
-  return it != routines_.end() && !it->second->stopped;
-}
-
-size_t World::RoutineCount() const { return routines_.size(); }
-
-// ---------------------------------------------------------------------------------------------
-// Invokes
-
-void World::AddInvoke(Component& owner, std::string name, double delay, double repeat, std::function<void()> fn) {
-  if (!fn) {
-    if (!TypeRegistry::Get().FindMethod(typeid(owner), name)) {
-      Log::Error("{}: Invoke of \"{}\": no such method on {}", owner.owner_ ? owner.owner_->name() : "?", name,
-                 owner.TypeName());
-      return;
-    }
-  }
-  if (repeat == 0) repeat = -1;
-  auto e = std::make_unique<InvokeEntry>();
-  e->owner = &owner;
-  e->ownerLife = owner.life();
-  e->name = std::move(name);
-  e->fn = std::move(fn);
-  e->due = time_.time + std::max(0.0, delay);
-  e->repeat = repeat;
-  invokes_.push_back(std::move(e));
-}
-
-void World::RunInvokes() {
-  size_t n = invokes_.size();
-  for (size_t i = 0; i < n && i < invokes_.size(); ++i) {
-    InvokeEntry* e = invokes_[i].get();
-    if (e->cancelled || !e->ownerLife->object || e->ownerLife->destroyed) {
-      e->cancelled = true;
-      continue;
-    }
-    if (time_.time + 1e-9 < e->due) continue;
-    Component* c = e->owner;
-    if (!c->owner_ || !c->owner_->activeInHierarchy()) continue;
-    if (e->repeat > 0) e->due += e->repeat;
-    else e->cancelled = true;
-    if (e->fn) {
-      auto fn = e->fn;  // the entry may be cancelled from inside
-      fn();
-    } else {
-      c->CallMethod(e->name);
-    }
-  }
-  invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](const auto& e) { return e->cancelled; }),
-                 invokes_.end());
-}
-
-void World::CancelInvokes(const Component& owner, const std::string* name) {
-  for (auto& e : invokes_)
-    if (e->owner == &owner && (!name || e->name == *name)) e->cancelled = true;
-}
-
-bool World::IsInvoking(const Component& owner, const std::string& name) const {
-  for (const auto& e : invokes_)
-    if (e->owner == &owner && !e->cancelled && e->name == name) return true;
-  return false;
-}
-
-// ---------------------------------------------------------------------------------------------
 // Scenes
 
 Scene& World::persistentScene() {
@@ -794,26 +535,48 @@ bool World::LoadBuildList(const std::string& path) {
     Log::Error("{}: the scene list must be an array of names", path);
     return false;
   }
+  // A refused entry keeps its place (empty, never loadable) so the scenes after it keep their build index.
+  // Entries are described by index and kind only: the node itself may be huge or deeply nested.
   std::vector<std::string> names;
-  for (const Json& n : *list) {
+  for (size_t i = 0; i < list->size(); ++i) {
+    const Json& n = (*list)[i];
+    names.emplace_back();
     if (!n.is_string()) {
-      Log::Error("{}: scene entries must be names, found {}", path, n.dump());
+      Log::Error("{}: scene entry {} is not a name but {}; it cannot be loaded", path, i, n.type_name());
       continue;
     }
-    names.push_back(n.get<std::string>());
+    const std::string& name = n.get_ref<const std::string&>();
+    if (!Assets::IsSafeName(name)) {
+      Log::Error("{}: scene entry {} (\"{}\") is not a relative name inside the assets folder; it cannot be loaded",
+                 path, i, std::string_view(name).substr(0, 80));
+      continue;
+    }
+    names.back() = name;
   }
   buildList_ = std::move(names);
   return true;
 }
 
 int World::BuildIndexOf(std::string_view name) const {
+  if (name.empty()) return -1;  // the place of a refused entry
   for (size_t i = 0; i < buildList_.size(); ++i)
     if (buildList_[i] == name) return static_cast<int>(i);
   return -1;
 }
 
-std::string World::ScenePath(int buildIndex) const {
-  return Assets::PathOf("scenes/" + buildList_[static_cast<size_t>(buildIndex)] + ".json");
+bool World::ScenePath(int buildIndex, std::string& path) const {
+  if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
+    Log::Error("Scene with build index {} is not in the build list ({} scenes)", buildIndex, buildList_.size());
+    return false;
+  }
+  // Build lists set from code are checked here too: a scene file always lies inside the assets folder.
+  const std::string& name = buildList_[static_cast<size_t>(buildIndex)];
+  if (!Assets::IsSafeName(name)) {
+    Log::Error("Scene with build index {} has no loadable name in the build list", buildIndex);
+    return false;
+  }
+  path = Assets::PathOf("scenes/" + name + ".json");
+  return true;
 }
 
 void World::LoadScene(int buildIndex) {
@@ -837,8 +600,7 @@ void World::LoadScene(std::string_view name) {
 std::shared_ptr<AsyncOperation> World::LoadSceneAsync(int buildIndex) {
   auto op = std::make_shared<AsyncOperation>();
   op->buildIndex = buildIndex;
-  if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
-    Log::Error("Scene with build index {} is not in the build list ({} scenes)", buildIndex, buildList_.size());
+  if (std::string path; !ScenePath(buildIndex, path)) {
     op->failed = true;
     op->isDone = true;
     op->progress = 1;
@@ -881,7 +643,7 @@ void World::ProcessSceneLoads() {
   PendingLoad& p = pendingLoads_.front();
   if (!p.parsed) {
     p.parsed = true;
-    if (!Assets::ReadJsonFile(ScenePath(p.buildIndex), p.json)) p.json = Json::object();
+    if (!ScenePath(p.buildIndex, p.file) || !Assets::ReadJsonFile(p.file, p.json)) p.json = Json::object();
     p.op->progress = 0.9f;
     return;
   }
@@ -889,21 +651,18 @@ void World::ProcessSceneLoads() {
   auto op = p.op;
   Json json = std::move(p.json);
   int index = p.buildIndex;
+  std::string file = std::move(p.file);
   pendingLoads_.erase(pendingLoads_.begin());
-  LoadSceneFromJson(json, buildList_[static_cast<size_t>(index)], index, ScenePath(index));
+  LoadSceneFromJson(json, buildList_[static_cast<size_t>(index)], index, file);
   op->progress = 1;
   op->isDone = true;
   op->completed.Raise(*op);
 }
 
 Scene* World::LoadSceneNow(int buildIndex) {
-  if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
-    Log::Error("Scene with build index {} is not in the build list ({} scenes)", buildIndex, buildList_.size());
-    return nullptr;
-  }
+  std::string path;
   Json j;
-  std::string path = ScenePath(buildIndex);
-  if (!Assets::ReadJsonFile(path, j)) j = Json::object();
+  if (!ScenePath(buildIndex, path) || !Assets::ReadJsonFile(path, j)) return nullptr;
   return LoadSceneFromJson(j, buildList_[static_cast<size_t>(buildIndex)], buildIndex, path);
 }
 
@@ -924,23 +683,36 @@ void World::UnloadScenes() {
 }
 
 Scene* World::LoadSceneFromJson(const Json& json, std::string name, int buildIndex, const std::string& file) {
-  UnloadScenes();
-  auto scene = std::make_unique<Scene>(*this, std::move(name), buildIndex);
-  Scene* s = scene.get();
-  scenes_.insert(scenes_.begin(), std::move(scene));
-  activeScene_ = s;
-
+  // What is not a scene at all replaces nothing; bad records inside one are skipped as they are read.
   SerialContext ctx;
   ctx.file = file;
   const Json* objects = nullptr;
-  if (json.is_object()) {
-    if (auto it = json.find("objects"); it != json.end()) {
-      if (it->is_array()) objects = &*it;
-      else ctx.Error("\"objects\" must be a list");
-    }
-  } else {
+  std::string inputScript;
+  if (!json.is_object()) {
     ctx.Error("a scene file must hold an object with \"objects\"");
+    return nullptr;
   }
+  if (auto it = json.find("objects"); it != json.end()) {
+    if (!it->is_array()) {
+      ctx.Error("\"objects\" must be a list");
+      return nullptr;
+    }
+    objects = &*it;
+  }
+  if (auto it = json.find("inputScript"); it != json.end()) {
+    if (!it->is_string()) {
+      ctx.Error("\"inputScript\" must be the name of an input script");
+      return nullptr;
+    }
+    inputScript = it->get<std::string>();
+  }
+
+  UnloadScenes();
+  auto scene = std::make_unique<Scene>(*this, std::move(name), buildIndex);
+  Scene* s = scene.get();
+  s->inputScript_ = std::move(inputScript);
+  scenes_.insert(scenes_.begin(), std::move(scene));
+  activeScene_ = s;
   std::vector<SceneObject*> roots;
   if (objects) {
     for (const Json& rec : *objects) {

@@ -15,6 +15,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
+#include "engine/core/RoutineScheduler.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -107,7 +108,8 @@ class World {
   void LoadScene(std::string_view name);
   std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
   std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);
-  // Loads a scene file now, replacing the loaded scenes (set-up code and tests).
+  // Loads a scene file now, replacing the loaded scenes (set-up code and tests). A file that is missing,
+  // unreadable or not a scene replaces nothing: null, with a line naming the file.
   Scene* LoadSceneNow(int buildIndex);
   Scene* LoadSceneFromJson(const Json& json, std::string name, int buildIndex, const std::string& file = "");
   Event<Scene&> sceneLoaded;
@@ -131,15 +133,17 @@ class World {
     return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
   }
 
-  // ---- routines and invokes (used by Component) ----
-  RoutineHandle StartRoutine(Component& owner, Routine routine);
-  void StopRoutine(RoutineHandle h);
-  void StopRoutinesOf(const Component& owner);
-  bool IsRoutineRunning(RoutineHandle h) const;
-  size_t RoutineCount() const;
-  void AddInvoke(Component& owner, std::string name, double delay, double repeat, std::function<void()> fn);
-  void CancelInvokes(const Component& owner, const std::string* name);
-  bool IsInvoking(const Component& owner, const std::string& name) const;
+  // ---- routines and invokes (used by Component; kept in RoutineScheduler) ----
+  RoutineHandle StartRoutine(Component& owner, Routine routine) { return routines_.Start(owner, std::move(routine)); }
+  void StopRoutine(RoutineHandle h) { routines_.Stop(h); }
+  void StopRoutinesOf(const Component& owner) { routines_.StopAllOf(owner); }
+  bool IsRoutineRunning(RoutineHandle h) const { return routines_.IsRunning(h); }
+  size_t RoutineCount() const { return routines_.Count(); }
+  void AddInvoke(Component& owner, std::string name, double delay, double repeat, std::function<void()> fn) {
+    routines_.AddInvoke(owner, std::move(name), delay, repeat, std::move(fn));
+  }
+  void CancelInvokes(const Component& owner, const std::string* name) { routines_.CancelInvokes(owner, name); }
+  bool IsInvoking(const Component& owner, const std::string& name) const { return routines_.IsInvoking(owner, name); }
 
   // ---- lifecycle plumbing (used by SceneObject and Component) ----
   void ActivateComponent(Component& c);    // Awake if due, OnEnable if enabled
@@ -149,31 +153,25 @@ class World {
   void ActivateHierarchy(SceneObject& root);
 
  private:
-  struct RoutineEntry;
-  struct InvokeEntry;
   struct PendingDestroy {
     std::shared_ptr<ObjectLife> life;
     double dueTime;
   };
 
   void RunFixedStep();
+  void DropFixedTime();
   void ActivateComponentNow(Component& c);
   void FlushOutsideFrame();
   void RunPendingStarts();
   void CallOnLive(void (Component::*fn)());
   void CompactLive();
-  void ResumeRoutines(WaitKind phase);
-  void ResumeRoutine(uint64_t id);
-  void FileRoutine(RoutineEntry& e);
-  void FinishRoutine(uint64_t id);
-  void RunInvokes();
   void ProcessDestroys(bool all);
   void DestroyNow(Object* obj);
   void DestroyNowGuarded(Object* obj);
   void DestroyObjectNow(SceneObject* obj);
   void ProcessSceneLoads();
   void UnloadScenes();
-  std::string ScenePath(int buildIndex) const;
+  bool ScenePath(int buildIndex, std::string& path) const;  // false, with a line, when it has none
   void DeleteHierarchy(std::unique_ptr<SceneObject> obj);
 
   friend class Component;
@@ -183,6 +181,7 @@ class World {
   TimeState time_;
   Random random_;
   double fixedAccumulator_ = 0;
+  bool reportedDroppedFixedTime_ = false;
   bool inFrame_ = false;
   int callbackDepth_ = 0;  // lifecycle callbacks running outside a frame
 
@@ -195,25 +194,7 @@ class World {
   bool liveHasHoles_ = false;
   std::vector<Ref<Component>> pendingStarts_;
 
-  std::unordered_map<uint64_t, std::unique_ptr<RoutineEntry>> routines_;
-  // Waiting routines filed by what they wait for, so a frame touches only the ones that may resume.
-  struct Filed {
-    uint64_t id;
-    uint64_t seq;
-  };
-  struct Timed {
-    double due;
-    uint64_t id;
-    uint64_t seq;
-    bool operator>(const Timed& o) const { return due > o.due || (due == o.due && id > o.id); }
-  };
-  std::vector<Filed> waitFrame_, waitFixed_, waitEnd_, waitCondition_;
-  std::vector<Timed> waitScaled_, waitReal_;  // min-heaps on due time
-  std::unordered_map<const Component*, std::vector<uint64_t>> routinesByOwner_;
-  uint64_t nextRoutineId_ = 0;
-  uint64_t nextFileSeq_ = 0;
-  uint64_t runningRoutine_ = 0;
-  std::vector<std::unique_ptr<InvokeEntry>> invokes_;
+  RoutineScheduler routines_{time_};
 
   std::vector<PendingDestroy> pendingDestroys_;
   struct PendingLoad {
@@ -221,6 +202,7 @@ class World {
     std::shared_ptr<AsyncOperation> op;
     Json json;
     bool parsed = false;
+    std::string file;
   };
   std::vector<PendingLoad> pendingLoads_;
 

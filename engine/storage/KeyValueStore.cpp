@@ -317,13 +317,18 @@ bool KeyValueStore::Save() {
   std::lock_guard lock(mutex_);
   if (file_.empty()) {
     Log::Error("Cannot save preferences: the store has no file");
+    ++failedSaves_;
     return false;
   }
   if (file_.has_parent_path() && !FileUtil::EnsureDirectory(file_.parent_path())) {
     Log::Error("Cannot save preferences to {}: the folder cannot be created", file_.string());
+    ++failedSaves_;
     return false;
   }
-  if (!FileUtil::WriteTextAtomic(file_, SerializeLocked())) return false;
+  if (!FileUtil::WriteTextAtomic(file_, SerializeLocked())) {
+    ++failedSaves_;
+    return false;
+  }
   dirty_ = false;
   return true;
 }
@@ -331,6 +336,11 @@ bool KeyValueStore::Save() {
 bool KeyValueStore::SaveIfDirty() {
   if (!IsDirty()) return true;
   return Save();
+}
+
+int KeyValueStore::failedSaves() const {
+  std::lock_guard lock(mutex_);
+  return failedSaves_;
 }
 
 bool KeyValueStore::IsDirty() const {

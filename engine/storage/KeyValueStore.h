@@ -49,6 +49,8 @@ class KeyValueStore {
   // For shutdown: saves only when something changed since the last load or save.
   bool SaveIfDirty();
   bool IsDirty() const;
+  // Saves that failed since the store was made: tells a save that failed from one never tried.
+  int failedSaves() const;
 
   // The process-wide store, opened on first use at the shared path (default: prefs.json in the persistent
   // data folder). The reference stays valid for the whole run.
@@ -77,6 +79,7 @@ class KeyValueStore {
   std::map<std::string, Value, std::less<>> entries_;
   mutable std::set<std::string, std::less<>> mismatchWarned_;  // keys already reported as read with another type
   bool dirty_ = false;
+  int failedSaves_ = 0;
 };
 
 }  // namespace engine

@@ -2,10 +2,14 @@
 
 #include <cmath>
 
+#include "engine/core/InputScript.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "vehicle/Manager/VEKO_SceneManager.h"
 #include "vehicle/Vehicle/VEKO_CarController.h"
+
+// The demo scene names this script in its file; a headless run of that scene feeds it.
+[[maybe_unused]] static const bool kRegistered = engine::InputScripts::Register("VEKO_DemoScript", &VEKO_DemoScript::Feed);
 
 void VEKO_DemoScript::Feed(int frame, int totalFrames) {
   using engine::Input;

@@ -913,8 +913,9 @@ bool GLRenderer::SaveScreenshotPNG(const std::string& path) const {
   }
   std::filesystem::rename(tmp, path, ec);
   if (ec) {
+    const std::string why = ec.message();  // before the clean-up reuses `ec`
     std::filesystem::remove(tmp, ec);
-    Log::Error("Screenshot \"{}\" could not be written: {}", path, ec.message());
+    Log::Error("Screenshot \"{}\" could not be written: {}", path, why);
     return false;
   }
   return true;

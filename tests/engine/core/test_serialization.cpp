@@ -132,9 +132,8 @@ TEST_F(Serialization, FieldsMayNestAndMasksTakeLayerNames) {
 }
 
 TEST_F(Serialization, SyntaxErrorNamesTheFileAndLoadsNothing) {
-  Scene* s = LoadScene("{\"objects\": [ {\"name\": ");
-  ASSERT_NE(s, nullptr);
-  EXPECT_EQ(s->rootCount(), 0u);
+  EXPECT_EQ(LoadScene("{\"objects\": [ {\"name\": "), nullptr);
+  EXPECT_EQ(world.ObjectCount(), 0u);
   EXPECT_TRUE(log.Contains("Test.json: not valid JSON"));
 }
 

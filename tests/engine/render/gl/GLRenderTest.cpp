@@ -114,4 +114,9 @@ TEST_F(GLRender, ScreenshotIsAPngOfTheFrame) {
   EXPECT_EQ(px[2], 255);                    // top-left corner blue
   stbi_image_free(px);
   EXPECT_FALSE(gl->SaveScreenshotPNG(data.File("no/such/folder/shot.png")));
+  // A folder in the way: the line gives the rename's own reason.
+  std::filesystem::create_directories(data.File("taken.png/inside"));
+  EXPECT_FALSE(gl->SaveScreenshotPNG(data.File("taken.png")));
+  EXPECT_FALSE(log.Contains("Success"));
+  EXPECT_TRUE(log.Contains("taken.png\" could not be written"));
 }
