@@ -28,6 +28,7 @@ namespace {
 
 constexpr int kMaxLights = FrameBuilder::kMaxLights;
 constexpr int64_t kEvictAfterFrames = 300;  // GPU copies unused this long are freed
+constexpr int64_t kFramesPerFence = 4;       // frames drawn between waits for the rasteriser to catch up
 
 const char* kMeshVS = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
@@ -271,7 +272,7 @@ struct GLRenderer::Impl {
   GLuint cubeVao = 0, cubeVbo = 0;
   GLuint whiteTex = 0, spotTex = 0;
   int64_t frameNo = 0;
-  GLsync lastFrameDone = nullptr;  // fence after the previous frame's commands
+  GLsync groupDone = nullptr;  // fence after the last group of kFramesPerFence frames
   FrameBuilder::Frame frame;
   std::vector<FrameBuilder::QuadVertex> canvasVerts;
 
@@ -294,8 +295,8 @@ struct GLRenderer::Impl {
 
   void ReleaseGL() {
     MakeCurrent();
-    if (lastFrameDone) glDeleteSync(lastFrameDone);
-    lastFrameDone = nullptr;
+    if (groupDone) glDeleteSync(groupDone);
+    groupDone = nullptr;
     main.Destroy();
     depthCopy.Destroy();
     for (auto& [id, t] : renderTextures) t.Destroy();
@@ -785,19 +786,21 @@ struct GLRenderer::Impl {
 
   // Off-screen nothing paces the loop the way a window's buffer swap does, and a software rasteriser
   // that falls behind keeps every queued frame's binned draws (1.6 GB at 1280x720 before it levels off).
-  // Waiting for the previous frame keeps one frame in flight.
-  void WaitForLastFrame() {
-    if (!lastFrameDone) return;
-    constexpr GLuint64 kTimeoutNs = 5'000'000'000;
-    if (glClientWaitSync(lastFrameDone, GL_SYNC_FLUSH_COMMANDS_BIT, kTimeoutNs) == GL_TIMEOUT_EXPIRED)
-      Log::Warning("GL frame {} took over 5 s to draw", frameNo - 1);
-    glDeleteSync(lastFrameDone);
-    lastFrameDone = nullptr;
+  // Waiting at the end of each group of frames for the group before keeps at most two groups queued;
+  // waiting after every frame made off-screen runs about a third slower.
+  void PaceFrames() {
+    if (frameNo % kFramesPerFence != 0) return;
+    if (groupDone) {
+      constexpr GLuint64 kTimeoutNs = 5'000'000'000;
+      if (glClientWaitSync(groupDone, GL_SYNC_FLUSH_COMMANDS_BIT, kTimeoutNs) == GL_TIMEOUT_EXPIRED)
+        Log::Warning("GL frames up to {} took over 5 s to draw", frameNo - kFramesPerFence);
+      glDeleteSync(groupDone);
+    }
+    groupDone = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
   }
 
   void Render(World& world) {
     MakeCurrent();
-    WaitForLastFrame();
     ++frameNo;
     Screen::SetSize(main.w, main.h);
     std::vector<Camera*> cams = Camera::allCameras(world);
@@ -818,8 +821,7 @@ struct GLRenderer::Impl {
       if (!c->targetTexture) DrawCamera(world, *c, main);
     DrawCanvases(world);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    lastFrameDone = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-    glFlush();
+    PaceFrames();
     if (frameNo % 60 == 0) Evict();
   }
 };
