@@ -196,6 +196,9 @@ long ResidentBytes() {
 // Off-screen no buffer swap paces the frames, so a software rasteriser that falls behind used to keep
 // every queued frame's draws: memory grew by hundreds of MB before levelling off.
 TEST_F(GLRender, ManyOffscreenFramesKeepMemoryFlat) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer holds freed memory in quarantine, so resident memory grows anyway";
+#endif
   gl->Resize(512, 512);
   auto tex = std::make_shared<Texture2D>(1, 1, Color::white());
   auto& canvas = CanvasDrawList::Frame(world).Submit("Layers");
