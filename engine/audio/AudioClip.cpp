@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "engine/core/Log.h"
+#include "engine/storage/AtomicFile.h"
 
 namespace engine {
 namespace {
@@ -201,24 +202,7 @@ bool AudioClip::SaveWav(const std::string& path) const {
   Put32(out, dataBytes);
   for (float s : data_) Put16(out, static_cast<uint16_t>(static_cast<int16_t>(std::lround(s * 32767.0f))));
 
-  std::string temp = path + ".tmp";
-  {
-    std::ofstream f(temp, std::ios::binary | std::ios::trunc);
-    if (!f.write(out.data(), static_cast<std::streamsize>(out.size())) || !f.flush()) {
-      Log::Error("Audio clip {}: cannot be written", path);
-      std::error_code ec;
-      std::filesystem::remove(temp, ec);
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
-  if (ec) {
-    Log::Error("Audio clip {}: cannot be moved into place: {}", path, ec.message());
-    std::filesystem::remove(temp, ec);
-    return false;
-  }
-  return true;
+  return AtomicFile::WriteAll(path, out);
 }
 
 float AudioClip::Sample(int64_t frame, int channel) const {

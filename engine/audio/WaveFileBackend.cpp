@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
 #include "engine/core/Log.h"
 
@@ -38,21 +37,19 @@ constexpr uint64_t kMaxFrames = (0xFFFFFFFFull - 64) / 4;
 }  // namespace
 
 WaveFileBackend::WaveFileBackend(std::string path, int sampleRate)
-    : path_(std::move(path)), tempPath_(path_ + ".part"), mixer_(sampleRate) {
-  file_ = std::fopen(tempPath_.c_str(), "wb");
-  if (!file_) {
-    Log::Error("Audio: the wave file {} cannot be written", path_);
-    return;
-  }
+    : path_(std::move(path)), mixer_(sampleRate), file_(std::make_unique<AtomicFile>(path_)) {
   uint8_t h[44];
   Header(h, mixer_.sampleRate(), 0);
-  std::fwrite(h, 1, sizeof h, file_);
+  if (!file_->Write(h)) {
+    Log::Error("Audio: the wave file {} cannot be written", path_);
+    file_.reset();
+  }
 }
 
 WaveFileBackend::~WaveFileBackend() { Close(); }
 
 void WaveFileBackend::Submit(std::span<const AudioVoice> voices, float seconds) {
-  if (!file_) return;
+  if (!ok()) return;
   pendingFrames_ += static_cast<double>(seconds) * mixer_.sampleRate();
   auto frames = static_cast<uint64_t>(std::floor(pendingFrames_));
   pendingFrames_ -= static_cast<double>(frames);
@@ -64,31 +61,20 @@ void WaveFileBackend::Submit(std::span<const AudioVoice> voices, float seconds) 
   for (size_t i = 0; i < buffer_.size(); ++i)
     pcm_[i] = static_cast<int16_t>(std::lround(std::clamp(buffer_[i], -1.0f, 1.0f) * 32767.0f));
   // Little-endian on every machine we build for; the header is written byte by byte.
-  if (std::fwrite(pcm_.data(), sizeof(int16_t), pcm_.size(), file_) != pcm_.size()) {
-    Log::Error("Audio: writing the wave file {} failed", path_);
-    std::fclose(file_);
-    file_ = nullptr;
-    std::error_code ec;
-    std::filesystem::remove(tempPath_, ec);
+  if (!file_->Write(std::span(reinterpret_cast<const uint8_t*>(pcm_.data()), pcm_.size() * sizeof(int16_t)))) {
+    Log::Error("Audio: writing the wave file {} failed; the mix is dropped", path_);
+    file_.reset();
     return;
   }
   framesWritten_ += frames;
 }
 
 void WaveFileBackend::Close() {
-  if (!file_) return;
+  if (!ok()) return;
   uint8_t h[44];
   Header(h, mixer_.sampleRate(), static_cast<uint32_t>(framesWritten_ * 4));
-  bool ok = std::fseek(file_, 0, SEEK_SET) == 0 && std::fwrite(h, 1, sizeof h, file_) == sizeof h &&
-            std::fflush(file_) == 0;
-  ok = std::fclose(file_) == 0 && ok;
-  file_ = nullptr;
-  std::error_code ec;
-  if (ok) std::filesystem::rename(tempPath_, path_, ec);
-  if (!ok || ec) {
-    Log::Error("Audio: the wave file {} could not be finished", path_);
-    std::filesystem::remove(tempPath_, ec);
-  }
+  if (!file_->WriteAt(0, h) || !file_->Commit()) Log::Error("Audio: the wave file {} could not be finished", path_);
+  file_.reset();
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "engine/core/Log.h"
+#include "engine/render/TrueTypeCheck.h"
 
 namespace engine {
 
@@ -24,12 +25,26 @@ constexpr int kAtlasSize = 512;
 }  // namespace
 
 bool Font::Bake(std::vector<uint8_t> ttf, float pixelHeight) {
+  // The rasteriser trusts every offset in the file, so the tables are checked before it sees them.
+  const TrueTypeCheck::Result check = TrueTypeCheck::Check(ttf);
   stbtt_fontinfo info;
-  if (ttf.size() < 12 || stbtt_GetNumberOfFonts(ttf.data()) < 1 ||
-      !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
+  if (!check.ok) {
+    Log::Error("Font '{}' is damaged and not loaded: {}", name(), check.reason);
+    return false;
+  }
+  if (!stbtt_InitFont(&info, ttf.data(), check.fontOffset)) {
     Log::Error("Font '{}': data is not a TrueType font; not loaded", name());
     return false;
   }
+  for (const Range& r : kRanges)
+    for (int k = 0; k < r.count; ++k) {
+      const int cp = static_cast<int>(r.first) + k;
+      if (const int glyph = stbtt_FindGlyphIndex(&info, cp); glyph >= check.glyphCount) {
+        Log::Error("Font '{}' is damaged and not loaded: U+{:04X} maps to glyph {} of {}", name(), cp, glyph,
+                   check.glyphCount);
+        return false;
+      }
+    }
   pixelHeight = std::clamp(pixelHeight, 6.0f, 128.0f);
   int atlasSide = kAtlasSize;
   std::vector<uint8_t> alpha;

@@ -154,7 +154,7 @@ std::shared_ptr<Mesh> MeshBuilder::BuiltIn(std::string_view name) {
 }
 
 std::shared_ptr<Mesh> MeshBuilder::FromObjFile(const std::string& path) {
-  std::ifstream in(path);
+  std::ifstream in(path, std::ios::binary);
   if (!in) {
     Log::Error("Mesh file \"{}\" cannot be opened", path);
     return nullptr;
@@ -167,39 +167,77 @@ std::shared_ptr<Mesh> MeshBuilder::FromObjFile(const std::string& path) {
     Log::Error("Mesh file \"{}\" is not a readable OBJ file: {}", path, err);
     return nullptr;
   }
+  // The parser skips what it does not understand, so garbage, empty and all-zero files come back as
+  // "no faces" rather than as an error; every index and number is checked here before use.
+  auto refuse = [&](std::string_view why) -> std::shared_ptr<Mesh> {
+    Log::Error("Mesh file \"{}\" is refused: {}", path, why);
+    return nullptr;
+  };
+  const auto& pos = attrib.vertices;
+  const auto& nrm = attrib.normals;
+  const auto& tex = attrib.texcoords;
+  auto inRange = [](int index, size_t values, size_t stride) {
+    return index >= 0 && static_cast<size_t>(index) < values / stride;
+  };
+  auto finite = [](const std::vector<tinyobj::real_t>& a, int index, int stride) {
+    for (int k = 0; k < stride; ++k)
+      if (!std::isfinite(a[static_cast<size_t>(index) * static_cast<size_t>(stride) + static_cast<size_t>(k)])) return false;
+    return true;
+  };
+  size_t corners = 0;
+  bool allNormals = !nrm.empty(), allUvs = !tex.empty();
+  for (const auto& shape : shapes) {
+    const size_t used = shape.mesh.indices.size() / 3 * 3;
+    for (size_t i = 0; i < used; ++i) {
+      const auto& ix = shape.mesh.indices[i];
+      const size_t face = (corners + i) / 3 + 1;
+      if (!inRange(ix.vertex_index, pos.size(), 3))
+        return refuse(fmt::format("face {} uses vertex {} of {}", face, ix.vertex_index + 1, pos.size() / 3));
+      if (ix.normal_index >= 0 && !inRange(ix.normal_index, nrm.size(), 3))
+        return refuse(fmt::format("face {} uses normal {} of {}", face, ix.normal_index + 1, nrm.size() / 3));
+      if (ix.texcoord_index >= 0 && !inRange(ix.texcoord_index, tex.size(), 2))
+        return refuse(fmt::format("face {} uses texture coordinate {} of {}", face, ix.texcoord_index + 1, tex.size() / 2));
+      if (!finite(pos, ix.vertex_index, 3))
+        return refuse(fmt::format("vertex {} has a position that is not a finite number", ix.vertex_index + 1));
+      if (ix.normal_index >= 0 && !finite(nrm, ix.normal_index, 3))
+        return refuse(fmt::format("normal {} is not a finite vector", ix.normal_index + 1));
+      if (ix.texcoord_index >= 0 && !finite(tex, ix.texcoord_index, 2))
+        return refuse(fmt::format("texture coordinate {} is not a finite number", ix.texcoord_index + 1));
+      allNormals = allNormals && ix.normal_index >= 0;
+      allUvs = allUvs && ix.texcoord_index >= 0;
+    }
+    corners += used;
+  }
+  if (corners == 0) return refuse("it has no faces");
+
   // OBJ files are right-handed: z is mirrored and the winding reversed to keep faces outward.
   std::vector<Vector3> v, n;
   std::vector<Vector2> uv;
   std::vector<int> tris;
-  bool hasNormals = !attrib.normals.empty(), hasUv = !attrib.texcoords.empty();
-  auto at = [](const std::vector<tinyobj::real_t>& a, long i, int k, int stride) -> float {
-    const size_t idx = static_cast<size_t>(i) * static_cast<size_t>(stride) + static_cast<size_t>(k);
-    return (i >= 0 && idx < a.size()) ? static_cast<float>(a[idx]) : 0.0f;
+  v.reserve(corners);
+  tris.reserve(corners);
+  auto at = [](const std::vector<tinyobj::real_t>& a, int i, int k, int stride) {
+    return static_cast<float>(a[static_cast<size_t>(i) * static_cast<size_t>(stride) + static_cast<size_t>(k)]);
   };
   for (const auto& shape : shapes) {
     const auto& idx = shape.mesh.indices;
     for (size_t f = 0; f + 2 < idx.size(); f += 3) {
-      int base = static_cast<int>(v.size());
-      for (int k = 0; k < 3; ++k) {
-        const auto& ix = idx[f + static_cast<size_t>(k)];
-        if (ix.vertex_index < 0 || static_cast<size_t>(ix.vertex_index) * 3 + 2 >= attrib.vertices.size()) {
-          Log::Error("Mesh file \"{}\" has a face with a vertex index outside its vertex list", path);
-          return nullptr;
-        }
-        v.push_back({at(attrib.vertices, ix.vertex_index, 0, 3), at(attrib.vertices, ix.vertex_index, 1, 3),
-                     -at(attrib.vertices, ix.vertex_index, 2, 3)});
-        n.push_back({at(attrib.normals, ix.normal_index, 0, 3), at(attrib.normals, ix.normal_index, 1, 3),
-                     -at(attrib.normals, ix.normal_index, 2, 3)});
-        uv.push_back({at(attrib.texcoords, ix.texcoord_index, 0, 2), at(attrib.texcoords, ix.texcoord_index, 1, 2)});
+      const int base = static_cast<int>(v.size());
+      for (size_t k = 0; k < 3; ++k) {
+        const auto& ix = idx[f + k];
+        v.push_back({at(pos, ix.vertex_index, 0, 3), at(pos, ix.vertex_index, 1, 3), -at(pos, ix.vertex_index, 2, 3)});
+        if (allNormals) n.push_back({at(nrm, ix.normal_index, 0, 3), at(nrm, ix.normal_index, 1, 3), -at(nrm, ix.normal_index, 2, 3)});
+        if (allUvs) uv.push_back({at(tex, ix.texcoord_index, 0, 2), at(tex, ix.texcoord_index, 1, 2)});
       }
       tris.insert(tris.end(), {base, base + 2, base + 1});
     }
   }
   auto m = std::make_shared<Mesh>();
   m->SetVertices(std::move(v));
-  if (hasUv) m->SetUVs(std::move(uv));
+  if (allUvs) m->SetUVs(std::move(uv));
   m->SetTriangles(std::move(tris));
-  if (hasNormals) m->SetNormals(std::move(n));
+  // Normals for some corners only would leave the rest black; they are all worked out instead.
+  if (allNormals) m->SetNormals(std::move(n));
   else m->RecalculateNormals();
   return m;
 }

@@ -10,8 +10,7 @@ class FileUtil {
  public:
   // False when the file is missing or cannot be read; `out` is left untouched then.
   static bool ReadText(const std::filesystem::path& path, std::string& out);
-  // Writes a temporary file beside the target, flushes it to disk and renames it over the target, so a
-  // crash or failure leaves either the old or the new content, never a torn file.
+  // AtomicFile::WriteAll: the old content or the new, never a torn file; false with a log line.
   static bool WriteTextAtomic(const std::filesystem::path& path, std::string_view text);
   static bool Exists(const std::filesystem::path& path);
   // Removes a file or an empty folder; true when nothing is left at the path (also when nothing was there).

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/storage/AtomicFile.h"
+
 namespace {
 
 constexpr int kRate = 22050;  // Hz: enough for engine and effect sounds, half the size of 44.1 kHz
@@ -397,19 +399,7 @@ bool WriteWav(const std::filesystem::path& path, const Samples& s) {
   o += "data";
   Put32(o, bytes);
   for (float v : s) Put16(o, static_cast<uint16_t>(static_cast<int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767))));
-  std::filesystem::path temp = path;
-  temp += ".tmp";
-  std::FILE* f = std::fopen(temp.string().c_str(), "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(o.data(), 1, o.size(), f) == o.size();
-  ok = std::fclose(f) == 0 && ok;
-  std::error_code ec;
-  if (ok) std::filesystem::rename(temp, path, ec);
-  if (!ok || ec) {
-    std::filesystem::remove(temp, ec);
-    return false;
-  }
-  return true;
+  return engine::AtomicFile::WriteAll(path, o);
 }
 
 }  // namespace

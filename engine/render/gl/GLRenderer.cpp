@@ -7,9 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
@@ -22,12 +20,15 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Screen.h"
+#include "engine/render/gl/GLProgram.h"
+#include "engine/storage/AtomicFile.h"
 
 namespace engine {
 namespace {
 
 constexpr int kMaxLights = FrameBuilder::kMaxLights;
 constexpr int64_t kEvictAfterFrames = 300;  // GPU copies unused this long are freed
+constexpr int64_t kFramesPerFence = 4;       // frames drawn between waits for the rasteriser to catch up
 
 const char* kMeshVS = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
@@ -51,7 +52,8 @@ void main() {
 }
 )";
 
-const char* kMeshFS = R"(#version 330 core
+// Preceded by the version line and the light array size (MeshFragmentSource), so the size exists once.
+const char* kMeshFSBody = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -62,9 +64,9 @@ uniform sampler2D uTex;
 uniform int uLit;
 uniform vec3 uAmbient;
 uniform int uLightCount;
-uniform vec4 uLightPos[8];
-uniform vec3 uLightColor[8];
-uniform float uLightRange[8];
+uniform vec4 uLightPos[MAX_LIGHTS];
+uniform vec3 uLightColor[MAX_LIGHTS];
+uniform float uLightRange[MAX_LIGHTS];
 uniform vec3 uCamPos;
 uniform vec4 uFogColor;
 uniform float uFogDensity;
@@ -174,37 +176,30 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum type, const char* src) {
-  GLuint s = glCreateShader(type);
-  glShaderSource(s, 1, &src, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[2048];
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    Log::Error("GL shader does not compile: {}", log);
-  }
-  return s;
+std::string MeshFragmentSource() {
+  return "#version 330 core\n#define MAX_LIGHTS " + std::to_string(kMaxLights) + "\n" + kMeshFSBody;
 }
 
-GLuint Link(const char* vs, const char* fs) {
-  GLuint p = glCreateProgram();
-  GLuint v = Compile(GL_VERTEX_SHADER, vs), f = Compile(GL_FRAGMENT_SHADER, fs);
-  glAttachShader(p, v);
-  glAttachShader(p, f);
-  glLinkProgram(p);
-  glDeleteShader(v);
-  glDeleteShader(f);
-  GLint ok = 0;
-  glGetProgramiv(p, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[2048];
-    glGetProgramInfoLog(p, sizeof log, nullptr, log);
-    Log::Error("GL program does not link: {}", log);
-  }
-  return p;
-}
+// Uniforms of each program, in the order of the name lists given to GLProgram::Build.
+enum class MeshU { Model, ViewProj, NormalMat, Color, Emission, Tex, Lit, Ambient, LightCount, LightPos, LightColor,
+                   LightRange, CamPos, FogColor, FogDensity, AlphaCutoff };
+constexpr const char* kMeshUniforms[] = {"uModel", "uViewProj", "uNormalMat", "uColor", "uEmission", "uTex",
+                                         "uLit", "uAmbient", "uLightCount", "uLightPos", "uLightColor",
+                                         "uLightRange", "uCamPos", "uFogColor", "uFogDensity", "uAlphaCutoff"};
+static_assert(std::size(kMeshUniforms) == static_cast<size_t>(MeshU::AlphaCutoff) + 1);
+enum class QuadU { ViewProj, Tex, Tint };
+constexpr const char* kQuadUniforms[] = {"uViewProj", "uTex", "uTint"};
+static_assert(std::size(kQuadUniforms) == static_cast<size_t>(QuadU::Tint) + 1);
+enum class CanvasU { Screen, Tex, Tint };
+constexpr const char* kCanvasUniforms[] = {"uScreen", "uTex", "uTint"};
+static_assert(std::size(kCanvasUniforms) == static_cast<size_t>(CanvasU::Tint) + 1);
+enum class DecalU { Model, ViewProj, Depth, Tex, InvViewProj, WorldToBox, Viewport, Color, Opacity };
+constexpr const char* kDecalUniforms[] = {"uModel", "uViewProj", "uDepth", "uTex", "uInvViewProj",
+                                          "uWorldToBox", "uViewport", "uColor", "uOpacity"};
+static_assert(std::size(kDecalUniforms) == static_cast<size_t>(DecalU::Opacity) + 1);
+
+void SetMat4(int location, const Matrix4x4& m) { glUniformMatrix4fv(location, 1, GL_FALSE, m.data()); }
+void SetColor(int location, Color c) { glUniform4f(location, c.r, c.g, c.b, c.a); }
 
 bool Contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
 
@@ -272,11 +267,12 @@ struct GLRenderer::Impl {
   std::unordered_map<uint64_t, Target> renderTextures;  // by RenderTexture instance id
   std::unordered_map<uint64_t, GpuMesh> meshes;         // by Mesh instance id
   std::unordered_map<uint64_t, GpuTexture> textures;    // by Texture2D instance id
-  GLuint meshProg = 0, quadProg = 0, canvasProg = 0, decalProg = 0;
+  GLProgram meshProg, quadProg, canvasProg, decalProg;
   GLuint quadVao = 0, quadVbo = 0;
   GLuint cubeVao = 0, cubeVbo = 0;
   GLuint whiteTex = 0, spotTex = 0;
   int64_t frameNo = 0;
+  GLsync groupDone = nullptr;  // fence after the last group of kFramesPerFence frames
   FrameBuilder::Frame frame;
   std::vector<FrameBuilder::QuadVertex> canvasVerts;
 
@@ -299,13 +295,14 @@ struct GLRenderer::Impl {
 
   void ReleaseGL() {
     MakeCurrent();
+    if (groupDone) glDeleteSync(groupDone);
+    groupDone = nullptr;
     main.Destroy();
     depthCopy.Destroy();
     for (auto& [id, t] : renderTextures) t.Destroy();
     for (auto& [id, m] : meshes) FreeMesh(m);
     for (auto& [id, t] : textures) glDeleteTextures(1, &t.id);
-    for (GLuint p : {meshProg, quadProg, canvasProg, decalProg})
-      if (p) glDeleteProgram(p);
+    for (GLProgram* p : {&meshProg, &quadProg, &canvasProg, &decalProg}) p->Release();
     glDeleteVertexArrays(1, &quadVao);
     glDeleteBuffers(1, &quadVbo);
     glDeleteVertexArrays(1, &cubeVao);
@@ -357,11 +354,24 @@ struct GLRenderer::Impl {
     return true;
   }
 
-  void InitGL() {
-    meshProg = Link(kMeshVS, kMeshFS);
-    quadProg = Link(kQuadVS, kQuadFS);
-    canvasProg = Link(kCanvasVS, kQuadFS);
-    decalProg = Link(kDecalVS, kDecalFS);
+  // False (logged with the driver's info log) when a shader program cannot be built.
+  bool InitGL() {
+    if (!meshProg.Build("mesh", kMeshVS, MeshFragmentSource(), kMeshUniforms) ||
+        !quadProg.Build("quad", kQuadVS, kQuadFS, kQuadUniforms) ||
+        !canvasProg.Build("canvas", kCanvasVS, kQuadFS, kCanvasUniforms) ||
+        !decalProg.Build("decal", kDecalVS, kDecalFS, kDecalUniforms))
+      return false;
+    // Samplers read fixed texture units, so they are set once.
+    glUseProgram(meshProg.id());
+    glUniform1i(meshProg[MeshU::Tex], 0);
+    glUseProgram(quadProg.id());
+    glUniform1i(quadProg[QuadU::Tex], 0);
+    glUseProgram(canvasProg.id());
+    glUniform1i(canvasProg[CanvasU::Tex], 0);
+    glUseProgram(decalProg.id());
+    glUniform1i(decalProg[DecalU::Tex], 0);
+    glUniform1i(decalProg[DecalU::Depth], 1);
+    glUseProgram(0);
     glGenVertexArrays(1, &quadVao);
     glGenBuffers(1, &quadVbo);
     glBindVertexArray(quadVao);
@@ -401,6 +411,7 @@ struct GLRenderer::Impl {
       }
     spotTex = MakeTexture(kSpot, kSpot, spot.data(), GL_LINEAR);
     main.Create(opt.width, opt.height);
+    return true;
   }
 
   static GLuint MakeTexture(int w, int h, const uint8_t* px, GLint filter) {
@@ -525,30 +536,25 @@ struct GLRenderer::Impl {
     }
   }
 
-  static void SetMat4(GLuint prog, const char* name, const Matrix4x4& m) {
-    glUniformMatrix4fv(glGetUniformLocation(prog, name), 1, GL_FALSE, m.data());
-  }
-  static void SetColor(GLuint prog, const char* name, Color c) { glUniform4f(glGetUniformLocation(prog, name), c.r, c.g, c.b, c.a); }
-
   void DrawMeshItem(const FrameBuilder::MeshItem& item) {
     GpuMesh* g = MeshFor(*item.mesh);
     if (!g || item.submesh >= static_cast<int>(g->ranges.size())) return;
     const auto [first, count] = g->ranges[static_cast<size_t>(item.submesh)];
     if (count == 0) return;
     const Material& m = *item.material;
-    SetMat4(meshProg, "uModel", item.model);
+    SetMat4(meshProg[MeshU::Model], item.model);
     const Matrix4x4 inv = item.model.inverse();
     // Normal matrix: inverse transpose of the upper 3x3 (column-major).
     float nm[9];
     for (int c = 0; c < 3; ++c)
       for (int r = 0; r < 3; ++r) nm[c * 3 + r] = inv.at(c, r);
-    glUniformMatrix3fv(glGetUniformLocation(meshProg, "uNormalMat"), 1, GL_FALSE, nm);
-    SetColor(meshProg, "uColor", m.baseColor());
+    glUniformMatrix3fv(meshProg[MeshU::NormalMat], 1, GL_FALSE, nm);
+    SetColor(meshProg[MeshU::Color], m.baseColor());
     const Color e = m.emission();
-    glUniform3f(glGetUniformLocation(meshProg, "uEmission"), e.r, e.g, e.b);
+    glUniform3f(meshProg[MeshU::Emission], e.r, e.g, e.b);
     const bool unlit = Contains(m.shader, "Unlit") || Contains(m.shader, "Particles") || Contains(m.shader, "UI");
-    glUniform1i(glGetUniformLocation(meshProg, "uLit"), unlit ? 0 : 1);
-    glUniform1f(glGetUniformLocation(meshProg, "uAlphaCutoff"),
+    glUniform1i(meshProg[MeshU::Lit], unlit ? 0 : 1);
+    glUniform1f(meshProg[MeshU::AlphaCutoff],
                 m.renderQueue >= Material::kAlphaTestQueue && !m.isTransparent() ? 0.5f : -1.0f);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, TextureFor(m.mainTexture().get()));
@@ -557,16 +563,15 @@ struct GLRenderer::Impl {
   }
 
   void BeginMeshPass(const FrameBuilder::Frame& f) {
-    glUseProgram(meshProg);
-    SetMat4(meshProg, "uViewProj", f.viewProjection);
-    glUniform1i(glGetUniformLocation(meshProg, "uTex"), 0);
-    glUniform3f(glGetUniformLocation(meshProg, "uAmbient"), f.ambient.r, f.ambient.g, f.ambient.b);
-    glUniform3f(glGetUniformLocation(meshProg, "uCamPos"), f.cameraPosition.x, f.cameraPosition.y, f.cameraPosition.z);
+    glUseProgram(meshProg.id());
+    SetMat4(meshProg[MeshU::ViewProj], f.viewProjection);
+    glUniform3f(meshProg[MeshU::Ambient], f.ambient.r, f.ambient.g, f.ambient.b);
+    glUniform3f(meshProg[MeshU::CamPos], f.cameraPosition.x, f.cameraPosition.y, f.cameraPosition.z);
     const Color fog = RenderSettings::fogColor();
-    SetColor(meshProg, "uFogColor", fog);
-    glUniform1f(glGetUniformLocation(meshProg, "uFogDensity"), RenderSettings::fog() ? RenderSettings::fogDensity() : 0.0f);
+    SetColor(meshProg[MeshU::FogColor], fog);
+    glUniform1f(meshProg[MeshU::FogDensity], RenderSettings::fog() ? RenderSettings::fogDensity() : 0.0f);
     const int n = std::min(static_cast<int>(f.lights.size()), kMaxLights);
-    glUniform1i(glGetUniformLocation(meshProg, "uLightCount"), n);
+    glUniform1i(meshProg[MeshU::LightCount], n);
     float pos[kMaxLights * 4] = {}, col[kMaxLights * 3] = {}, range[kMaxLights] = {};
     for (int i = 0; i < n; ++i) {
       const auto& l = f.lights[static_cast<size_t>(i)];
@@ -580,15 +585,14 @@ struct GLRenderer::Impl {
       col[i * 3 + 2] = l.color.b;
       range[i] = l.range;
     }
-    glUniform4fv(glGetUniformLocation(meshProg, "uLightPos"), kMaxLights, pos);
-    glUniform3fv(glGetUniformLocation(meshProg, "uLightColor"), kMaxLights, col);
-    glUniform1fv(glGetUniformLocation(meshProg, "uLightRange"), kMaxLights, range);
+    glUniform4fv(meshProg[MeshU::LightPos], kMaxLights, pos);
+    glUniform3fv(meshProg[MeshU::LightColor], kMaxLights, col);
+    glUniform1fv(meshProg[MeshU::LightRange], kMaxLights, range);
   }
 
   void DrawQuadBatch(const FrameBuilder::Frame& f, const FrameBuilder::QuadBatch& b) {
-    glUseProgram(quadProg);
-    SetMat4(quadProg, "uViewProj", f.viewProjection);
-    glUniform1i(glGetUniformLocation(quadProg, "uTex"), 0);
+    glUseProgram(quadProg.id());
+    SetMat4(quadProg[QuadU::ViewProj], f.viewProjection);
     GLuint tex = spotTex;
     Color tint = Color::white();
     bool additive = false;
@@ -600,7 +604,7 @@ struct GLRenderer::Impl {
       tint = b.material->baseColor();
       additive = Contains(b.material->shader, "Additive");
     }
-    SetColor(quadProg, "uTint", tint);
+    SetColor(quadProg[QuadU::Tint], tint);
     glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, tex);
@@ -617,12 +621,10 @@ struct GLRenderer::Impl {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, depthCopy.fbo);
     glBlitFramebuffer(0, 0, t.w, t.h, 0, 0, t.w, t.h, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-    glUseProgram(decalProg);
-    SetMat4(decalProg, "uViewProj", f.viewProjection);
-    SetMat4(decalProg, "uInvViewProj", f.viewProjection.inverse());
-    glUniform4f(glGetUniformLocation(decalProg, "uViewport"), vp.x, vp.y, vp.width, vp.height);
-    glUniform1i(glGetUniformLocation(decalProg, "uDepth"), 1);
-    glUniform1i(glGetUniformLocation(decalProg, "uTex"), 0);
+    glUseProgram(decalProg.id());
+    SetMat4(decalProg[DecalU::ViewProj], f.viewProjection);
+    SetMat4(decalProg[DecalU::InvViewProj], f.viewProjection.inverse());
+    glUniform4f(decalProg[DecalU::Viewport], vp.x, vp.y, vp.width, vp.height);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, depthCopy.depth);
     glDisable(GL_DEPTH_TEST);
@@ -632,10 +634,10 @@ struct GLRenderer::Impl {
     glEnable(GL_BLEND);
     glBindVertexArray(cubeVao);
     for (const auto& d : f.decals) {
-      SetMat4(decalProg, "uModel", d.boxToWorld);
-      SetMat4(decalProg, "uWorldToBox", d.boxToWorld.inverse());
-      SetColor(decalProg, "uColor", d.material->baseColor());
-      glUniform1f(glGetUniformLocation(decalProg, "uOpacity"), d.opacity);
+      SetMat4(decalProg[DecalU::Model], d.boxToWorld);
+      SetMat4(decalProg[DecalU::WorldToBox], d.boxToWorld.inverse());
+      SetColor(decalProg[DecalU::Color], d.material->baseColor());
+      glUniform1f(decalProg[DecalU::Opacity], d.opacity);
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, TextureFor(d.material->mainTexture().get()));
       glDrawArrays(GL_TRIANGLES, 0, 36);
@@ -656,9 +658,9 @@ struct GLRenderer::Impl {
                           {tr, Vector2{1, 1}}, {br, Vector2{1, 0}}})
         v.push_back({p, uv, fl.color});
     }
-    glUseProgram(quadProg);
-    SetMat4(quadProg, "uViewProj", Matrix4x4::identity());
-    SetColor(quadProg, "uTint", Color::white());
+    glUseProgram(quadProg.id());
+    SetMat4(quadProg[QuadU::ViewProj], Matrix4x4::identity());
+    SetColor(quadProg[QuadU::Tint], Color::white());
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -748,10 +750,9 @@ struct GLRenderer::Impl {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(canvasProg);
-    glUniform2f(glGetUniformLocation(canvasProg, "uScreen"), static_cast<float>(main.w), static_cast<float>(main.h));
-    glUniform1i(glGetUniformLocation(canvasProg, "uTex"), 0);
-    SetColor(canvasProg, "uTint", Color::white());
+    glUseProgram(canvasProg.id());
+    glUniform2f(canvasProg[CanvasU::Screen], static_cast<float>(main.w), static_cast<float>(main.h));
+    SetColor(canvasProg[CanvasU::Tint], Color::white());
     glBindVertexArray(quadVao);
     glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
     glActiveTexture(GL_TEXTURE0);
@@ -783,6 +784,21 @@ struct GLRenderer::Impl {
     glBindVertexArray(0);
   }
 
+  // Off-screen nothing paces the loop the way a window's buffer swap does, and a software rasteriser
+  // that falls behind keeps every queued frame's binned draws (1.6 GB at 1280x720 before it levels off).
+  // Waiting at the end of each group of frames for the group before keeps at most two groups queued;
+  // waiting after every frame made off-screen runs about a third slower.
+  void PaceFrames() {
+    if (frameNo % kFramesPerFence != 0) return;
+    if (groupDone) {
+      constexpr GLuint64 kTimeoutNs = 5'000'000'000;
+      if (glClientWaitSync(groupDone, GL_SYNC_FLUSH_COMMANDS_BIT, kTimeoutNs) == GL_TIMEOUT_EXPIRED)
+        Log::Warning("GL frames up to {} took over 5 s to draw", frameNo - kFramesPerFence);
+      glDeleteSync(groupDone);
+    }
+    groupDone = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  }
+
   void Render(World& world) {
     MakeCurrent();
     ++frameNo;
@@ -805,6 +821,7 @@ struct GLRenderer::Impl {
       if (!c->targetTexture) DrawCamera(world, *c, main);
     DrawCanvases(world);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    PaceFrames();
     if (frameNo % 60 == 0) Evict();
   }
 };
@@ -823,7 +840,11 @@ std::unique_ptr<GLRenderer> GLRenderer::Create(const Options& options) {
     Log::Error("No OpenGL 3.3 context could be made (no window, no SDL off-screen driver, no EGL surfaceless display)");
     return nullptr;
   }
-  impl->InitGL();
+  if (!impl->InitGL()) {
+    Log::Error("OpenGL renderer not created: its shaders do not build on {}",
+               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    return nullptr;
+  }
   Log::Info("OpenGL {} on {} ({})", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
             reinterpret_cast<const char*>(glGetString(GL_RENDERER)), impl->kind);
   return std::unique_ptr<GLRenderer>(new GLRenderer(std::move(impl)));
@@ -897,28 +918,7 @@ bool GLRenderer::SaveScreenshotPNG(const std::string& path) const {
     Log::Error("Screenshot \"{}\" could not be encoded", path);
     return false;
   }
-  const std::string tmp = path + ".tmp";
-  FILE* f = std::fopen(tmp.c_str(), "wb");
-  if (!f) {
-    Log::Error("Screenshot \"{}\" could not be written: cannot create the file", path);
-    return false;
-  }
-  const bool written = std::fwrite(png.data(), 1, png.size(), f) == png.size() && std::fflush(f) == 0;
-  const bool closed = std::fclose(f) == 0;
-  std::error_code ec;
-  if (!written || !closed) {
-    std::filesystem::remove(tmp, ec);
-    Log::Error("Screenshot \"{}\" could not be written: the disk refused the data", path);
-    return false;
-  }
-  std::filesystem::rename(tmp, path, ec);
-  if (ec) {
-    const std::string why = ec.message();  // before the clean-up reuses `ec`
-    std::filesystem::remove(tmp, ec);
-    Log::Error("Screenshot \"{}\" could not be written: {}", path, why);
-    return false;
-  }
-  return true;
+  return AtomicFile::WriteAll(path, png);
 }
 
 }  // namespace engine

@@ -1,11 +1,9 @@
 #include "engine/storage/FileUtil.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-
-#include <csignal>
 #include <fstream>
 
+#include "FileSizeLimit.h"
 #include "StorageTestDir.h"
 #include "engine/core/Log.h"
 
@@ -19,26 +17,6 @@ std::string Slurp(const std::filesystem::path& p) {
   return s;
 }
 
-// Makes writes past `bytes` fail with EFBIG, which works even where permissions do not bind (root).
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit lim = old_;
-    lim.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &lim);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, oldHandler_);
-  }
-
- private:
-  rlimit old_{};
-  void (*oldHandler_)(int) = nullptr;
-};
-
 TEST(FileUtil, AtomicWriteReplacesContentAndLeavesNoTempFile) {
   TempDir dir;
   const auto file = dir.path() / "save.json";
@@ -48,18 +26,17 @@ TEST(FileUtil, AtomicWriteReplacesContentAndLeavesNoTempFile) {
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"save.json"});
 }
 
-TEST(FileUtil, FailedWriteKeepsOldContentRemovesTempAndNamesPath) {
+// Past the limit the kernel signals the writer, which by default ends the whole game.
+TEST(FileUtilDeathTest, WriteOverTheFileSizeLimitFailsWithALogLineAndKeepsTheOldFile) {
   TempDir dir;
   const auto file = dir.path() / "save.json";
   ASSERT_TRUE(engine::FileUtil::WriteTextAtomic(file, "old content"));
-  engine::LogCapture log;
-  {
-    FileSizeLimit limit(4);
-    EXPECT_FALSE(engine::FileUtil::WriteTextAtomic(file, std::string(4096, 'x')));
-  }
-  EXPECT_EQ(Slurp(file), "old content");
-  EXPECT_EQ(dir.Names(), std::vector<std::string>{"save.json"});
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, file.string()));
+  storage_test::ExpectSurvivesFileSizeLimit(64, [&] {
+    engine::LogCapture log;
+    const bool wrote = engine::FileUtil::WriteTextAtomic(file, std::string(4096, 'x'));
+    return !wrote && Slurp(file) == "old content" && dir.Names() == std::vector<std::string>{"save.json"} &&
+           log.Contains(engine::LogLevel::Error, file.string()) && log.Contains("File too large");
+  });
 }
 
 TEST(FileUtil, WriteOverAFolderOrIntoAMissingFolderFails) {

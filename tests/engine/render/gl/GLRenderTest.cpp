@@ -1,6 +1,11 @@
 // Off-screen frames through the OpenGL back end, checked at known pixels.
 #include <gtest/gtest.h>
+#include <epoxy/gl.h>
 #include <stb/stb_image.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "engine/render/Camera.h"
 #include "engine/render/CanvasDrawList.h"
@@ -9,6 +14,8 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/gl/GLProgram.h"
 #include "engine/render/gl/GLRenderer.h"
 #include "support/Harness.h"
 
@@ -114,9 +121,99 @@ TEST_F(GLRender, ScreenshotIsAPngOfTheFrame) {
   EXPECT_EQ(px[2], 255);                    // top-left corner blue
   stbi_image_free(px);
   EXPECT_FALSE(gl->SaveScreenshotPNG(data.File("no/such/folder/shot.png")));
-  // A folder in the way: the line gives the rename's own reason.
-  std::filesystem::create_directories(data.File("taken.png/inside"));
-  EXPECT_FALSE(gl->SaveScreenshotPNG(data.File("taken.png")));
+
+  const std::string folder = data.File("shots");
+  std::filesystem::create_directory(folder);
+  log.Clear();
+  EXPECT_FALSE(gl->SaveScreenshotPNG(folder));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, folder));
+  EXPECT_TRUE(log.Contains("Is a directory"));
   EXPECT_FALSE(log.Contains("Success"));
-  EXPECT_TRUE(log.Contains("taken.png\" could not be written"));
+}
+
+TEST_F(GLRender, ProgramsThatDoNotBuildAreRefusedWithTheDriversLog) {
+  const char* vs = "#version 330 core\nout vec3 vA;\nvoid main() { vA = vec3(1.0); gl_Position = vec4(0.0); }\n";
+  const char* fs = "#version 330 core\nin vec3 vA;\nuniform vec4 uTint;\nout vec4 c;\nvoid main() { c = vec4(vA, 1.0) * uTint; }\n";
+  struct Case {
+    const char* vertex;
+    const char* fragment;
+    const char* reason;
+  } cases[] = {
+      {"#version 330 core\nvoid main() { gl_Position = vec4(0.0) }\n", fs, "the vertex shader does not compile"},
+      {vs, "#version 330 core\nout vec4 c;\nvoid main() { c = vec3(1.0); }\n", "the fragment shader does not compile"},
+      {vs, "#version 330 core\nout vec4 c;\nvoid helper() { c = vec4(1.0); }\n", "does not link"},  // no main
+  };
+  const char* const uniforms[] = {"uTint", "uUnused"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    log.Clear();
+    GLProgram p;
+    EXPECT_FALSE(p.Build("probe", c.vertex, c.fragment, uniforms));
+    EXPECT_EQ(p.id(), 0u);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "GL program \"probe\""));
+    EXPECT_TRUE(log.Contains(c.reason));
+    EXPECT_TRUE(log.Contains("error")) << "the driver's own words are in the line";
+  }
+  GLProgram good;
+  ASSERT_TRUE(good.Build("probe", vs, fs, uniforms));
+  EXPECT_GE(good[0], 0);
+  EXPECT_EQ(good[1], -1);
+  good.Release();
+}
+
+namespace {
+PFNGLGETUNIFORMLOCATIONPROC realGetUniformLocation = nullptr;
+int uniformLookups = 0;
+GLint CountingGetUniformLocation(GLuint program, const GLchar* name) {
+  ++uniformLookups;
+  return realGetUniformLocation(program, name);
+}
+}  // namespace
+
+TEST_F(GLRender, DrawingLooksUpNoUniformByName) {
+  auto red = std::make_shared<Material>();
+  red->SetColor(Color::red());
+  Box(red);
+  auto& canvas = CanvasDrawList::Frame(world).Submit("HUD");
+  canvas.quads.push_back(CanvasDrawList::Quad::FromRect({0, 0, 10, 10}, Color::green()));
+  gl->Render(world);
+  realGetUniformLocation = epoxy_glGetUniformLocation;
+  epoxy_glGetUniformLocation = CountingGetUniformLocation;
+  uniformLookups = 0;
+  gl->Render(world);
+  epoxy_glGetUniformLocation = realGetUniformLocation;
+  EXPECT_EQ(uniformLookups, 0);
+  ExpectColor(gl->ReadPixel(32, 32), Color::red(), "the box is still drawn");
+}
+
+long ResidentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * sysconf(_SC_PAGESIZE);
+}
+
+// Off-screen no buffer swap paces the frames, so a software rasteriser that falls behind used to keep
+// every queued frame's draws: memory grew by hundreds of MB before levelling off.
+TEST_F(GLRender, ManyOffscreenFramesKeepMemoryFlat) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer holds freed memory in quarantine, so resident memory grows anyway";
+#endif
+  gl->Resize(512, 512);
+  auto tex = std::make_shared<Texture2D>(1, 1, Color::white());
+  auto& canvas = CanvasDrawList::Frame(world).Submit("Layers");
+  // Alternating textures make every full-screen layer a draw of its own, which is what costs memory.
+  for (int i = 0; i < 40; ++i)
+    canvas.quads.push_back(CanvasDrawList::Quad::FromRect({0, 0, 512, 512}, Color{1, 1, 1, 0.05f}, i % 2 ? tex.get() : nullptr));
+  gl->Render(world);
+  gl->ReadPixel(0, 0);
+  const long before = ResidentBytes();
+  long peak = before;
+  for (int i = 0; i < 120; ++i) {
+    gl->Render(world);
+    peak = std::max(peak, ResidentBytes());
+  }
+  gl->ReadPixel(0, 0);
+  gl->Resize(64, 64);
+  EXPECT_LT(peak - before, 48l << 20) << "grew by " << (peak - before) / (1 << 20) << " MB over 120 frames";
 }
