@@ -308,7 +308,7 @@ void KeyValueStore::DeleteAll() {
 std::string KeyValueStore::SerializeLocked() const {
   Json doc = Json::object();
   for (const auto& [key, value] : entries_)
-    std::visit([&](const auto& v) { doc[key] = v; }, value);
+    std::visit([&doc, &k = key](const auto& v) { doc[k] = v; }, value);  // clang 14 cannot capture a binding
   // Floats keep a decimal point in the dump, which is what tells them apart from ints on load.
   return doc.dump(2) + "\n";
 }
