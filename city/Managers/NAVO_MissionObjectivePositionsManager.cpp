@@ -1,0 +1,5 @@
+#include "city/Managers/NAVO_MissionObjectivePositionsManager.h"
+
+#include "city/Missions/NAVO_MissionObjectivePosition.h"
+
+CD_REGISTER(NAVO_MissionObjectivePositionsManager)

@@ -1,0 +1,3 @@
+#include "city/Missions/NAVO_FreeRoamMission.h"
+
+CD_REGISTER(NAVO_FreeRoamMission)
