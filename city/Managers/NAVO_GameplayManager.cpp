@@ -233,6 +233,8 @@ void NAVO_GameplayManager::Spawn(int catalogueIndex, engine::Vector3 position, e
   }
   NAVO_Settings* settings = NAVO_Settings::Instance();
   bool engineOn = settings ? settings->startEngineAtStart : true;
+  // The registry must exist before the car wakes, or the car's announcement reaches no one.
+  VEKO_SceneManager::Instance();
   VEKO_CarController* car = VEKO::SpawnVEK(*tmpl, position, rotation, true, true, engineOn);
   if (!car) return;
   NAVO_Player* p = car->GetComponent<NAVO_Player>();
