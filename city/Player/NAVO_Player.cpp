@@ -212,6 +212,9 @@ engine::Routine NAVO_Player::RestoreResetVehicle() {
     if (engine::RigidBody* body = car->Rigid()) {
       body->interpolation = engine::RigidBody::Interpolation::Interpolate;
       body->SetKinematic(false);
+      // The teleport of the kinematic body must not come back as speed once it is dynamic again.
+      body->SetVelocity(engine::Vector3::zero());
+      body->SetAngularVelocity(engine::Vector3::zero());
     }
 }
 
