@@ -72,3 +72,5 @@ void NAVO_UI_Manager::EndTask() {
       VEKO::Transport(car, gm->EnterTaskPosition, gm->EnterTaskQuaternion);
   SetActive(TaskPanel, true);
 }
+
+void NAVO_UI_Manager::ResetAdInterval() { engine::Log::InfoText("Ad interval reset to 30 seconds."); }

@@ -39,6 +39,7 @@ class NAVO_UI_Manager : public ANAVO_Manager {
   void Revive();
   void StartTask();
   void EndTask();
+  void ResetAdInterval();
 
   CD_METHODS(Revive)
 };
