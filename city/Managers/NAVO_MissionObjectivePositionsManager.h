@@ -1,5 +1,5 @@
 #pragma once
-// The gameplay scene's list of mission positions.
+// The gameplay scene's mission positions: the poses missions move the player car to.
 #include <vector>
 
 #include "city/Base/ANAVO_Manager.h"
@@ -12,4 +12,12 @@ class NAVO_MissionObjectivePositionsManager : public ANAVO_Manager {
   std::vector<engine::Ref<NAVO_MissionObjectivePosition>> allPositions;
 
   CD_FIELDS(allPositions)
+
+  static NAVO_MissionObjectivePositionsManager* Instance();
+  void GetAllPositions();
+  void AddNewPosition(NAVO_MissionObjectivePosition* newPosition);
+  // Scene building: a new position below the manager.
+  NAVO_MissionObjectivePosition* CreateNewPosition();
+
+  void Awake() override { GetAllPositions(); }
 };

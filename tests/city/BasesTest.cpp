@@ -4,24 +4,13 @@
 #include "city/Base/NAVO_Singleton.h"
 #include "city/Managers/NAVO_SceneManager.h"
 #include "city/Misc/NAVO_HealthBar.h"
-#include "city/Missions/NAVO_FreeRoamMission.h"
+#include "city/Missions/NAVO_MissionObjective_Checkpoint.h"
+#include "city/Missions/NAVO_MissionObjective_Free.h"
+#include "city/Missions/NAVO_MissionObjective_Trailblazer.h"
 #include "vehicle/Vehicle/VEKO_CarController.h"
 
 class BasesTest : public city_test::CityTest {};
 
-namespace {
-
-// Stand-ins of the four mission kinds, named as the game names them.
-class NAVO_MissionObjective_Checkpoint : public ANAVO_Mission {
- public:
-  CD_COMPONENT(NAVO_MissionObjective_Checkpoint, ANAVO_Mission)
-};
-class NAVO_MissionObjective_Race : public ANAVO_Mission {
- public:
-  CD_COMPONENT(NAVO_MissionObjective_Race, ANAVO_Mission)
-};
-
-}  // namespace
 
 TEST_F(BasesTest, SceneManagerInstanceIsCreatedOnceAndNamedAfterItsType) {
   NAVO_SceneManager* a = NAVO_Singleton<NAVO_SceneManager>::Instance();
@@ -35,16 +24,16 @@ TEST_F(BasesTest, SceneManagerInstanceIsCreatedOnceAndNamedAfterItsType) {
 }
 
 TEST_F(BasesTest, MissionResetSetsTheTextAndLimitOfItsKind) {
-  auto& race = world.CreateObject("R").AddComponent<NAVO_MissionObjective_Race>();
+  auto& cones = world.CreateObject("T").AddComponent<NAVO_MissionObjective_Trailblazer>();
   auto& check = world.CreateObject("C").AddComponent<NAVO_MissionObjective_Checkpoint>();
-  auto& free = world.CreateObject("F").AddComponent<NAVO_FreeRoamMission>();
-  race.Reset();
+  auto& free = world.CreateObject("F").AddComponent<NAVO_MissionObjective_Free>();
+  cones.Reset();
   check.Reset();
   free.Reset();
-  EXPECT_EQ(race.misssionStartInfo, "Win The Race!");
-  EXPECT_EQ(race.time, 135);
-  EXPECT_TRUE(race.timeLimited);
-  EXPECT_FALSE(race.startMissionInstantly);
+  EXPECT_EQ(cones.misssionStartInfo, "Hit All Cones Before The Time Runs Out!");
+  EXPECT_EQ(cones.time, 10);
+  EXPECT_TRUE(cones.timeLimited);
+  EXPECT_FALSE(cones.startMissionInstantly);
   EXPECT_EQ(check.misssionStartInfo, "Pass All Checkpoints Before The Time Runs Out!");
   EXPECT_EQ(check.time, 15);
   EXPECT_EQ(free.misssionStartInfo, "Get Ready!");
@@ -71,6 +60,3 @@ TEST_F(BasesTest, VehicleKeepsItsOwnHealthBarAndIsDeadAtExactlyHundred) {
   EXPECT_TRUE(cop.finished);
   EXPECT_FALSE(car.canControl);
 }
-
-CD_REGISTER(NAVO_MissionObjective_Checkpoint)
-CD_REGISTER(NAVO_MissionObjective_Race)

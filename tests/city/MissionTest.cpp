@@ -1,7 +1,7 @@
 #include "CityTest.h"
 #include "city/Base/NAVO_Events.h"
 #include "city/Misc/NAVO_Marker.h"
-#include "city/Missions/NAVO_FreeRoamMission.h"
+#include "city/Missions/NAVO_MissionObjective_Free.h"
 #include "city/Missions/NAVO_MissionObjectivePosition.h"
 #include "city/Player/NAVO_Player.h"
 #include "city/UI/NewItemPanel.h"
@@ -39,7 +39,7 @@ class MissionTest : public city_test::CityTest {
     panel = &Off("Reward").AddComponent<NewItemPanel>();
     hud->NewItemPanel.Reset(panel);
     tasks = &world.CreateObject("Tasks").AddComponent<TaskManager>();
-    mission = &Off("Mission").AddComponent<NAVO_FreeRoamMission>();
+    mission = &Off("Mission").AddComponent<NAVO_MissionObjective_Free>();
     mission->timeLimited = true;
     mission->time = 60;
     mission->reward = 2500;
@@ -61,7 +61,7 @@ class MissionTest : public city_test::CityTest {
   NAVO_GameplayManager* gm = nullptr;
   NewItemPanel* panel = nullptr;
   TaskManager* tasks = nullptr;
-  NAVO_FreeRoamMission* mission = nullptr;
+  NAVO_MissionObjective_Free* mission = nullptr;
   engine::SceneObject* shown = nullptr;
   engine::SceneObject* hidden = nullptr;
   NAVO_Marker* marker = nullptr;
@@ -161,7 +161,7 @@ TEST_F(MissionTest, QuittingCountsAsAQuitOnly) {
 }
 
 TEST_F(MissionTest, EnteringWhileAMissionRunsGivesTheRunningOneUpFirst) {
-  auto& other = Off("Other").AddComponent<NAVO_FreeRoamMission>();
+  auto& other = Off("Other").AddComponent<NAVO_MissionObjective_Free>();
   auto& otherMarker = world.CreateObject("OtherMarker").AddComponent<NAVO_Marker>();
   otherMarker.connectedMission.Reset(&other);
   int completed = 0;

@@ -4,7 +4,7 @@
 #include "city/AI/NAVO_AI_Cop.h"
 #include "city/AI/NAVO_CopsManager.h"
 #include "city/Base/NAVO_Events.h"
-#include "city/Missions/NAVO_FreeRoamMission.h"
+#include "city/Missions/NAVO_MissionObjective_Free.h"
 #include "city/Misc/NAVO_Marker.h"
 #include "city/Player/NAVO_Player.h"
 #include "engine/physics/RigidBody.h"
@@ -29,8 +29,8 @@ class NAVO_GameplayManagerTest : public city_test::CityTest {
     marker.connectedMission.Reset(&mission);
     return marker;
   }
-  NAVO_FreeRoamMission& Mission(bool timeLimited, float time) {
-    auto& m = world.CreateObject("Mission").AddComponent<NAVO_FreeRoamMission>();
+  NAVO_MissionObjective_Free& Mission(bool timeLimited, float time) {
+    auto& m = world.CreateObject("Mission").AddComponent<NAVO_MissionObjective_Free>();
     m.timeLimited = timeLimited;
     m.time = time;
     m.sceneObject().SetActive(false);

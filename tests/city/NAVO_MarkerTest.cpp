@@ -4,7 +4,7 @@
 #include "city/Misc/NAVO_Marker.h"
 #include "city/Misc/NAVO_Marker_Car.h"
 #include "city/Misc/NAVO_Marker_Garage.h"
-#include "city/Missions/NAVO_FreeRoamMission.h"
+#include "city/Missions/NAVO_MissionObjective_Free.h"
 #include "city/Player/NAVO_Player.h"
 #include "city/UI/TaskInfoPanel.h"
 #include "engine/physics/BoxCollider.h"
@@ -23,7 +23,7 @@ class NAVO_MarkerTest : public city_test::CityTest {
     hud->TaskPanel.Reset(&world.CreateObject("TaskPanel"));
 
     markers = &world.CreateObject("Markers").AddComponent<NAVO_MarkerManager>();
-    mission = &world.CreateObject("Mission").AddComponent<NAVO_FreeRoamMission>();
+    mission = &world.CreateObject("Mission").AddComponent<NAVO_MissionObjective_Free>();
     mission->sceneObject().SetActive(false);
     engine::SceneObject& m = markers->sceneObject().CreateChild("MissionMarker");
     marker = &m.AddComponent<NAVO_Marker>();
@@ -46,7 +46,7 @@ class NAVO_MarkerTest : public city_test::CityTest {
   NAVO_GameplayManager* gm = nullptr;
   TaskInfoPanel* panel = nullptr;
   NAVO_MarkerManager* markers = nullptr;
-  NAVO_FreeRoamMission* mission = nullptr;
+  NAVO_MissionObjective_Free* mission = nullptr;
   NAVO_Marker* marker = nullptr;
   NAVO_Marker_Car* carMarker = nullptr;
 };

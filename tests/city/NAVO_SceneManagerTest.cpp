@@ -6,7 +6,7 @@
 #include "city/Managers/NAVO_MarkerManager.h"
 #include "city/Managers/NAVO_MissionObjectiveManager.h"
 #include "city/Managers/NAVO_SceneManager.h"
-#include "city/Missions/NAVO_FreeRoamMission.h"
+#include "city/Missions/NAVO_MissionObjective_Free.h"
 #include "city/Missions/NAVO_MissionObjectivePosition.h"
 #include "city/UI/NAVO_UI_MainMenuManager.h"
 #include "engine/audio/AudioListener.h"
@@ -41,7 +41,7 @@ TEST_F(NAVO_SceneManagerTest, WellSetUpGameplaySceneHasNothingToReport) {
   (void)gm;
   auto& sm = Directory(NAVO_SceneManager::LevelType::Gameplay);
   auto& markers = world.CreateObject("Markers").AddComponent<NAVO_MarkerManager>();
-  auto& mission = world.CreateObject("Mission").AddComponent<NAVO_FreeRoamMission>();
+  auto& mission = world.CreateObject("Mission").AddComponent<NAVO_MissionObjective_Free>();
   mission.transportToThisLocation.Reset(&world.CreateObject("P").AddComponent<NAVO_MissionObjectivePosition>());
   auto& marker = world.CreateObject("M").AddComponent<NAVO_Marker>();
   marker.connectedMission.Reset(&mission);
@@ -56,7 +56,7 @@ TEST_F(NAVO_SceneManagerTest, GameplayChecksNameEachProblemOnce) {
   gm.spawnPoint->transform().SetPosition({0, 1.5f, 15});
   auto& markers = world.CreateObject("Markers").AddComponent<NAVO_MarkerManager>();
   auto& lonely = world.CreateObject("Lonely").AddComponent<NAVO_Marker>();
-  auto& mission = world.CreateObject("Mission").AddComponent<NAVO_FreeRoamMission>();
+  auto& mission = world.CreateObject("Mission").AddComponent<NAVO_MissionObjective_Free>();
   auto& far = world.CreateObject("Far").AddComponent<NAVO_Marker>();
   far.connectedMission.Reset(&mission);
   markers.allMarkers = {&lonely, nullptr, &far};
