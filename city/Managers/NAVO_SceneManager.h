@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "city/Base/INAVO_CheckEditorError.h"
 #include "city/Base/NAVO_Singleton.h"
 
 class NAVO_GameplayManager;
@@ -20,7 +21,7 @@ class NAVO_SoundtrackManager;
 class VEKO_SceneManager;
 class VEKO_Camera;
 
-class NAVO_SceneManager : public NAVO_Singleton<NAVO_SceneManager> {
+class NAVO_SceneManager : public NAVO_Singleton<NAVO_SceneManager>, public INAVO_CheckEditorError {
  public:
   CD_COMPONENT(NAVO_SceneManager, NAVO_Singleton<NAVO_SceneManager>)
 
@@ -50,7 +51,7 @@ class NAVO_SceneManager : public NAVO_Singleton<NAVO_SceneManager> {
   // Design time: plain-language problems of the scene's set-up, in the order found; some are repaired on the way.
   std::vector<std::string> CheckMisconfigurations();
   // The same, or nothing when there is no problem.
-  virtual std::optional<std::vector<std::string>> CheckErrors();
+  std::optional<std::vector<std::string>> CheckErrors() override;
 
   void Awake() override { GetAllComponents(); }
 
