@@ -1,0 +1,3 @@
+#include "city/Base/ANAVO_Manager.h"
+
+CD_REGISTER(ANAVO_Manager)

@@ -1,0 +1,82 @@
+#include "city/Base/ANAVO_Vehicle.h"
+
+#include <string>
+
+#include "city/Misc/NAVO_EngineSmoke.h"
+#include "city/Misc/NAVO_HealthBar.h"
+#include "city/Settings/NAVO_Settings.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "vehicle/AI/VEKO_AI.h"
+#include "vehicle/Others/VEKO_OtherAddons.h"
+#include "vehicle/Vehicle/VEKO_CarController.h"
+
+CD_REGISTER(ANAVO_Vehicle)
+
+namespace {
+
+// The vehicle's own one, else a copy of the template named in the settings, placed on the vehicle's object.
+template <class T>
+T* FindOrPlace(engine::Ref<T>& cache, engine::SceneObject& owner, const std::string& (*templateName)()) {
+  if (!cache)
+    if (T* own = owner.GetComponent<T>()) cache.Reset(own);
+  if (cache) return cache.get();
+  const std::string& name = templateName();
+  if (name.empty()) return nullptr;
+  auto tmpl = engine::Assets::Template(name);
+  if (!tmpl) return nullptr;  // the asset cache has logged the missing template once
+  engine::SceneObject* copy = owner.world().Instantiate(*tmpl, &owner);
+  if (!copy) return nullptr;
+  T* placed = copy->GetComponent<T>();
+  if (!placed) {
+    engine::Log::Error("Template {} has no {} on its root.", name, T::StaticTypeName());
+    return nullptr;
+  }
+  copy->transform().SetLocalPosition(engine::Vector3::zero());
+  copy->transform().SetLocalRotation(engine::Quaternion::identity());
+  copy->transform().SetLocalPosition(copy->transform().localPosition() + placed->positionOffset);
+  cache.Reset(placed);
+  return placed;
+}
+
+const std::string& HealthBarTemplate() {
+  static const std::string none;
+  NAVO_Settings* s = NAVO_Settings::Instance();
+  return s ? s->healthBar : none;
+}
+const std::string& EngineSmokeTemplate() {
+  static const std::string none;
+  NAVO_Settings* s = NAVO_Settings::Instance();
+  return s ? s->engineSmoke : none;
+}
+
+}  // namespace
+
+ANAVO_Vehicle::~ANAVO_Vehicle() = default;
+
+VEKO_CarController* ANAVO_Vehicle::CarController() {
+  if (!carControllerCache) carControllerCache.Reset(GetComponent<VEKO_CarController>());
+  return carControllerCache.get();
+}
+
+VEKO_AI* ANAVO_Vehicle::AI() {
+  if (!aiCache)
+    if (VEKO_CarController* car = CarController())
+      if (VEKO_OtherAddons* addons = car->OtherAddonsManager()) aiCache.Reset(addons->AI());
+  return aiCache.get();
+}
+
+NAVO_HealthBar* ANAVO_Vehicle::HealthBar() { return FindOrPlace(healthBarCache, sceneObject(), &HealthBarTemplate); }
+
+NAVO_EngineSmoke* ANAVO_Vehicle::EngineSmoke() {
+  return FindOrPlace(engineSmokeCache, sceneObject(), &EngineSmokeTemplate);
+}
+
+void ANAVO_Vehicle::Wrecked() {
+  if (VEKO_CarController* car = CarController()) car->canControl = false;
+}
+
+void ANAVO_Vehicle::Finished() {
+  finished = true;
+  if (VEKO_CarController* car = CarController()) car->canControl = false;
+}

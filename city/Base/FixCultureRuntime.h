@@ -1,0 +1,6 @@
+#pragma once
+// Numbers are written and read with a full stop whatever the machine's language.
+class FixCultureRuntime {
+ public:
+  static void FixCulture();
+};

@@ -1,0 +1,3 @@
+#include "city/Base/NAVO_SpawnPoint.h"
+
+CD_REGISTER(NAVO_SpawnPoint)

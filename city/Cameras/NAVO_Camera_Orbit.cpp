@@ -1,0 +1,3 @@
+#include "city/Cameras/NAVO_Camera_Orbit.h"
+
+CD_REGISTER(NAVO_Camera_Orbit)

@@ -1,0 +1,3 @@
+#include "city/Cameras/NAVO_Minimap_Camera.h"
+
+CD_REGISTER(NAVO_Minimap_Camera)

@@ -1,0 +1,3 @@
+#include "city/Managers/NAVO_MainMenuManager.h"
+
+CD_REGISTER(NAVO_MainMenuManager)

@@ -1,0 +1,3 @@
+#include "city/Managers/NAVO_SoundtrackManager.h"
+
+CD_REGISTER(NAVO_SoundtrackManager)

@@ -1,0 +1,3 @@
+#include "city/Misc/NAVO_EngineSmoke.h"
+
+CD_REGISTER(NAVO_EngineSmoke)

@@ -1,0 +1,3 @@
+#include "city/Misc/NAVO_HealthBar.h"
+
+CD_REGISTER(NAVO_HealthBar)

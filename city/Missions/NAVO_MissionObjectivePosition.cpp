@@ -1,0 +1,3 @@
+#include "city/Missions/NAVO_MissionObjectivePosition.h"
+
+CD_REGISTER(NAVO_MissionObjectivePosition)

@@ -1,0 +1,14 @@
+#pragma once
+// The optional finish line of a checkpoint run: the player car crossing it wins the mission at once.
+#include "city/Missions/NAVO_MissionObjective_Checkpoint.h"
+#include "engine/core/Component.h"
+
+class NAVO_MissionObjective_Checkpoint_Finisher : public engine::Component {
+ public:
+  CD_COMPONENT(NAVO_MissionObjective_Checkpoint_Finisher, engine::Component)
+
+  engine::Ref<NAVO_MissionObjective_Checkpoint> mission;
+
+  void Awake() override;
+  void OnTriggerEnter(engine::Collider& other) override;
+};

@@ -1,0 +1,3 @@
+#include "city/UI/NewItemPanel.h"
+
+CD_REGISTER(NewItemPanel)

@@ -1,0 +1,3 @@
+#include "traffic/Vehicle/ZELM_CarController.h"
+
+CD_REGISTER(ZELM_CarController)
