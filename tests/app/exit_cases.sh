@@ -81,7 +81,7 @@ case $group in
     check "exit save fails once" 1 "Cannot save preferences" 1 \
       -- "$bin" --headless --assets "$assets" --scene DemoBlank --frames 3 --data-dir "$work/file/data"
     # Under a file-size limit the screenshot write fails and says so instead of the process being killed.
-    check "file-size limit" 1 "could not be written" 1 \
+    check "file-size limit" 1 "File too large" 1 \
       -- bash -c 'ulimit -f 1 && exec "$@"' _ "$bin" --assets "$assets" --frames 2 --width 320 --height 180 \
       --data-dir "$work/data" --screenshot "$work/limited.png"
     ;;

@@ -115,7 +115,7 @@ class ShippedAssets : public testing_support::WorldTest {
       auto t = Assets::Template(name);
       if (!t) return false;
       if (engine::Json scene = ScenePlacing(name); !scene.is_null())
-        return world.LoadSceneFromJson(scene, "Placing " + name, -1, path) != nullptr;
+        return world.LoadSceneFromJson(scene, "Placing " + name, -1, "scene placing " + name) != nullptr;
       return world.Instantiate(*t) != nullptr;
     }
     if (f.folder == "settings" && f.ext == ".json") {
