@@ -6,6 +6,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cctype>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -15,6 +16,9 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <fmt/ranges.h>
 
 #include "SdlInput.h"
 #include "engine/audio/AudioSystem.h"
@@ -148,6 +152,33 @@ int ParseCommandLine(int argc, char** argv, Options& opt) {
   return -1;
 }
 
+// The build index `--scene` asks for: a scene's name, else the one scene whose name starts with the
+// text in any case (so "--scene demo" is enough for a single demo scene); -1, said once, otherwise.
+int StartSceneIndex(const engine::World& world, const std::string& asked) {
+  if (int exact = world.BuildIndexOf(asked); exact >= 0) return exact;
+  auto lower = [](std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+  };
+  const std::string prefix = lower(asked);
+  int found = -1;
+  std::vector<std::string> matches;
+  for (size_t i = 0; i < world.buildList().size(); ++i) {
+    const std::string& name = world.buildList()[i];
+    if (!name.empty() && lower(name).rfind(prefix, 0) == 0) {
+      found = static_cast<int>(i);
+      matches.push_back(name);
+    }
+  }
+  if (matches.size() == 1) return found;
+  if (matches.empty())
+    engine::Log::Error("Scene \"{}\" is not in the build list", asked);
+  else
+    engine::Log::Error("Scene \"{}\" could be any of: {}", asked, fmt::join(matches, ", "));
+  return -1;
+}
+
 // Feeds the active scene's input script, when it names one; false when the named script is not built in.
 class ScriptFeeder {
  public:
@@ -200,11 +231,8 @@ int Run(engine::World& world, Options& opt) {
   }
   int start = 0;
   if (!opt.scene.empty()) {
-    start = world.BuildIndexOf(opt.scene);
-    if (start < 0) {
-      engine::Log::Error("Scene \"{}\" is not in the build list", opt.scene);
-      return kRunFailed;
-    }
+    start = StartSceneIndex(world, opt.scene);
+    if (start < 0) return kRunFailed;
   }
   if (!world.LoadSceneNow(start)) {
     engine::Log::Error("The start scene (build index {}) could not be loaded, so the game cannot run", start);

@@ -37,6 +37,7 @@ const bool kLoaderRegistered = [] {
     if (!Assets::ReadJsonFile(file, json)) return nullptr;
     auto m = std::dynamic_pointer_cast<PhysicsMaterial>(ReadRecord("PhysicsMaterial", json, file));
     if (!m) return nullptr;
+    m->SetName(std::string(name));  // ground lookups and logs tell materials apart by their asset name
     ClampRead(m->dynamicFriction, 0.0f, kMaxFriction, file, "dynamicFriction");
     ClampRead(m->staticFriction, 0.0f, kMaxFriction, file, "staticFriction");
     ClampRead(m->bounciness, 0.0f, 1.0f, file, "bounciness");

@@ -39,6 +39,7 @@ TEST_F(PhysicsMaterialFiles, ValuesOutsideTheirRangeAreClampedWithAWarning) {
   auto rubber = Assets::Load<PhysicsMaterial>("Rubber");
   ASSERT_NE(rubber, nullptr);
   EXPECT_EQ(rubber->dynamicFriction, 1.2f) << "friction above 1 is a real surface";
+  EXPECT_EQ(rubber->name(), "Rubber") << "a loaded material keeps its asset name";
   EXPECT_FALSE(log.Contains(LogLevel::Warning, ""));
 }
 
