@@ -2,7 +2,10 @@
 // and the generated scene loaded into a real world.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -179,11 +182,35 @@ TEST_F(CityWorldTest, EverySpotSitsOnTheGround) {
     spots.push_back(m.marker);
     spots.insert(spots.end(), m.spots.begin(), m.spots.end());
   }
-  EXPECT_GE(city.missions.size(), 4u);
   for (const auto& s : spots) {
     engine::RaycastHit hit;
     ASSERT_TRUE(Below(s.position, hit)) << s.name << " floats over nothing";
     EXPECT_NEAR(hit.point.y, s.position.y, 0.02) << s.name << " is not on the ground";
+  }
+}
+
+TEST_F(CityWorldTest, MissionRoutesRunOnRoadsWithEnoughSpots) {
+  struct Want {
+    const char* mission;
+    size_t atLeast;
+    bool onRoad;
+  };
+  const Want wants[] = {{"Mission_CheckpointRun", 5, true},
+                        {"Mission_ConeRun", 10, false},
+                        {"Mission_Race", 8, true},
+                        {"Mission_Pursuit", 8, true}};
+  const int roadLayer = engine::LayerMask::NameToLayer("CityRoad");
+  for (const Want& w : wants) {
+    auto it = std::find_if(city.missions.begin(), city.missions.end(), [&](const auto& m) { return m.name == w.mission; });
+    ASSERT_NE(it, city.missions.end()) << w.mission;
+    EXPECT_GE(it->spots.size(), w.atLeast) << w.mission;
+    ASSERT_NE(world.Find(std::string("Missions/") + w.mission + "/Marker"), nullptr) << w.mission;
+    if (!w.onRoad) continue;
+    for (const auto& s : it->spots) {
+      engine::RaycastHit hit;
+      ASSERT_TRUE(Below(s.position, hit) && hit.collider) << s.name;
+      EXPECT_EQ(hit.collider->sceneObject().layer(), roadLayer) << w.mission << " " << s.name << " is off the road";
+    }
   }
 }
 
