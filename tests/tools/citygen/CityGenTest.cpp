@@ -164,6 +164,12 @@ TEST_F(CityWorldTest, SceneLoadsWithoutWarnings) {
   EXPECT_NE(world.Find("StreetLamps/Lamp_0/Light"), nullptr);
 }
 
+TEST_F(CityWorldTest, BuildListHasTheMenuAtOneAndTheCityAtTwo) {
+  ASSERT_TRUE(world.LoadBuildList(engine::Assets::PathOf("scenes/build.json")));
+  EXPECT_EQ(world.BuildIndexOf("MainMenu"), 1);
+  EXPECT_EQ(world.BuildIndexOf(citygen::kSceneName), 2);
+}
+
 TEST_F(CityWorldTest, PlayerSpawnIsOnARoad) {
   const engine::SceneObject* spawn = world.Find("PlayerSpawn");
   ASSERT_NE(spawn, nullptr);
