@@ -14,6 +14,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/render/Mesh.h"
 #include "support/Harness.h"
 #include "tools/citygen/CityLayout.h"
 #include "tools/citygen/CityWriter.h"
@@ -259,5 +260,32 @@ TEST_F(CityWorldTest, LampLightsHangAtTheEndOfTheirArms) {
     EXPECT_NEAR(p.x, s.position.x + 1.6 * std::sin(yaw), 0.01) << s.name;
     EXPECT_NEAR(p.z, s.position.z + 1.6 * std::cos(yaw), 0.01) << s.name;
     EXPECT_NEAR(p.y, s.position.y + 5.7, 0.01) << s.name;
+  }
+}
+
+TEST_F(CityWorldTest, DrawnGeometryLiesWhereItsCollidersAre) {
+  struct Pair {
+    const char* mesh;
+    const char* collider;
+  };
+  // Meshes that cover exactly one collider's top: mirrored or shifted geometry shows at once.
+  const Pair pairs[] = {{"city/City_Sand", "City/Ground/CarPark"}, {"city/City_Asphalt", "City/Roads/Road_NS_0"}};
+  for (const Pair& p : pairs) {
+    auto mesh = engine::Assets::Load<engine::Mesh>(p.mesh);
+    ASSERT_TRUE(mesh) << p.mesh;
+    const engine::SceneObject* o = world.Find(p.collider);
+    ASSERT_NE(o, nullptr) << p.collider;
+    const engine::Collider* c = o->GetComponent<engine::Collider>();
+    ASSERT_NE(c, nullptr) << p.collider;
+    const engine::Bounds drawn = mesh->bounds(), solid = c->bounds();
+    if (std::string(p.mesh) == "city/City_Sand") {
+      EXPECT_NEAR(drawn.min().x, solid.min().x, 0.01) << p.mesh;
+      EXPECT_NEAR(drawn.max().z, solid.max().z, 0.01) << p.mesh;
+      EXPECT_NEAR(drawn.min().z, solid.min().z, 0.01) << p.mesh;
+    } else {
+      // The road mesh spans the whole grid, the first north-south road its full length.
+      EXPECT_NEAR(drawn.min().x, solid.min().x, 0.01) << p.mesh;
+      EXPECT_NEAR(drawn.max().z, solid.max().z, 0.01) << p.mesh;
+    }
   }
 }
