@@ -133,6 +133,40 @@ TEST(LaneNetwork, MalformedDataIsRefusedWithAReason) {
   EXPECT_FALSE(LaneNetwork::FromJson(engine::Json::object(), net, error));
 }
 
+TEST(CityLayout, EverySeedKeepsSpotsOnTheGroundAndBuildingsOffTheRoads) {
+  for (uint64_t seed = 1; seed <= 40; ++seed) {
+    const CityLayout city = CityLayout::Generate(seed);
+    for (auto kind : {citygen::BlockKind::Park, citygen::BlockKind::CarPark, citygen::BlockKind::Service})
+      ASSERT_NE(city.FindBlock(kind), nullptr) << "seed " << seed;
+    std::vector<citygen::Spot> spots{city.playerSpawn};
+    spots.insert(spots.end(), city.services.begin(), city.services.end());
+    spots.insert(spots.end(), city.lamps.begin(), city.lamps.end());
+    for (const auto& m : city.missions) {
+      spots.push_back(m.marker);
+      spots.insert(spots.end(), m.spots.begin(), m.spots.end());
+      if (m.name == "Mission_ConeRun") continue;
+      for (const auto& s : m.spots) {
+        EXPECT_TRUE(city.OnRoad(s.position.x, s.position.z)) << "seed " << seed << " " << s.name;
+      }
+    }
+    EXPECT_TRUE(city.OnRoad(city.playerSpawn.position.x, city.playerSpawn.position.z)) << "seed " << seed;
+    for (const auto& b : city.blocks)
+      for (const auto& bd : b.buildings) {
+        const citygen::Rect& f = bd.footprint;
+        for (double x : {f.x0, f.x1})
+          for (double z : {f.z0, f.z1}) {
+            EXPECT_FALSE(city.OnRoad(x, z)) << "seed " << seed << ": a building stands on a road";
+          }
+        for (const auto& s : spots) {
+          EXPECT_FALSE(f.Contains(s.position.x, s.position.z)) << "seed " << seed << ": " << s.name << " is inside a building";
+        }
+      }
+    for (const auto& s : spots) {
+      EXPECT_DOUBLE_EQ(s.position.y, city.GroundHeight(s.position.x, s.position.z)) << "seed " << seed << " " << s.name;
+    }
+  }
+}
+
 namespace {
 
 // The shipped city loaded as the game loads it: layer table, assets root, scene file.
