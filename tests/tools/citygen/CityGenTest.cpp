@@ -1,0 +1,325 @@
+// The city generator: byte-for-byte determinism, the checked-in city, the lane network and its validator,
+// and the generated scene loaded into a real world.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Layers.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/render/Mesh.h"
+#include "support/Harness.h"
+#include "tools/citygen/CityLayout.h"
+#include "tools/citygen/CityWriter.h"
+#include "tools/citygen/LaneNetwork.h"
+
+using citygen::CityLayout;
+using citygen::LaneNetwork;
+using testing_support::TempDir;
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::vector<std::string> Write(uint64_t seed, const TempDir& dir) {
+  std::vector<std::string> files;
+  EXPECT_TRUE(citygen::WriteCity(seed, dir.path(), &files));
+  return files;
+}
+
+bool HasFault(const std::vector<std::string>& faults, const std::string& fragment) {
+  for (const auto& f : faults)
+    if (f.find(fragment) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace
+
+TEST(CityGen, SameSeedWritesSameBytesAndAnotherSeedAnotherCity) {
+  TempDir a, b, c;
+  const auto files = Write(7, a);
+  ASSERT_EQ(files, Write(7, b));
+  Write(8, c);
+  ASSERT_FALSE(files.empty());
+  for (const auto& f : files) EXPECT_EQ(ReadAll(a.File(f)), ReadAll(b.File(f))) << f;
+  EXPECT_NE(ReadAll(a.File("scenes/Gameplay_night.json")), ReadAll(c.File("scenes/Gameplay_night.json")));
+}
+
+TEST(CityGen, CheckedInCityIsWhatTheGeneratorWrites) {
+  TempDir out;
+  const auto files = Write(citygen::kShippedSeed, out);
+  for (const auto& f : files)
+    EXPECT_TRUE(ReadAll(out.File(f)) == ReadAll(testing_support::SourceAssets() + "/" + f))
+        << f << " differs from the generator's output; run build/default/tools/citygen and commit the result";
+}
+
+TEST(LaneNetwork, ShippedNetworkLoadsAndValidates) {
+  engine::Json j;
+  ASSERT_TRUE(engine::Assets::ReadJsonFile(testing_support::SourceAssets() + "/traffic/Gameplay_night.lanes.json", j));
+  LaneNetwork net;
+  std::string error;
+  ASSERT_TRUE(LaneNetwork::FromJson(j, net, error)) << error;
+  EXPECT_EQ(citygen::Validate(net), std::vector<std::string>{});
+  EXPECT_EQ(net.junctions.size(), static_cast<size_t>(CityLayout::kLines * CityLayout::kLines));
+  EXPECT_EQ(net.noSpawnZones.size(), net.junctions.size());
+  // Every approach to a signalled junction has a stop line; the four ring corners have none.
+  size_t approaches = 0;
+  for (const auto& jn : net.junctions)
+    if (jn.signalled) approaches += static_cast<size_t>(jn.roads);
+  EXPECT_EQ(net.stopLines.size(), approaches);
+  for (const auto& l : net.lanes)
+    for (size_t k = 1; k < l.waypoints.size(); ++k) {
+      const citygen::Vec3 step = l.waypoints[k] - l.waypoints[k - 1];
+      EXPECT_GT(step.x * l.direction.x + step.z * l.direction.z, 0) << "waypoints run against Lane_" << l.id;
+    }
+}
+
+TEST(LaneNetwork, ValidatorReportsEachKindOfFault) {
+  const LaneNetwork good = LaneNetwork::Build(CityLayout::Generate(citygen::kShippedSeed));
+  ASSERT_TRUE(citygen::Validate(good).empty());
+  struct Case {
+    const char* what;
+    std::function<void(LaneNetwork&)> damage;
+    const char* fault;
+  };
+  const Case cases[] = {
+      {"dead end", [](LaneNetwork& n) {
+         for (int t : n.lanes[5].next) std::erase(n.lanes[static_cast<size_t>(t)].previous, 5);
+         n.lanes[5].next.clear();
+       }, "Lane_5 is a dead end"},
+      {"one-sided link", [](LaneNetwork& n) { n.lanes[3].next.push_back(n.lanes[9].id); }, "which does not list it as previous"},
+      {"one-sided back link", [](LaneNetwork& n) { n.lanes[4].previous.push_back(2); }, "which does not link to it"},
+      {"index outside the list", [](LaneNetwork& n) { n.lanes[1].next.push_back(100000); }, "missing lane 100000"},
+      {"lane cut off", [](LaneNetwork& n) {
+         for (auto& l : n.lanes) std::erase(l.next, 12), std::erase(l.previous, 12);
+         n.lanes[12].next.clear();
+         n.lanes[12].previous.clear();
+       }, "Lane_12 cannot be reached from Lane_0"},
+      {"one-way edge", [](LaneNetwork& n) {
+         for (auto& l : n.lanes)
+           if (l.edge == 0) l.edge = 1;
+       }, "road edge 0 is not driveable both ways"},
+      {"too few waypoints", [](LaneNetwork& n) { n.lanes[7].waypoints.resize(1); }, "Lane_7 has fewer than two waypoints"},
+      {"stop line on a passing lane", [](LaneNetwork& n) { n.stopLines[0].lanes.push_back(n.lanes.size() - 1); },
+       "which does not arrive there"},
+  };
+  for (const Case& c : cases) {
+    LaneNetwork n = good;
+    c.damage(n);
+    const auto faults = citygen::Validate(n);
+    EXPECT_TRUE(HasFault(faults, c.fault)) << c.what << ": " << (faults.empty() ? "no fault" : faults.front());
+  }
+}
+
+TEST(LaneNetwork, MalformedDataIsRefusedWithAReason) {
+  engine::Json j = LaneNetwork::Build(CityLayout::Generate(3)).ToJson();
+  j["lanes"][0]["waypoints"][0]["position"] = engine::Json::array({1, 2});
+  LaneNetwork net;
+  std::string error;
+  EXPECT_FALSE(LaneNetwork::FromJson(j, net, error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(LaneNetwork::FromJson(engine::Json::object(), net, error));
+}
+
+TEST(CityLayout, EverySeedKeepsSpotsOnTheGroundAndBuildingsOffTheRoads) {
+  for (uint64_t seed = 1; seed <= 40; ++seed) {
+    const CityLayout city = CityLayout::Generate(seed);
+    for (auto kind : {citygen::BlockKind::Park, citygen::BlockKind::CarPark, citygen::BlockKind::Service})
+      ASSERT_NE(city.FindBlock(kind), nullptr) << "seed " << seed;
+    std::vector<citygen::Spot> spots{city.playerSpawn};
+    spots.insert(spots.end(), city.services.begin(), city.services.end());
+    spots.insert(spots.end(), city.lamps.begin(), city.lamps.end());
+    for (const auto& m : city.missions) {
+      spots.push_back(m.marker);
+      spots.insert(spots.end(), m.spots.begin(), m.spots.end());
+      if (m.name == "Mission_ConeRun") continue;
+      for (const auto& s : m.spots) {
+        EXPECT_TRUE(city.OnRoad(s.position.x, s.position.z)) << "seed " << seed << " " << s.name;
+      }
+    }
+    EXPECT_TRUE(city.OnRoad(city.playerSpawn.position.x, city.playerSpawn.position.z)) << "seed " << seed;
+    for (const auto& b : city.blocks)
+      for (const auto& bd : b.buildings) {
+        const citygen::Rect& f = bd.footprint;
+        for (double x : {f.x0, f.x1})
+          for (double z : {f.z0, f.z1}) {
+            EXPECT_FALSE(city.OnRoad(x, z)) << "seed " << seed << ": a building stands on a road";
+          }
+        for (const auto& s : spots) {
+          EXPECT_FALSE(f.Contains(s.position.x, s.position.z)) << "seed " << seed << ": " << s.name << " is inside a building";
+        }
+      }
+    for (const auto& s : spots) {
+      EXPECT_DOUBLE_EQ(s.position.y, city.GroundHeight(s.position.x, s.position.z)) << "seed " << seed << " " << s.name;
+    }
+  }
+}
+
+namespace {
+
+// The shipped city loaded as the game loads it: layer table, assets root, scene file.
+class CityWorldTest : public testing_support::WorldTest {
+ protected:
+  CityWorldTest() : city(CityLayout::Generate(citygen::kShippedSeed)) {
+    engine::Assets::SetRoot(testing_support::SourceAssets());
+    engine::Layers::LoadTable(engine::Assets::PathOf("settings/TagsAndLayers.json"));
+    engine::Json scene;
+    EXPECT_TRUE(engine::Assets::ReadJsonFile(engine::Assets::PathOf("scenes/Gameplay_night.json"), scene));
+    EXPECT_NE(world.LoadSceneFromJson(scene, "Gameplay_night", 2, "scenes/Gameplay_night.json"), nullptr);
+    Frames(1);
+  }
+  ~CityWorldTest() override { engine::Layers::ResetToDefaults(); }
+  // What lies straight below a point 2 m above `p`.
+  bool Below(citygen::Vec3 p, engine::RaycastHit& hit) {
+    const engine::Vector3 from{static_cast<float>(p.x), static_cast<float>(p.y + 2), static_cast<float>(p.z)};
+    return engine::Physics::Raycast(from, {0, -1, 0}, hit, 10.0f);
+  }
+  CityLayout city;
+};
+
+}  // namespace
+
+TEST_F(CityWorldTest, SceneLoadsWithoutWarnings) {
+  for (const auto& line : log.lines()) EXPECT_LT(line.level, engine::LogLevel::Warning) << line.text;
+  EXPECT_NE(world.Find("Managers"), nullptr);
+  EXPECT_NE(world.Find("Missions/Mission_CheckpointRun/Gate_4"), nullptr);
+  EXPECT_NE(world.Find("Missions/Mission_ConeRun/Cone_9"), nullptr);
+  EXPECT_NE(world.Find("StreetLamps/Lamp_0/Light"), nullptr);
+}
+
+TEST_F(CityWorldTest, BuildListHasTheMenuAtOneAndTheCityAtTwo) {
+  ASSERT_TRUE(world.LoadBuildList(engine::Assets::PathOf("scenes/build.json")));
+  EXPECT_EQ(world.BuildIndexOf("MainMenu"), 1);
+  EXPECT_EQ(world.BuildIndexOf(citygen::kSceneName), 2);
+}
+
+TEST_F(CityWorldTest, PlayerSpawnIsOnARoad) {
+  const engine::SceneObject* spawn = world.Find("PlayerSpawn");
+  ASSERT_NE(spawn, nullptr);
+  engine::RaycastHit hit;
+  ASSERT_TRUE(Below(city.playerSpawn.position, hit));
+  ASSERT_TRUE(hit.collider);
+  EXPECT_EQ(hit.collider->sceneObject().layer(), engine::LayerMask::NameToLayer("CityRoad"));
+  EXPECT_NEAR(hit.point.y, spawn->transform().position().y, 0.05f);
+}
+
+TEST_F(CityWorldTest, EverySpotSitsOnTheGround) {
+  std::vector<citygen::Spot> spots{city.playerSpawn};
+  spots.insert(spots.end(), city.services.begin(), city.services.end());
+  spots.insert(spots.end(), city.lamps.begin(), city.lamps.end());
+  for (const auto& m : city.missions) {
+    spots.push_back(m.marker);
+    spots.insert(spots.end(), m.spots.begin(), m.spots.end());
+  }
+  for (const auto& s : spots) {
+    engine::RaycastHit hit;
+    ASSERT_TRUE(Below(s.position, hit)) << s.name << " floats over nothing";
+    EXPECT_NEAR(hit.point.y, s.position.y, 0.02) << s.name << " is not on the ground";
+  }
+}
+
+TEST_F(CityWorldTest, MissionRoutesRunOnRoadsWithEnoughSpots) {
+  struct Want {
+    const char* mission;
+    size_t atLeast;
+    bool onRoad;
+  };
+  const Want wants[] = {{"Mission_CheckpointRun", 5, true},
+                        {"Mission_ConeRun", 10, false},
+                        {"Mission_Race", 8, true},
+                        {"Mission_Pursuit", 8, true}};
+  const int roadLayer = engine::LayerMask::NameToLayer("CityRoad");
+  for (const Want& w : wants) {
+    auto it = std::find_if(city.missions.begin(), city.missions.end(), [&](const auto& m) { return m.name == w.mission; });
+    ASSERT_NE(it, city.missions.end()) << w.mission;
+    EXPECT_GE(it->spots.size(), w.atLeast) << w.mission;
+    ASSERT_NE(world.Find(std::string("Missions/") + w.mission + "/Marker"), nullptr) << w.mission;
+    if (!w.onRoad) continue;
+    for (const auto& s : it->spots) {
+      engine::RaycastHit hit;
+      ASSERT_TRUE(Below(s.position, hit) && hit.collider) << s.name;
+      EXPECT_EQ(hit.collider->sceneObject().layer(), roadLayer) << w.mission << " " << s.name << " is off the road";
+    }
+  }
+}
+
+TEST_F(CityWorldTest, GroundsCarryTheirPhysicsMaterialsAndRampsRise) {
+  const citygen::Block* carPark = city.FindBlock(citygen::BlockKind::CarPark);
+  ASSERT_NE(carPark, nullptr);
+  struct Probe {
+    citygen::Vec3 at;
+    const char* material;
+  };
+  const Probe probes[] = {{{0, 0, 250}, "VEKO_Asphalt"},
+                          {{city.parkGrass.cx(), 0.2, city.parkGrass.cz()}, "VEKO_Grass"},
+                          {{carPark->area.cx() - 30, 0, carPark->area.cz()}, "VEKO_Sand"},
+                          {{0, 0, 650}, "VEKO_Grass"}};
+  for (const Probe& p : probes) {
+    engine::RaycastHit hit;
+    ASSERT_TRUE(Below(p.at, hit)) << p.material;
+    ASSERT_TRUE(hit.collider && hit.collider->sharedMaterial()) << p.material;
+    // Loaded materials are shared, so the collider holds the very asset of that name.
+    EXPECT_EQ(hit.collider->sharedMaterial(), engine::Assets::Load<engine::PhysicsMaterial>(p.material).get())
+        << p.material;
+  }
+  for (const auto& r : city.ramps) {
+    // Half way up the slope the ground is half the ramp's height.
+    citygen::Vec3 mid = r.start;
+    mid.z += (r.reversed ? -1 : 1) * r.length / 2;
+    engine::RaycastHit hit;
+    ASSERT_TRUE(Below(mid + citygen::Vec3{0, r.height, 0}, hit));
+    EXPECT_NEAR(hit.point.y, r.height / 2, 0.05);
+  }
+}
+
+TEST_F(CityWorldTest, LampLightsHangAtTheEndOfTheirArms) {
+  for (size_t k = 0; k < city.lamps.size(); k += 37) {
+    const citygen::Spot& s = city.lamps[k];
+    const engine::SceneObject* light = world.Find("StreetLamps/" + s.name + "/Light");
+    ASSERT_NE(light, nullptr) << s.name;
+    const double yaw = s.yaw * 3.14159265358979 / 180;
+    const engine::Vector3 p = light->transform().position();
+    EXPECT_NEAR(p.x, s.position.x + 1.6 * std::sin(yaw), 0.01) << s.name;
+    EXPECT_NEAR(p.z, s.position.z + 1.6 * std::cos(yaw), 0.01) << s.name;
+    EXPECT_NEAR(p.y, s.position.y + 5.7, 0.01) << s.name;
+  }
+}
+
+TEST_F(CityWorldTest, DrawnGeometryLiesWhereItsCollidersAre) {
+  struct Pair {
+    const char* mesh;
+    const char* collider;
+  };
+  // Meshes that cover exactly one collider's top: mirrored or shifted geometry shows at once.
+  const Pair pairs[] = {{"city/City_Sand", "City/Ground/CarPark"}, {"city/City_Asphalt", "City/Roads/Road_NS_0"}};
+  for (const Pair& p : pairs) {
+    auto mesh = engine::Assets::Load<engine::Mesh>(p.mesh);
+    ASSERT_TRUE(mesh) << p.mesh;
+    const engine::SceneObject* o = world.Find(p.collider);
+    ASSERT_NE(o, nullptr) << p.collider;
+    const engine::Collider* c = o->GetComponent<engine::Collider>();
+    ASSERT_NE(c, nullptr) << p.collider;
+    const engine::Bounds drawn = mesh->bounds(), solid = c->bounds();
+    if (std::string(p.mesh) == "city/City_Sand") {
+      EXPECT_NEAR(drawn.min().x, solid.min().x, 0.01) << p.mesh;
+      EXPECT_NEAR(drawn.max().z, solid.max().z, 0.01) << p.mesh;
+      EXPECT_NEAR(drawn.min().z, solid.min().z, 0.01) << p.mesh;
+    } else {
+      // The road mesh spans the whole grid, the first north-south road its full length.
+      EXPECT_NEAR(drawn.min().x, solid.min().x, 0.01) << p.mesh;
+      EXPECT_NEAR(drawn.max().z, solid.max().z, 0.01) << p.mesh;
+    }
+  }
+}

@@ -1,0 +1,415 @@
+#include "tools/citygen/CityWriter.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+
+#include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/storage/FileUtil.h"
+#include "tools/citygen/CityLayout.h"
+#include "tools/citygen/LaneNetwork.h"
+
+namespace citygen {
+namespace {
+
+using engine::Json;
+constexpr double kPi = 3.14159265358979323846;
+
+double Mm(double v) {
+  const double r = std::round(v * 1000) / 1000;
+  return r == 0 ? 0.0 : r;
+}
+Json J(Vec3 v) { return Json::array({Mm(v.x), Mm(v.y), Mm(v.z)}); }
+Json J(double x, double y, double z) { return J(Vec3{x, y, z}); }
+Vec3 Cross(Vec3 a, Vec3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+double Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+// Triangles in the game's axes, written as a right-handed OBJ (z mirrored) with faces wound outward.
+class ObjMesh {
+ public:
+  void Tri(Vec3 a, Vec3 b, Vec3 c, Vec3 normal) {
+    const Vec3 n = Obj(normal);
+    Vec3 oa = Obj(a), ob = Obj(b), oc = Obj(c);
+    if (Dot(Cross(ob - oa, oc - oa), n) < 0) std::swap(ob, oc);
+    const int ni = static_cast<int>(normals_.size()) + 1;
+    normals_.push_back(n);
+    const int base = static_cast<int>(vertices_.size()) + 1;
+    vertices_.insert(vertices_.end(), {oa, ob, oc});
+    faces_.push_back({base, base + 1, base + 2, ni});
+  }
+  // Four corners in order round a flat face; the two triangles share them.
+  void Quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 normal) {
+    const Vec3 n = Obj(normal);
+    Vec3 oa = Obj(a), ob = Obj(b), oc = Obj(c), od = Obj(d);
+    if (Dot(Cross(ob - oa, oc - oa), n) < 0) std::swap(ob, od);
+    const int ni = static_cast<int>(normals_.size()) + 1;
+    normals_.push_back(n);
+    const int base = static_cast<int>(vertices_.size()) + 1;
+    vertices_.insert(vertices_.end(), {oa, ob, oc, od});
+    faces_.push_back({base, base + 1, base + 2, ni});
+    faces_.push_back({base, base + 2, base + 3, ni});
+  }
+  // A flat quad over a rectangle at height y, facing up.
+  void Top(const Rect& r, double y) { Quad({r.x0, y, r.z0}, {r.x1, y, r.z0}, {r.x1, y, r.z1}, {r.x0, y, r.z1}, {0, 1, 0}); }
+  // An axis-aligned box; `bottom` false leaves out the face that sits on the ground.
+  void Box(Vec3 lo, Vec3 hi, bool bottom = true) {
+    const double x0 = lo.x, y0 = lo.y, z0 = lo.z, x1 = hi.x, y1 = hi.y, z1 = hi.z;
+    Quad({x0, y1, z0}, {x1, y1, z0}, {x1, y1, z1}, {x0, y1, z1}, {0, 1, 0});
+    if (bottom) Quad({x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {x0, y0, z1}, {0, -1, 0});
+    Quad({x0, y0, z0}, {x1, y0, z0}, {x1, y1, z0}, {x0, y1, z0}, {0, 0, -1});
+    Quad({x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}, {0, 0, 1});
+    Quad({x0, y0, z0}, {x0, y0, z1}, {x0, y1, z1}, {x0, y1, z0}, {-1, 0, 0});
+    Quad({x1, y0, z0}, {x1, y0, z1}, {x1, y1, z1}, {x1, y1, z0}, {1, 0, 0});
+  }
+  // A horizontal strip of `width` along a -> b.
+  void Strip(Vec3 a, Vec3 b, double width, double y) {
+    const Vec3 d = b - a;
+    const double len = Length(d);
+    if (len <= 0) return;
+    const Vec3 side = RightOf(d * (1 / len)) * (width / 2);
+    a.y = b.y = y;
+    Quad(a - side, a + side, b + side, b - side, {0, 1, 0});
+  }
+  std::string Text(const std::string& header) const {
+    std::string out = "# " + header + "\n";
+    char buf[128];
+    for (Vec3 v : vertices_) {
+      std::snprintf(buf, sizeof buf, "v %.3f %.3f %.3f\n", Mm(v.x), Mm(v.y), Mm(v.z));
+      out += buf;
+    }
+    for (Vec3 n : normals_) {
+      std::snprintf(buf, sizeof buf, "vn %.4f %.4f %.4f\n", Zero(n.x), Zero(n.y), Zero(n.z));
+      out += buf;
+    }
+    for (const auto& f : faces_) {
+      std::snprintf(buf, sizeof buf, "f %d//%d %d//%d %d//%d\n", f[0], f[3], f[1], f[3], f[2], f[3]);
+      out += buf;
+    }
+    return out;
+  }
+
+ private:
+  static Vec3 Obj(Vec3 v) { return {v.x, v.y, -v.z}; }
+  static double Zero(double v) {
+    const double r = std::round(v * 10000) / 10000;
+    return r == 0 ? 0.0 : r;
+  }
+  std::vector<Vec3> vertices_, normals_;
+  std::vector<std::array<int, 4>> faces_;
+};
+
+// A ramp as a closed wedge: the slope, the drop at its high end, two sides and the floor.
+void Wedge(ObjMesh& m, const Ramp& r) {
+  const double s = r.reversed ? -1 : 1, hw = r.width / 2;
+  const double x = r.start.x, y = r.start.y, z0 = r.start.z, z1 = r.start.z + s * r.length;
+  const double a = std::atan2(r.height, r.length);
+  const Vec3 A{x - hw, y, z0}, B{x + hw, y, z0}, C{x + hw, y + r.height, z1}, D{x - hw, y + r.height, z1},
+      E{x + hw, y, z1}, F{x - hw, y, z1};
+  m.Quad(A, B, C, D, {0, std::cos(a), -s * std::sin(a)});
+  m.Quad(F, E, C, D, {0, 0, s});
+  m.Tri(A, F, D, {-1, 0, 0});
+  m.Tri(B, E, C, {1, 0, 0});
+  m.Quad(A, B, E, F, {0, -1, 0});
+}
+
+Json Object(const std::string& name, Vec3 position) {
+  Json o = Json::object();
+  o["name"] = name;
+  o["position"] = J(position);
+  return o;
+}
+
+Json SpotObject(const citygen::Spot& s) {
+  Json o = Object(s.name, s.position);
+  o["rotation"] = J(0, s.yaw, 0);
+  return o;
+}
+
+Json BoxObject(const std::string& name, Vec3 centre, Vec3 size, const std::string& material) {
+  Json o = Object(name, centre);
+  Json c = {{"type", "BoxCollider"}, {"size", J(size)}};
+  if (!material.empty()) c["material"] = material;
+  o["components"] = Json::array({c});
+  return o;
+}
+
+// A collider box whose top face lies at `top` over rectangle r.
+Json SlabObject(const std::string& name, const Rect& r, double top, double depth, const std::string& material) {
+  return BoxObject(name, {r.cx(), top - depth / 2, r.cz()}, {r.x1 - r.x0, depth, r.z1 - r.z0}, material);
+}
+
+Json MaterialFile(std::array<double, 4> rgba, bool unlit) {
+  Json m = Json::object();
+  if (unlit) m["shader"] = "Unlit";
+  m["colors"] = {{"_Color", Json::array({rgba[0], rgba[1], rgba[2], rgba[3]})}};
+  return m;
+}
+
+// Lane data is large: one record per line keeps it readable and its diffs small.
+std::string LinesPerRecord(const Json& j) {
+  std::string out = "{\n";
+  bool first = true;
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    if (!first) out += ",\n";
+    first = false;
+    out += " " + Json(it.key()).dump() + ": ";
+    if (it->is_array()) {
+      out += "[\n";
+      for (size_t k = 0; k < it->size(); ++k) out += "  " + (*it)[k].dump() + (k + 1 < it->size() ? ",\n" : "\n");
+      out += " ]";
+    } else {
+      out += it->dump();
+    }
+  }
+  return out + "\n}\n";
+}
+
+}  // namespace
+
+bool WriteCity(uint64_t seed, const std::string& assetsRoot, std::vector<std::string>* written) {
+  const CityLayout city = CityLayout::Generate(seed);
+  const LaneNetwork net = LaneNetwork::Build(city);
+  std::map<std::string, std::string> files;  // relative path -> text, written in name order
+  const std::string header = "citygen seed " + std::to_string(seed);
+
+  // ---- materials ----
+  struct Mat {
+    const char* name;
+    std::array<double, 4> rgba;
+    bool unlit;
+  };
+  const Mat mats[] = {{"CityAsphalt", {0.16, 0.16, 0.17, 1}, false}, {"CityLineWhite", {0.85, 0.85, 0.8, 1}, false},
+                      {"CityConcrete", {0.5, 0.5, 0.48, 1}, false},  {"CityKerb", {0.7, 0.7, 0.68, 1}, false},
+                      {"CityGrass", {0.18, 0.36, 0.14, 1}, false},   {"CitySand", {0.72, 0.62, 0.42, 1}, false},
+                      {"CityBuildingA", {0.45, 0.42, 0.4, 1}, false}, {"CityBuildingB", {0.3, 0.34, 0.4, 1}, false},
+                      {"CityMetal", {0.2, 0.21, 0.22, 1}, false},    {"CityLampGlow", {1.0, 0.86, 0.55, 1}, true}};
+  for (const Mat& m : mats) files[std::string("materials/city/") + m.name + ".json"] = MaterialFile(m.rgba, m.unlit).dump(1) + "\n";
+
+  // ---- merged meshes, one per material ----
+  std::map<std::string, ObjMesh> meshes;  // mesh name -> geometry
+  std::map<std::string, std::string> meshMaterial;
+  auto mesh = [&](const std::string& name, const std::string& material) -> ObjMesh& {
+    meshMaterial[name] = material;
+    return meshes[name];
+  };
+  ObjMesh& road = mesh("City_Asphalt", "CityAsphalt");
+  for (const Road& r : city.roads) road.Top(r.surface, 0);
+  ObjMesh& lines = mesh("City_RoadLines", "CityLineWhite");
+  for (const Lane& l : net.lanes) {
+    const Vec3 left = RightOf(l.direction) * (-CityLayout::kLaneWidth / 2);
+    const bool positive = l.direction.x + l.direction.z > 0;
+    if (l.laneIndex == 0 && positive) {
+      lines.Strip(l.waypoints.front() + left, l.waypoints.back() + left, 0.15, 0.01);
+    } else if (l.laneIndex > 0) {
+      // Lane dividers dashed: 3 m of paint every 9 m.
+      const Vec3 a = l.waypoints.front() + left, b = l.waypoints.back() + left;
+      const double len = Length(b - a);
+      for (double t = 0; t + 3 <= len; t += 9) lines.Strip(a + (b - a) * (t / len), a + (b - a) * ((t + 3) / len), 0.12, 0.01);
+    }
+  }
+  for (const StopLine& s : net.stopLines) {
+    const Vec3 across = RightOf(s.direction) * (s.width / 2);
+    const Vec3 back = s.direction * 0.2;
+    lines.Strip(s.position - across + back, s.position + across + back, 0.4, 0.01);
+  }
+  ObjMesh& concrete = mesh("City_Sidewalks", "CityConcrete");
+  ObjMesh& kerb = mesh("City_Kerbs", "CityKerb");
+  ObjMesh& grass = mesh("City_Grass", "CityGrass");
+  ObjMesh& sand = mesh("City_Sand", "CitySand");
+  ObjMesh* buildings[2] = {&mesh("City_BuildingsA", "CityBuildingA"), &mesh("City_BuildingsB", "CityBuildingB")};
+  const double kh = CityLayout::kKerbHeight, kw = CityLayout::kKerbWidth;
+  for (const Block& b : city.blocks) {
+    const Rect& a = b.area;
+    if (b.kind == BlockKind::Buildings || b.kind == BlockKind::Park) {
+      concrete.Box({a.x0, -0.05, a.z0}, {a.x1, kh, a.z1}, false);
+      // The kerb stands a little proud of the slab so the two faces do not fight.
+      const double e = 0.02, top = kh + 0.01;
+      kerb.Box({a.x0 - e, 0, a.z0 - e}, {a.x1 + e, top, a.z0 + kw}, false);
+      kerb.Box({a.x0 - e, 0, a.z1 - kw}, {a.x1 + e, top, a.z1 + e}, false);
+      kerb.Box({a.x0 - e, 0, a.z0 + kw}, {a.x0 + kw, top, a.z1 - kw}, false);
+      kerb.Box({a.x1 - kw, 0, a.z0 + kw}, {a.x1 + e, top, a.z1 - kw}, false);
+    }
+    if (b.kind == BlockKind::CarPark) sand.Top(a, 0);
+    if (b.kind == BlockKind::Service) road.Top(a, 0);
+    for (const Building& bd : b.buildings)
+      buildings[bd.material]->Box({bd.footprint.x0, kh, bd.footprint.z0}, {bd.footprint.x1, kh + bd.height, bd.footprint.z1});
+  }
+  const Rect& pg = city.parkGrass;
+  grass.Box({pg.x0, kh - 0.01, pg.z0}, {pg.x1, kh + 0.05, pg.z1}, false);
+  for (const Rect& r : city.outerGrass) grass.Top(r, 0);
+  for (const Ramp& r : city.ramps) Wedge(concrete, r);
+  ObjMesh& poles = mesh("City_LampPoles", "CityMetal");
+  ObjMesh& heads = mesh("City_LampHeads", "CityLampGlow");
+  constexpr double kPole = 6.0, kArm = 1.6;
+  for (const citygen::Spot& s : city.lamps) {
+    const Vec3 p = s.position, d{std::round(std::sin(s.yaw * kPi / 180)), 0, std::round(std::cos(s.yaw * kPi / 180))};
+    poles.Box({p.x - 0.1, p.y, p.z - 0.1}, {p.x + 0.1, p.y + kPole, p.z + 0.1}, false);
+    const Vec3 tip = p + d * kArm;
+    poles.Box({std::min(p.x, tip.x) - 0.06, p.y + kPole - 0.12, std::min(p.z, tip.z) - 0.06},
+              {std::max(p.x, tip.x) + 0.06, p.y + kPole, std::max(p.z, tip.z) + 0.06});
+    heads.Box({tip.x - 0.25, p.y + kPole - 0.22, tip.z - 0.25}, {tip.x + 0.25, p.y + kPole - 0.1, tip.z + 0.25});
+  }
+  for (const auto& [name, m] : meshes) files["meshes/city/" + name + ".obj"] = m.Text(header + ", " + name);
+
+  // ---- street lamp template: the light at the arm's end, above the road ----
+  {
+    Json light = {{"name", "Light"},
+                  {"position", J(0, kPole - 0.3, kArm)},
+                  {"components", Json::array({{{"type", "Light"},
+                                               {"fields",
+                                                {{"type", 2},
+                                                 {"intensity", 1.4},
+                                                 {"range", 22},
+                                                 {"color", Json::array({1.0, 0.8, 0.5, 1.0})}}}}})}};
+    Json t = {{"name", "CityStreetLamp"}, {"children", Json::array({light})}};
+    files["templates/city/CityStreetLamp.json"] = t.dump(1) + "\n";
+  }
+
+  // ---- the scene ----
+  Json objects = Json::array();
+  {
+    const Vec3 sp = city.playerSpawn.position;
+    Json cam = Object("Main Camera", {sp.x, 5, sp.z - 16});
+    cam["tag"] = "MainCamera";
+    cam["rotation"] = J(10, 0, 0);
+    cam["components"] = Json::array({{{"type", "Camera"},
+                                      {"fieldOfView", 60},
+                                      {"farClipPlane", 1500},
+                                      {"clearFlags", 1},
+                                      {"backgroundColor", Json::array({0.02, 0.03, 0.07, 1.0})}}});
+    objects.push_back(cam);
+  }
+  {
+    Json moon = Object("Moon", {0, 0, 0});
+    moon["rotation"] = J(35, 150, 0);
+    moon["components"] = Json::array(
+        {{{"type", "Light"},
+          {"fields", {{"type", 1}, {"intensity", 0.25}, {"color", Json::array({0.55, 0.62, 0.85, 1.0})}}}}});
+    objects.push_back(moon);
+  }
+  objects.push_back(Object("Managers", {0, 0, 0}));
+  objects.push_back(SpotObject(city.playerSpawn));
+
+  Json cityRoot = Object("City", {0, 0, 0});
+  Json children = Json::array();
+  {
+    Json meshRoot = Object("Meshes", {0, 0, 0});
+    Json ms = Json::array();
+    for (const auto& [name, material] : meshMaterial) {
+      Json o = Object(name, {0, 0, 0});
+      o["components"] = Json::array({{{"type", "MeshFilter"}, {"mesh", "city/" + name}},
+                                     {{"type", "MeshRenderer"}, {"materials", Json::array({"city/" + material})}}});
+      ms.push_back(o);
+    }
+    meshRoot["children"] = ms;
+    children.push_back(meshRoot);
+  }
+  {
+    Json roads = Object("Roads", {0, 0, 0});
+    Json rs = Json::array();
+    for (size_t k = 0; k < city.roads.size(); ++k) {
+      const Road& r = city.roads[k];
+      const int line = static_cast<int>(k) % CityLayout::kLines;
+      Json o = SlabObject((r.alongZ ? "Road_NS_" : "Road_EW_") + std::to_string(line), r.surface, 0, 1, "VEKO_Asphalt");
+      o["layer"] = "CityRoad";
+      rs.push_back(o);
+    }
+    roads["children"] = rs;
+    children.push_back(roads);
+  }
+  {
+    Json ground = Object("Ground", {0, 0, 0});
+    Json gs = Json::array();
+    for (const Block& b : city.blocks) {
+      const std::string id = std::to_string(b.i) + "_" + std::to_string(b.j);
+      switch (b.kind) {
+        case BlockKind::Buildings: gs.push_back(SlabObject("Sidewalk_" + id, b.area, kh, 0.65, "")); break;
+        case BlockKind::Park:
+          gs.push_back(SlabObject("Sidewalk_" + id, b.area, kh, 0.65, ""));
+          gs.push_back(SlabObject("ParkGrass", city.parkGrass, kh + 0.05, 0.3, "VEKO_Grass"));
+          break;
+        case BlockKind::CarPark: gs.push_back(SlabObject("CarPark", b.area, 0, 1, "VEKO_Sand")); break;
+        case BlockKind::Service: gs.push_back(SlabObject("ServiceYard", b.area, 0, 1, "VEKO_Asphalt")); break;
+      }
+    }
+    for (size_t k = 0; k < city.outerGrass.size(); ++k)
+      gs.push_back(SlabObject("OuterGrass_" + std::to_string(k), city.outerGrass[k], 0, 1, "VEKO_Grass"));
+    ground["children"] = gs;
+    children.push_back(ground);
+  }
+  {
+    Json bs = Json::array();
+    int n = 0;
+    for (const Block& b : city.blocks)
+      for (const Building& bd : b.buildings) {
+        const Rect& f = bd.footprint;
+        bs.push_back(BoxObject("Building_" + std::to_string(n++), {f.cx(), kh + bd.height / 2, f.cz()},
+                               {f.x1 - f.x0, bd.height, f.z1 - f.z0}, ""));
+      }
+    Json o = Object("Buildings", {0, 0, 0});
+    o["children"] = bs;
+    children.push_back(o);
+  }
+  {
+    Json rs = Json::array();
+    for (size_t k = 0; k < city.ramps.size(); ++k) {
+      const Ramp& r = city.ramps[k];
+      const double s = r.reversed ? -1 : 1, a = std::atan2(r.height, r.length), t = 1.0;
+      const Vec3 centre{r.start.x, r.start.y + r.height / 2 - std::cos(a) * t / 2,
+                        r.start.z + s * (r.length / 2 + std::sin(a) * t / 2)};
+      Json o = BoxObject("Ramp_" + std::to_string(k), centre, {r.width, t, std::hypot(r.length, r.height)}, "VEKO_Asphalt");
+      // Pitching the nose up (negative x) raises the far end.
+      o["rotation"] = J(-s * std::round(a * 180 / kPi * 1000) / 1000, 0, 0);
+      rs.push_back(o);
+    }
+    Json o = Object("Ramps", {0, 0, 0});
+    o["children"] = rs;
+    children.push_back(o);
+  }
+  cityRoot["children"] = children;
+  objects.push_back(cityRoot);
+
+  {
+    Json ls = Json::array();
+    for (const citygen::Spot& s : city.lamps) {
+      Json o = {{"template", "city/CityStreetLamp"}, {"name", s.name}, {"position", J(s.position)},
+                {"rotation", J(0, s.yaw, 0)}};
+      ls.push_back(o);
+    }
+    Json o = Object("StreetLamps", {0, 0, 0});
+    o["children"] = ls;
+    objects.push_back(o);
+  }
+  {
+    Json ms = Json::array();
+    for (const Route& r : city.missions) {
+      Json m = Object(r.name, {0, 0, 0});
+      Json cs = Json::array({SpotObject(r.marker)});
+      for (const citygen::Spot& s : r.spots) cs.push_back(SpotObject(s));
+      m["children"] = cs;
+      ms.push_back(m);
+    }
+    Json o = Object("Missions", {0, 0, 0});
+    o["children"] = ms;
+    objects.push_back(o);
+  }
+  for (const citygen::Spot& s : city.services) objects.push_back(SpotObject(s));
+
+  files[std::string("scenes/") + kSceneName + ".json"] = Json({{"objects", objects}}).dump(1) + "\n";
+  files[std::string("traffic/") + kSceneName + ".lanes.json"] = LinesPerRecord(net.ToJson());
+
+  for (const auto& [rel, text] : files) {
+    const std::filesystem::path p = std::filesystem::path(assetsRoot) / rel;
+    if (!engine::FileUtil::EnsureDirectory(p.parent_path()) || !engine::FileUtil::WriteTextAtomic(p, text)) {
+      engine::Log::Error("citygen cannot write \"{}\"", p.string());
+      return false;
+    }
+    if (written) written->push_back(rel);
+  }
+  return true;
+}
+
+}  // namespace citygen
