@@ -22,6 +22,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
+#include "tools/citygen/LaneNetwork.h"
 
 namespace fs = std::filesystem;
 
@@ -146,6 +147,17 @@ class ShippedAssets : public testing_support::WorldTest {
     if (f.folder == "sprites") {
       if (f.relative.ends_with(".sprite.json")) return true;  // read with its image
       return Assets::Load<engine::Sprite>(f.name) != nullptr;
+    }
+    if (f.folder == "traffic" && f.relative.ends_with(".lanes.json")) {
+      engine::Json j;
+      citygen::LaneNetwork net;
+      std::string error;
+      if (!Assets::ReadJsonFile(path, j) || !citygen::LaneNetwork::FromJson(j, net, error)) {
+        ADD_FAILURE() << f.relative << ": " << error;
+        return false;
+      }
+      for (const std::string& problem : citygen::Validate(net)) ADD_FAILURE() << f.relative << ": " << problem;
+      return true;
     }
     ADD_FAILURE() << f.relative << ": no loader is known for this kind of file; add it to this test";
     return false;
