@@ -56,16 +56,22 @@ TEST(Stability, StabilityProgramBrakesByTheOtherAxlesSlide) {
   EXPECT_FLOAT_EQ(r.front.rightWheelCollider->brakeTorque, 0);
 }
 
-TEST(Stability, TractionControlInReverseCutsOnlyNegativeSlip) {
-  AidRig r;
-  r.st.ABS = r.st.ESP = false;
-  r.car.direction = -1;
-  r.front.leftWheelCollider->wheelSlipAmountForward = -0.4f;
-  r.front.rightWheelCollider->wheelSlipAmountForward = 0.4f;
-  r.st.FixedUpdate();
-  EXPECT_TRUE(r.st.TCSEngaged);
-  EXPECT_FLOAT_EQ(r.front.leftWheelCollider->cutTractionTCS, 1);
-  EXPECT_FLOAT_EQ(r.front.rightWheelCollider->cutTractionTCS, 0);
+// A wheel's forward slip is negative while it drives forwards: traction control cuts the wheels that spin
+// in the direction of travel, never those that are braking.
+TEST(Stability, TractionControlCutsOnlyWheelsSpinningInTheDirectionOfTravel) {
+  for (int direction : {1, -1}) {
+    AidRig r;
+    r.st.ABS = r.st.ESP = false;
+    r.car.direction = direction;
+    r.front.leftWheelCollider->wheelSlipAmountForward = -0.4f * static_cast<float>(direction);  // spinning
+    r.front.rightWheelCollider->wheelSlipAmountForward = 0.4f * static_cast<float>(direction);  // braking
+    r.rear.leftWheelCollider->wheelSlipAmountForward = -0.3f * static_cast<float>(direction);   // below the threshold
+    r.st.FixedUpdate();
+    EXPECT_TRUE(r.st.TCSEngaged) << direction;
+    EXPECT_FLOAT_EQ(r.front.leftWheelCollider->cutTractionTCS, 1) << direction;
+    EXPECT_FLOAT_EQ(r.front.rightWheelCollider->cutTractionTCS, 0) << direction;
+    EXPECT_FLOAT_EQ(r.rear.leftWheelCollider->cutTractionTCS, 0) << direction;
+  }
 }
 
 TEST(Stability, DriftLimiterTakesSixPercentOfTheSpin) {
