@@ -101,28 +101,6 @@ TEST_P(EachCar, BrakesFrom100Within33To45Metres) {
   EXPECT_LT(distance, 45) << GetParam();
 }
 
-TEST_P(EachCar, SteadyTurnHoldsAndReverseWorks) {
-  Drive d(GetParam());
-  ASSERT_NE(d.car, nullptr);
-  d.Seconds(2);
-  d.Set(0.4f, 0, 0.5f, 0);
-  d.Seconds(8);
-  float yawRate = d.car->Rigid()->angularVelocity().y;
-  EXPECT_GT(yawRate, 0.1f);  // turning right
-  EXPECT_GT(d.car->transform().up().y, 0.9f);
-  d.Seconds(2);
-  EXPECT_NEAR(d.car->Rigid()->angularVelocity().y, yawRate, 0.15f);
-
-  d.Set(0, 1, 0, 0);
-  d.Seconds(5);
-  d.car->Gearbox()->ShiftReverse();
-  d.Seconds(1);
-  d.Set(0.5f, 0, 0, 0);
-  d.Seconds(3);
-  EXPECT_TRUE(d.car->reversingNow);
-  EXPECT_LT(d.car->speed, -3);
-}
-
 TEST_P(EachCar, HandbrakeInDriftPresetSlidesTheRear) {
   Drive d(GetParam());
   ASSERT_NE(d.car, nullptr);

@@ -5,12 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "ScenarioPad.h"
-#include "vehicle/Vehicle/VEKO_Stability.h"
 #include "vehicle/Vehicle/VEKO_Axle.h"
 #include "vehicle/Vehicle/VEKO_Engine.h"
 #include "vehicle/Vehicle/VEKO_Gearbox.h"
@@ -82,13 +80,6 @@ TEST_P(EachTemplate, CorneringGripOnA40MetreCircle) {
     float v = pad.body().velocity().magnitude();
     float lateral = v * std::fabs(pad.YawRate()) / 9.81f;
     smoothed += (lateral - smoothed) * std::min(1.0f, pad.step() / 0.5f);
-    if (std::getenv("TRACE_CORNER") && std::fmod(s, 1.0f) < pad.step()) {
-      VEKO_Axle* rear = pad.car->RearAxle();
-      std::printf("t %.1f kmh %.1f e %.2f steer %.3f g %.3f fs %.3f rs %.3f esp %d tcs %d\n", s, pad.Kmh(), e, steer,
-                  smoothed, front->leftWheelCollider->wheelSlipAmountSideways,
-                  rear->leftWheelCollider->wheelSlipAmountSideways, pad.car->Stability()->ESPEngaged,
-                  pad.car->Stability()->TCSEngaged);
-    }
     if (s > 8) {
       if (std::fabs(e) < 1.5f) best = std::max(best, smoothed);
       else if (s > 10) lost = true;
@@ -97,6 +88,31 @@ TEST_P(EachTemplate, CorneringGripOnA40MetreCircle) {
   Figure(GetParam(), "cornering_g", best);
   EXPECT_GE(best, 0.8f) << GetParam();
   EXPECT_LE(best, 1.0f) << GetParam();
+}
+
+// A held turn at part throttle keeps its sideways acceleration (at the grip limit the yaw rate falls as the
+// speed still rises), and the car then stops and reverses. The circle is wider than a narrow test ground.
+TEST_P(EachTemplate, SteadyTurnHoldsAndReverseWorks) {
+  ScenarioPad pad(GetParam(), {});
+  ASSERT_NE(pad.car, nullptr);
+  pad.Seconds(2);
+  pad.Set(0.4f, 0, 0.5f, 0);
+  pad.Seconds(12);
+  float yawRate = pad.body().angularVelocity().y;
+  EXPECT_GT(yawRate, 0.1f);  // turning right
+  EXPECT_GT(pad.car->transform().up().y, 0.9f);
+  float lateral = yawRate * pad.Kmh() / 3.6f;
+  pad.Seconds(2);
+  EXPECT_NEAR(pad.body().angularVelocity().y * pad.Kmh() / 3.6f, lateral, 0.15f * lateral);
+
+  pad.Set(0, 1, 0, 0);
+  pad.Seconds(5);
+  pad.car->Gearbox()->ShiftReverse();
+  pad.Seconds(1);
+  pad.Set(0.5f, 0, 0, 0);
+  pad.Seconds(3);
+  EXPECT_TRUE(pad.car->reversingNow);
+  EXPECT_LT(pad.car->speed, -3);
 }
 
 // A steering step at 80 km/h: yaw rate to 90 % of its settled value, and its overshoot.
@@ -173,15 +189,7 @@ TEST_P(EachTemplate, PullsAwayUpA20PercentSlope) {
   pad.Seconds(2);
   Vector3 p0 = pad.position();
   pad.Set(1, 0, 0, 0);
-  for (float s = 0; s < 8; s += pad.step()) {
-    pad.Step();
-    if (std::getenv("TRACE_SLOPE") && std::fmod(s, 0.25f) < pad.step()) {
-      VEKO_WheelCollider* rl = pad.car->RearAxle()->leftWheelCollider.get();
-      std::printf("t %.2f kmh %.1f rpm %.0f gear %d clutch %.2f rs %.3f wrpm %.0f tcs %d mt %.0f\n", s, pad.ForwardKmh(),
-                  pad.car->engineRPM, pad.car->currentGear, pad.car->clutchInput_V, rl->wheelSlipAmountForward,
-                  rl->WheelCollider()->rpm(), pad.car->Stability()->TCSEngaged, rl->WheelCollider()->motorTorque);
-    }
-  }
+  pad.Seconds(8);
   float climbed = Vector3::Dot(pad.position() - p0, pad.car->transform().forward());
   Figure(GetParam(), "slope20_climb_m_8s", climbed);
   Figure(GetParam(), "slope20_kmh_8s", pad.ForwardKmh());
