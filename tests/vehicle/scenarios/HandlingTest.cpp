@@ -9,6 +9,10 @@
 #include <vector>
 
 #include "ScenarioPad.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collision.h"
+#include "vehicle/Event/VEKO_Events.h"
+#include "vehicle/Others/VEKO_Damage.h"
 #include "vehicle/Vehicle/VEKO_Axle.h"
 #include "vehicle/Vehicle/VEKO_Engine.h"
 #include "vehicle/Vehicle/VEKO_Gearbox.h"
@@ -280,6 +284,37 @@ TEST_P(EachTemplate, SettlesAfterAOneMetreDrop) {
   EXPECT_LT(settledAt, 2.5f) << GetParam();
   EXPECT_GT(pad.car->transform().up().y, 0.99f);
   EXPECT_TRUE(pad.position().isFinite());
+}
+
+// Driven into a wall: the car hub hands the collision on to the vehicle events and to its damage part, with
+// the contact at the wall's face and the impact's impulse.
+TEST_P(EachTemplate, HittingAWallReachesTheEventsAndTheDamagePart) {
+  ScenarioPad pad(GetParam(), {});
+  ASSERT_NE(pad.car, nullptr);
+  auto& wall = pad.t.world.CreateObject("Wall");
+  wall.transform().SetPosition({0, 1, 30});
+  wall.AddComponent<engine::BoxCollider>().size = {8, 2, 1};
+  int hits = 0;
+  float impulse = 0;
+  VEKO_CarController* car = pad.car;
+  auto id = VEKO_Events::OnVEKOCollision.Subscribe([&](VEKO_CarController* c, const engine::Collision& hit) {
+    if (c != car) return;
+    ++hits;
+    impulse = std::max(impulse, hit.impulse.magnitude());
+  });
+  pad.Seconds(1.5f);
+  pad.Set(1, 0, 0, 0);
+  for (float s = 0; s < 10 && hits == 0; s += pad.step()) pad.Step();
+  pad.Set(0, 1, 0, 0);
+  pad.Seconds(0.5f);
+  VEKO_Events::OnVEKOCollision.Unsubscribe(id);
+  EXPECT_GT(hits, 0) << GetParam();
+  EXPECT_GT(impulse, 100) << GetParam();
+  VEKO_Damage* damage = pad.car->Damage();
+  ASSERT_NE(damage, nullptr);
+  EXPECT_FALSE(damage->repaired);
+  EXPECT_GT(damage->lastImpulse, 0);
+  EXPECT_NEAR(damage->lastContactPoint.z, 29.5f, 0.3f) << GetParam();
 }
 
 INSTANTIATE_TEST_SUITE_P(Templates, EachTemplate,
