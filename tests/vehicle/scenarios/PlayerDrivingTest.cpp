@@ -66,7 +66,9 @@ TEST_P(PlayerDrives, ThrottleKeyDrivesOffAndHeldBrakeKeyReverses) {
   ScenarioPad pad(GetParam(), Player());
   ASSERT_NE(pad.car, nullptr);
   pad.Seconds(1.5f);
-  ASSERT_TRUE(DriveUpTo(pad, 70)) << GetParam();
+  float t0 = pad.t.world.time().time;
+  ASSERT_TRUE(DriveUpTo(pad, 100)) << GetParam();
+  Figure(GetParam(), "key_zero_to_100_s", pad.t.world.time().time - t0);
   EXPECT_GE(pad.car->currentGear, 1);
   engine::Input::FeedKey(KeyCode::W, false);
   engine::Input::FeedKey(KeyCode::S, true);
