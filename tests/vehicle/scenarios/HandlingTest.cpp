@@ -121,7 +121,7 @@ TEST_P(EachTemplate, SteadyTurnHoldsAndReverseWorks) {
 
 // A steering step at 80 km/h: yaw rate to 90 % of its settled value, and its overshoot.
 TEST_P(EachTemplate, StepSteerAt80BuildsYawQuicklyWithoutOvershoot) {
-  for (float stepInput : {0.02f, 0.06f}) {
+  for (float stepInput : {0.02f, 0.06f, 0.12f}) {
     ScenarioPad pad(GetParam(), {});
     ASSERT_NE(pad.car, nullptr);
     pad.Seconds(1.5f);
@@ -151,7 +151,7 @@ TEST_P(EachTemplate, StepSteerAt80BuildsYawQuicklyWithoutOvershoot) {
     }
     float overshoot = settled > 0 ? peak / settled - 1 : 0;
     float g = pad.body().velocity().magnitude() * settled / 9.81f;
-    std::string tag = GetParam() + (stepInput < 0.05f ? ".small" : ".large");
+    std::string tag = GetParam() + (stepInput < 0.05f ? ".small" : stepInput < 0.1f ? ".large" : ".limit");
     Figure(tag, "steady_g", g);
     Figure(tag, "rise90_s", rise);
     Figure(tag, "overshoot", overshoot);
