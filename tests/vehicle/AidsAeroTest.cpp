@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <utility>
+
 #include "VekoTestCar.h"
 #include "engine/core/Transform.h"
 #include "engine/render/MeshFilter.h"
@@ -8,6 +11,7 @@
 #include "engine/render/TrailRenderer.h"
 #include "vehicle/Others/VEKO_GetBounds.h"
 #include "vehicle/Others/VEKO_Joint.h"
+#include "vehicle/Settings/VEKO_Settings.h"
 #include "vehicle/Vehicle/VEKO_AeroDynamics.h"
 #include "vehicle/Vehicle/VEKO_Stability.h"
 
@@ -56,16 +60,22 @@ TEST(Stability, StabilityProgramBrakesByTheOtherAxlesSlide) {
   EXPECT_FLOAT_EQ(r.front.rightWheelCollider->brakeTorque, 0);
 }
 
-TEST(Stability, TractionControlInReverseCutsOnlyNegativeSlip) {
-  AidRig r;
-  r.st.ABS = r.st.ESP = false;
-  r.car.direction = -1;
-  r.front.leftWheelCollider->wheelSlipAmountForward = -0.4f;
-  r.front.rightWheelCollider->wheelSlipAmountForward = 0.4f;
-  r.st.FixedUpdate();
-  EXPECT_TRUE(r.st.TCSEngaged);
-  EXPECT_FLOAT_EQ(r.front.leftWheelCollider->cutTractionTCS, 1);
-  EXPECT_FLOAT_EQ(r.front.rightWheelCollider->cutTractionTCS, 0);
+// A wheel's forward slip is negative while it drives forwards: traction control cuts the wheels that spin
+// in the direction of travel, never those that are braking.
+TEST(Stability, TractionControlCutsOnlyWheelsSpinningInTheDirectionOfTravel) {
+  for (int direction : {1, -1}) {
+    AidRig r;
+    r.st.ABS = r.st.ESP = false;
+    r.car.direction = direction;
+    r.front.leftWheelCollider->wheelSlipAmountForward = -0.4f * static_cast<float>(direction);  // spinning
+    r.front.rightWheelCollider->wheelSlipAmountForward = 0.4f * static_cast<float>(direction);  // braking
+    r.rear.leftWheelCollider->wheelSlipAmountForward = -0.3f * static_cast<float>(direction);   // below the threshold
+    r.st.FixedUpdate();
+    EXPECT_TRUE(r.st.TCSEngaged) << direction;
+    EXPECT_FLOAT_EQ(r.front.leftWheelCollider->cutTractionTCS, 1) << direction;
+    EXPECT_FLOAT_EQ(r.front.rightWheelCollider->cutTractionTCS, 0) << direction;
+    EXPECT_FLOAT_EQ(r.rear.leftWheelCollider->cutTractionTCS, 0) << direction;
+  }
 }
 
 TEST(Stability, DriftLimiterTakesSixPercentOfTheSpin) {
@@ -137,4 +147,148 @@ TEST(Joint, RestoresAPartAfterLoosening) {
   EXPECT_EQ(joint.xMotion, engine::ConfigurableJoint::Motion::Locked);
   EXPECT_EQ(joint.angularYMotion, engine::ConfigurableJoint::Motion::Limited);
   EXPECT_FLOAT_EQ(joint.angularYLimit.limit, 40);
+}
+
+namespace {
+
+// Velocity and spin after the body integrates one fixed step of what the aids or the aerodynamics added.
+struct OneStep {
+  engine::Vector3 dv, dw;
+};
+// A body of a car's size, so it integrates pushes and spins as a car would.
+engine::RigidBody& CarBody(VekoWorld& t, VEKO_CarController& car) {
+  car.sceneObject().AddComponent<engine::BoxCollider>().size = {1.8f, 1, 4.4f};
+  engine::RigidBody& body = *car.Rigid();
+  body.drag = 0;
+  body.angularDrag = 0;
+  t.Frames(1);  // the body takes the box's inertia
+  body.angularDrag = 0;  // a preset may have set it in that frame
+  return body;
+}
+OneStep Integrate(VekoWorld& t, engine::RigidBody& body, engine::Vector3 v0, engine::Vector3 w0) {
+  t.Frames(1);
+  return {body.velocity() - v0, body.angularVelocity() - w0};
+}
+
+}  // namespace
+
+// The steering helper damps a sideways slide and the yaw rate in proportion to its strength, and pushes a
+// steered car into its turn; at strength 0 it changes nothing.
+TEST(Stability, SteeringHelperDampsSlidesAndHelpsIntoTheTurn) {
+  struct Case {
+    float strength, steerAngle;
+  };
+  float sideAfter[2] = {0, 0};
+  for (const Case& c : {Case{0, 0}, Case{1, 0}, Case{1, 20}}) {
+    AidRig r;
+    auto* body = &CarBody(r.t, r.car);  // the car's preset lands in this frame
+    r.st.ABS = r.st.ESP = r.st.TCS = r.st.tractionHelper = false;
+    r.st.steeringHelper = true;
+    r.st.steerHelperStrength = c.strength;
+    r.front.isGrounded = true;
+    r.front.steerAngle = c.steerAngle;  // the hub reads it
+    engine::Vector3 v0{2, 0, 20}, w0{0, 0.5f, 0};
+    body->SetVelocity(v0);
+    body->SetAngularVelocity(w0);
+    r.car.Update();  // the hub's speed
+    r.st.FixedUpdate();
+    r.st.SetEnabled(false);
+    OneStep d = Integrate(r.t, *body, v0, w0);
+    if (c.strength == 0) {
+      EXPECT_NEAR(d.dv.magnitude(), 0, 1e-4f);
+      EXPECT_NEAR(d.dw.magnitude(), 0, 1e-4f);
+    } else if (c.steerAngle == 0) {
+      EXPECT_LT(body->velocity().x, v0.x - 0.1f);  // the slide is damped
+      EXPECT_LT(body->angularVelocity().y, w0.y - 0.01f);
+      sideAfter[0] = body->velocity().x;
+    } else {
+      sideAfter[1] = body->velocity().x;
+    }
+  }
+  EXPECT_GT(sideAfter[1], sideAfter[0]);  // steering right adds a push to the right
+}
+
+// The traction helper takes grip from the front wheels only while the body's drift angle and the steering
+// have opposite signs, the more the faster the car yaws.
+TEST(Stability, TractionHelperLowersFrontGripOnlyWhenDriftAndSteeringDisagree) {
+  struct Case {
+    float slideX, steer, yaw, expected;
+  };
+  for (const Case& c : {Case{3, 10, 2, 0.8f}, Case{-3, 10, 2, 1}, Case{3, 10, 20, 0}, Case{-3, -10, 2, 0.8f}, Case{0, 10, 2, 1}}) {
+    AidRig r;
+    r.st.ABS = r.st.ESP = r.st.TCS = false;
+    r.st.tractionHelper = true;
+    r.st.tractionHelperStrength = 0.1f;
+    r.front.isGrounded = true;
+    r.front.steerAngle = c.steer;
+    r.car.Rigid()->SetVelocity({c.slideX, 0, 15});
+    r.car.Rigid()->SetAngularVelocity({0, c.yaw, 0});
+    r.st.FixedUpdate();
+    EXPECT_NEAR(r.front.tractionHelpedSidewaysStiffness, c.expected, 1e-5f) << c.slideX << " " << c.yaw;
+  }
+}
+
+TEST(Stability, AngularDragHelperGrowsWithSpeedUpToTen) {
+  for (auto [velocity, drag] : {std::pair{25.0f, 0.09f}, std::pair{0.0f, 0.0f}, std::pair{3000.0f, 10.0f}}) {
+    AidRig r;
+    r.st.ABS = r.st.ESP = r.st.TCS = false;
+    r.st.angularDragHelper = true;
+    r.st.angularDragHelperStrength = 0.1f;
+    r.car.Rigid()->SetVelocity({0, 0, velocity});
+    r.car.Update();
+    r.st.FixedUpdate();
+    EXPECT_NEAR(r.car.Rigid()->angularDrag, drag, 1e-3f) << velocity;
+  }
+}
+
+// In a drift preset the rear's sideways slip pushes the body sideways by 1000 x S|S| and the steering adds
+// a yaw acceleration; without a drift preset nothing is pushed.
+TEST(Stability, DriftForcesFollowTheRearSlipInADriftPreset) {
+  for (int preset : {1, 0}) {
+    AidRig r;
+    VEKO_Settings::Instance()->behaviorSelectedIndex = preset;
+    ASSERT_NE(VEKO_Settings::Instance()->SelectedBehaviorType(), nullptr);
+    ASSERT_EQ(VEKO_Settings::Instance()->SelectedBehaviorType()->driftMode, preset == 1);
+    auto* body = &CarBody(r.t, r.car);  // the car's preset lands in this frame
+    r.st.ABS = r.st.ESP = r.st.TCS = r.st.steeringHelper = r.st.tractionHelper = false;
+    r.car.direction = 1;
+    r.car.steerInput_P = 0.5f;
+    for (VEKO_WheelCollider* w : {r.rear.leftWheelCollider.get(), r.rear.rightWheelCollider.get()})
+      w->wheelSlipAmountSideways = 0.5f;
+    r.st.FixedUpdate();
+    r.st.SetEnabled(false);
+    OneStep d = Integrate(r.t, *body, {}, {});
+    float push = preset == 1 ? 1000 * 0.25f / body->mass * 0.02f : 0;
+    EXPECT_NEAR(d.dv.x, push, 1e-4f) << preset;
+    EXPECT_NEAR(d.dv.z, 0, 1e-4f) << preset;  // no forward slip: no forward push
+    if (preset == 1) EXPECT_GT(d.dw.y, 0.5f * 0.02f * 0.9f);
+    else EXPECT_NEAR(d.dw.y, 0, 1e-5f);
+  }
+}
+
+// Downforce grows with speed; air drag grows linearly to airResistance x 50 at 180 km/h and with the square of
+// speed beyond, always against the motion; nothing acts at rest.
+TEST(AeroDynamics, DownforceAndDragGrowWithSpeedAndOpposeTheMotion) {
+  struct Case {
+    float kmh;
+    int direction;
+    float drag;  // newtons along the car, against its motion
+  };
+  for (const Case& c : {Case{0, 1, 0}, Case{90, 1, 250}, Case{180, 1, 500}, Case{270, 1, 1125}, Case{-36, -1, 100}}) {
+    VekoWorld t;
+    auto& car = MakeHub(t.world);
+    auto& aero = AddPart<VEKO_AeroDynamics>(car.sceneObject(), "Aero");
+    aero.autoReset = false;
+    auto* body = &CarBody(t, car);
+    engine::Vector3 v0{0, 0, c.kmh / 3.6f};
+    body->SetVelocity(v0);
+    car.Update();
+    car.direction = c.direction;
+    aero.FixedUpdate();
+    aero.SetEnabled(false);
+    OneStep d = Integrate(t, *body, v0, {});
+    float m = body->mass, dt = 0.02f;
+    EXPECT_NEAR(-d.dv.z * m / dt * static_cast<float>(c.direction), c.drag, 0.5f + 0.01f * c.drag) << c.kmh;
+    EXPECT_NEAR(-d.dv.y * m / dt, 10 * std::fabs(c.kmh), 0.5f + 0.01f * 10 * std::fabs(c.kmh)) << c.kmh;
+  }
 }

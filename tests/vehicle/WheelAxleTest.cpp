@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "VekoTestCar.h"
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+#include "vehicle/Settings/VEKO_GroundMaterials.h"
 #include "vehicle/Vehicle/VEKO_Gearbox.h"
 
 using namespace veko_test;
@@ -111,4 +116,108 @@ TEST(Axle, ParkBrakesWithFullTorque) {
   r.front.brakeMultiplier = 0.65f;
   r.front.FixedUpdate();
   EXPECT_FLOAT_EQ(r.left.brakeTorque, 2500);
+}
+
+namespace {
+
+// A slab of ground under one side of the rig, its top 0.1 m below the car's origin.
+void Slab(engine::World& w, float x, std::shared_ptr<engine::PhysicsMaterial> material) {
+  auto& o = w.CreateObject("Slab");
+  o.transform().SetPosition({x, -0.6f, 0});
+  auto& box = o.AddComponent<engine::BoxCollider>();
+  box.size = {1.4f, 1, 6};
+  box.material = std::move(material);
+}
+
+const VEKO_GroundMaterials::GroundMaterialFrictions& Entry(int i) {
+  return VEKO_GroundMaterials::Instance()->frictions[static_cast<size_t>(i)];
+}
+
+}  // namespace
+
+// Each wheel looks up the material under its own contact: its curves take that ground's stiffness and its
+// damping that ground's rolling resistance; an unlisted material and the air fall back to entry 0.
+TEST(WheelCollider, GroundMaterialIsLookedUpPerWheel) {
+  VEKO_GroundMaterials* table = VEKO_GroundMaterials::Instance();
+  ASSERT_NE(table, nullptr);
+  ASSERT_GE(table->frictions.size(), 3u);
+  struct Case {
+    std::shared_ptr<engine::PhysicsMaterial> left, right;
+    int leftIndex, rightIndex;
+  };
+  auto unlisted = std::make_shared<engine::PhysicsMaterial>();
+  for (const Case& c : {Case{Entry(1).groundMaterial, Entry(2).groundMaterial, 1, 2},
+                        Case{unlisted, Entry(1).groundMaterial, 0, 1}, Case{Entry(2).groundMaterial, nullptr, 2, 0}}) {
+    AxleRig r;
+    if (c.left) Slab(r.t.world, -0.75f, c.left);
+    if (c.right) Slab(r.t.world, 0.75f, c.right);
+    r.t.Frames(3);
+    EXPECT_EQ(r.left.isGrounded, true);
+    EXPECT_EQ(r.right.isGrounded, c.right != nullptr);
+    for (auto [wheel, index] : {std::pair{&r.left, c.leftIndex}, std::pair{&r.right, c.rightIndex}}) {
+      EXPECT_EQ(wheel->groundIndex, index);
+      engine::WheelCollider* wc = wheel->WheelCollider();
+      EXPECT_FLOAT_EQ(wc->forwardFriction.stiffness, Entry(index).forwardStiffness) << index;
+      EXPECT_FLOAT_EQ(wc->sidewaysFriction.stiffness, Entry(index).sidewaysStiffness) << index;
+      EXPECT_FLOAT_EQ(wc->wheelDampingRate, Entry(index).damp) << index;
+    }
+  }
+}
+
+// Sideways stiffness: the ground's, times the traction helper's factor, times (1 - handbrake share / 5); a
+// flat tyre halves both curves. The handbrake share is used once.
+TEST(WheelCollider, HandbrakeTractionHelperAndFlatTyreScaleTheStiffness) {
+  struct Case {
+    float handbrakeTorque, helped;
+    bool flat;
+    float forward, sideways;  // factors on the ground's stiffness
+  };
+  for (const Case& c : {Case{0, 1, false, 1, 1}, Case{1000, 1, false, 1, 0.8f}, Case{500, 1, false, 1, 0.9f},
+                        Case{0, 0.5f, false, 1, 0.5f}, Case{0, 1, true, 0.5f, 0.5f},
+                        Case{1000, 0.5f, true, 0.5f, 0.2f}}) {
+    AxleRig r;
+    r.left.connectedAxle.Reset(&r.front);
+    r.front.tractionHelpedSidewaysStiffness = c.helped;
+    if (c.flat) r.left.Deflate();
+    r.left.AddHandbrakeTorque(c.handbrakeTorque);
+    r.left.FixedUpdate();
+    engine::WheelCollider* wc = r.left.WheelCollider();
+    EXPECT_NEAR(wc->forwardFriction.stiffness, c.forward * Entry(0).forwardStiffness, 1e-5f);
+    EXPECT_NEAR(wc->sidewaysFriction.stiffness, c.sideways * Entry(0).sidewaysStiffness, 1e-5f)
+        << c.handbrakeTorque << " " << c.helped << " " << c.flat;
+    r.left.FixedUpdate();
+    EXPECT_NEAR(wc->sidewaysFriction.stiffness, (c.sideways / (1 - std::min(c.handbrakeTorque / 1000, 1.0f) / 5)) *
+                                                    Entry(0).sidewaysStiffness,
+                1e-5f);
+  }
+}
+
+// Drift mode: the drift factor follows the sideways speed squared / 50, and shifts the curve values within
+// their bounds: rear grip falls at the peak and rises beyond it, front and sideways grip fall.
+TEST(WheelCollider, DriftModeShiftsTheCurveValuesWithinBounds) {
+  AxleRig r;
+  VEKO_Axle& rear = AddAxle(r.manager, "Rear", -1.2f);
+  VEKO_WheelCollider& back = *rear.leftWheelCollider;
+  for (VEKO_WheelCollider* w : {&r.left, &back}) {
+    w->SetFrictionCurvesForward(0.4f, 1, 0.8f, 0.5f);
+    w->SetFrictionCurvesSideways(0.4f, 1, 0.5f, 0.75f);
+    w->driftMode = true;
+  }
+  r.car.Rigid()->SetVelocity({10, 0, 0});  // sliding sideways at 10 m/s: the factor heads for 2
+  const float step = 0.1f;                  // 5 x the fixed step of 0.02 s
+  r.left.FixedUpdate();
+  back.FixedUpdate();
+  float df = 2 * step;
+  EXPECT_NEAR(r.left.driftFactor, df, 1e-4f);
+  EXPECT_NEAR(back.forwardFrictionCurve.extremumValue, 1 - df, 1e-4f);
+  EXPECT_NEAR(back.forwardFrictionCurve.asymptoteValue, 0.75f, 1e-4f);  // 0.5 + 0.2 lifted to the lower bound
+  EXPECT_NEAR(r.left.forwardFrictionCurve.extremumValue, 1 - 2 * df, 1e-4f);
+  EXPECT_NEAR(r.left.forwardFrictionCurve.asymptoteValue, 0.375f, 1e-4f);  // half the lower bound
+  EXPECT_NEAR(r.left.sidewaysFrictionCurve.extremumValue, 1 - df, 1e-4f);
+  EXPECT_NEAR(r.left.sidewaysFrictionCurve.asymptoteValue, 0.75f - df, 1e-4f);
+  EXPECT_FLOAT_EQ(r.left.forwardFrictionCurve.extremumSlip, 0.4f);  // slips stay
+  for (int i = 0; i < 200; ++i) r.left.FixedUpdate();
+  EXPECT_NEAR(r.left.driftFactor, 2, 1e-3f);
+  EXPECT_FLOAT_EQ(r.left.sidewaysFrictionCurve.extremumValue, r.left.minSidewaysStiffness);
+  EXPECT_FLOAT_EQ(r.left.forwardFrictionCurve.extremumValue, 0.5f * r.left.minForwardStiffness);
 }

@@ -45,8 +45,10 @@ void VEKO_AeroDynamics::FixedUpdate() {
   float dt = engine::Time::fixedDeltaTime();
   float speed = std::fabs(car->speed);
   body->AddRelativeForce(Vector3::down() * downForce * speed);
-  body->AddRelativeForce(Vector3::back() * airResistance * 50 * Clamp(speed / 180, 0.0f, 1.0f) *
-                         static_cast<float>(car->direction));
+  // Linear up to 180 km/h, where it reaches airResistance x 50; above it, growing with the square of speed
+  // as air drag does (held at its 180 km/h value, the cars would have no top speed short of the rev limit).
+  float drag = speed <= 180 ? speed / 180 : (speed / 180) * (speed / 180);
+  body->AddRelativeForce(Vector3::back() * airResistance * 50 * drag * static_cast<float>(car->direction));
   if (car->IsGrounded()) {
     Vector3 v = transform().InverseTransformDirection(body->velocity());
     float sign = v.z < 0 ? -1.0f : 1.0f;

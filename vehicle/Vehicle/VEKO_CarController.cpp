@@ -1,7 +1,11 @@
 #include "vehicle/Vehicle/VEKO_CarController.h"
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collision.h"
@@ -43,6 +47,24 @@ float AxleAverage(const VEKO_MainComponent::AxleList& axles, F value) {
 }
 
 }  // namespace
+
+engine::AnimationCurve VEKO_CarController::SteeringFactorCurve(const engine::AnimationCurve& angles) {
+  // The preset gives steering angles in degrees; the input part multiplies the steer input by its curve,
+  // so it gets the angles as a share of the angle at rest.
+  float atRest = angles.length() > 0 ? angles.Evaluate(0) : 0;
+  if (!std::isfinite(atRest) || std::fabs(atRest) < 1e-6f) {
+    if (angles.length() > 0)
+      engine::Log::Warning("Behaviour preset: the steering curve is 0 at rest; the input part's curve is kept flat");
+    return engine::AnimationCurve({{0, 1, 0, 0}});
+  }
+  std::vector<engine::Keyframe> keys = angles.keys();
+  for (engine::Keyframe& k : keys) {
+    k.value /= atRest;
+    k.inTangent /= atRest;
+    k.outTangent /= atRest;
+  }
+  return engine::AnimationCurve(std::move(keys));
+}
 
 bool VEKO_CarController::IsGrounded() {
   VEKO_Axles* manager = AxleManager();
@@ -145,11 +167,14 @@ engine::Routine VEKO_CarController::CheckBehaviorDelayed() {
   }
 
   if (VEKO_Input* in = Inputs()) {
-    in->steeringCurve = P.steeringCurve;
+    in->steeringCurve = SteeringFactorCurve(P.steeringCurve);
     in->steeringLimiter = P.limitSteering;
     in->counterSteering = P.counterSteering;
     in->counterSteerFactor = ClampRange(in->counterSteerFactor, P.counterSteeringMinimum, P.counterSteeringMaximum);
+    // A record handed in before the preset arrived (a computer driver, a replay, a test) stays in force.
+    std::shared_ptr<VEKO_Inputs> overriding = in->overridePlayerInputs ? in->inputs : nullptr;
     in->ResetInputs();
+    if (overriding) in->inputs = std::move(overriding);
   }
 
   VEKO_Axles* manager = AxleManager();

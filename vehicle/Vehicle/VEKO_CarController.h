@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Routine.h"
+#include "engine/math/AnimationCurve.h"
 #include "vehicle/Base/VEKO_MainComponent.h"
 #include "vehicle/Event/VEKO_EventList.h"
 
@@ -60,6 +61,9 @@ class VEKO_CarController : public VEKO_MainComponent {
   void SetDrift(bool IsDrift);
   std::string GetCurrentGearDisplay() const;
   void CheckBehavior();
+  // The input part's steering factor by speed from a preset's steering angles by speed: the angles divided
+  // by the angle at rest.
+  static engine::AnimationCurve SteeringFactorCurve(const engine::AnimationCurve& angles);
   void OnWheelDeflated();
   void OnWheelInflated();
 

@@ -108,8 +108,11 @@ void VEKO_Stability::TCSCheck() {
     if (!axle) continue;
     for (VEKO_WheelCollider* w : {axle->leftWheelCollider.get(), axle->rightWheelCollider.get()}) {
       if (!w) continue;
-      bool spinning = (car->direction == 1 && w->wheelSlipAmountForward >= engageTCSThreshold) ||
-                      (car->direction == -1 && w->wheelSlipAmountForward <= -engageTCSThreshold);
+      // The wheel's forward slip is negative while it drives forwards, so a wheel spinning in the direction
+      // of travel reads below -threshold going forwards and above +threshold in reverse.
+      float spin = -w->wheelSlipAmountForward;
+      bool spinning = (car->direction == 1 && spin >= engageTCSThreshold) ||
+                      (car->direction == -1 && spin <= -engageTCSThreshold);
       if (spinning) {
         w->CutTractionTCS(TCSIntensity);
         TCSEngaged = true;

@@ -18,8 +18,13 @@ namespace {
 
 constexpr float kAngularVelocityToRpm = 60.0f / (2.0f * Mathf::PI);
 constexpr float kSlipSpeedFloor = 1.0f;  // m/s; below it slips are measured against this speed
-constexpr float kHoldSpeed = 0.5f;       // m/s; below it the tyre holds the car instead of sliding on the curve
-constexpr float kHoldShare = 0.5f;       // part of the patch velocity one step's hold removes
+constexpr float kSidewaysSlipDegrees = 15;  // one unit of sideways slip; the presets' 0.4 peaks at 6 degrees
+constexpr float kCapShare = 0.6f;           // most of the sideways patch speed one step's curve force removes
+constexpr float kRollingPerDamping = 0.01f; // rolling-resistance coefficient per unit of wheel damping rate
+constexpr float kHoldSpeed = 0.2f;          // m/s; below it the patch sticks
+constexpr float kReleaseSpeed = 0.5f;       // m/s; a sticking patch lets go above it
+constexpr float kHoldDamping = 0.5f;        // share of the patch speed one step's hold removes
+constexpr float kHoldSpring = 0.2f;         // share of the patch drift one step's hold pulls back
 
 float Finite(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
 float Sign(float v) { return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f); }
@@ -33,6 +38,7 @@ void WheelCollider::OnEnable() { PhysicsWorld::Of(*this).AddWheel(*this); }
 void WheelCollider::OnDisable() {
   if (physicsWorld()) physicsWorld()->RemoveWheel(*this);
   grounded_ = false;
+  holding_ = false;
   omega_ = 0;
   rpm_ = 0;
 }
@@ -137,6 +143,7 @@ void WheelCollider::Simulate(RigidBody& body, float dt) {
 
   if (!hitGround) {
     grounded_ = false;
+    holding_ = false;
     compression_ = 0;
     for (int i = 0; i < n; ++i) {
       float w = (omega_ + h / inertia * motor) / (1 + h / inertia * damping);
@@ -174,12 +181,18 @@ void WheelCollider::Simulate(RigidBody& body, float dt) {
     float fxMax = kf * load * std::max(Finite(fc.extremumValue, 0), Finite(fc.asymptoteValue, 0));
     float fyMax = ks * load * std::max(Finite(sc.extremumValue, 0), Finite(sc.asymptoteValue, 0));
 
-    float sy = std::atan2(vy, std::max(std::fabs(vx), kSlipSpeedFloor));
-    float fy0 = -Sign(sy) * sc.Evaluate(sy) * ks * load;
-
-    float hold = std::clamp(1 - std::sqrt(vx * vx + vy * vy) / kHoldSpeed, 0.0f, 1.0f);
-    bool braked = brake > std::fabs(motor);
+    // Sideways slip in units of kSidewaysSlipDegrees of slip angle, the scale the friction curves are tuned in.
+    float slipAngle = std::atan2(vy, std::max(std::fabs(vx), kSlipSpeedFloor));
+    float sy = slipAngle * Mathf::Rad2Deg / kSidewaysSlipDegrees;
     float massShare = std::max(sprung, 0.001f);
+    float fy0 = -Sign(sy) * sc.Evaluate(sy) * ks * load;
+    // At low speed the curve's force per slip speed outgrows what one step can apply without reversing the
+    // slide; it never removes more than a share of the patch's sideways speed in one step.
+    float fyCap = kCapShare * massShare * std::fabs(vy) / dt;
+    fy0 = std::clamp(fy0, -fyCap, fyCap);
+
+    // Rolling resistance: a torque against the spin in proportion to the load, never reversing it.
+    float rolling = damping * kRollingPerDamping * load * r;
 
     float sumFx = 0, sumFy = 0, sx = 0;
     for (int i = 0; i < n; ++i) {
@@ -199,9 +212,9 @@ void WheelCollider::Simulate(RigidBody& body, float dt) {
         jx *= s;
       }
       float a = h / inertia;
-      float den = 1 + a * (r * jx + damping);
+      float den = 1 + a * r * jx;
       float w = (omega_ + a * (motor - r * fx + r * jx * omega_)) / den;
-      float b = a * brake / den;
+      float b = a * (brake + rolling) / den;
       w = std::fabs(w) <= b ? 0.0f : w - Sign(w) * b;
       float fxUsed = std::clamp(fx + jx * (w - omega_), -fxMax, fxMax);
       omega_ = w;
@@ -209,16 +222,44 @@ void WheelCollider::Simulate(RigidBody& body, float dt) {
       sumFy += fy;
     }
     float fx = sumFx / substeps, fy = sumFy / substeps;
-    if (hold > 0) {
-      // Near standstill: cancel part of the patch's sliding instead of chattering on the curve.
-      float hy = std::clamp(-vy * massShare / dt * kHoldShare, -fyMax, fyMax);
-      fy += (hy - fy) * hold;
-      if (braked) {
-        float limit = std::min(brake / r, fxMax);
-        float hx = std::clamp(-vx * massShare / dt * kHoldShare, -limit, limit);
-        fx += (hx - fx) * hold;
-        omega_ *= 1 - hold;
+
+    // Near standstill the patch sticks: a spring-damper on the patch's drift from where it came to rest,
+    // with this wheel's share of the weight along the slope fed forward, cancels the slide within a few
+    // steps and holds against a constant pull with millimetres of give, bounded by the grip (and, along
+    // the tyre, by the brake that keeps the wheel still).
+    float patchSpeed = std::sqrt(vx * vx + vy * vy);
+    bool canHold = !groundBody && patchSpeed < (holding_ ? kReleaseSpeed : kHoldSpeed);
+    if (canHold) {
+      if (!holding_) anchor_ = ray.point;
+      holding_ = true;
+      Vector3 drift = ray.point - anchor_;
+      Vector3 gPlane = g - normal * Vector3::Dot(g, normal);
+      auto holdForce = [&](Vector3 dir, float v) {
+        return -massShare * (kHoldDamping * v / dt + kHoldSpring * Vector3::Dot(drift, dir) / (dt * dt) +
+                             Vector3::Dot(gPlane, dir));
+      };
+      float hy = holdForce(side, vy);
+      bool slid = std::fabs(hy) > fyMax;
+      fy = std::clamp(hy, -fyMax, fyMax);
+      bool lockedWheel = brake > 0 && std::fabs(omega_ * r) < kReleaseSpeed;
+      bool heldAlong = false;
+      if (lockedWheel) {
+        // The wheel stays still while the brake covers the torque the hold puts on it.
+        float hx = holdForce(fwd, vx);
+        float lo = std::max(-fxMax, (motor - brake) / r), hi = std::min(fxMax, (motor + brake) / r);
+        if (lo <= hi) {
+          heldAlong = hx >= lo && hx <= hi;
+          fx = std::clamp(hx, lo, hi);
+          omega_ = 0;
+          slid = slid || !heldAlong;
+        }
       }
+      // Only the held directions keep their anchor; the patch rolls or slides freely along the others.
+      Vector3 keep = side * Vector3::Dot(drift, side);
+      if (heldAlong) keep += fwd * Vector3::Dot(drift, fwd);
+      anchor_ = slid ? ray.point : ray.point - keep;
+    } else {
+      holding_ = false;
     }
 
     Vector3 force = up * load + fwd * fx + side * fy;

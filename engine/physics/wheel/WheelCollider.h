@@ -18,7 +18,9 @@ class WheelCollider : public Collider {
   Vector3 center;                    ///< local position of the hub at full compression
   float radius = 0.5f;               ///< metres, above 0
   float mass = 20;                   ///< kg, above 0; the wheel's inertia is ½·m·r²
-  float wheelDampingRate = 0.25f;    ///< N·m·s/rad resisting spin
+  // On the ground: rolling resistance, as a hundredth of the load per unit (1 = 1 % of the load);
+  // in the air: N·m·s/rad resisting spin.
+  float wheelDampingRate = 0.25f;
   float suspensionDistance = 0.3f;   ///< travel below `center`, metres
   float forceAppPointDistance = 0;   ///< height of the force point above the contact, metres
   JointSpring suspensionSpring;
@@ -69,6 +71,8 @@ class WheelCollider : public Collider {
   bool grounded_ = false;
   float sprungMass_ = 0;
   float compression_ = 0;  // metres of travel used, 0 = fully extended
+  bool holding_ = false;   // the contact patch sticks to the ground
+  Vector3 anchor_;         // where the sticking patch came to rest
   WheelHit hit_;
   mutable bool reported_ = false;
   int wheelSlot_ = -1;

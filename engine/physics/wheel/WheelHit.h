@@ -14,7 +14,7 @@ struct WheelHit {
   Vector3 sidewaysDir;    ///< normal × forwardDir
   float force = 0;        ///< suspension force, the tyre's load, N
   float forwardSlip = 0;  ///< negative while driving, positive while braking
-  float sidewaysSlip = 0; ///< radians
+  float sidewaysSlip = 0; ///< slip angle in units of 15 degrees (0.4 = 6 degrees), the friction curves' scale
   Ref<Collider> collider;
 };
 

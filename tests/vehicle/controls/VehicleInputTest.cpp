@@ -161,3 +161,45 @@ TEST_F(VehicleInputTest, NeutralCommandWaitsForAShiftToFinish) {
   VEKO_InputManager::Instance()->GearShiftToN();
   EXPECT_EQ(gearbox.currentGearState.gearState, GS::Neutral);
 }
+
+// The preset's curve is steering angle in degrees by speed; the part multiplies the steer input by its own
+// curve, so it must get the angles as a share of the angle at rest, and different inputs stay different.
+TEST_F(VehicleInputTest, PresetSteeringCurveArrivesAsAShareOfTheAngleAtRest) {
+  ASSERT_NE(settings().SelectedBehaviorType(), nullptr);
+  const engine::AnimationCurve& angles = settings().SelectedBehaviorType()->steeringCurve;
+  ASSERT_GT(angles.Evaluate(0), 1);  // degrees, not a factor
+  Frames(2);                         // the preset is applied one fixed step after the car wakes
+  EXPECT_NEAR(input->steeringCurve.Evaluate(0), 1, 1e-5f);
+  for (float kmh : {50.0f, 100.0f, 150.0f})
+    EXPECT_NEAR(input->steeringCurve.Evaluate(kmh), angles.Evaluate(kmh) / angles.Evaluate(0), 1e-4f) << kmh;
+
+  input->steeringLimiter = input->counterSteering = false;
+  std::vector<float> steered;
+  for (float steer : {0.3f, 1.0f}) {
+    record->steerInput = steer;
+    Run(50);
+    steered.push_back(input->steerInput);
+  }
+  EXPECT_NEAR(steered[0], 0.3f * 0.5f, 1e-3f);  // 20 degrees at 50 km/h against 40 at rest
+  EXPECT_NEAR(steered[1], 0.5f, 1e-3f);
+
+  // A preset curve that is 0 at rest cannot be scaled: the part steers unscaled and says why.
+  engine::AnimationCurve flat = VEKO_CarController::SteeringFactorCurve(engine::AnimationCurve({{0, 0, 0, 0}}));
+  EXPECT_FLOAT_EQ(flat.Evaluate(80), 1);
+  EXPECT_TRUE(log.Contains("steering curve is 0 at rest"));
+}
+
+// A record handed in before the car's preset arrives (a computer driver, a replay, a test) is not dropped
+// when the preset resets the part's outputs.
+TEST_F(VehicleInputTest, OverrideSetBeforeThePresetArrivesStaysInForce) {
+  ASSERT_NE(settings().SelectedBehaviorType(), nullptr);
+  input->OverrideInputs(VEKO_Inputs(0.6f, 0, 0.2f, 0, 0, 0, {}));
+  std::shared_ptr<VEKO_Inputs> mine = input->inputs;
+  Frames(3);  // the preset lands in between
+  const engine::AnimationCurve& angles = settings().SelectedBehaviorType()->steeringCurve;
+  ASSERT_NEAR(input->steeringCurve.Evaluate(100), angles.Evaluate(100) / angles.Evaluate(0), 1e-4f);
+  EXPECT_EQ(input->inputs, mine);
+  EXPECT_TRUE(input->overridePlayerInputs);
+  EXPECT_FLOAT_EQ(input->throttleInput, 0.6f);
+  EXPECT_FLOAT_EQ(input->steerInput, 0.2f);
+}

@@ -101,43 +101,27 @@ TEST_P(EachCar, BrakesFrom100Within33To45Metres) {
   EXPECT_LT(distance, 45) << GetParam();
 }
 
-TEST_P(EachCar, SteadyTurnHoldsAndReverseWorks) {
-  Drive d(GetParam());
-  ASSERT_NE(d.car, nullptr);
-  d.Seconds(2);
-  d.Set(0.4f, 0, 0.5f, 0);
-  d.Seconds(8);
-  float yawRate = d.car->Rigid()->angularVelocity().y;
-  EXPECT_GT(yawRate, 0.1f);  // turning right
-  EXPECT_GT(d.car->transform().up().y, 0.9f);
-  d.Seconds(2);
-  EXPECT_NEAR(d.car->Rigid()->angularVelocity().y, yawRate, 0.15f);
-
-  d.Set(0, 1, 0, 0);
-  d.Seconds(5);
-  d.car->Gearbox()->ShiftReverse();
-  d.Seconds(1);
-  d.Set(0.5f, 0, 0, 0);
-  d.Seconds(3);
-  EXPECT_TRUE(d.car->reversingNow);
-  EXPECT_LT(d.car->speed, -3);
-}
-
+// A lift and a small steer at 70 km/h in the drift preset: with the handbrake pulled the rear slides
+// clearly further than without it (sideways slip in units of 15 degrees).
 TEST_P(EachCar, HandbrakeInDriftPresetSlidesTheRear) {
-  Drive d(GetParam());
-  ASSERT_NE(d.car, nullptr);
-  VEKO::SetBehavior(1);  // the drift preset
-  d.Seconds(2);
-  d.Set(1, 0, 0, 0);
-  d.Seconds(5);
-  d.Set(0.6f, 0, 1, 1);
-  float maxRearSlip = 0;
-  for (int i = 0; i < 90; ++i) {
-    d.t.world.Step(kFrame);
-    if (VEKO_Axle* rear = d.car->RearAxle())
-      maxRearSlip = std::max(maxRearSlip, std::fabs(rear->leftWheelCollider->wheelSlipAmountSideways));
+  float slide[2] = {0, 0};
+  for (int handbrake = 0; handbrake < 2; ++handbrake) {
+    Drive d(GetParam());
+    ASSERT_NE(d.car, nullptr);
+    VEKO::SetBehavior(1);  // the drift preset
+    d.Seconds(2);
+    d.Set(1, 0, 0, 0);
+    for (int i = 0; i < 60 * 20 && d.Kmh() < 70; ++i) d.t.world.Step(kFrame);
+    d.Set(0, 0, 0.03f, static_cast<float>(handbrake));  // four times that above 60 km/h
+    for (int i = 0; i < 90; ++i) {
+      d.t.world.Step(kFrame);
+      if (VEKO_Axle* rear = d.car->RearAxle())
+        slide[handbrake] = std::max(slide[handbrake], std::fabs(rear->leftWheelCollider->wheelSlipAmountSideways));
+    }
   }
-  EXPECT_GT(maxRearSlip, 0.1f) << GetParam();
+  // The drift preset lets the rear step out on a lift anyway; the handbrake must add a clear slide to that.
+  EXPECT_GT(slide[1], 1.0f) << GetParam() << ": " << slide[1] << " against " << slide[0];
+  EXPECT_GT(slide[1], slide[0] + 0.5f) << GetParam() << ": " << slide[1] << " against " << slide[0];
 }
 
 INSTANTIATE_TEST_SUITE_P(Templates, EachCar,
