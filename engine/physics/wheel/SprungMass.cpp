@@ -42,9 +42,16 @@ void ComputeSprungMasses(float mass, Vector3 com, std::span<const Vector3> wheel
   float root = std::sqrt(diff * diff + sxz * sxz);
   float l1 = half + root, l2 = half - root;
   float e1x, e1z;
-  if (std::fabs(sxz) > 1e-12f * std::max(1.0f, l1)) {
-    e1x = l1 - szz;
-    e1z = sxz;
+  if (std::fabs(sxz) > 1e-6f * l1) {
+    // Of the two equivalent forms of the eigenvector take the one without cancellation: a long car whose
+    // wheels are a hair off square has sxz near zero and l1 near szz, where (l1 − szz, sxz) is only noise.
+    if (sxx >= szz) {
+      e1x = l1 - szz;
+      e1z = sxz;
+    } else {
+      e1x = sxz;
+      e1z = l1 - sxx;
+    }
     float len = std::sqrt(e1x * e1x + e1z * e1z);
     e1x /= len;
     e1z /= len;

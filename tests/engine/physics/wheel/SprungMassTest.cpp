@@ -69,6 +69,17 @@ TEST(SprungMass, SharesAddUpToTheMassAndBalanceTheCentreOfMass) {
   }
 }
 
+// Wheel spots come from the body's inverse rotation, so a car at rest is a rounding error off square; its
+// shares must stay the square car's (these spots once tipped a hatchback's balance by 110 kg a wheel).
+TEST(SprungMass, ACarARoundingErrorOffSquareKeepsItsBalance) {
+  const std::vector<Vector3> wheels = {
+      {-0.75f, 0, 1.25000012f}, {0.75000006f, 0, 1.25f}, {-0.74999994f, 0, -1.25f}, {0.75000006f, 0, -1.25f}};
+  std::vector<float> shares(4);
+  ComputeSprungMasses(1150, {0, 0.5f, 0.25f}, wheels, shares);
+  const float expected[] = {345, 345, 230, 230};
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(shares[i], expected[i], 0.5f) << "wheel " << i;
+}
+
 TEST(SprungMass, DegenerateLayoutsShareAsFarAsTheWheelsReach) {
   // In a row the balance along the row still holds; across it nothing can be done.
   std::vector<Vector3> row = Grid(1, 3, 0, 2);
