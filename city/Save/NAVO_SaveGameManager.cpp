@@ -1,3 +1,4 @@
+#include "engine/core/JsonParse.h"
 #include "city/Save/NAVO_SaveGameManager.h"
 
 #include <algorithm>
@@ -53,8 +54,9 @@ float CheckedVolume(float v, const char* key, const std::filesystem::path& file)
 bool IsDamaged(const std::filesystem::path& file) {
   std::string text;
   if (!engine::FileUtil::ReadText(file, text) || text.empty()) return false;
-  engine::Json j = engine::Json::parse(text, nullptr, false);
-  return j.is_discarded() || !j.is_object();
+  engine::Json j;
+  std::string error;
+  return !engine::TryParseJson(text, j, error) || !j.is_object();
 }
 
 }  // namespace
@@ -91,9 +93,11 @@ void NAVO_SaveGameManager::Load() {
   std::filesystem::path file = FilePath();
   std::string text;
   if (!engine::FileUtil::ReadText(file, text) || text.empty()) return;
-  engine::Json j = engine::Json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    SetAside(file, j.is_discarded() ? "not valid JSON" : "not a JSON object");
+  engine::Json j;
+  std::string error;
+  const bool parsed = engine::TryParseJson(text, j, error);
+  if (!parsed || !j.is_object()) {
+    SetAside(file, parsed ? "not a JSON object" : "not valid JSON");
     return;
   }
   NAVO_SaveData fresh;

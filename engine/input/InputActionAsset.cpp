@@ -1,3 +1,4 @@
+#include "engine/core/JsonParse.h"
 #include "engine/input/InputActionAsset.h"
 
 #include <cctype>
@@ -40,8 +41,9 @@ std::shared_ptr<InputActionAsset> InputActionAsset::Load(std::string_view name) 
 }
 
 std::shared_ptr<InputActionAsset> InputActionAsset::FromJsonText(std::string_view text, const std::string& file) {
-  Json j = Json::parse(text.begin(), text.end(), nullptr, false);
-  if (j.is_discarded()) {
+  Json j;
+  std::string error;
+  if (!TryParseJson(text, j, error)) {
     Log::Error("{}: input actions are not valid JSON", file.empty() ? "input actions" : file);
     return nullptr;
   }
@@ -233,9 +235,11 @@ void InputActionAsset::RemoveAllBindingOverrides() {
 }
 
 bool InputActionAsset::LoadBindingOverridesFromJson(std::string_view text, bool removeExisting) {
-  Json j = Json::parse(text.begin(), text.end(), nullptr, false);
+  Json j;
+  std::string error;
+  const bool parsed = TryParseJson(text, j, error);
   auto list = j.is_object() ? j.find("bindings") : j.end();
-  if (j.is_discarded() || !j.is_object() || list == j.end() || !list->is_array()) {
+  if (!parsed || !j.is_object() || list == j.end() || !list->is_array()) {
     Log::Error("input actions {}: binding overrides are not valid (expected {{\"bindings\": [...]}}); nothing was changed", name());
     return false;
   }

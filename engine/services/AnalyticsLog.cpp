@@ -1,3 +1,4 @@
+#include "engine/core/JsonParse.h"
 #include "engine/services/AnalyticsLog.h"
 
 #include <chrono>
@@ -83,8 +84,9 @@ std::vector<Json> AnalyticsLog::Read(const std::filesystem::path& file) {
   while (std::getline(in, line)) {
     ++lineNumber;
     if (line.empty()) continue;
-    Json record = Json::parse(line, nullptr, false);
-    if (record.is_discarded() || !record.is_object()) {
+    Json record;
+    std::string error;
+    if (!TryParseJson(line, record, error) || !record.is_object()) {
       Log::Warning("{}: line {} is damaged and skipped", file.string(), lineNumber);
       continue;
     }

@@ -1,3 +1,4 @@
+#include "engine/core/JsonParse.h"
 #include "vehicle/Customization/VEKO_Customizer.h"
 
 #include "engine/core/Log.h"
@@ -28,9 +29,10 @@ void VEKO_Customizer::Save() {
 void VEKO_Customizer::Load() {
   auto& store = engine::KeyValueStore::Shared();
   if (!store.HasKey(saveFileName)) return;
-  engine::Json j = engine::Json::parse(store.GetString(saveFileName), nullptr, false);
+  engine::Json j;
+  std::string error;
   // Stored text that does not parse leaves the current loadout in place.
-  if (j.is_discarded() || !j.is_object()) {
+  if (!engine::TryParseJson(store.GetString(saveFileName), j, error) || !j.is_object()) {
     engine::Log::Warning("Stored loadout under {} is not readable; keeping the current one.", saveFileName);
     return;
   }
