@@ -15,6 +15,7 @@ SceneObject::SceneObject(std::string name) {
   SetName(std::move(name));
   auto t = std::make_unique<Transform>();
   t->owner_ = this;
+  t->chain_ = &t->typeChain();
   t->awoken_ = true;
   transform_ = t.get();
   components_.push_back(std::move(t));
@@ -186,6 +187,7 @@ Component* SceneObject::AddComponentByName(std::string_view typeName) {
 
 void SceneObject::AttachComponent(std::unique_ptr<Component> c) {
   c->owner_ = this;
+  c->chain_ = &c->typeChain();
   Component* raw = c.get();
   components_.push_back(std::move(c));
   if (activeInHierarchy()) world().ActivateComponent(*raw);

@@ -101,13 +101,13 @@ class SceneObject : public Object {
 
 template <class T> T* SceneObject::GetComponent() const {
   for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyed()) return t;
+    if (auto* t = c->template CastTo<T>(); t && !c->isDestroyed()) return t;
   return nullptr;
 }
 template <class T> std::vector<T*> SceneObject::GetComponents() const {
   std::vector<T*> out;
   for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyed()) out.push_back(t);
+    if (auto* t = c->template CastTo<T>(); t && !c->isDestroyed()) out.push_back(t);
   return out;
 }
 template <class T> T* SceneObject::GetComponentInParent(bool includeInactive) const {
@@ -127,7 +127,7 @@ template <class T> T* SceneObject::GetComponentInChildren(bool includeInactive) 
 template <class T> void SceneObject::CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
   if (!includeInactive && !activeInHierarchy()) return;
   for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyed()) out.push_back(t);
+    if (auto* t = c->template CastTo<T>(); t && !c->isDestroyed()) out.push_back(t);
   for (const auto& ch : children_) ch->CollectInChildren(out, includeInactive);
 }
 template <class T> std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const {

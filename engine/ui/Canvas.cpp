@@ -154,11 +154,11 @@ void Canvas::Collect(SceneObject& obj, int clip, float alpha) {
   for (const auto& c : obj.components()) {
     Component* comp = c.get();
     if (!comp->enabled() || comp->isDestroyed()) continue;
-    if (auto* g = dynamic_cast<Graphic*>(comp)) {
+    if (auto* g = comp->CastTo<Graphic>()) {
       if (nFound < 4) found[nFound++] = g;
-    } else if (auto* cg = dynamic_cast<CanvasGroup*>(comp)) {
+    } else if (auto* cg = comp->CastTo<CanvasGroup>()) {
       alpha = cg->ignoreParentGroups ? cg->alpha : alpha * cg->alpha;
-    } else if (!masked && dynamic_cast<RectMask2D*>(comp)) {
+    } else if (!masked && comp->IsKindOf<RectMask2D>()) {
       masked = true;
     }
   }

@@ -11,7 +11,7 @@ void ForGroups(const SceneObject& obj, F&& f) {
   for (const SceneObject* o = &obj; o; o = o->parent()) {
     bool stop = false;
     for (const auto& c : o->components()) {
-      auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+      auto* g = c->CastTo<const CanvasGroup>();
       if (!g || !g->enabled() || g->isDestroyed()) continue;
       if (!f(*g)) return;
       stop = stop || g->ignoreParentGroups;

@@ -24,14 +24,14 @@ RectTransform* Gather(SceneObject& obj, std::vector<Node>& out, uint64_t pass) {
   for (const auto& c : obj.components()) {
     Component* comp = c.get();
     if (comp->isDestroyed()) continue;
-    if (!n.rect) n.rect = dynamic_cast<RectTransform*>(comp);
+    if (!n.rect) n.rect = comp->CastTo<RectTransform>();
     if (!comp->enabled() || comp == n.rect) continue;
     if (auto* e = dynamic_cast<const ILayoutElement*>(comp)) {
       elements.push_back(e);
-      if (!n.group) n.group = dynamic_cast<LayoutGroup*>(comp);
-      if (auto* le = dynamic_cast<const LayoutElement*>(comp); le && le->ignoreLayout) ignore = true;
+      if (!n.group) n.group = comp->CastTo<LayoutGroup>();
+      if (auto* le = comp->CastTo<const LayoutElement>(); le && le->ignoreLayout) ignore = true;
     } else if (!n.fitter) {
-      n.fitter = dynamic_cast<ContentSizeFitter*>(comp);
+      n.fitter = comp->CastTo<ContentSizeFitter>();
     }
   }
   if (!n.rect) return nullptr;  // a plain object ends the UI tree below it

@@ -39,7 +39,7 @@ float LayoutUtility::GetFlexibleSize(const RectTransform& rect, int axis) { retu
 bool LayoutUtility::IgnoresLayout(const RectTransform& rect) {
   if (rect.layoutPass_ == RectTransform::currentPass_) return rect.ignoreLayout_;
   for (const auto& c : rect.sceneObject().components())
-    if (auto* e = dynamic_cast<const LayoutElement*>(c.get()); e && e->enabled() && e->ignoreLayout) return true;
+    if (auto* e = c->CastTo<const LayoutElement>(); e && e->enabled() && e->ignoreLayout) return true;
   return false;
 }
 
