@@ -88,6 +88,7 @@ class Component : public Object {
 
  protected:
   void SetReceivesUpdates(bool v) { receivesUpdates_ = v; }
+  void MarkDestroyed() override;
 
  private:
   friend class SceneObject;

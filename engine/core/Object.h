@@ -82,7 +82,8 @@ class Object {
   template <class T> bool IsExactly() const { return typeid(*this) == typeid(T); }
 
  protected:
-  void MarkDestroyed() {
+  // Scene objects and components also tell layout observers (see SceneObject::SetLayoutObserved).
+  virtual void MarkDestroyed() {
     destroyed_ = true;
     life_->destroyed = true;
   }

@@ -70,6 +70,8 @@ void SceneObject::SetSiblingIndex(int index) {
   int cur = siblingIndex();
   if (cur < 0) return;
   index = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
+  if (index == cur) return;
+  if (layoutObserved_) NoteObservedChange();
   auto holder = std::move(list[static_cast<size_t>(cur)]);
   list.erase(list.begin() + cur);
   list.insert(list.begin() + index, std::move(holder));
@@ -90,8 +92,14 @@ bool SceneObject::activeInHierarchy() const {
   return true;
 }
 
+void SceneObject::MarkDestroyed() {
+  Object::MarkDestroyed();
+  if (layoutObserved_) NoteObservedChange();
+}
+
 void SceneObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
+  if (layoutObserved_) NoteObservedChange();
   bool before = activeInHierarchy();
   activeSelf_ = active;
   bool after = activeInHierarchy();
@@ -210,6 +218,7 @@ std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject* c) {
       auto holder = std::move(*it);
       children_.erase(it);
       holder->parent_ = nullptr;
+      if (layoutObserved_ || holder->layoutObserved_) NoteObservedChange();
       return holder;
     }
   }
@@ -217,6 +226,7 @@ std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject* c) {
 }
 
 void SceneObject::AdoptChild(std::unique_ptr<SceneObject> c, int index) {
+  if (layoutObserved_ || c->layoutObserved_) NoteObservedChange();
   c->parent_ = this;
   c->SetSceneRecursive(scene_);
   c->transform_->MarkDirty();

@@ -80,6 +80,19 @@ class SceneObject : public Object {
   void SetStaging(bool s) { staging_ = s; }
   bool dontDestroyOnLoad() const { return dontDestroyOnLoad_; }
 
+  // Objects whose layout is cached elsewhere (UI rectangles) ask to be observed: then a change of their
+  // activity, children, sibling order or destruction, or of a component's destruction, moves a counter
+  // that the cache compares with.
+  void SetLayoutObserved(bool observed) { layoutObserved_ = observed; }
+  bool layoutObserved() const { return layoutObserved_; }
+  static uint64_t observedChangeCount() { return observedChanges_; }
+  static void NoteObservedChange() { ++observedChanges_; }
+
+ protected:
+  void MarkDestroyed() override;
+
+ public:
+
  private:
   friend class World;
   friend class Scene;
@@ -92,6 +105,8 @@ class SceneObject : public Object {
   bool activeSelf_ = true;
   bool staging_ = false;  // being built from data: lifecycle waits until it is finished
   bool dontDestroyOnLoad_ = false;
+  bool layoutObserved_ = false;
+  inline static uint64_t observedChanges_ = 0;
   Scene* scene_ = nullptr;
   SceneObject* parent_ = nullptr;
   Transform* transform_ = nullptr;

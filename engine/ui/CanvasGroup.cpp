@@ -1,6 +1,7 @@
 #include "engine/ui/CanvasGroup.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -20,6 +21,10 @@ void ForGroups(const SceneObject& obj, F&& f) {
   }
 }
 }  // namespace
+
+// Canvases keep the groups they draw through.
+void CanvasGroup::OnEnable() { RectTransform::MarkChanged(); }
+void CanvasGroup::OnDisable() { RectTransform::MarkChanged(); }
 
 float CanvasGroup::EffectiveAlpha(const SceneObject& obj) {
   float a = 1;
