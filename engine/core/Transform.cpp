@@ -1,5 +1,7 @@
 #include "engine/core/Transform.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 
@@ -9,18 +11,28 @@ CD_REGISTER(engine::Transform)
 
 Transform::Transform() { SetReceivesUpdates(false); }
 
+uint64_t Transform::changeCount() const {
+  uint64_t newest = changeStamp_;
+  for (const Transform* p = parent(); p; p = p->parent()) newest = std::max(newest, p->changeStamp_);
+  return newest;
+}
+
 void Transform::MarkDirty() {
-  hasChanged = true;
-  ++changeCount_;
-  if (dirty_) {
-    // Descendants of a dirty transform are dirty already; only their change marks need a bump.
+  changeStamp_ = ++lastStamp_;
+  // Descendants of a dirty transform are dirty already (a clean one recomputed its parents first), so the
+  // walk stops there.
+  if (!dirty_) {
+    dirty_ = true;
     if (owner())
-      for (const auto& c : owner()->children()) c->transform().MarkDirty();
-    return;
+      for (const auto& c : owner()->children()) c->transform().MarkSubtreeDirty();
   }
+}
+
+void Transform::MarkSubtreeDirty() const {
+  if (dirty_) return;
   dirty_ = true;
   if (owner())
-    for (const auto& c : owner()->children()) c->transform().MarkDirty();
+    for (const auto& c : owner()->children()) c->transform().MarkSubtreeDirty();
 }
 
 void Transform::Recompute() const {
@@ -29,7 +41,8 @@ void Transform::Recompute() const {
   Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
   if (p) {
     localToWorld_ = p->localToWorldMatrix() * local;
-    worldRotation_ = (p->rotation() * localRotation_).normalized();
+    // Unit rotations stay unit when multiplied: only the ones that are set are normalised.
+    worldRotation_ = p->rotation() * localRotation_;
   } else {
     localToWorld_ = local;
     worldRotation_ = localRotation_;
@@ -87,8 +100,20 @@ void Transform::SetRotation(Quaternion q) {
   SetLocalRotation(par ? Quaternion::Inverse(par->rotation()) * q : q);
 }
 void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
-  SetPosition(p);
-  SetRotation(q);
+  Transform* par = parent();
+  if (!par) return SetLocalPose(p, q);
+  SetLocalPose(par->InverseTransformPoint(p), Quaternion::Inverse(par->rotation()) * q);
+}
+
+void Transform::SetLocalPose(Vector3 p, Quaternion q) {
+  // One change mark for both; each is refused on its own as the single setters do.
+  bool posOk = p.isFinite();
+  bool rotOk = std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+  if (!posOk) Log::Error("{}: refused a position that is not finite", owner() ? owner()->name() : "?");
+  if (!rotOk) Log::Error("{}: refused a rotation that is not finite", owner() ? owner()->name() : "?");
+  if (posOk) localPosition_ = p;
+  if (rotOk) localRotation_ = q.normalized();
+  if (posOk || rotOk) MarkDirty();
 }
 Vector3 Transform::InverseTransformPoint(Vector3 p) const { return worldToLocalMatrix().MultiplyPoint3x4(p); }
 
