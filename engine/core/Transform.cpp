@@ -9,6 +9,45 @@ namespace engine {
 
 CD_REGISTER(engine::Transform)
 
+namespace {
+// World matrices are affine: the inverse of the 3x3 part and the moved translation give the whole inverse,
+// at a fraction of a general 4x4 inverse. A singular one gives the zero matrix, as Matrix4x4::inverse does.
+Matrix4x4 AffineInverse(const Matrix4x4& a) {
+  float a00 = a.at(0, 0), a01 = a.at(0, 1), a02 = a.at(0, 2);
+  float a10 = a.at(1, 0), a11 = a.at(1, 1), a12 = a.at(1, 2);
+  float a20 = a.at(2, 0), a21 = a.at(2, 1), a22 = a.at(2, 2);
+  float c00 = a11 * a22 - a12 * a21, c01 = a02 * a21 - a01 * a22, c02 = a01 * a12 - a02 * a11;
+  float c10 = a12 * a20 - a10 * a22, c11 = a00 * a22 - a02 * a20, c12 = a02 * a10 - a00 * a12;
+  float c20 = a10 * a21 - a11 * a20, c21 = a01 * a20 - a00 * a21, c22 = a00 * a11 - a01 * a10;
+  float det = a00 * c00 + a01 * c10 + a02 * c20;
+  Matrix4x4 r;
+  if (det == 0 || !std::isfinite(det)) {
+    for (auto& col : r.m)
+      for (float& v : col) v = 0;
+    return r;
+  }
+  float k = 1 / det;
+  float inv[3][3] = {{c00 * k, c01 * k, c02 * k}, {c10 * k, c11 * k, c12 * k}, {c20 * k, c21 * k, c22 * k}};
+  float t[3] = {a.at(0, 3), a.at(1, 3), a.at(2, 3)};
+  for (int row = 0; row < 3; ++row) {
+    for (int col = 0; col < 3; ++col) r.at(row, col) = inv[row][col];
+    r.at(row, 3) = -(inv[row][0] * t[0] + inv[row][1] * t[1] + inv[row][2] * t[2]);
+  }
+  return r;
+}
+
+// Product of two affine matrices: the bottom rows are (0, 0, 0, 1), so a quarter of a 4x4 product is skipped.
+Matrix4x4 AffineMultiply(const Matrix4x4& a, const Matrix4x4& b) {
+  Matrix4x4 r;
+  for (int col = 0; col < 4; ++col) {
+    const float* bc = b.m[col];
+    for (int row = 0; row < 3; ++row)
+      r.m[col][row] = a.m[0][row] * bc[0] + a.m[1][row] * bc[1] + a.m[2][row] * bc[2] + (col == 3 ? a.m[3][row] : 0.0f);
+  }
+  return r;
+}
+}  // namespace
+
 Transform::Transform() { SetReceivesUpdates(false); }
 
 uint64_t Transform::changeCount() const {
@@ -40,7 +79,7 @@ void Transform::Recompute() const {
   Transform* p = parent();
   Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
   if (p) {
-    localToWorld_ = p->localToWorldMatrix() * local;
+    localToWorld_ = AffineMultiply(p->localToWorldMatrix(), local);
     // Unit rotations stay unit when multiplied: only the ones that are set are normalised.
     worldRotation_ = p->rotation() * localRotation_;
   } else {
@@ -48,6 +87,7 @@ void Transform::Recompute() const {
     worldRotation_ = localRotation_;
   }
   worldPosition_ = localToWorld_.GetPosition();
+  inverseValid_ = false;
   dirty_ = false;
 }
 
@@ -84,6 +124,14 @@ Quaternion Transform::rotation() const {
 const Matrix4x4& Transform::localToWorldMatrix() const {
   Recompute();
   return localToWorld_;
+}
+const Matrix4x4& Transform::worldToLocalMatrix() const {
+  Recompute();
+  if (!inverseValid_) {
+    worldToLocal_ = AffineInverse(localToWorld_);
+    inverseValid_ = true;
+  }
+  return worldToLocal_;
 }
 Vector3 Transform::lossyScale() const {
   Vector3 s = localScale_;

@@ -38,7 +38,7 @@ class Transform final : public Component {
   void SetForward(Vector3 f) { SetRotation(Quaternion::LookRotation(f, Vector3::up())); }
 
   const Matrix4x4& localToWorldMatrix() const;
-  Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+  const Matrix4x4& worldToLocalMatrix() const;
   Vector3 TransformPoint(Vector3 p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
   Vector3 InverseTransformPoint(Vector3 p) const;
   Vector3 TransformDirection(Vector3 d) const { return rotation() * d; }
@@ -84,6 +84,8 @@ class Transform final : public Component {
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::one();
   mutable bool dirty_ = true;
+  mutable bool inverseValid_ = false;
+  mutable Matrix4x4 worldToLocal_;
   mutable Vector3 worldPosition_;
   mutable Quaternion worldRotation_;
   mutable Matrix4x4 localToWorld_;
