@@ -35,17 +35,6 @@ Matrix4x4 AffineInverse(const Matrix4x4& a) {
   }
   return r;
 }
-
-// Product of two affine matrices: the bottom rows are (0, 0, 0, 1), so a quarter of a 4x4 product is skipped.
-Matrix4x4 AffineMultiply(const Matrix4x4& a, const Matrix4x4& b) {
-  Matrix4x4 r;
-  for (int col = 0; col < 4; ++col) {
-    const float* bc = b.m[col];
-    for (int row = 0; row < 3; ++row)
-      r.m[col][row] = a.m[0][row] * bc[0] + a.m[1][row] * bc[1] + a.m[2][row] * bc[2] + (col == 3 ? a.m[3][row] : 0.0f);
-  }
-  return r;
-}
 }  // namespace
 
 Transform::Transform() { SetReceivesUpdates(false); }
@@ -79,7 +68,7 @@ void Transform::Recompute() const {
   Transform* p = parent();
   Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
   if (p) {
-    localToWorld_ = AffineMultiply(p->localToWorldMatrix(), local);
+    localToWorld_ = p->localToWorldMatrix() * local;
     // Unit rotations stay unit when multiplied: only the ones that are set are normalised.
     worldRotation_ = p->rotation() * localRotation_;
   } else {
