@@ -1,17 +1,23 @@
 // bench_controls: one frame of the controls (input manager, every car's input part, the chase camera) for the
-// player car and 50 computer-driven cars, against one car's own simulation step in the same run.
+// player car and 50 computer-driven cars, against one car's own simulation step in the same run; and one
+// whole frame of the headless demo the app runs (`citydrive --scene demo`).
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "BenchMain.h"
 #include "engine/core/Assets.h"
+#include "engine/core/Layers.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/storage/DataPaths.h"
+#include "engine/tasks/MainThreadPump.h"
 #include "vehicle/Camera/VEKO_Camera.h"
+#include "vehicle/Demo/VEKO_DemoScript.h"
 #include "vehicle/Inputs/VEKO_Input.h"
 #include "vehicle/Inputs/VEKO_InputManager.h"
 #include "vehicle/Interface/VEKO.h"
@@ -78,8 +84,41 @@ void BM_CarStep(benchmark::State& state) {
 }
 BENCHMARK(BM_CarStep)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// One frame of the headless demo as the app runs it: the scripted keys, the input frame, the world step
+// (physics, the car, the camera, the dashboard and touch controls laid out and drawn into the draw lists).
+// The drive repeats every 500 frames; a fixed count keeps both sides of a comparison on the same frames.
+void BM_DemoFrame(benchmark::State& state) {
+  const std::string assets = std::string(CITYDRIVE_SOURCE_DIR) + "/assets";
+  auto data = std::filesystem::temp_directory_path() / "citydrive_bench_demo";
+  std::filesystem::create_directories(data);
+  engine::DataPaths::SetPersistentDataPath(data.string());
+  engine::Assets::SetRoot(assets);
+  engine::Layers::LoadTable(engine::Assets::PathOf("settings/TagsAndLayers.json"));
+  engine::Input::Reset();
+  engine::World world;
+  world.GetOrAddSystem<engine::MainThreadPump>();
+  if (!world.LoadBuildList(engine::Assets::PathOf("scenes/build.json")) || world.BuildIndexOf("DemoBlank") < 0) {
+    state.SkipWithError("demo scene missing");
+    return;
+  }
+  world.LoadSceneNow(world.BuildIndexOf("DemoBlank"));
+  constexpr int kDrive = 500;
+  int frame = 0;
+  auto step = [&] {
+    VEKO_DemoScript::Feed(frame % kDrive, kDrive);
+    engine::Input::BeginFrame(0.02f);
+    world.Step(0.02f);
+    ++frame;
+  };
+  for (int i = 0; i < 10; ++i) step();
+  for (auto _ : state) step();
+}
+BENCHMARK(BM_DemoFrame)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  return bench::Main(argc, argv, {{"controls_frame_51_cars_vs_one_car_step", "BM_ControlsFrame/51", "BM_CarStep/1"}});
+  return bench::Main(argc, argv,
+                     {{"controls_frame_51_cars_vs_one_car_step", "BM_ControlsFrame/51", "BM_CarStep/1"},
+                      {"demo_frame_vs_one_car_step", "BM_DemoFrame/iterations:1000", "BM_CarStep/1"}});
 }

@@ -24,6 +24,11 @@ void Component::SetEnabled(bool enabled) {
   else world().DeactivateComponent(*this);
 }
 
+void Component::MarkDestroyed() {
+  Object::MarkDestroyed();
+  if (owner_ && owner_->layoutObserved()) SceneObject::NoteObservedChange();
+}
+
 bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
 
 RoutineHandle Component::StartRoutine(Routine routine) { return world().StartRoutine(*this, std::move(routine)); }

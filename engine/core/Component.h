@@ -77,18 +77,25 @@ class Component : public Object {
   // Calls a zero- or one-argument method from the type's method table by name; false when none.
   bool CallMethod(std::string_view method);
 
+  // Type tests that match T and the types derived from it, without a dynamic_cast where T carries the
+  // type macros itself (interfaces fall back to one).
+  template <class T> bool IsKindOf() const { return CastTo<const T>() != nullptr; }
+  template <class T> T* CastTo() const;
+
   // Whether the frame loop calls FixedUpdate/Update/LateUpdate; engine components that only hold state
   // switch it off in their constructor.
   bool receivesUpdates() const { return receivesUpdates_; }
 
  protected:
   void SetReceivesUpdates(bool v) { receivesUpdates_ = v; }
+  void MarkDestroyed() override;
 
  private:
   friend class SceneObject;
   friend class World;
   friend class FrameLoop;
   SceneObject* owner_ = nullptr;
+  const TypeChain* chain_ = nullptr;  // typeChain(), kept when the component is attached
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
@@ -97,6 +104,23 @@ class Component : public Object {
   int liveIndex_ = -1;           // position in the world's update list
   bool pendingStart_ = false;
 };
+
+template <class T> T* Component::CastTo() const {
+  using U = std::remove_cv_t<T>;
+  auto* self = const_cast<Component*>(this);
+  if constexpr (std::is_same_v<U, Component>) {
+    return self;
+  } else if constexpr (std::is_base_of_v<Component, U> && detail::HasOwnTypeChain<U>) {
+    const TypeChain& chain = chain_ ? *chain_ : typeChain();
+    return chain.Contains(&detail::kTypeKey<U>, U::TypeDepth_()) ? static_cast<U*>(self) : nullptr;
+  } else {
+    return dynamic_cast<U*>(self);
+  }
+}
+
+// Free forms of the type tests, for a component that may be null.
+template <class T> T* CastTo(const Component* c) { return c ? c->CastTo<T>() : nullptr; }
+template <class T> bool IsKindOf(const Component* c) { return c && c->CastTo<const T>() != nullptr; }
 
 }  // namespace engine
 

@@ -4,10 +4,57 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
+#include <vector>
+#if defined(__GNUC__) && !defined(__clang__)
+#include <tr2/type_traits>
+#endif
 
 namespace engine {
 
 class Object;
+
+// The ancestry of a type declared with CD_TYPE_ROOT or CD_COMPONENT: one key per type from the root down
+// to the type itself. A type test is then one comparison at the tested type's depth, where dynamic_cast
+// walks the class hierarchy and compares type names.
+struct TypeChain {
+  std::vector<const void*> keys;  // keys[0] the root, keys.back() the type
+  bool Contains(const void* key, int depth) const {
+    return static_cast<size_t>(depth) < keys.size() && keys[static_cast<size_t>(depth)] == key;
+  }
+};
+
+namespace detail {
+// One address per type; writable so that no linker folds two of them.
+template <class T> inline char kTypeKey = 0;
+
+// Types whose own declaration carries the type macros (not only a base's).
+template <class T>
+concept HasOwnTypeChain = requires {
+  typename T::Self_;
+  T::TypeDepth_();
+} && std::is_same_v<typename T::Self_, T>;
+
+inline TypeChain ChainBelow(const TypeChain& base, const void* key) {
+  TypeChain c = base;
+  c.keys.push_back(key);
+  return c;
+}
+
+// The chain follows the base named in the macro, so that base must be a direct one.
+template <class Base, class... Direct> constexpr bool kIsAmong = (std::is_same_v<Base, Direct> || ...);
+#if defined(__GNUC__) && !defined(__clang__)
+template <class Base, class List> struct NamesDirectBase;
+template <class Base, class... Direct>
+struct NamesDirectBase<Base, std::tr2::__reflection_typelist<Direct...>> {
+  static constexpr bool value = kIsAmong<Base, Direct...>;
+};
+template <class Base, class Type>
+constexpr bool kNamesDirectBase = NamesDirectBase<Base, typename std::tr2::direct_bases<Type>::type>::value;
+#else
+template <class Base, class Type> constexpr bool kNamesDirectBase = std::is_base_of_v<Base, Type>;
+#endif
+}  // namespace detail
 
 // Shared between an object and every handle to it; outlives the object.
 struct ObjectLife {
@@ -31,8 +78,12 @@ class Object {
   // Looks an object up by instance id; empty once it is destroyed.
   static Object* FindById(uint64_t id);
 
+  // Exact-type test: true only for T itself, not for types derived from it.
+  template <class T> bool IsExactly() const { return typeid(*this) == typeid(T); }
+
  protected:
-  void MarkDestroyed() {
+  // Scene objects and components also tell layout observers (see SceneObject::SetLayoutObserved).
+  virtual void MarkDestroyed() {
     destroyed_ = true;
     life_->destroyed = true;
   }
@@ -74,10 +125,29 @@ class Ref {
  private:
   T* ptr_ = nullptr;
   std::shared_ptr<ObjectLife> life_;
-  bool destroyed_ = false;  // mirrors life_->destroyed without the indirection on hot paths
 };
 
 // True when the object exists and is not destroyed; the null test game code writes as `if (x)`.
 inline bool Alive(const Object* o) { return o && !o->isDestroyed(); }
 
 }  // namespace engine
+
+// Parts of the type macros (Serialization.h) that give a type its chain.
+#define CD_TYPE_CHAIN_ROOT_(Type)                                                                   \
+  static constexpr int TypeDepth_() { return 0; }                                                   \
+  static const ::engine::TypeChain& StaticTypeChain() {                                             \
+    static const ::engine::TypeChain c{{&::engine::detail::kTypeKey<Type>}};                        \
+    return c;                                                                                       \
+  }                                                                                                 \
+  virtual const ::engine::TypeChain& typeChain() const { return StaticTypeChain(); }
+#define CD_TYPE_CHAIN_(Type, Base)                                                                  \
+  static constexpr int TypeDepth_() { return Base::TypeDepth_() + 1; }                              \
+  static const ::engine::TypeChain& StaticTypeChain() {                                             \
+    static const ::engine::TypeChain c =                                                            \
+        ::engine::detail::ChainBelow(Base::StaticTypeChain(), &::engine::detail::kTypeKey<Type>);   \
+    return c;                                                                                       \
+  }                                                                                                 \
+  const ::engine::TypeChain& typeChain() const override { return StaticTypeChain(); }               \
+  static void CheckTypeChainBase_() {                                                               \
+    static_assert(::engine::detail::kNamesDirectBase<Base, Type>, #Type ": the type macro must name a direct base"); \
+  }

@@ -15,6 +15,7 @@ SceneObject::SceneObject(std::string name) {
   SetName(std::move(name));
   auto t = std::make_unique<Transform>();
   t->owner_ = this;
+  t->chain_ = &t->typeChain();
   t->awoken_ = true;
   transform_ = t.get();
   components_.push_back(std::move(t));
@@ -69,6 +70,8 @@ void SceneObject::SetSiblingIndex(int index) {
   int cur = siblingIndex();
   if (cur < 0) return;
   index = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
+  if (index == cur) return;
+  if (layoutObserved_) NoteObservedChange();
   auto holder = std::move(list[static_cast<size_t>(cur)]);
   list.erase(list.begin() + cur);
   list.insert(list.begin() + index, std::move(holder));
@@ -89,8 +92,14 @@ bool SceneObject::activeInHierarchy() const {
   return true;
 }
 
+void SceneObject::MarkDestroyed() {
+  Object::MarkDestroyed();
+  if (layoutObserved_) NoteObservedChange();
+}
+
 void SceneObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
+  if (layoutObserved_) NoteObservedChange();
   bool before = activeInHierarchy();
   activeSelf_ = active;
   bool after = activeInHierarchy();
@@ -186,6 +195,7 @@ Component* SceneObject::AddComponentByName(std::string_view typeName) {
 
 void SceneObject::AttachComponent(std::unique_ptr<Component> c) {
   c->owner_ = this;
+  c->chain_ = &c->typeChain();
   Component* raw = c.get();
   components_.push_back(std::move(c));
   if (activeInHierarchy()) world().ActivateComponent(*raw);
@@ -208,6 +218,7 @@ std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject* c) {
       auto holder = std::move(*it);
       children_.erase(it);
       holder->parent_ = nullptr;
+      if (layoutObserved_ || holder->layoutObserved_) NoteObservedChange();
       return holder;
     }
   }
@@ -215,6 +226,7 @@ std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject* c) {
 }
 
 void SceneObject::AdoptChild(std::unique_ptr<SceneObject> c, int index) {
+  if (layoutObserved_ || c->layoutObserved_) NoteObservedChange();
   c->parent_ = this;
   c->SetSceneRecursive(scene_);
   c->transform_->MarkDirty();

@@ -80,6 +80,19 @@ class SceneObject : public Object {
   void SetStaging(bool s) { staging_ = s; }
   bool dontDestroyOnLoad() const { return dontDestroyOnLoad_; }
 
+  // Objects whose layout is cached elsewhere (UI rectangles) ask to be observed: then a change of their
+  // activity, children, sibling order or destruction, or of a component's destruction, moves a counter
+  // that the cache compares with.
+  void SetLayoutObserved(bool observed) { layoutObserved_ = observed; }
+  bool layoutObserved() const { return layoutObserved_; }
+  static uint64_t observedChangeCount() { return observedChanges_; }
+  static void NoteObservedChange() { ++observedChanges_; }
+
+ protected:
+  void MarkDestroyed() override;
+
+ public:
+
  private:
   friend class World;
   friend class Scene;
@@ -92,6 +105,8 @@ class SceneObject : public Object {
   bool activeSelf_ = true;
   bool staging_ = false;  // being built from data: lifecycle waits until it is finished
   bool dontDestroyOnLoad_ = false;
+  bool layoutObserved_ = false;
+  inline static uint64_t observedChanges_ = 0;
   Scene* scene_ = nullptr;
   SceneObject* parent_ = nullptr;
   Transform* transform_ = nullptr;
@@ -101,13 +116,13 @@ class SceneObject : public Object {
 
 template <class T> T* SceneObject::GetComponent() const {
   for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyed()) return t;
+    if (auto* t = c->template CastTo<T>(); t && !c->isDestroyed()) return t;
   return nullptr;
 }
 template <class T> std::vector<T*> SceneObject::GetComponents() const {
   std::vector<T*> out;
   for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyed()) out.push_back(t);
+    if (auto* t = c->template CastTo<T>(); t && !c->isDestroyed()) out.push_back(t);
   return out;
 }
 template <class T> T* SceneObject::GetComponentInParent(bool includeInactive) const {
@@ -127,7 +142,7 @@ template <class T> T* SceneObject::GetComponentInChildren(bool includeInactive) 
 template <class T> void SceneObject::CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
   if (!includeInactive && !activeInHierarchy()) return;
   for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyed()) out.push_back(t);
+    if (auto* t = c->template CastTo<T>(); t && !c->isDestroyed()) out.push_back(t);
   for (const auto& ch : children_) ch->CollectInChildren(out, includeInactive);
 }
 template <class T> std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const {

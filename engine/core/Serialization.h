@@ -484,14 +484,16 @@ void RegisterType(const char* name);
   static constexpr const char* StaticTypeName() { return #Type; }                \
   virtual const char* TypeName() const { return #Type; }                         \
   virtual void VisitFields(::engine::FieldVisitor&) {}                           \
-  static void RegisterMethods_(::engine::MethodTable&) {}
+  static void RegisterMethods_(::engine::MethodTable&) {}                        \
+  CD_TYPE_CHAIN_ROOT_(Type)
 
 // A type deriving from a root (components, settings records, assets).
 #define CD_COMPONENT(Type, Base)                                                 \
   using Base_ [[maybe_unused]] = Base;                                           \
   using Self_ [[maybe_unused]] = Type;                                           \
   static constexpr const char* StaticTypeName() { return #Type; }                \
-  const char* TypeName() const override { return #Type; }
+  const char* TypeName() const override { return #Type; }                        \
+  CD_TYPE_CHAIN_(Type, Base)
 #define CD_TYPE(Type, Base) CD_COMPONENT(Type, Base)
 
 #define CD_VISIT_ONE_(f) v_(#f, f);

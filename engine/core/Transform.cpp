@@ -1,5 +1,7 @@
 #include "engine/core/Transform.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 
@@ -7,20 +9,58 @@ namespace engine {
 
 CD_REGISTER(engine::Transform)
 
+namespace {
+// World matrices are affine: the inverse of the 3x3 part and the moved translation give the whole inverse,
+// at a fraction of a general 4x4 inverse. A singular one gives the zero matrix, as Matrix4x4::inverse does.
+Matrix4x4 AffineInverse(const Matrix4x4& a) {
+  float a00 = a.at(0, 0), a01 = a.at(0, 1), a02 = a.at(0, 2);
+  float a10 = a.at(1, 0), a11 = a.at(1, 1), a12 = a.at(1, 2);
+  float a20 = a.at(2, 0), a21 = a.at(2, 1), a22 = a.at(2, 2);
+  float c00 = a11 * a22 - a12 * a21, c01 = a02 * a21 - a01 * a22, c02 = a01 * a12 - a02 * a11;
+  float c10 = a12 * a20 - a10 * a22, c11 = a00 * a22 - a02 * a20, c12 = a02 * a10 - a00 * a12;
+  float c20 = a10 * a21 - a11 * a20, c21 = a01 * a20 - a00 * a21, c22 = a00 * a11 - a01 * a10;
+  float det = a00 * c00 + a01 * c10 + a02 * c20;
+  Matrix4x4 r;
+  if (det == 0 || !std::isfinite(det)) {
+    for (auto& col : r.m)
+      for (float& v : col) v = 0;
+    return r;
+  }
+  float k = 1 / det;
+  float inv[3][3] = {{c00 * k, c01 * k, c02 * k}, {c10 * k, c11 * k, c12 * k}, {c20 * k, c21 * k, c22 * k}};
+  float t[3] = {a.at(0, 3), a.at(1, 3), a.at(2, 3)};
+  for (int row = 0; row < 3; ++row) {
+    for (int col = 0; col < 3; ++col) r.at(row, col) = inv[row][col];
+    r.at(row, 3) = -(inv[row][0] * t[0] + inv[row][1] * t[1] + inv[row][2] * t[2]);
+  }
+  return r;
+}
+}  // namespace
+
 Transform::Transform() { SetReceivesUpdates(false); }
 
+uint64_t Transform::changeCount() const {
+  uint64_t newest = changeStamp_;
+  for (const Transform* p = parent(); p; p = p->parent()) newest = std::max(newest, p->changeStamp_);
+  return newest;
+}
+
 void Transform::MarkDirty() {
-  hasChanged = true;
-  ++changeCount_;
-  if (dirty_) {
-    // Descendants of a dirty transform are dirty already; only their change marks need a bump.
+  changeStamp_ = ++lastStamp_;
+  // Descendants of a dirty transform are dirty already (a clean one recomputed its parents first), so the
+  // walk stops there.
+  if (!dirty_) {
+    dirty_ = true;
     if (owner())
-      for (const auto& c : owner()->children()) c->transform().MarkDirty();
-    return;
+      for (const auto& c : owner()->children()) c->transform().MarkSubtreeDirty();
   }
+}
+
+void Transform::MarkSubtreeDirty() const {
+  if (dirty_) return;
   dirty_ = true;
   if (owner())
-    for (const auto& c : owner()->children()) c->transform().MarkDirty();
+    for (const auto& c : owner()->children()) c->transform().MarkSubtreeDirty();
 }
 
 void Transform::Recompute() const {
@@ -29,12 +69,14 @@ void Transform::Recompute() const {
   Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
   if (p) {
     localToWorld_ = p->localToWorldMatrix() * local;
-    worldRotation_ = (p->rotation() * localRotation_).normalized();
+    // Unit rotations stay unit when multiplied: only the ones that are set are normalised.
+    worldRotation_ = p->rotation() * localRotation_;
   } else {
     localToWorld_ = local;
     worldRotation_ = localRotation_;
   }
   worldPosition_ = localToWorld_.GetPosition();
+  inverseValid_ = false;
   dirty_ = false;
 }
 
@@ -72,6 +114,14 @@ const Matrix4x4& Transform::localToWorldMatrix() const {
   Recompute();
   return localToWorld_;
 }
+const Matrix4x4& Transform::worldToLocalMatrix() const {
+  Recompute();
+  if (!inverseValid_) {
+    worldToLocal_ = AffineInverse(localToWorld_);
+    inverseValid_ = true;
+  }
+  return worldToLocal_;
+}
 Vector3 Transform::lossyScale() const {
   Vector3 s = localScale_;
   for (Transform* p = parent(); p; p = p->parent()) s = Vector3::Scale(s, p->localScale_);
@@ -87,8 +137,20 @@ void Transform::SetRotation(Quaternion q) {
   SetLocalRotation(par ? Quaternion::Inverse(par->rotation()) * q : q);
 }
 void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
-  SetPosition(p);
-  SetRotation(q);
+  Transform* par = parent();
+  if (!par) return SetLocalPose(p, q);
+  SetLocalPose(par->InverseTransformPoint(p), Quaternion::Inverse(par->rotation()) * q);
+}
+
+void Transform::SetLocalPose(Vector3 p, Quaternion q) {
+  // One change mark for both; each is refused on its own as the single setters do.
+  bool posOk = p.isFinite();
+  bool rotOk = std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+  if (!posOk) Log::Error("{}: refused a position that is not finite", owner() ? owner()->name() : "?");
+  if (!rotOk) Log::Error("{}: refused a rotation that is not finite", owner() ? owner()->name() : "?");
+  if (posOk) localPosition_ = p;
+  if (rotOk) localRotation_ = q.normalized();
+  if (posOk || rotOk) MarkDirty();
 }
 Vector3 Transform::InverseTransformPoint(Vector3 p) const { return worldToLocalMatrix().MultiplyPoint3x4(p); }
 

@@ -38,7 +38,7 @@ class Transform final : public Component {
   void SetForward(Vector3 f) { SetRotation(Quaternion::LookRotation(f, Vector3::up())); }
 
   const Matrix4x4& localToWorldMatrix() const;
-  Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+  const Matrix4x4& worldToLocalMatrix() const;
   Vector3 TransformPoint(Vector3 p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
   Vector3 InverseTransformPoint(Vector3 p) const;
   Vector3 TransformDirection(Vector3 d) const { return rotation() * d; }
@@ -66,24 +66,32 @@ class Transform final : public Component {
   void SetAsLastSibling();
   void DetachChildren();
 
-  // Set whenever this transform or an ancestor moves; users clear it.
-  bool hasChanged = false;
-  // Counts changes of the world pose of this transform (moves of ancestors included).
-  uint64_t changeCount() const { return changeCount_; }
+  // True when this transform or an ancestor moved since it was last set to false.
+  bool hasChanged() const { return changeCount() != clearedAt_; }
+  void SetHasChanged(bool changed) { clearedAt_ = changed ? 0 : changeCount(); }
+  // Grows whenever the world pose of this transform changes (moves of ancestors included): the newest
+  // change stamp along the parent chain, so a move marks nothing below the moved transform.
+  uint64_t changeCount() const;
 
  private:
   friend class SceneObject;
   void MarkDirty();
   void Recompute() const;
+  void SetLocalPose(Vector3 p, Quaternion q);
+  void MarkSubtreeDirty() const;
 
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::one();
   mutable bool dirty_ = true;
+  mutable bool inverseValid_ = false;
+  mutable Matrix4x4 worldToLocal_;
   mutable Vector3 worldPosition_;
   mutable Quaternion worldRotation_;
   mutable Matrix4x4 localToWorld_;
-  uint64_t changeCount_ = 0;
+  uint64_t changeStamp_ = 0;   // when this transform's own pose or parent last changed
+  uint64_t clearedAt_ = 0;
+  inline static uint64_t lastStamp_ = 0;
 };
 
 }  // namespace engine

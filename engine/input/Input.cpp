@@ -15,9 +15,22 @@
 namespace engine {
 
 namespace {
+// A key name of the table and its code, resolved again only when the name changes.
+struct CachedKey {
+  std::string name;
+  KeyCode code = KeyCode::None;
+  KeyCode Resolve(const std::string& current) {
+    if (current != name) {
+      name = current;
+      code = current.empty() ? KeyCode::None : KeyCodes::FromName(current);
+    }
+    return code;
+  }
+};
 struct AxisState {
   float value = 0;
   float raw = 0;
+  CachedKey negative, positive, altNegative, altPositive;
 };
 struct PolledState {
   std::shared_ptr<InputAxes> table;
@@ -52,12 +65,6 @@ void ResolveTable() {
   } else {
     p.retryIn = 120;
   }
-}
-
-bool Held(const std::string& name) {
-  if (name.empty()) return false;
-  KeyCode k = KeyCodes::FromName(name);
-  return k != KeyCode::None && Input::GetKey(k);
 }
 
 float Move(float v, float target, float speed, float dt) {
@@ -249,14 +256,20 @@ void Input::BeginFrame(float dt) {
   p.axes.resize(table.size());
   Mouse* mouse = Mouse::current();
   Gamepad* pad = Gamepad::current();
+  Keyboard* keyboard = Keyboard::current();
   for (size_t i = 0; i < table.size(); ++i) {
     const InputAxis& a = table[i];
     AxisState& s = p.axes[i];
     switch (a.type) {
       case InputAxis::Type::KeyOrMouseButton: {
+        auto held = [keyboard](CachedKey& key, const std::string& name) {
+          KeyCode k = key.Resolve(name);
+          if (KeyCodes::IsKeyboardKey(k)) return keyboard && keyboard->IsDown(k);
+          return k != KeyCode::None && Input::GetKey(k);
+        };
         float target = 0;
-        if (Held(a.positiveButton) || Held(a.altPositiveButton)) target += 1;
-        if (Held(a.negativeButton) || Held(a.altNegativeButton)) target -= 1;
+        if (held(s.positive, a.positiveButton) || held(s.altPositive, a.altPositiveButton)) target += 1;
+        if (held(s.negative, a.negativeButton) || held(s.altNegative, a.altNegativeButton)) target -= 1;
         if (a.invert) target = -target;
         if (a.snap && target != 0 && s.value != 0 && (target > 0) != (s.value > 0)) s.value = 0;
         s.value = target != 0 ? Move(s.value, target, a.sensitivity, dt) : Move(s.value, 0, a.gravity, dt);

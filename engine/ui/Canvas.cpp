@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/render/Screen.h"
@@ -125,60 +126,96 @@ void Canvas::SyncRoot() {
 
 void Canvas::UpdateLayout() {
   SyncRoot();
-  LayoutRebuilder::Rebuild(rectTransform());
+  LayoutRebuilder::Rebuild(rectTransform(), &inputs_);
   CollectGraphics();
   laidOutGeneration_ = RectTransform::generation();
   laidOutWidth_ = Screen::width();
   laidOutHeight_ = Screen::height();
+  seenInputs_.clear();
+  laidOut_ = inputs_.Snapshot(seenInputs_);
+}
+
+bool Canvas::NeedsLayout() const {
+  if (!laidOut_ || laidOutGeneration_ != RectTransform::generation() || laidOutWidth_ != Screen::width() ||
+      laidOutHeight_ != Screen::height())
+    return true;
+  scratchInputs_.clear();
+  return !inputs_.Snapshot(scratchInputs_) || scratchInputs_.size() != seenInputs_.size() ||
+         (!seenInputs_.empty() &&
+          std::memcmp(scratchInputs_.data(), seenInputs_.data(), seenInputs_.size() * sizeof(float)) != 0);
 }
 
 void Canvas::EnsureLayout() {
-  if (laidOutGeneration_ != RectTransform::generation() || laidOutWidth_ != Screen::width() ||
-      laidOutHeight_ != Screen::height())
-    UpdateLayout();
+  // The root follows the screen (and outside moves of its transform) every time; that alone is cheap.
+  SyncRoot();
+  if (NeedsLayout()) UpdateLayout();
+  RefreshClips();
 }
 
 void Canvas::CollectGraphics() {
   graphics_.clear();
   shapes_.clear();
-  clips_.clear();
-  Collect(sceneObject(), -1, 1);
+  groups_.clear();
+  masks_.clear();
+  Collect(sceneObject(), -1, -1);
+  RefreshClips();
 }
 
-void Canvas::Collect(SceneObject& obj, int clip, float alpha) {
+void Canvas::Collect(SceneObject& obj, int clip, int group) {
   if (!obj.activeSelf()) return;
-  // One cast per component: graphics are the common case, groups and masks are rare.
+  // One type test per component: graphics are the common case, groups and masks are rare.
   Graphic* found[4];
   int nFound = 0;
   bool masked = false;
   for (const auto& c : obj.components()) {
     Component* comp = c.get();
     if (!comp->enabled() || comp->isDestroyed()) continue;
-    if (auto* g = dynamic_cast<Graphic*>(comp)) {
+    if (auto* g = comp->CastTo<Graphic>()) {
       if (nFound < 4) found[nFound++] = g;
-    } else if (auto* cg = dynamic_cast<CanvasGroup*>(comp)) {
-      alpha = cg->ignoreParentGroups ? cg->alpha : alpha * cg->alpha;
-    } else if (!masked && dynamic_cast<RectMask2D*>(comp)) {
+    } else if (auto* cg = comp->CastTo<CanvasGroup>()) {
+      groups_.push_back({Ref<CanvasGroup>(cg), group});
+      group = static_cast<int>(groups_.size()) - 1;
+    } else if (!masked && comp->IsKindOf<RectMask2D>()) {
       masked = true;
     }
   }
   if (masked) {
-    Rect r = RectTransform::Of(obj).screenRect();
-    if (clip >= 0) r = Intersect(r, clips_[static_cast<size_t>(clip)]);
-    clips_.push_back(r);
-    clip = static_cast<int>(clips_.size()) - 1;
+    masks_.push_back({Ref<RectTransform>(&RectTransform::Of(obj)), clip});
+    clip = static_cast<int>(masks_.size()) - 1;
   }
   for (int k = 0; k < nFound; ++k) {
     Graphic* g = found[k];
     graphics_.push_back(g);
     HitShape s;
     s.graphic.Reset(g);
-    s.groupAlpha = alpha;
+    s.groupIndex = group;
     s.clipIndex = clip;
     RefreshShape(s);
     shapes_.push_back(std::move(s));
   }
-  for (const auto& ch : obj.children()) Collect(*ch, clip, alpha);
+  for (const auto& ch : obj.children()) Collect(*ch, clip, group);
+}
+
+void Canvas::RefreshClips() {
+  clips_.resize(masks_.size());
+  for (size_t i = 0; i < masks_.size(); ++i) {
+    RectTransform* r = masks_[i].rect.get();
+    Rect rect = r ? r->screenRect() : Rect();
+    if (masks_[i].parent >= 0) rect = Intersect(rect, clips_[static_cast<size_t>(masks_[i].parent)]);
+    clips_[i] = rect;
+  }
+}
+
+void Canvas::RefreshGroupAlphas() {
+  // Parents come before their children, so one pass in order combines them.
+  groupAlphas_.resize(groups_.size());
+  for (size_t i = 0; i < groups_.size(); ++i) {
+    const CanvasGroup* g = groups_[i].group.get();
+    float a = g ? g->alpha : 1;
+    int parent = groups_[i].parent;
+    if (parent >= 0 && !(g && g->ignoreParentGroups)) a *= groupAlphas_[static_cast<size_t>(parent)];
+    groupAlphas_[i] = a;
+  }
 }
 
 void Canvas::RefreshShape(HitShape& s) const {
@@ -203,11 +240,17 @@ void Canvas::RefreshShape(HitShape& s) const {
 }
 
 void Canvas::BuildDrawList(std::vector<CanvasDrawList::Quad>& out) {
+  RefreshClips();
+  RefreshGroupAlphas();
+  // The frame's lists start empty: room for as many quads as last time saves regrowing them.
+  size_t start = out.size();
+  out.reserve(start + lastQuadCount_);
   for (const HitShape& s : shapes_) {
     Graphic* g = s.graphic.get();
-    if (!g || !g->enabled() || s.groupAlpha <= 0) continue;
+    float groupAlpha = s.groupIndex >= 0 ? groupAlphas_[static_cast<size_t>(s.groupIndex)] : 1;
+    if (!g || !g->enabled() || groupAlpha <= 0) continue;
     Color tint = g->canvasTint();
-    tint.a *= s.groupAlpha;
+    tint.a *= groupAlpha;
     if (tint.a <= 0) continue;
     size_t first = out.size();
     g->Populate(out, tint);
@@ -218,6 +261,7 @@ void Canvas::BuildDrawList(std::vector<CanvasDrawList::Quad>& out) {
       if (ClipQuad(out[i], clip)) out[keep++] = out[i];
     out.resize(keep);
   }
+  lastQuadCount_ = out.size() - start;
 }
 
 void Canvas::ForceUpdateCanvases() {

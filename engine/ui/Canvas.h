@@ -4,10 +4,12 @@
 
 #include "engine/core/Component.h"
 #include "engine/render/CanvasDrawList.h"
+#include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
 
+class CanvasGroup;
 class Graphic;
 
 class Canvas final : public Component {
@@ -36,8 +38,12 @@ class Canvas final : public Component {
 
   // Sizes the root to the screen, runs layout groups and fitters and syncs every rectangle below.
   void UpdateLayout();
-  // Lays out when anything changed since the last pass (raycasts call it).
+  // Lays out when anything the last pass depended on changed: a rectangle, the objects and components
+  // below (activity, order, children), what texts, images and layout elements ask for, the groups' and
+  // fitters' settings, a group's child moved by hand, or the screen size. The frame and raycasts call it.
   void EnsureLayout();
+  // Whether EnsureLayout would lay out now.
+  bool NeedsLayout() const;
   // Sizes and places a root canvas's rectangle from the screen.
   void SyncRoot();
   // Appends this canvas's quads, in hierarchy order.
@@ -56,22 +62,41 @@ class Canvas final : public Component {
   friend class EventSystem;
   struct HitShape {
     Ref<Graphic> graphic;
-    float groupAlpha = 1;       // canvas groups' alpha as of the last pass
+    int groupIndex = -1;        // into groups_: the innermost canvas group above it
     uint64_t changeCount = 0;   // the transform's count when `corners` was computed
     std::array<Vector2, 4> corners{};
     Rect bounds;
     bool axisAligned = true;
-    int clipIndex = -1;         // into clips_
+    int clipIndex = -1;         // into masks_ and clips_
+  };
+  // Groups and masks are kept, not their values: alphas and mask rectangles are read when drawing.
+  struct GroupLink {
+    Ref<CanvasGroup> group;
+    int parent = -1;
+  };
+  struct MaskLink {
+    Ref<RectTransform> rect;
+    int parent = -1;
   };
   void CollectGraphics();
-  void Collect(SceneObject& obj, int clip, float alpha);
+  void Collect(SceneObject& obj, int clip, int group);
   void RefreshShape(HitShape& s) const;
+  void RefreshClips();
+  void RefreshGroupAlphas();
 
   std::vector<Graphic*> graphics_;
   mutable std::vector<HitShape> shapes_;
-  std::vector<Rect> clips_;     // screen rectangles of RectMask2D, intersected down the tree
+  std::vector<GroupLink> groups_;
+  std::vector<float> groupAlphas_;
+  std::vector<MaskLink> masks_;
+  std::vector<Rect> clips_;     // screen rectangles of the masks, intersected down the tree
   uint64_t laidOutGeneration_ = 0;
   int laidOutWidth_ = 0, laidOutHeight_ = 0;
+  bool laidOut_ = false;
+  size_t lastQuadCount_ = 0;
+  LayoutInputs inputs_;         // what the last pass read
+  std::vector<float> seenInputs_;
+  mutable std::vector<float> scratchInputs_;
 };
 
 }  // namespace engine

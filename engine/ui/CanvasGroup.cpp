@@ -1,6 +1,7 @@
 #include "engine/ui/CanvasGroup.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -11,7 +12,7 @@ void ForGroups(const SceneObject& obj, F&& f) {
   for (const SceneObject* o = &obj; o; o = o->parent()) {
     bool stop = false;
     for (const auto& c : o->components()) {
-      auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+      auto* g = c->CastTo<const CanvasGroup>();
       if (!g || !g->enabled() || g->isDestroyed()) continue;
       if (!f(*g)) return;
       stop = stop || g->ignoreParentGroups;
@@ -20,6 +21,10 @@ void ForGroups(const SceneObject& obj, F&& f) {
   }
 }
 }  // namespace
+
+// Canvases keep the groups they draw through.
+void CanvasGroup::OnEnable() { RectTransform::MarkChanged(); }
+void CanvasGroup::OnDisable() { RectTransform::MarkChanged(); }
 
 float CanvasGroup::EffectiveAlpha(const SceneObject& obj) {
   float a = 1;

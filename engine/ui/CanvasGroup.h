@@ -14,6 +14,8 @@ class CanvasGroup final : public Component {
   CD_FIELDS(alpha, interactable, blocksRaycasts, ignoreParentGroups)
 
   CanvasGroup() { SetReceivesUpdates(false); }
+  void OnEnable() override;
+  void OnDisable() override;
 
   // Combined over the enabled groups at and above `obj`, stopping after one that ignores its parents.
   static float EffectiveAlpha(const SceneObject& obj);

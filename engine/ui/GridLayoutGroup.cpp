@@ -10,6 +10,13 @@ namespace {
 int CeilDiv(int a, int b) { return b > 0 ? (a + b - 1) / b : a; }
 }  // namespace
 
+void GridLayoutGroup::AppendLayoutParameters(std::vector<float>& out) const {
+  LayoutGroup::AppendLayoutParameters(out);
+  out.insert(out.end(), {cellSize.x, cellSize.y, spacing.x, spacing.y, static_cast<float>(startCorner),
+                         static_cast<float>(startAxis), static_cast<float>(constraint),
+                         static_cast<float>(constraintCount)});
+}
+
 void GridLayoutGroup::CalculateLayoutInputHorizontal() {
   int count = static_cast<int>(rectChildren().size());
   int n = std::max(1, constraintCount);

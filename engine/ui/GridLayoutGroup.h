@@ -23,6 +23,7 @@ class GridLayoutGroup final : public LayoutGroup {
   void CalculateLayoutInputVertical() override;
   void SetLayoutHorizontal() override;
   void SetLayoutVertical() override;
+  void AppendLayoutParameters(std::vector<float>& out) const override;
 
  private:
   void Place();

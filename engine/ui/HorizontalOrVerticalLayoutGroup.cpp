@@ -25,6 +25,13 @@ ChildSizes GetChildSizes(const RectTransform& child, int axis, bool controlSize,
 }
 }  // namespace
 
+void HorizontalOrVerticalLayoutGroup::AppendLayoutParameters(std::vector<float>& out) const {
+  LayoutGroup::AppendLayoutParameters(out);
+  auto f = [](bool b) { return b ? 1.0f : 0.0f; };
+  out.insert(out.end(), {spacing, f(childForceExpandWidth), f(childForceExpandHeight), f(childControlWidth),
+                         f(childControlHeight), f(reverseArrangement)});
+}
+
 void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
   float combinedPadding = static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical());
   bool controlSize = axis == 0 ? childControlWidth : childControlHeight;

@@ -16,6 +16,8 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
   CD_FIELDS(spacing, childForceExpandWidth, childForceExpandHeight, childControlWidth, childControlHeight,
             reverseArrangement)
 
+ void AppendLayoutParameters(std::vector<float>& out) const override;
+
  protected:
   void CalcAlongAxis(int axis, bool isVertical);
   void SetChildrenAlongAxis(int axis, bool isVertical);

@@ -19,6 +19,12 @@ std::vector<RectTransform*> LayoutGroup::rectChildren() const {
   return out;
 }
 
+void LayoutGroup::AppendLayoutParameters(std::vector<float>& out) const {
+  out.insert(out.end(), {static_cast<float>(padding.left), static_cast<float>(padding.right),
+                         static_cast<float>(padding.top), static_cast<float>(padding.bottom),
+                         static_cast<float>(childAlignment)});
+}
+
 float LayoutGroup::AlignmentOnAxis(int axis) const {
   int a = static_cast<int>(childAlignment);
   return axis == 0 ? static_cast<float>(a % 3) * 0.5f : static_cast<float>(a / 3) * 0.5f;

@@ -39,6 +39,9 @@ class LayoutGroup : public Component, public ILayoutElement {
   void OnEnable() override { RectTransform::MarkChanged(); }
   void OnDisable() override { RectTransform::MarkChanged(); }
 
+  // Appends every designer value that the layout reads, so a canvas can tell when they were changed.
+  virtual void AppendLayoutParameters(std::vector<float>& out) const;
+
  protected:
   // Where a block of `required` size sits along `axis` in the padded rectangle.
   float GetStartOffset(int axis, float requiredSpaceWithoutPadding) const;

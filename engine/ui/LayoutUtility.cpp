@@ -8,18 +8,20 @@
 namespace engine {
 
 LayoutSizes LayoutUtility::GetSizes(const RectTransform& rect, int axis) {
+  if (sizeReads_) sizeReads_->push_back(&rect);
+  if (rect.layoutPass_ == RectTransform::currentPass_) return CombineSizes(rect.layoutElements_, axis);
+  std::vector<const ILayoutElement*> found;
+  for (const auto& c : rect.sceneObject().components())
+    if (c->enabled() && !c->isDestroyed())
+      if (auto* e = dynamic_cast<const ILayoutElement*>(c.get())) found.push_back(e);
+  return CombineSizes(found, axis);
+}
+
+LayoutSizes LayoutUtility::CombineSizes(const std::vector<const ILayoutElement*>& elements, int axis) {
   // Per entry the highest priority that states a value wins; equal priorities take the largest value.
   float val[3] = {0, 0, 0};
   int prio[3] = {-1000000, -1000000, -1000000};
-  std::vector<const ILayoutElement*> found;
-  const std::vector<const ILayoutElement*>* elements = &rect.layoutElements_;
-  if (rect.layoutPass_ != RectTransform::currentPass_) {
-    for (const auto& c : rect.sceneObject().components())
-      if (c->enabled() && !c->isDestroyed())
-        if (auto* e = dynamic_cast<const ILayoutElement*>(c.get())) found.push_back(e);
-    elements = &found;
-  }
-  for (const ILayoutElement* e : *elements) {
+  for (const ILayoutElement* e : elements) {
     LayoutSizes s = e->GetLayoutSizes(axis);
     int p = e->layoutPriority();
     float in[3] = {s.min, s.preferred, s.flexible};
@@ -39,7 +41,7 @@ float LayoutUtility::GetFlexibleSize(const RectTransform& rect, int axis) { retu
 bool LayoutUtility::IgnoresLayout(const RectTransform& rect) {
   if (rect.layoutPass_ == RectTransform::currentPass_) return rect.ignoreLayout_;
   for (const auto& c : rect.sceneObject().components())
-    if (auto* e = dynamic_cast<const LayoutElement*>(c.get()); e && e->enabled() && e->ignoreLayout) return true;
+    if (auto* e = c->CastTo<const LayoutElement>(); e && e->enabled() && e->ignoreLayout) return true;
   return false;
 }
 

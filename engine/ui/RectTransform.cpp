@@ -18,7 +18,10 @@ RectTransform& RectTransform::Of(SceneObject& obj) {
   return obj.AddComponent<RectTransform>();
 }
 
-void RectTransform::Awake() { MarkChanged(); }
+void RectTransform::Awake() {
+  sceneObject().SetLayoutObserved(true);
+  MarkChanged();
+}
 
 RectTransform* RectTransform::parentRect() const {
   const SceneObject* p = sceneObject().parent();

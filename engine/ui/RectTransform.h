@@ -69,8 +69,9 @@ class RectTransform final : public Component {
   void Apply();
   // Brings the ancestors, then this, up to date so corners read right mid-frame.
   void ApplyChain();
-  // Bumped by every change of a rectangle or of the set of graphics; canvases relayout when it moves.
-  static uint64_t generation() { return generation_; }
+  // Moves with every change of a rectangle, of the set of graphics or layout components, or of the
+  // structure of UI objects (activity, children, order, destruction); canvases relayout when it moves.
+  static uint64_t generation() { return generation_ + SceneObject::observedChangeCount(); }
   static void MarkChanged() { ++generation_; }
 
   void VisitFields(FieldVisitor& v) override;

@@ -27,7 +27,7 @@ Selectable::SelectionState Selectable::currentSelectionState() const {
   return SelectionState::Normal;
 }
 
-Image* Selectable::image() const { return dynamic_cast<Image*>(targetGraphic.get()); }
+Image* Selectable::image() const { return engine::CastTo<Image>(targetGraphic.get()); }
 
 void Selectable::Select() {
   if (EventSystem* es = EventSystem::current()) es->SetSelectedGameObject(&sceneObject());

@@ -23,7 +23,7 @@ const Font* Text::resolvedFont() const {
 
 std::string Text::shownText() const { return supportRichText ? RichText::Strip(text) : text; }
 
-Text::Layout Text::LayoutAt(float baseSize, float wrapWidth) const {
+const Text::Layout& Text::LayoutAt(float baseSize, float wrapWidth) const {
   const Font* f = resolvedFont();
   Rect r = rectTransform().rect();
   int flags = static_cast<int>(alignment) | static_cast<int>(fontStyle) << 4 | static_cast<int>(verticalOverflow) << 6 |
@@ -158,14 +158,16 @@ Text::Layout Text::LayoutUncached(float baseSize, float wrapWidth) const {
   return out;
 }
 
-Text::Layout Text::ComputeLayout() const {
+Text::Layout Text::ComputeLayout() const { return CurrentLayout(); }
+
+const Text::Layout& Text::CurrentLayout() const {
   Rect r = rectTransform().rect();
   float wrap = horizontalOverflow == HorizontalWrapMode::Wrap ? r.width : std::numeric_limits<float>::infinity();
   if (!resizeTextForBestFit) return LayoutAt(static_cast<float>(fontSize), wrap);
   // The largest size whose lines all fit, searched between the limits.
   int lo = std::max(1, std::min(resizeTextMinSize, resizeTextMaxSize)), hi = std::max(lo, resizeTextMaxSize);
   auto fits = [&](int s) {
-    Layout l = LayoutAt(static_cast<float>(s), wrap);
+    const Layout& l = LayoutAt(static_cast<float>(s), wrap);
     bool wide = horizontalOverflow == HorizontalWrapMode::Overflow && l.extent.x > r.width + 0.01f;
     return l.extent.y <= r.height + 0.01f && !wide;
   };
@@ -198,7 +200,7 @@ LayoutSizes Text::GetLayoutSizes(int axis) const {
 void Text::Populate(std::vector<CanvasDrawList::Quad>& out, Color tint) const {
   const Font* f = resolvedFont();
   if (!f) return;
-  Layout l = ComputeLayout();
+  const Layout& l = CurrentLayout();
   const Matrix4x4& m = transform().localToWorldMatrix();
   const Texture* atlas = f->atlas().get();
   for (const GlyphQuad& g : l.glyphs) {

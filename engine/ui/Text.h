@@ -65,7 +65,9 @@ class Text : public Graphic, public ILayoutElement {
   LayoutSizes GetLayoutSizes(int axis) const override;
 
  private:
-  Layout LayoutAt(float size, float wrapWidth) const;
+  // The cached layout; valid until the next call.
+  const Layout& LayoutAt(float size, float wrapWidth) const;
+  const Layout& CurrentLayout() const;
   Layout LayoutUncached(float size, float wrapWidth) const;
 
   // Layout passes and drawing ask for the same layouts several times a frame; the last few are kept.

@@ -30,7 +30,7 @@ void UISystem::Render() {
   if (canvases.empty()) return;
   CanvasDrawList& lists = CanvasDrawList::Frame(world_);
   for (Canvas* c : canvases) {
-    c->UpdateLayout();
+    c->EnsureLayout();
     auto& list = lists.Submit(c->name(), c->sortingOrder);
     c->BuildDrawList(list.quads);
   }

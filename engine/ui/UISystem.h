@@ -1,5 +1,6 @@
 #pragma once
-// The world's canvases: lays them out and fills the GL back end's canvas draw lists once per frame.
+// The world's canvases: lays them out when something they depend on changed and fills the GL back end's
+// canvas draw lists once per frame.
 #include <vector>
 
 #include "engine/core/World.h"

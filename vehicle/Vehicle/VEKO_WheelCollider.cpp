@@ -408,13 +408,17 @@ void VEKO_WheelCollider::WheelAlign(float dt) {
   engine::Quaternion pose;
   wc->GetWorldPose(position, pose);
   wheelRotation = std::fmod(wheelRotation + wc->rpm() * 6 * dt, 360.0f);
-  model->SetPositionAndRotation(position,
-                                transform().rotation() * engine::Quaternion::Euler(wheelRotation, wc->steerAngle, 0));
+  // The whole pose first, then one write: offset along the axle, then camber about the wheel's forward
+  // and caster about its right, both turning the model about its own centre.
+  engine::Quaternion base = transform().rotation();
+  engine::Quaternion rotation = base * engine::Quaternion::Euler(wheelRotation, wc->steerAngle, 0);
   bool rightSide = transform().localPosition().x >= 0;
-  Vector3 right = transform().right();
-  if (offset != 0) model->SetPosition(model->position() + right * (rightSide ? -offset : offset));
-  if (camber != 0) model->RotateAround(model->position(), transform().forward(), rightSide ? camber : -camber);
-  if (caster != 0) model->RotateAround(model->position(), right, rightSide ? caster : -caster);
+  Vector3 right = base * Vector3::right();
+  if (offset != 0) position = position + right * (rightSide ? -offset : offset);
+  if (camber != 0)
+    rotation = engine::Quaternion::AngleAxis(rightSide ? camber : -camber, base * Vector3::forward()) * rotation;
+  if (caster != 0) rotation = engine::Quaternion::AngleAxis(rightSide ? caster : -caster, right) * rotation;
+  model->SetPositionAndRotation(position, rotation);
 }
 
 void VEKO_WheelCollider::AlignWheel() {

@@ -12,7 +12,7 @@ class PolledInput : public ::testing::Test {
  protected:
   void SetUp() override {
     Input::Reset();
-    auto table = std::make_shared<InputAxes>();
+    table = std::make_shared<InputAxes>();
     InputAxis keys;
     keys.name = "Steer";
     keys.negativeButton = "A";
@@ -41,6 +41,7 @@ class PolledInput : public ::testing::Test {
     for (int i = 0; i < n; ++i) Input::BeginFrame(dt);
   }
   LogCapture log;
+  std::shared_ptr<InputAxes> table;
 };
 
 TEST_F(PolledInput, AxisRisesWithSensitivityAndFallsWithGravity) {
@@ -54,6 +55,30 @@ TEST_F(PolledInput, AxisRisesWithSensitivityAndFallsWithGravity) {
   EXPECT_FLOAT_EQ(Input::GetAxisRaw("Steer"), 0);
   Frames(3);
   EXPECT_FLOAT_EQ(Input::GetAxis("Steer"), 0);
+}
+
+TEST_F(PolledInput, BindingsEditedInTheTableTakeEffectOnTheNextFrame) {
+  // The axes keep each name's key code between frames; an edited name must be looked up again.
+  InputAxis& steer = table->axes[0];
+  struct Case {
+    const char* binding;
+    KeyCode held;
+    float raw;
+  };
+  const Case cases[] = {
+      {"D", KeyCode::D, 1},  {"d", KeyCode::D, 1},          {"rightArrow", KeyCode::RightArrow, 1},
+      {"RightArrow", KeyCode::D, 0}, {"", KeyCode::D, 0},   {"JoystickButton1", KeyCode::JoystickButton1, 1},
+      {"Mouse1", KeyCode::Mouse1, 1}, {"NoSuchKey", KeyCode::D, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.binding);
+    steer.positiveButton = c.binding;
+    Input::FeedKey(c.held, true);
+    Frames(1);
+    EXPECT_FLOAT_EQ(Input::GetAxisRaw("Steer"), c.raw);
+    Input::FeedKey(c.held, false);
+    Frames(1);
+  }
 }
 
 TEST_F(PolledInput, SnapJumpsToZeroWhenTheOtherWayIsPressed) {

@@ -1,0 +1,100 @@
+// World poses stay right when moves only mark what is not dirty yet, and change stamps reach descendants.
+#include <gtest/gtest.h>
+
+#include "engine/core/Transform.h"
+#include "support/Harness.h"
+
+using namespace engine;
+
+namespace {
+
+class TransformTest : public testing_support::WorldTest {
+ protected:
+  TransformTest()
+      : root(world.CreateObject("root")), mid(root.CreateChild("mid")), leaf(mid.CreateChild("leaf")) {
+    root.transform().SetLocalScale({2, 1, 0.5f});
+    mid.transform().SetLocalPosition({1, 2, 3});
+    mid.transform().SetLocalRotation(Quaternion::Euler(10, 40, -20));
+    mid.transform().SetLocalScale({1, 3, 1});
+    leaf.transform().SetLocalPosition({-2, 0.5f, 4});
+    leaf.transform().SetLocalRotation(Quaternion::Euler(0, -70, 15));
+  }
+  // The world matrix from the local poses alone, as the full product.
+  static Matrix4x4 Expected(const Transform& t) {
+    Matrix4x4 local = Matrix4x4::TRS(t.localPosition(), t.localRotation(), t.localScale());
+    return t.parent() ? Expected(*t.parent()) * local : local;
+  }
+  static void ExpectMatrix(const Matrix4x4& a, const Matrix4x4& b) {
+    for (int c = 0; c < 4; ++c)
+      for (int r = 0; r < 4; ++r) EXPECT_NEAR(a.m[c][r], b.m[c][r], 1e-4f) << "column " << c << " row " << r;
+  }
+  SceneObject& root;
+  SceneObject& mid;
+  SceneObject& leaf;
+};
+
+TEST_F(TransformTest, RepeatedMovesAboveADirtyLeafStillReachIt) {
+  Transform& t = leaf.transform();
+  ExpectMatrix(t.localToWorldMatrix(), Expected(t));
+  // Only the first move marks the subtree; the later ones find it dirty and stop.
+  root.transform().SetPosition({5, 0, 0});
+  mid.transform().SetLocalRotation(Quaternion::Euler(0, 90, 0));
+  root.transform().SetRotation(Quaternion::Euler(0, 0, 30));
+  ExpectMatrix(t.localToWorldMatrix(), Expected(t));
+  EXPECT_NEAR(t.rotation().x * t.rotation().x + t.rotation().y * t.rotation().y + t.rotation().z * t.rotation().z +
+                  t.rotation().w * t.rotation().w,
+              1, 1e-5f);
+  // Moving the middle once its leaf is clean marks the leaf again.
+  mid.transform().SetLocalPosition({0, 0, 0});
+  ExpectMatrix(t.localToWorldMatrix(), Expected(t));
+}
+
+TEST_F(TransformTest, ChangeCountGrowsForEveryMoveAboveAndHasChangedClears) {
+  Transform& t = leaf.transform();
+  t.SetHasChanged(false);
+  uint64_t seen = t.changeCount();
+  EXPECT_FALSE(t.hasChanged());
+  for (Transform* mover : {&root.transform(), &mid.transform(), &t}) {
+    mover->SetLocalPosition(mover->localPosition() + Vector3{0, 1, 0});
+    EXPECT_GT(t.changeCount(), seen);
+    EXPECT_TRUE(t.hasChanged());
+    seen = t.changeCount();
+    t.SetHasChanged(false);
+  }
+  // Moving a sibling subtree leaves it alone; re-parenting counts as a change.
+  SceneObject& other = root.CreateChild("other");
+  other.transform().SetLocalPosition({9, 9, 9});
+  EXPECT_EQ(t.changeCount(), seen);
+  leaf.SetParent(&other, true);
+  EXPECT_GT(t.changeCount(), seen);
+}
+
+TEST_F(TransformTest, InversesAndPoseWritesMatchTheFullMatrices) {
+  Transform& t = leaf.transform();
+  Matrix4x4 inv = Expected(t).inverse();
+  ExpectMatrix(t.worldToLocalMatrix(), inv);
+  Vector3 p{3, -1, 7};
+  Vector3 back = t.InverseTransformPoint(t.TransformPoint(p));
+  EXPECT_NEAR(back.x, p.x, 1e-4f);
+  EXPECT_NEAR(back.y, p.y, 1e-4f);
+  EXPECT_NEAR(back.z, p.z, 1e-4f);
+  // After a move the cached inverse follows.
+  mid.transform().SetLocalPosition({4, 4, 4});
+  ExpectMatrix(t.worldToLocalMatrix(), Expected(t).inverse());
+
+  // One write of both gives what the two single writes give.
+  Vector3 pos{1, 2, 3};
+  Quaternion rot = Quaternion::Euler(20, 30, 40);
+  t.SetPositionAndRotation(pos, rot);
+  Matrix4x4 both = t.localToWorldMatrix();
+  t.SetPosition({0, 0, 0});
+  t.SetPosition(pos);
+  t.SetRotation(rot);
+  ExpectMatrix(both, t.localToWorldMatrix());
+  EXPECT_NEAR(t.position().x, 1, 1e-4f);
+  // A singular parent gives a zero inverse rather than garbage.
+  root.transform().SetLocalScale({0, 1, 1});
+  ExpectMatrix(t.worldToLocalMatrix(), Expected(t).inverse());
+}
+
+}  // namespace
