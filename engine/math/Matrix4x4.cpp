@@ -1,5 +1,7 @@
 #include "engine/math/Matrix4x4.h"
 
+#include <cmath>
+
 namespace engine {
 
 Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b) {
@@ -33,7 +35,9 @@ Matrix4x4 Matrix4x4::Scale(Vector3 s) {
 }
 
 Matrix4x4 Matrix4x4::TRS(Vector3 position, Quaternion rotation, Vector3 scale) {
-  const Quaternion q = rotation.normalized();
+  // Rotations are kept unit where they are set; renormalise (a square root and a division) only when one drifted.
+  const float n2 = rotation.x * rotation.x + rotation.y * rotation.y + rotation.z * rotation.z + rotation.w * rotation.w;
+  const Quaternion q = std::fabs(n2 - 1) < 1e-5f ? rotation : rotation.normalized();
   const float x = q.x, y = q.y, z = q.z, w = q.w;
   Matrix4x4 r;
   r.m[0][0] = (1 - 2 * (y * y + z * z)) * scale.x;

@@ -404,9 +404,7 @@ void VEKO_WheelCollider::WheelAlign(float dt) {
   bool on = wc->enabled();
   if (model->sceneObject().activeSelf() != on) model->sceneObject().SetActive(on);
   if (!on) return;
-  Vector3 position;
-  engine::Quaternion pose;
-  wc->GetWorldPose(position, pose);
+  Vector3 position = wc->hubPosition();
   wheelRotation = std::fmod(wheelRotation + wc->rpm() * 6 * dt, 360.0f);
   // The whole pose first, then one write: offset along the axle, then camber about the wheel's forward
   // and caster about its right, both turning the model about its own centre.

@@ -75,10 +75,14 @@ bool WheelCollider::GetGroundHit(WheelHit& hit) const {
 }
 
 void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const {
+  position = hubPosition();
+  rotation = transform().rotation() * Quaternion::Euler(spinAngle_, Finite(steerAngle, 0), 0);
+}
+
+Vector3 WheelCollider::hubPosition() const {
   const Transform& t = transform();
   float travel = std::max(0.0f, Finite(suspensionDistance, 0));
-  position = t.TransformPoint(center) - t.up() * (travel - compression_);
-  rotation = t.rotation() * Quaternion::Euler(spinAngle_, Finite(steerAngle, 0), 0);
+  return t.TransformPoint(center) - t.up() * (travel - compression_);
 }
 
 Bounds WheelCollider::localBounds() const {

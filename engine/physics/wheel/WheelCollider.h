@@ -45,6 +45,8 @@ class WheelCollider : public Collider {
   bool GetGroundHit(WheelHit& hit) const;
   // Hub position at the current compression; rotation = the object's rotation × steering × spin.
   void GetWorldPose(Vector3& position, Quaternion& rotation) const;
+  // The hub position of `GetWorldPose` alone, for callers that pose the wheel themselves.
+  Vector3 hubPosition() const;
 
   Bounds localBounds() const override;
   Vector3 ClosestPoint(Vector3 position) const override;
