@@ -172,8 +172,7 @@ int StartSceneIndex(const engine::World& world, const std::string& asked) {
     }
   }
   if (matches.size() == 1) return found;
-  if (matches.empty())
-    engine::Log::Error("Scene \"{}\" is not in the build list", asked);
+  if (matches.empty()) engine::Log::Error("Scene \"{}\" is not in the build list", asked);
   else
     engine::Log::Error("Scene \"{}\" could be any of: {}", asked, fmt::join(matches, ", "));
   return -1;

@@ -14,7 +14,7 @@ namespace bench {
 
 struct Ratio {
   std::string name;
-  std::string ours;      // benchmark name, e.g. "BM_Frame/10000"
+  std::string ours;  // benchmark name, e.g. "BM_Frame/10000"
   std::string baseline;
 };
 

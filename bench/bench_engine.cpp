@@ -4,9 +4,9 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <cstdio>
 #include <map>
 #include <string>
 
@@ -139,12 +139,11 @@ BENCHMARK(BM_PlainOfstream_1000);
 
 }  // namespace
 
-
 int main(int argc, char** argv) {
-  return bench::Main(argc, argv,
-                     {{"object_model_frame_10000", "BM_FrameOfObjects/10000", "BM_PlainVectorOfComponents/10000"},
-                      {"waiting_routines_frame_10000", "BM_FrameWithWaitingRoutines/10000", "BM_EmptyFrame"},
-                      {"routine_finish_among_10000", "BM_RoutineFinishAmongWaiting/10000",
-                       "BM_RoutineFinishAmongWaiting/0"},
-                      {"kvstore_save_1000", "BM_KeyValueStoreSave_1000", "BM_PlainOfstream_1000"}});
+  return bench::Main(
+      argc, argv,
+      {{"object_model_frame_10000", "BM_FrameOfObjects/10000", "BM_PlainVectorOfComponents/10000"},
+       {"waiting_routines_frame_10000", "BM_FrameWithWaitingRoutines/10000", "BM_EmptyFrame"},
+       {"routine_finish_among_10000", "BM_RoutineFinishAmongWaiting/10000", "BM_RoutineFinishAmongWaiting/0"},
+       {"kvstore_save_1000", "BM_KeyValueStoreSave_1000", "BM_PlainOfstream_1000"}});
 }

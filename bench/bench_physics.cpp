@@ -126,9 +126,9 @@ void BM_BulletRaycastVehicles(benchmark::State& state) {
   s.world.setGravity(btVector3(0, -9.81f, 0));
   if (mesh) {
     CityBlock(s.verts, s.tris);
-    s.meshData = std::make_unique<btTriangleIndexVertexArray>(
-        static_cast<int>(s.tris.size() / 3), s.tris.data(), 3 * sizeof(int), static_cast<int>(s.verts.size()),
-        &s.verts[0].x, sizeof(engine::Vector3));
+    s.meshData = std::make_unique<btTriangleIndexVertexArray>(static_cast<int>(s.tris.size() / 3), s.tris.data(),
+                                                              3 * sizeof(int), static_cast<int>(s.verts.size()),
+                                                              &s.verts[0].x, sizeof(engine::Vector3));
     s.shapes.push_back(std::make_unique<btBvhTriangleMeshShape>(s.meshData.get(), true));
     s.AddBody(0, s.shapes.back().get(), btTransform::getIdentity());
   } else {
@@ -153,12 +153,14 @@ void BM_BulletRaycastVehicles(benchmark::State& state) {
     chassis->setActivationState(DISABLE_DEACTIVATION);
     auto v = std::make_unique<btRaycastVehicle>(s.tuning, chassis, &s.raycaster);
     v->setCoordinateSystem(0, 1, 2);
-    const btVector3 spots[4] = {{-0.8f, -0.01f, 1.2f}, {0.8f, -0.01f, 1.2f}, {-0.8f, -0.01f, -1.5f}, {0.8f, -0.01f, -1.5f}};
+    const btVector3 spots[4] = {
+        {-0.8f, -0.01f, 1.2f}, {0.8f, -0.01f, 1.2f}, {-0.8f, -0.01f, -1.5f}, {0.8f, -0.01f, -1.5f}};
     for (int w = 0; w < 4; ++w)
       v->addWheel(spots[w], btVector3(0, -1, 0), btVector3(-1, 0, 0), 0.3f, 0.34f, s.tuning, w < 2);
     for (int w = 0; w < 4; ++w) {
       if (w >= 2) v->applyEngineForce(kTorque / 0.34f, w);
-      else v->setSteeringValue(kSteer * 3.14159265f / 180.0f, w);
+      else
+        v->setSteeringValue(kSteer * 3.14159265f / 180.0f, w);
     }
     s.world.addAction(v.get());
     s.vehicles.push_back(std::move(v));

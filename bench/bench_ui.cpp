@@ -12,8 +12,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Text.h"
 
 using namespace engine;
@@ -153,7 +153,8 @@ struct LayoutScene {
     quads.reserve(4096);
     canvas->UpdateLayout();
     canvas->BuildDrawList(quads);
-    for (const auto& q : quads) rects.push_back(Rect::MinMaxRect(q.corners[0].x, q.corners[0].y, q.corners[2].x, q.corners[2].y));
+    for (const auto& q : quads)
+      rects.push_back(Rect::MinMaxRect(q.corners[0].x, q.corners[0].y, q.corners[2].x, q.corners[2].y));
   }
 };
 

@@ -2,8 +2,8 @@
 // The scene's registry of police cars.
 #include <vector>
 
-#include "city/Base/ANAVO_Manager.h"
 #include "city/AI/NAVO_AI_Cop.h"
+#include "city/Base/ANAVO_Manager.h"
 
 class NAVO_CopsManager : public ANAVO_Manager {
  public:

@@ -12,8 +12,8 @@ class ANAVO_Vehicle : public engine::Component {
   CD_COMPONENT(ANAVO_Vehicle, engine::Component)
   ~ANAVO_Vehicle() override = 0;
 
-  float damage = 0;     ///< 0..100; 100 = wrecked
-  float damageMP = 1;   ///< multiplier of incoming damage
+  float damage = 0;       ///< 0..100; 100 = wrecked
+  float damageMP = 1;     ///< multiplier of incoming damage
   bool finished = false;  ///< crossed a race finish
 
   CD_FIELDS(damage, damageMP)

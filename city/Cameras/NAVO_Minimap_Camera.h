@@ -7,5 +7,4 @@
 class NAVO_Minimap_Camera : public ANAVO_Component {
  public:
   CD_COMPONENT(NAVO_Minimap_Camera, ANAVO_Component)
-
 };

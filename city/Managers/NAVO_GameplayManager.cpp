@@ -57,11 +57,8 @@ void Count(int& counter, const std::string& key, const std::string& prefix) {
     case 2:
     case 3:
     case 5:
-    case 10:
-      NAVO_Analytics::LogToBoth(prefix + "_" + std::to_string(counter));
-      break;
-    default:
-      break;
+    case 10: NAVO_Analytics::LogToBoth(prefix + "_" + std::to_string(counter)); break;
+    default: break;
   }
 }
 
@@ -86,7 +83,8 @@ void NAVO_GameplayManager::Awake() {
   engine::Log::InfoText("lastSelectedVehicleIndex:" + std::to_string(lastSelectedVehicleIndex));
   NAVO_Settings* settings = NAVO_Settings::Instance();
   if (!settings) {
-    if (FirstTime("NAVO_Settings")) engine::Log::Error("NAVO_GameplayManager: settings record NAVO_Settings is missing.");
+    if (FirstTime("NAVO_Settings"))
+      engine::Log::Error("NAVO_GameplayManager: settings record NAVO_Settings is missing.");
   } else if (!settings->defaultMission.empty()) {
     // The free-roam mission is data: one inactive copy under the manager stands for it.
     if (auto tmpl = engine::Assets::Template(settings->defaultMission)) {

@@ -5,10 +5,10 @@
 
 #include "city/Base/ANAVO_Manager.h"
 #include "city/Base/NAVO_GameStates.h"
+#include "city/Base/NAVO_SpawnPoint.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 #include "vehicle/Event/VEKO_EventList.h"
-#include "city/Base/NAVO_SpawnPoint.h"
 
 class NAVO_Player;
 class NAVO_Marker;
@@ -29,10 +29,10 @@ class NAVO_GameplayManager : public ANAVO_Manager {
   float timeLimit = -1;              ///< s left of the running mission; -1 = no limit
   int countdownToStart = 3;
   bool isDay = true;
-  float timeSinceGameStart = 0;      ///< s in state Started
+  float timeSinceGameStart = 0;  ///< s in state Started
   engine::Ref<ANAVO_Mission> currentMission;
   engine::Ref<ANAVO_Mission> defaultMission;  ///< the free-roam mission
-  float lastScore = 0;               ///< player score already paid out as money
+  float lastScore = 0;                        ///< player score already paid out as money
   engine::Ref<NAVO_Marker> m_lastMarker;
   bool isTaskRunning = false;
   int enteringTaskCount = 0;

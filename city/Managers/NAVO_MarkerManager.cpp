@@ -29,7 +29,9 @@ void NAVO_MarkerManager::ActivateAllMarkers() {
   for (const auto& child : sceneObject().children()) child->SetActive(true);
 }
 
-void NAVO_MarkerManager::ActivateAllMarkers(float delay) { pendingShow_ = StartRoutine(ActivateAllMarkersDelayed(delay)); }
+void NAVO_MarkerManager::ActivateAllMarkers(float delay) {
+  pendingShow_ = StartRoutine(ActivateAllMarkersDelayed(delay));
+}
 
 engine::Routine NAVO_MarkerManager::ActivateAllMarkersDelayed(float delay) {
   co_await engine::WaitForSeconds(delay);

@@ -41,12 +41,8 @@ ANAVO_Mission* NAVO_MissionObjectiveManager::CreateNewMissionObjective(NAVO_Game
   o.transform().SetLocalRotation(engine::Quaternion::identity());
   ANAVO_Mission* mission = nullptr;
   switch (gameMode) {
-    case NAVO_GameModes::Mode::Trailblazer:
-      mission = &o.AddComponent<NAVO_MissionObjective_Trailblazer>();
-      break;
-    case NAVO_GameModes::Mode::Checkpoint:
-      mission = &o.AddComponent<NAVO_MissionObjective_Checkpoint>();
-      break;
+    case NAVO_GameModes::Mode::Trailblazer: mission = &o.AddComponent<NAVO_MissionObjective_Trailblazer>(); break;
+    case NAVO_GameModes::Mode::Checkpoint: mission = &o.AddComponent<NAVO_MissionObjective_Checkpoint>(); break;
     default:
       engine::Log::Warning("NAVO_MissionObjectiveManager: no objective of mode {} exists yet.", modeName);
       return nullptr;

@@ -89,7 +89,8 @@ std::vector<std::string> NAVO_SceneManager::CheckMisconfigurations() {
         out.emplace_back("Missing 'Spawn Point' on Gameplay Manager!");
       } else {
         engine::Vector3 d = gm->spawnPoint->transform().position() - engine::Vector3{0, 1.5f, 15};
-        if (d.sqrMagnitude() < 1e-10f) out.emplace_back("Position of the 'Spawn Point' on Gameplay Manager is default!");
+        if (d.sqrMagnitude() < 1e-10f)
+          out.emplace_back("Position of the 'Spawn Point' on Gameplay Manager is default!");
       }
     }
     if (NAVO_MarkerManager* mm = MarkerManager()) {
@@ -108,12 +109,14 @@ std::vector<std::string> NAVO_SceneManager::CheckMisconfigurations() {
     }
     if (NAVO_MissionObjectiveManager* mo = MissionManager()) {
       if (mo->allMissions.empty()) out.emplace_back("No 'Missions' on Mission Manager, add one mission at least!");
-      else if (AnyEmpty(mo->allMissions)) out.emplace_back("Missing 'Missions' on Mission Manager!");
+      else if (AnyEmpty(mo->allMissions))
+        out.emplace_back("Missing 'Missions' on Mission Manager!");
     }
     if (NAVO_MissionObjectivePositionsManager* mp = MissionPositions()) {
       if (mp->allPositions.empty())
         out.emplace_back("No 'Positions' on Mission Positions Manager, add one position at least!");
-      else if (AnyEmpty(mp->allPositions)) out.emplace_back("Missing 'Position' on Mission Positions Manager!");
+      else if (AnyEmpty(mp->allPositions))
+        out.emplace_back("Missing 'Position' on Mission Positions Manager!");
     }
     if (NAVO_MinimapManager* mini = MinimapManager())
       if (!mini->MinimapCamera) out.emplace_back("Missing 'Minimap Camera' on Minimap Manager!");

@@ -7,5 +7,4 @@
 class NAVO_SoundtrackManager : public ANAVO_Manager {
  public:
   CD_COMPONENT(NAVO_SoundtrackManager, ANAVO_Manager)
-
 };

@@ -8,8 +8,8 @@
 #include "city/Player/NAVO_Player.h"
 #include "city/UI/NAVO_UI_Informer.h"
 #include "city/UI/NAVO_UI_Manager.h"
-#include "engine/physics/Collider.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
 
 CD_REGISTER(NAVO_Marker_Garage)
 

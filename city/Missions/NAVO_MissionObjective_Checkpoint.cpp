@@ -60,7 +60,8 @@ void NAVO_MissionObjective_Checkpoint::Completed(bool success) {
 }
 
 void NAVO_MissionObjective_Checkpoint::Update() {
-  auto c = navo_course::Recount(*this, checkpoints, [](const NAVO_MissionObjective_CheckpointItem& i) { return i.passed; });
+  auto c =
+      navo_course::Recount(*this, checkpoints, [](const NAVO_MissionObjective_CheckpointItem& i) { return i.passed; });
   remainingCheckpoints = c.remaining;
   totalCheckpoints = c.total;
   if (c.complete()) Completed(true);

@@ -12,7 +12,7 @@ class NAVO_MissionObjective_CheckpointItem : public ANAVO_Component {
   bool passed = false;
   bool addSecondsOnPass = true;
   int addSeconds = 1;
-  int Id = 0;            ///< the gate's number in its analytics event
+  int Id = 0;  ///< the gate's number in its analytics event
 
   CD_FIELDS(passClip, addSecondsOnPass, addSeconds, Id)
 

@@ -54,7 +54,8 @@ void NAVO_MissionObjective_Trailblazer::OnDisable() {
 }
 
 void NAVO_MissionObjective_Trailblazer::Update() {
-  auto c = navo_course::Recount(*this, obstacles, [](const NAVO_MissionObjective_TrailblazerItem& o) { return o.collided; });
+  auto c =
+      navo_course::Recount(*this, obstacles, [](const NAVO_MissionObjective_TrailblazerItem& o) { return o.collided; });
   remainingObstacles = c.remaining;
   totalObstacles = c.total;
   if (c.complete()) Completed(true);

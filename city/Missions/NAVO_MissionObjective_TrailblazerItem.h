@@ -11,8 +11,8 @@ class NAVO_MissionObjective_TrailblazerItem : public ANAVO_Component {
   CD_COMPONENT(NAVO_MissionObjective_TrailblazerItem, ANAVO_Component)
 
   static constexpr int kMoneyPerHit = 100;
-  static constexpr float kLift = 3;       ///< N·s of the upward impulse
-  static constexpr float kThrow = 2;      ///< N·s per metre between car and cone
+  static constexpr float kLift = 3;   ///< N·s of the upward impulse
+  static constexpr float kThrow = 2;  ///< N·s per metre between car and cone
 
   std::string collisionClip;  ///< audio clip asset name
   bool collided = false;

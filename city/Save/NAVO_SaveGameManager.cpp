@@ -1,5 +1,5 @@
-#include "engine/core/JsonParse.h"
 #include "city/Save/NAVO_SaveGameManager.h"
+#include "engine/core/JsonParse.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,8 +39,8 @@ void SetAside(const std::filesystem::path& file, const std::string& reason) {
                        file.string(), reason, ec.message());
     return;
   }
-  engine::Log::Warning("Save file {} is damaged ({}); moved it to {} and keeping the profile in memory",
-                       file.string(), reason, aside.string());
+  engine::Log::Warning("Save file {} is damaged ({}); moved it to {} and keeping the profile in memory", file.string(),
+                       reason, aside.string());
 }
 
 float CheckedVolume(float v, const char* key, const std::filesystem::path& file) {
@@ -78,9 +78,10 @@ bool NAVO_SaveGameManager::Save() {
     }
   }
   if (!engine::FileUtil::WriteTextAtomic(file, j.dump(2))) {
-    engine::Log::Error("Could not write the save file {}; the profile stays in memory and is written with the "
-                       "next change",
-                       file.string());
+    engine::Log::Error(
+        "Could not write the save file {}; the profile stays in memory and is written with the "
+        "next change",
+        file.string());
     writeOwed_ = true;
     return false;
   }

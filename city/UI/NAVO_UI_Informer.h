@@ -8,8 +8,8 @@ class NAVO_UI_Informer : public ANAVO_Component {
  public:
   CD_COMPONENT(NAVO_UI_Informer, ANAVO_Component)
 
-  std::string text;          ///< the text shown
-  float remainingTime = 0;   ///< seconds it stays
+  std::string text;         ///< the text shown
+  float remainingTime = 0;  ///< seconds it stays
 
   // The cached informer, else the first in the scene; nullptr when the scene has none.
   static NAVO_UI_Informer* Instance();

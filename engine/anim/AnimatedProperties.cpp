@@ -26,9 +26,12 @@ Table& Registry() {
 
 bool SetAxis(Vector3& v, std::string_view axis, float value) {
   if (axis == "x") v.x = value;
-  else if (axis == "y") v.y = value;
-  else if (axis == "z") v.z = value;
-  else return false;
+  else if (axis == "y")
+    v.y = value;
+  else if (axis == "z")
+    v.z = value;
+  else
+    return false;
   return true;
 }
 
@@ -69,8 +72,10 @@ FieldKind KindOf(Component& c, const std::string& key, std::string_view prop) {
   auto f = out.find(std::string(prop));
   if (f != out.end()) {
     if (f->is_boolean()) kind = FieldKind::Bool;
-    else if (f->is_number_integer() || f->is_number_unsigned()) kind = FieldKind::Int;
-    else if (f->is_number()) kind = FieldKind::Float;
+    else if (f->is_number_integer() || f->is_number_unsigned())
+      kind = FieldKind::Int;
+    else if (f->is_number())
+      kind = FieldKind::Float;
   }
   std::lock_guard lock(Registry().mutex);
   Registry().fieldKinds[key] = kind;
@@ -82,8 +87,10 @@ bool ApplyField(Component& c, const std::string& key, std::string_view prop, flo
   if (kind == FieldKind::None) return false;
   Json j = Json::object();
   if (kind == FieldKind::Bool) j[std::string(prop)] = value > 0.5f;
-  else if (kind == FieldKind::Int) j[std::string(prop)] = static_cast<long long>(std::lround(value));
-  else j[std::string(prop)] = value;
+  else if (kind == FieldKind::Int)
+    j[std::string(prop)] = static_cast<long long>(std::lround(value));
+  else
+    j[std::string(prop)] = value;
   SerialContext ctx;
   FieldVisitor r(FieldVisitor::Mode::Read, j, ctx);
   c.VisitFields(r);

@@ -16,9 +16,9 @@ class Animation : public Component {
   Animation();
   ~Animation() override;
 
-  std::shared_ptr<AnimationClip> clip;               ///< the default clip
+  std::shared_ptr<AnimationClip> clip;                ///< the default clip
   std::vector<std::shared_ptr<AnimationClip>> clips;  ///< others playable by name
-  bool playAutomatically = true;                     ///< plays `clip` when enabled
+  bool playAutomatically = true;                      ///< plays `clip` when enabled
   CD_FIELDS(clip, clips, playAutomatically)
 
   // Plays the default clip / the clip of that name from its start; false (logged once) when there is none.

@@ -43,7 +43,8 @@ void AnimationClip::SampleAnimation(SceneObject& root, float time) const {
     if (std::find(reported_.begin(), reported_.end(), key) != reported_.end()) continue;
     reported_.push_back(key);
     if (!target) Log::Warning("Animation clip \"{}\": no object \"{}\" below \"{}\"", name(), b.path, root.name());
-    else Log::Warning("Animation clip \"{}\": \"{}\" cannot be animated on \"{}\"", name(), b.property, target->name());
+    else
+      Log::Warning("Animation clip \"{}\": \"{}\" cannot be animated on \"{}\"", name(), b.property, target->name());
   }
 }
 

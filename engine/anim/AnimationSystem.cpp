@@ -23,7 +23,8 @@ void AnimationSystem::AfterUpdate() {
   std::vector<Animation*> animations = animations_;
   const float dt = world_.time().deltaTime;
   for (Animation* a : animations)
-    if (std::find(animations_.begin(), animations_.end(), a) != animations_.end() && Alive(a) && a->isActiveAndEnabled())
+    if (std::find(animations_.begin(), animations_.end(), a) != animations_.end() && Alive(a) &&
+        a->isActiveAndEnabled())
       a->Advance(dt);
 }
 

@@ -41,7 +41,9 @@ void Animator::Rebuild() const {
   if (!c) return;
   for (const auto& p : c->parameters) {
     names_.push_back(p.name);
-    values_.push_back({p.type, p.type == PT::Float ? p.defaultValue : (p.type == PT::Int ? std::round(p.defaultValue) : (p.defaultValue != 0 ? 1.0f : 0.0f))});
+    values_.push_back({p.type, p.type == PT::Float ? p.defaultValue
+                                                   : (p.type == PT::Int ? std::round(p.defaultValue)
+                                                                        : (p.defaultValue != 0 ? 1.0f : 0.0f))});
   }
   for (size_t l = 0; l < c->layers.size(); ++l) layers_.push_back({c->DefaultState(static_cast<int>(l)), 0});
 }
@@ -55,7 +57,8 @@ Animator::Value* Animator::FindValue(std::string_view name, PT type, bool report
     }
   if (reportMissing) {
     if (!builtFor_) ReportOnce("#controller", "Animator on \"" + sceneObject().name() + "\" has no controller");
-    else ReportOnce(name, "Parameter '" + std::string(name) + "' does not exist.");
+    else
+      ReportOnce(name, "Parameter '" + std::string(name) + "' does not exist.");
   }
   return nullptr;
 }
@@ -131,7 +134,8 @@ void Animator::Play(std::string_view stateName, int layer, float normalizedTime)
     state = builtFor_->FindState(layer, stateName);
   }
   if (state < 0) {
-    ReportOnce("#state" + std::string(stateName), "Animator.Play: state '" + std::string(stateName) + "' could not be found");
+    ReportOnce("#state" + std::string(stateName),
+               "Animator.Play: state '" + std::string(stateName) + "' could not be found");
     return;
   }
   LayerState& ls = layers_[static_cast<size_t>(target)];
@@ -177,7 +181,9 @@ float Animator::currentNormalizedTime(int layer) const {
   return ls.time / StateLength(layer, ls.state);
 }
 
-bool Animator::IsInState(std::string_view name, int layer) const { return !name.empty() && currentStateName(layer) == name; }
+bool Animator::IsInState(std::string_view name, int layer) const {
+  return !name.empty() && currentStateName(layer) == name;
+}
 
 bool Animator::ConditionsHold(const AnimatorController::Transition& t, const LayerState& ls, int layer) const {
   if (t.hasExitTime && ls.time / StateLength(layer, ls.state) < t.exitTime) return false;

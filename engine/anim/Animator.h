@@ -24,7 +24,7 @@ class Animator : public Component {
   ~Animator() override;
 
   std::shared_ptr<AnimatorController> runtimeAnimatorController;
-  float speed = 1;                         ///< multiplies every state's playback rate
+  float speed = 1;                             ///< multiplies every state's playback rate
   UpdateMode updateMode = UpdateMode::Normal;  ///< UnscaledTime keeps animating while the game is paused
   CD_FIELDS(runtimeAnimatorController, speed, updateMode)
 

@@ -6,8 +6,7 @@
 
 namespace engine {
 namespace {
-const bool kLoaderRegistered =
-    (Assets::RegisterLoader<AnimatorController>(&AnimatorController::LoadAsset), true);
+const bool kLoaderRegistered = (Assets::RegisterLoader<AnimatorController>(&AnimatorController::LoadAsset), true);
 }  // namespace
 
 const AnimatorController::Parameter* AnimatorController::FindParameter(std::string_view name) const {

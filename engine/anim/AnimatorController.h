@@ -70,4 +70,5 @@ CD_ENUM_NAMES(engine::AnimatorController::ParameterType, "Float", "Int", "Bool",
 CD_ENUM_NAMES(engine::AnimatorController::ConditionMode, "If", "IfNot", "Greater", "Less", "Equals", "NotEqual")
 
 template <>
-struct engine::FieldIO<std::shared_ptr<engine::AnimatorController>> : engine::AssetNameFieldIO<engine::AnimatorController> {};
+struct engine::FieldIO<std::shared_ptr<engine::AnimatorController>>
+    : engine::AssetNameFieldIO<engine::AnimatorController> {};

@@ -67,7 +67,8 @@ float Decode(const uint8_t* p, const WavFormat& f) {
     case 16: return static_cast<int16_t>(U16(p)) / 32768.0f;
     case 24: {
       int32_t v = static_cast<int32_t>((static_cast<uint32_t>(p[0]) << 8) | (static_cast<uint32_t>(p[1]) << 16) |
-                                       (static_cast<uint32_t>(p[2]) << 24)) >> 8;
+                                       (static_cast<uint32_t>(p[2]) << 24)) >>
+                  8;
       return v / 8388608.0f;
     }
     default: {
@@ -125,7 +126,8 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(std::span<const uint8_t> bytes, st
   const size_t size = bytes.size();
   const uint8_t* b = bytes.data();
   if (size < 12) return Refuse(error, "shorter than a RIFF header");
-  if (std::memcmp(b, "RIFF", 4) != 0 || std::memcmp(b + 8, "WAVE", 4) != 0) return Refuse(error, "not a RIFF/WAVE file");
+  if (std::memcmp(b, "RIFF", 4) != 0 || std::memcmp(b + 8, "WAVE", 4) != 0)
+    return Refuse(error, "not a RIFF/WAVE file");
 
   WavFormat fmt;
   bool haveFormat = false;

@@ -30,10 +30,10 @@ class AudioClip : public Asset {
   bool SaveWav(const std::string& path) const;
 
   int channels() const { return channels_; }
-  int frequency() const { return frequency_; }           ///< Hz
-  int samples() const { return frames_; }                ///< sample frames per channel
+  int frequency() const { return frequency_; }  ///< Hz
+  int samples() const { return frames_; }       ///< sample frames per channel
   float length() const { return frequency_ > 0 ? static_cast<float>(frames_) / frequency_ : 0.0f; }  ///< s
-  std::span<const float> data() const { return data_; }  ///< interleaved
+  std::span<const float> data() const { return data_; }                                              ///< interleaved
   // One sample; 0 outside the clip.
   float Sample(int64_t frame, int channel) const;
 

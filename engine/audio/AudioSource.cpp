@@ -95,10 +95,13 @@ float AudioSource::DistanceGain(float distance) const {
   float g = 1;
   switch (rolloffMode) {
     case RolloffMode::Logarithmic: g = lo / std::clamp(d, lo, hi); break;
-    case RolloffMode::Linear: g = hi > lo ? 1.0f - std::clamp((d - lo) / (hi - lo), 0.0f, 1.0f) : (d <= lo ? 1.0f : 0.0f); break;
+    case RolloffMode::Linear:
+      g = hi > lo ? 1.0f - std::clamp((d - lo) / (hi - lo), 0.0f, 1.0f) : (d <= lo ? 1.0f : 0.0f);
+      break;
     case RolloffMode::Custom:
-      g = customRolloffCurve.length() == 0 ? 1.0f
-                                           : std::clamp(customRolloffCurve.Evaluate(std::clamp(d / hi, 0.0f, 1.0f)), 0.0f, 1.0f);
+      g = customRolloffCurve.length() == 0
+              ? 1.0f
+              : std::clamp(customRolloffCurve.Evaluate(std::clamp(d / hi, 0.0f, 1.0f)), 0.0f, 1.0f);
       break;
   }
   return 1.0f + (g - 1.0f) * blend;

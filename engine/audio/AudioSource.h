@@ -23,25 +23,24 @@ class AudioSource : public Component {
   AudioSource();
   ~AudioSource() override;
 
-  std::shared_ptr<AudioClip> clip;                       ///< changing it while playing stops the source
+  std::shared_ptr<AudioClip> clip;                         ///< changing it while playing stops the source
   std::shared_ptr<AudioMixerGroup> outputAudioMixerGroup;  ///< none: straight to the listener
   bool mute = false;
-  bool playOnAwake = true;            ///< plays the clip whenever the source is enabled
+  bool playOnAwake = true;  ///< plays the clip whenever the source is enabled
   bool loop = false;
-  int priority = 128;                 ///< 0 most important .. 256
-  float volume = 1;                   ///< 0..1
-  float pitch = 1;                    ///< playback rate, -3..3 (negative plays backwards)
-  float spatialBlend = 0;             ///< 0 flat .. 1 fully positional
-  float dopplerLevel = 1;             ///< 0..5, scale of the pitch shift from relative motion
-  float minDistance = 1;              ///< m, full volume inside
-  float maxDistance = 500;            ///< m, where the roll-off ends
+  int priority = 128;       ///< 0 most important .. 256
+  float volume = 1;         ///< 0..1
+  float pitch = 1;          ///< playback rate, -3..3 (negative plays backwards)
+  float spatialBlend = 0;   ///< 0 flat .. 1 fully positional
+  float dopplerLevel = 1;   ///< 0..5, scale of the pitch shift from relative motion
+  float minDistance = 1;    ///< m, full volume inside
+  float maxDistance = 500;  ///< m, where the roll-off ends
   RolloffMode rolloffMode = RolloffMode::Logarithmic;
   AnimationCurve customRolloffCurve;  ///< Custom: gain over distance / maxDistance
   bool ignoreListenerPause = false;
   bool ignoreListenerVolume = false;
-  CD_FIELDS(clip, outputAudioMixerGroup, mute, playOnAwake, loop, priority, volume, pitch, spatialBlend,
-            dopplerLevel, minDistance, maxDistance, rolloffMode, customRolloffCurve, ignoreListenerPause,
-            ignoreListenerVolume)
+  CD_FIELDS(clip, outputAudioMixerGroup, mute, playOnAwake, loop, priority, volume, pitch, spatialBlend, dopplerLevel,
+            minDistance, maxDistance, rolloffMode, customRolloffCurve, ignoreListenerPause, ignoreListenerVolume)
 
   // Starts the clip from its beginning (or from a time set while stopped). Without a clip nothing plays.
   void Play();

@@ -168,7 +168,8 @@ void AudioSystem::MixSource(AudioSource& s, float seconds, Vector3 listenerPos, 
   base.spatialBlend = blend;
   base.direction = direction;
   if (auto* lp = s.GetComponent<AudioLowPassFilter>(); lp && lp->enabled()) {
-    base.lowPassCutoff = std::isfinite(lp->cutoffFrequency) ? std::clamp(lp->cutoffFrequency, 10.0f, 22000.0f) : 22000.0f;
+    base.lowPassCutoff =
+        std::isfinite(lp->cutoffFrequency) ? std::clamp(lp->cutoffFrequency, 10.0f, 22000.0f) : 22000.0f;
     base.lowPassQ = std::isfinite(lp->resonanceQ) ? std::clamp(lp->resonanceQ, 0.1f, 10.0f) : 1.0f;
   }
   if (auto* hp = s.GetComponent<AudioHighPassFilter>(); hp && hp->enabled()) {
@@ -204,8 +205,9 @@ void AudioSystem::MixSource(AudioSource& s, float seconds, Vector3 listenerPos, 
     v.gain = gain * std::max(0.0f, it->volumeScale);
     voices_.push_back(std::move(v));
     bool more = true;
-    if (!held) more = AdvanceFrames(it->position, static_cast<double>(seconds) * it->clip->frequency() * pitch,
-                                    it->clip->samples(), false);
+    if (!held)
+      more = AdvanceFrames(it->position, static_cast<double>(seconds) * it->clip->frequency() * pitch,
+                           it->clip->samples(), false);
     it = more ? std::next(it) : s.oneShots_.erase(it);
   }
 }

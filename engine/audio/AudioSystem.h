@@ -56,8 +56,7 @@ class AudioSystem final : public WorldSystem {
 
  private:
   AudioListener* ActiveListener() const;
-  void MixSource(AudioSource& s, float seconds, Vector3 listenerPos, Quaternion listenerRot,
-                 Vector3 listenerVelocity);
+  void MixSource(AudioSource& s, float seconds, Vector3 listenerPos, Quaternion listenerRot, Vector3 listenerVelocity);
 
   World& world_;
   std::unique_ptr<AudioBackend> backend_;

@@ -9,18 +9,18 @@
 namespace engine {
 
 struct AudioVoice {
-  uint64_t id = 0;                    ///< stable while the same sound plays; new on every Play
+  uint64_t id = 0;  ///< stable while the same sound plays; new on every Play
   std::shared_ptr<const AudioClip> clip;
-  double startFrame = 0;              ///< position at the start of this frame, in clip frames
-  float pitch = 1;                    ///< playback rate including the Doppler shift
-  float gain = 0;                     ///< final linear gain, 0 when silent
+  double startFrame = 0;  ///< position at the start of this frame, in clip frames
+  float pitch = 1;        ///< playback rate including the Doppler shift
+  float gain = 0;         ///< final linear gain, 0 when silent
   bool loop = false;
-  bool paused = false;                ///< held where it is (listener pause or Pause)
-  float spatialBlend = 0;             ///< 0 flat .. 1 positional
-  Vector3 direction;                  ///< unit vector to the source in the listener's frame (0 when at it)
-  float lowPassCutoff = 0;            ///< Hz, 0 for none
+  bool paused = false;      ///< held where it is (listener pause or Pause)
+  float spatialBlend = 0;   ///< 0 flat .. 1 positional
+  Vector3 direction;        ///< unit vector to the source in the listener's frame (0 when at it)
+  float lowPassCutoff = 0;  ///< Hz, 0 for none
   float lowPassQ = 1;
-  float highPassCutoff = 0;           ///< Hz, 0 for none
+  float highPassCutoff = 0;  ///< Hz, 0 for none
   float highPassQ = 1;
 };
 

@@ -89,8 +89,10 @@ struct OpenAlBackend::Impl {
     }
     if (!s.filter) alGenFilters(1, &s.filter);
     // A first-order response gives the gain at the reference frequency.
-    float gainHf = low ? 1.0f / std::sqrt(1.0f + (kHighReference / v.lowPassCutoff) * (kHighReference / v.lowPassCutoff)) : 1.0f;
-    float gainLf = high ? 1.0f / std::sqrt(1.0f + (v.highPassCutoff / kLowReference) * (v.highPassCutoff / kLowReference)) : 1.0f;
+    float gainHf =
+        low ? 1.0f / std::sqrt(1.0f + (kHighReference / v.lowPassCutoff) * (kHighReference / v.lowPassCutoff)) : 1.0f;
+    float gainLf =
+        high ? 1.0f / std::sqrt(1.0f + (v.highPassCutoff / kLowReference) * (v.highPassCutoff / kLowReference)) : 1.0f;
     if (low && high) {
       alFilteri(s.filter, AL_FILTER_TYPE, AL_FILTER_BANDPASS);
       alFilterf(s.filter, AL_BANDPASS_GAINHF, gainHf);

@@ -70,7 +70,8 @@ std::shared_ptr<Asset> LoadTemplateFile(std::string_view name) {
   }
   auto t = std::make_shared<ObjectTemplate>();
   if (auto it = j.find("root"); it != j.end()) t->root = std::move(*it);
-  else t->root = std::move(j);
+  else
+    t->root = std::move(j);
   t->file = path;
   return t;
 }
@@ -136,7 +137,8 @@ std::shared_ptr<Asset> Assets::LoadAny(std::type_index type, std::string_view na
     // Once per place that asks, so every referring field is named but a template copied often is not.
     if (State().reportedMissing.emplace(type, std::string(name), std::string(referrer)).second) {
       if (referrer.empty()) Log::Error("Asset \"{}\" could not be loaded", name);
-      else Log::Error("Asset \"{}\" could not be loaded (asked for by {})", name, referrer);
+      else
+        Log::Error("Asset \"{}\" could not be loaded (asked for by {})", name, referrer);
     }
     return nullptr;
   }
@@ -182,8 +184,7 @@ std::shared_ptr<Asset> Assets::LoadSettings(std::type_index type, std::string_vi
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) {
     // Looked for again on the next call, but said once.
-    if (st.reportedSettings.insert(path).second)
-      Log::Warning("Settings record {} was not found at {}", typeName, path);
+    if (st.reportedSettings.insert(path).second) Log::Warning("Settings record {} was not found at {}", typeName, path);
     return nullptr;
   }
   auto stamp = std::make_pair(std::filesystem::last_write_time(path, ec), std::filesystem::file_size(path, ec));

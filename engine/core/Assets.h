@@ -24,8 +24,8 @@ class Asset : public Object {
 class ObjectTemplate : public Asset {
  public:
   CD_TYPE(ObjectTemplate, Asset)
-  Json root;          // one object record
-  std::string file;   // for log lines
+  Json root;         // one object record
+  std::string file;  // for log lines
 };
 
 class Assets {

@@ -21,7 +21,8 @@ void Component::SetEnabled(bool enabled) {
   enabled_ = enabled;
   if (!owner_ || !owner_->activeInHierarchy() || isDestroyed()) return;
   if (enabled) world().ActivateComponent(*this);
-  else world().DeactivateComponent(*this);
+  else
+    world().DeactivateComponent(*this);
 }
 
 void Component::MarkDestroyed() {

@@ -36,11 +36,16 @@ class Component : public Object {
   bool isActiveAndEnabled() const;
 
   // Lookups that start at this component's object.
-  template <class T> T* GetComponent() const;
-  template <class T> T* GetComponentInParent(bool includeInactive = false) const;
-  template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-  template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
-  template <class T> std::vector<T*> GetComponents() const;
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  T* GetComponentInParent(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> GetComponents() const;
 
   // Lifecycle; see World for the order in which they run.
   virtual void Awake() {}
@@ -79,8 +84,12 @@ class Component : public Object {
 
   // Type tests that match T and the types derived from it, without a dynamic_cast where T carries the
   // type macros itself (interfaces fall back to one).
-  template <class T> bool IsKindOf() const { return CastTo<const T>() != nullptr; }
-  template <class T> T* CastTo() const;
+  template <class T>
+  bool IsKindOf() const {
+    return CastTo<const T>() != nullptr;
+  }
+  template <class T>
+  T* CastTo() const;
 
   // Whether the frame loop calls FixedUpdate/Update/LateUpdate; engine components that only hold state
   // switch it off in their constructor.
@@ -101,11 +110,12 @@ class Component : public Object {
   bool started_ = false;
   bool onEnableCalled_ = false;  // OnEnable ran and OnDisable has not yet
   bool receivesUpdates_ = true;
-  int liveIndex_ = -1;           // position in the world's update list
+  int liveIndex_ = -1;  // position in the world's update list
   bool pendingStart_ = false;
 };
 
-template <class T> T* Component::CastTo() const {
+template <class T>
+T* Component::CastTo() const {
   using U = std::remove_cv_t<T>;
   auto* self = const_cast<Component*>(this);
   if constexpr (std::is_same_v<U, Component>) {
@@ -119,8 +129,14 @@ template <class T> T* Component::CastTo() const {
 }
 
 // Free forms of the type tests, for a component that may be null.
-template <class T> T* CastTo(const Component* c) { return c ? c->CastTo<T>() : nullptr; }
-template <class T> bool IsKindOf(const Component* c) { return c && c->CastTo<const T>() != nullptr; }
+template <class T>
+T* CastTo(const Component* c) {
+  return c ? c->CastTo<T>() : nullptr;
+}
+template <class T>
+bool IsKindOf(const Component* c) {
+  return c && c->CastTo<const T>() != nullptr;
+}
 
 }  // namespace engine
 

@@ -45,7 +45,8 @@ class Event {
     auto& hs = Writable();
     for (auto it = hs.begin(); it != hs.end();) {
       if (it->key.set && it->key.target == target) it = Erase(hs, it);
-      else ++it;
+      else
+        ++it;
     }
   }
   void Raise(Args... args) const {

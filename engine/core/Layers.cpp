@@ -102,8 +102,7 @@ bool Layers::LoadTable(const std::string& path) {
         auto [end, ec] = std::from_chars(key.data(), key.data() + key.size(), index);
         if (ec != std::errc() || end != key.data() + key.size()) index = -1;
         if (!e.value().is_string() || index < 0) {
-          Log::Error("{}: layer entry \"{}\" must map an index to a name, found {}", path, key,
-                     e.value().type_name());
+          Log::Error("{}: layer entry \"{}\" must map an index to a name, found {}", path, key, e.value().type_name());
           continue;
         }
         Define(index, e.value().get<std::string>());
@@ -117,7 +116,8 @@ bool Layers::LoadTable(const std::string& path) {
       for (size_t i = 0; i < it->size(); ++i) {
         const Json& t = (*it)[i];
         if (t.is_string()) DefineTag(t.get<std::string>());
-        else Log::Error("{}: tags[{}] must be a name, found {}", path, i, t.type_name());
+        else
+          Log::Error("{}: tags[{}] must be a name, found {}", path, i, t.type_name());
       }
     }
   }

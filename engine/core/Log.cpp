@@ -78,16 +78,14 @@ bool LogCapture::Contains(std::string_view fragment) const { return Count(fragme
 
 bool LogCapture::Contains(LogLevel level, std::string_view fragment) const {
   std::lock_guard lock(mutex_);
-  return std::any_of(lines_.begin(), lines_.end(), [&](const LogLine& l) {
-    return l.level == level && l.text.find(fragment) != std::string::npos;
-  });
+  return std::any_of(lines_.begin(), lines_.end(),
+                     [&](const LogLine& l) { return l.level == level && l.text.find(fragment) != std::string::npos; });
 }
 
 int LogCapture::Count(std::string_view fragment) const {
   std::lock_guard lock(mutex_);
-  return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) {
-    return l.text.find(fragment) != std::string::npos;
-  }));
+  return static_cast<int>(std::count_if(lines_.begin(), lines_.end(),
+                                        [&](const LogLine& l) { return l.text.find(fragment) != std::string::npos; }));
 }
 
 void LogCapture::Clear() {

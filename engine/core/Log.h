@@ -14,13 +14,21 @@ enum class LogLevel { Debug, Info, Warning, Error };
 namespace Log {
 void Write(LogLevel level, std::string_view message);
 template <class... A>
-void Debug(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Debug, fmt::format(f, std::forward<A>(a)...)); }
+void Debug(fmt::format_string<A...> f, A&&... a) {
+  Write(LogLevel::Debug, fmt::format(f, std::forward<A>(a)...));
+}
 template <class... A>
-void Info(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Info, fmt::format(f, std::forward<A>(a)...)); }
+void Info(fmt::format_string<A...> f, A&&... a) {
+  Write(LogLevel::Info, fmt::format(f, std::forward<A>(a)...));
+}
 template <class... A>
-void Warning(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Warning, fmt::format(f, std::forward<A>(a)...)); }
+void Warning(fmt::format_string<A...> f, A&&... a) {
+  Write(LogLevel::Warning, fmt::format(f, std::forward<A>(a)...));
+}
 template <class... A>
-void Error(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Error, fmt::format(f, std::forward<A>(a)...)); }
+void Error(fmt::format_string<A...> f, A&&... a) {
+  Write(LogLevel::Error, fmt::format(f, std::forward<A>(a)...));
+}
 // Game code logs plain strings it composed itself.
 inline void InfoText(std::string_view s) { Write(LogLevel::Info, s); }
 inline void WarningText(std::string_view s) { Write(LogLevel::Warning, s); }

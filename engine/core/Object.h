@@ -26,14 +26,16 @@ struct TypeChain {
 
 namespace detail {
 // One address per type; writable so that no linker folds two of them.
-template <class T> inline char kTypeKey = 0;
+template <class T>
+inline char kTypeKey = 0;
 
 // Types whose own declaration carries the type macros (not only a base's).
 template <class T>
 concept HasOwnTypeChain = requires {
   typename T::Self_;
   T::TypeDepth_();
-} && std::is_same_v<typename T::Self_, T>;
+}
+&&std::is_same_v<typename T::Self_, T>;
 
 inline TypeChain ChainBelow(const TypeChain& base, const void* key) {
   TypeChain c = base;
@@ -42,9 +44,11 @@ inline TypeChain ChainBelow(const TypeChain& base, const void* key) {
 }
 
 // The chain follows the base named in the macro, so that base must be a direct one.
-template <class Base, class... Direct> constexpr bool kIsAmong = (std::is_same_v<Base, Direct> || ...);
+template <class Base, class... Direct>
+constexpr bool kIsAmong = (std::is_same_v<Base, Direct> || ...);
 #if defined(__GNUC__) && !defined(__clang__)
-template <class Base, class List> struct NamesDirectBase;
+template <class Base, class List>
+struct NamesDirectBase;
 template <class Base, class... Direct>
 struct NamesDirectBase<Base, std::tr2::__reflection_typelist<Direct...>> {
   static constexpr bool value = kIsAmong<Base, Direct...>;
@@ -52,7 +56,8 @@ struct NamesDirectBase<Base, std::tr2::__reflection_typelist<Direct...>> {
 template <class Base, class Type>
 constexpr bool kNamesDirectBase = NamesDirectBase<Base, typename std::tr2::direct_bases<Type>::type>::value;
 #else
-template <class Base, class Type> constexpr bool kNamesDirectBase = std::is_base_of_v<Base, Type>;
+template <class Base, class Type>
+constexpr bool kNamesDirectBase = std::is_base_of_v<Base, Type>;
 #endif
 }  // namespace detail
 
@@ -79,7 +84,10 @@ class Object {
   static Object* FindById(uint64_t id);
 
   // Exact-type test: true only for T itself, not for types derived from it.
-  template <class T> bool IsExactly() const { return typeid(*this) == typeid(T); }
+  template <class T>
+  bool IsExactly() const {
+    return typeid(*this) == typeid(T);
+  }
 
  protected:
   // Scene objects and components also tell layout observers (see SceneObject::SetLayoutObserved).
@@ -133,21 +141,21 @@ inline bool Alive(const Object* o) { return o && !o->isDestroyed(); }
 }  // namespace engine
 
 // Parts of the type macros (Serialization.h) that give a type its chain.
-#define CD_TYPE_CHAIN_ROOT_(Type)                                                                   \
-  static constexpr int TypeDepth_() { return 0; }                                                   \
-  static const ::engine::TypeChain& StaticTypeChain() {                                             \
-    static const ::engine::TypeChain c{{&::engine::detail::kTypeKey<Type>}};                        \
-    return c;                                                                                       \
-  }                                                                                                 \
+#define CD_TYPE_CHAIN_ROOT_(Type)                                            \
+  static constexpr int TypeDepth_() { return 0; }                            \
+  static const ::engine::TypeChain& StaticTypeChain() {                      \
+    static const ::engine::TypeChain c{{&::engine::detail::kTypeKey<Type>}}; \
+    return c;                                                                \
+  }                                                                          \
   virtual const ::engine::TypeChain& typeChain() const { return StaticTypeChain(); }
-#define CD_TYPE_CHAIN_(Type, Base)                                                                  \
-  static constexpr int TypeDepth_() { return Base::TypeDepth_() + 1; }                              \
-  static const ::engine::TypeChain& StaticTypeChain() {                                             \
-    static const ::engine::TypeChain c =                                                            \
-        ::engine::detail::ChainBelow(Base::StaticTypeChain(), &::engine::detail::kTypeKey<Type>);   \
-    return c;                                                                                       \
-  }                                                                                                 \
-  const ::engine::TypeChain& typeChain() const override { return StaticTypeChain(); }               \
-  static void CheckTypeChainBase_() {                                                               \
+#define CD_TYPE_CHAIN_(Type, Base)                                                                                   \
+  static constexpr int TypeDepth_() { return Base::TypeDepth_() + 1; }                                               \
+  static const ::engine::TypeChain& StaticTypeChain() {                                                              \
+    static const ::engine::TypeChain c =                                                                             \
+        ::engine::detail::ChainBelow(Base::StaticTypeChain(), &::engine::detail::kTypeKey<Type>);                    \
+    return c;                                                                                                        \
+  }                                                                                                                  \
+  const ::engine::TypeChain& typeChain() const override { return StaticTypeChain(); }                                \
+  static void CheckTypeChainBase_() {                                                                                \
     static_assert(::engine::detail::kNamesDirectBase<Base, Type>, #Type ": the type macro must name a direct base"); \
   }

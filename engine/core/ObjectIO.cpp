@@ -50,7 +50,8 @@ void ReadHeader(const Json& rec, SceneObject& obj, SerialContext& ctx) {
   if (auto it = rec.find("name"); it != rec.end() && it->is_string()) obj.SetName(it->get<std::string>());
   if (auto it = rec.find("tag"); it != rec.end()) {
     if (it->is_string()) obj.SetTag(it->get<std::string>());
-    else ctx.Error("\"tag\" must be text");
+    else
+      ctx.Error("\"tag\" must be text");
   }
   if (auto it = rec.find("layer"); it != rec.end()) {
     if (it->is_number()) {
@@ -58,20 +59,23 @@ void ReadHeader(const Json& rec, SceneObject& obj, SerialContext& ctx) {
       uint8_t layer = 0;
       if (detail::ReadInteger(*it, layer, ctx)) {
         if (layer > 31) ctx.Error("layer " + std::to_string(layer) + " is outside 0..31");
-        else obj.SetLayer(layer);
+        else
+          obj.SetLayer(layer);
       }
       ctx.path.pop_back();
     } else if (it->is_string()) {
       int l = LayerMask::NameToLayer(it->get<std::string>());
       if (l < 0) ctx.Error("unknown layer \"" + it->get<std::string>() + "\"");
-      else obj.SetLayer(l);
+      else
+        obj.SetLayer(l);
     } else {
       ctx.Error("\"layer\" must be a number or a layer name");
     }
   }
   if (auto it = rec.find("active"); it != rec.end()) {
     if (it->is_boolean()) obj.SetActive(it->get<bool>());
-    else ctx.Error("\"active\" must be true or false");
+    else
+      ctx.Error("\"active\" must be true or false");
   }
   ReadPose(rec, obj, ctx);
 }
@@ -238,7 +242,8 @@ std::unique_ptr<SceneObject> Read(const Json& record, SerialContext& ctx) {
 void ReadComponentFields(Component& c, const Json& record, SerialContext& ctx) {
   if (auto it = record.find("enabled"); it != record.end()) {
     if (it->is_boolean()) c.SetEnabled(it->get<bool>());
-    else ctx.Error("\"enabled\" must be true or false");
+    else
+      ctx.Error("\"enabled\" must be true or false");
   }
   // Fields may sit in "fields" when one of them is itself called "type" or "enabled".
   const Json* fields = &record;

@@ -12,9 +12,9 @@ enum class WaitKind { None, NextFrame, Seconds, RealSeconds, FixedStep, EndOfFra
 
 struct WaitState {
   WaitKind kind = WaitKind::None;
-  double amount = 0;              // seconds to wait, turned into a due time when the routine is filed
+  double amount = 0;  // seconds to wait, turned into a due time when the routine is filed
   std::function<bool()> predicate;
-  uint64_t routine = 0;           // id of the routine being waited for
+  uint64_t routine = 0;  // id of the routine being waited for
 };
 
 struct RoutineHandle {

@@ -22,7 +22,7 @@ struct RoutineScheduler::Entry {
   int64_t filedFrame = -1;        // frame in which it was filed; frame waits resume on a later frame
   uint64_t seq = 0;               // bumped on every filing
   bool stopped = false;
-  bool running = false;           // resuming, or its condition is being asked: it must not be freed yet
+  bool running = false;  // resuming, or its condition is being asked: it must not be freed yet
 };
 
 struct RoutineScheduler::Invoke {
@@ -121,7 +121,8 @@ void RoutineScheduler::File(Entry& e) {
   if (e.kind == WaitKind::Routine) {
     auto target = routines_.find(e.waitingFor);
     if (target == routines_.end()) e.kind = WaitKind::NextFrame;
-    else target->second->waiters.push_back(e.id);
+    else
+      target->second->waiters.push_back(e.id);
   }
   Filed f{e.id, e.seq};
   switch (e.kind) {
@@ -218,7 +219,8 @@ void RoutineScheduler::ResumeAfterUpdate() {
     Entry* e = Live(f.id, f.seq);
     if (!e) continue;
     if (e->filedFrame < time_.frameCount) due.push_back(f.id);
-    else keepFrames.push_back(f);
+    else
+      keepFrames.push_back(f);
   }
   std::vector<Filed> conditions;
   conditions.swap(waitCondition_);
@@ -226,8 +228,10 @@ void RoutineScheduler::ResumeAfterUpdate() {
     Entry* e = Live(f.id, f.seq);
     if (!e) continue;
     if (e->filedFrame >= time_.frameCount) keepConditions.push_back(f);
-    else if (ConditionHolds(f.id)) due.push_back(f.id);
-    else if (Live(f.id, f.seq)) keepConditions.push_back(f);
+    else if (ConditionHolds(f.id))
+      due.push_back(f.id);
+    else if (Live(f.id, f.seq))
+      keepConditions.push_back(f);
   }
   auto popDue = [&](std::vector<Timed>& heap, double now) {
     while (!heap.empty() && heap.front().due <= now + 1e-9) {
@@ -299,7 +303,8 @@ void RoutineScheduler::RunInvokes() {
     Component* c = e->owner;
     if (!c->owner() || !c->owner()->activeInHierarchy()) continue;
     if (e->repeat > 0) e->due += e->repeat;
-    else e->cancelled = true;
+    else
+      e->cancelled = true;
     if (e->fn) {
       auto fn = e->fn;  // the entry may be cancelled from inside
       fn();

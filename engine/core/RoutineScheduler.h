@@ -69,7 +69,7 @@ class RoutineScheduler {
   const TimeState& time_;
   std::unordered_map<uint64_t, std::unique_ptr<Entry>> routines_;
   std::vector<Filed> waitFrame_, waitFixed_, waitEnd_, waitCondition_;
-  std::vector<Timed> waitScaled_, waitReal_;  // min-heaps on due time
+  std::vector<Timed> waitScaled_, waitReal_;                          // min-heaps on due time
   std::unordered_map<const Component*, std::set<uint64_t>> byOwner_;  // ids in start order
   uint64_t nextId_ = 0;
   uint64_t nextSeq_ = 0;

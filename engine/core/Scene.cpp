@@ -16,7 +16,8 @@ void Scene::AdoptRoot(std::unique_ptr<SceneObject> obj, int index) {
   obj->parent_ = nullptr;
   obj->SetSceneRecursive(this);
   if (index < 0 || index > static_cast<int>(roots_.size())) roots_.push_back(std::move(obj));
-  else roots_.insert(roots_.begin() + index, std::move(obj));
+  else
+    roots_.insert(roots_.begin() + index, std::move(obj));
 }
 
 std::unique_ptr<SceneObject> Scene::DetachRoot(SceneObject* obj) {

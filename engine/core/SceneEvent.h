@@ -35,10 +35,14 @@ class SceneEvent {
 
   HandlerId AddListener(std::function<void(A...)> fn) { return runtime_.Add(std::move(fn)); }
   template <class C>
-  HandlerId AddListener(C* target, void (C::*m)(A...)) { return runtime_.Add(target, m); }
+  HandlerId AddListener(C* target, void (C::*m)(A...)) {
+    return runtime_.Add(target, m);
+  }
   void RemoveListener(HandlerId id) { runtime_.Remove(id); }
   template <class C>
-  void RemoveListener(C* target, void (C::*m)(A...)) { runtime_.Remove(target, m); }
+  void RemoveListener(C* target, void (C::*m)(A...)) {
+    runtime_.Remove(target, m);
+  }
   // Removes the run-time listeners; the ones from data stay.
   void RemoveAllListeners() { runtime_.Clear(); }
   int GetPersistentEventCount() const { return static_cast<int>(persistent.size()); }
@@ -69,7 +73,9 @@ Json WriteListeners(const std::vector<PersistentListener>& l, SerialContext& c);
 // Data form: [{"target": "path:Type", "method": "Name", "argument": ...}, ...]
 template <class... A>
 struct FieldIO<SceneEvent<A...>> {
-  static bool Read(const Json& j, SceneEvent<A...>& v, SerialContext& c) { return detail::ReadListeners(j, v.persistent, c); }
+  static bool Read(const Json& j, SceneEvent<A...>& v, SerialContext& c) {
+    return detail::ReadListeners(j, v.persistent, c);
+  }
   static Json Write(const SceneEvent<A...>& v, SerialContext& c) { return detail::WriteListeners(v.persistent, c); }
 };
 

@@ -132,9 +132,7 @@ void SceneObject::OnHierarchyActiveChanged(bool nowActive) {
   }
 }
 
-SceneObject& SceneObject::CreateChild(std::string name) {
-  return world().CreateObject(std::move(name), this);
-}
+SceneObject& SceneObject::CreateChild(std::string name) { return world().CreateObject(std::move(name), this); }
 
 void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
   if (newParent == parent_) return;
@@ -151,7 +149,8 @@ void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
 
   std::unique_ptr<SceneObject> self;
   if (parent_) self = parent_->DetachChild(this);
-  else if (scene_) self = scene_->DetachRoot(this);
+  else if (scene_)
+    self = scene_->DetachRoot(this);
   if (!self) return;
 
   if (newParent) {
@@ -231,7 +230,8 @@ void SceneObject::AdoptChild(std::unique_ptr<SceneObject> c, int index) {
   c->SetSceneRecursive(scene_);
   c->transform_->MarkDirty();
   if (index < 0 || index > static_cast<int>(children_.size())) children_.push_back(std::move(c));
-  else children_.insert(children_.begin() + index, std::move(c));
+  else
+    children_.insert(children_.begin() + index, std::move(c));
 }
 
 void SceneObject::SetSceneRecursive(Scene* s) {

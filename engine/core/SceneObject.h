@@ -62,12 +62,17 @@ class SceneObject : public Object {
   // Adds a component by registered type name; nullptr (with a log line) for unknown names.
   Component* AddComponentByName(std::string_view typeName);
 
-  template <class T> T* GetComponent() const;
-  template <class T> std::vector<T*> GetComponents() const;
-  template <class T> T* GetComponentInParent(bool includeInactive = false) const;
-  template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  std::vector<T*> GetComponents() const;
+  template <class T>
+  T* GetComponentInParent(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
   // Depth-first pre-order: self first, then children in order.
-  template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
   // Internal: the world's lifecycle drives these.
@@ -92,13 +97,13 @@ class SceneObject : public Object {
   void MarkDestroyed() override;
 
  public:
-
  private:
   friend class World;
   friend class Scene;
   friend class Transform;
   void OnHierarchyActiveChanged(bool nowActive);
-  template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const;
+  template <class T>
+  void CollectInChildren(std::vector<T*>& out, bool includeInactive) const;
 
   std::string tag_ = "Untagged";
   int layer_ = 0;
@@ -114,38 +119,44 @@ class SceneObject : public Object {
   std::vector<std::unique_ptr<SceneObject>> children_;
 };
 
-template <class T> T* SceneObject::GetComponent() const {
+template <class T>
+T* SceneObject::GetComponent() const {
   for (const auto& c : components_)
     if (auto* t = c->template CastTo<T>(); t && !c->isDestroyed()) return t;
   return nullptr;
 }
-template <class T> std::vector<T*> SceneObject::GetComponents() const {
+template <class T>
+std::vector<T*> SceneObject::GetComponents() const {
   std::vector<T*> out;
   for (const auto& c : components_)
     if (auto* t = c->template CastTo<T>(); t && !c->isDestroyed()) out.push_back(t);
   return out;
 }
-template <class T> T* SceneObject::GetComponentInParent(bool includeInactive) const {
+template <class T>
+T* SceneObject::GetComponentInParent(bool includeInactive) const {
   for (const SceneObject* o = this; o; o = o->parent_) {
     if (!includeInactive && !o->activeInHierarchy()) continue;
     if (T* t = o->GetComponent<T>()) return t;
   }
   return nullptr;
 }
-template <class T> T* SceneObject::GetComponentInChildren(bool includeInactive) const {
+template <class T>
+T* SceneObject::GetComponentInChildren(bool includeInactive) const {
   if (!includeInactive && !activeInHierarchy()) return nullptr;
   if (T* t = GetComponent<T>()) return t;
   for (const auto& ch : children_)
     if (T* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
   return nullptr;
 }
-template <class T> void SceneObject::CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+template <class T>
+void SceneObject::CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
   if (!includeInactive && !activeInHierarchy()) return;
   for (const auto& c : components_)
     if (auto* t = c->template CastTo<T>(); t && !c->isDestroyed()) out.push_back(t);
   for (const auto& ch : children_) ch->CollectInChildren(out, includeInactive);
 }
-template <class T> std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const {
+template <class T>
+std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const {
   std::vector<T*> out;
   CollectInChildren(out, includeInactive);
   return out;
@@ -154,15 +165,24 @@ template <class T> std::vector<T*> SceneObject::GetComponentsInChildren(bool inc
 }  // namespace engine
 
 namespace engine {
-template <class T> T* Component::GetComponent() const { return owner_->GetComponent<T>(); }
-template <class T> T* Component::GetComponentInParent(bool includeInactive) const {
+template <class T>
+T* Component::GetComponent() const {
+  return owner_->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInParent(bool includeInactive) const {
   return owner_->GetComponentInParent<T>(includeInactive);
 }
-template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
   return owner_->GetComponentInChildren<T>(includeInactive);
 }
-template <class T> std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
+template <class T>
+std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
   return owner_->GetComponentsInChildren<T>(includeInactive);
 }
-template <class T> std::vector<T*> Component::GetComponents() const { return owner_->GetComponents<T>(); }
+template <class T>
+std::vector<T*> Component::GetComponents() const {
+  return owner_->GetComponents<T>();
+}
 }  // namespace engine

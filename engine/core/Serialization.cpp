@@ -194,8 +194,8 @@ bool FieldIO<LayerMask>::Read(const Json& j, LayerMask& v, SerialContext& c) {
     long long s = 0;
     unsigned long long u = 0;
     bool negative = false;
-    if (!detail::ReadWhole(j, std::numeric_limits<int32_t>::min(), std::numeric_limits<uint32_t>::max(), s, u,
-                           negative, c))
+    if (!detail::ReadWhole(j, std::numeric_limits<int32_t>::min(), std::numeric_limits<uint32_t>::max(), s, u, negative,
+                           c))
       return false;
     v.value = negative ? static_cast<uint32_t>(static_cast<int32_t>(s)) : static_cast<uint32_t>(u);
     return true;

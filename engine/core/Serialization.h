@@ -89,7 +89,9 @@ class FieldVisitor {
 };
 
 template <class T>
-concept HasVisitFields = requires(T& t, FieldVisitor& v) { t.VisitFields(v); };
+concept HasVisitFields = requires(T& t, FieldVisitor& v) {
+  t.VisitFields(v);
+};
 
 // Enumerations may name their values in data; specialise with CD_ENUM_NAMES.
 template <class E>
@@ -116,8 +118,7 @@ bool ReadInteger(const Json& j, T& out, SerialContext& ctx) {
   long long s = 0;
   unsigned long long u = 0;
   bool negative = false;
-  if (!ReadWhole(j, static_cast<long long>(L::min()), static_cast<unsigned long long>(L::max()), s, u, negative,
-                 ctx))
+  if (!ReadWhole(j, static_cast<long long>(L::min()), static_cast<unsigned long long>(L::max()), s, u, negative, ctx))
     return false;
   out = negative ? static_cast<T>(s) : static_cast<T>(u);
   return true;
@@ -144,8 +145,10 @@ template <>
 struct FieldIO<bool> {
   static bool Read(const Json& j, bool& v, SerialContext& ctx) {
     if (j.is_boolean()) v = j.get<bool>();
-    else if (j.is_number_unsigned()) v = j.get<uint64_t>() != 0;
-    else if (j.is_number_integer()) v = j.get<int64_t>() != 0;
+    else if (j.is_number_unsigned())
+      v = j.get<uint64_t>() != 0;
+    else if (j.is_number_integer())
+      v = j.get<int64_t>() != 0;
     else {
       ctx.Error(std::string("expected true or false, found ") + j.type_name());
       return false;
@@ -215,12 +218,16 @@ struct FieldIO<Vector2> {
 };
 template <>
 struct FieldIO<Vector3> {
-  static bool Read(const Json& j, Vector3& v, SerialContext& c) { return detail::ReadFloats(j, &v.x, 3, c, "[x, y, z]"); }
+  static bool Read(const Json& j, Vector3& v, SerialContext& c) {
+    return detail::ReadFloats(j, &v.x, 3, c, "[x, y, z]");
+  }
   static Json Write(const Vector3& v, SerialContext&) { return Json::array({v.x, v.y, v.z}); }
 };
 template <>
 struct FieldIO<Vector4> {
-  static bool Read(const Json& j, Vector4& v, SerialContext& c) { return detail::ReadFloats(j, &v.x, 4, c, "[x, y, z, w]"); }
+  static bool Read(const Json& j, Vector4& v, SerialContext& c) {
+    return detail::ReadFloats(j, &v.x, 4, c, "[x, y, z, w]");
+  }
   static Json Write(const Vector4& v, SerialContext&) { return Json::array({v.x, v.y, v.z, v.w}); }
 };
 // Rotations: [x, y, z] Euler degrees, or [x, y, z, w] quaternion.
@@ -242,7 +249,9 @@ struct FieldIO<Bounds> {
 };
 template <>
 struct FieldIO<Rect> {
-  static bool Read(const Json& j, Rect& v, SerialContext& c) { return detail::ReadFloats(j, &v.x, 4, c, "[x, y, width, height]"); }
+  static bool Read(const Json& j, Rect& v, SerialContext& c) {
+    return detail::ReadFloats(j, &v.x, 4, c, "[x, y, width, height]");
+  }
   static Json Write(const Rect& v, SerialContext&) { return Json::array({v.x, v.y, v.width, v.height}); }
 };
 // Curves: [[time, value], ...] or [[time, value, inTangent, outTangent], ...].
@@ -479,55 +488,55 @@ void RegisterType(const char* name);
 // ---- declaration macros ----
 
 // The root of a polymorphic hierarchy with designer fields.
-#define CD_TYPE_ROOT(Type)                                                       \
-  using Self_ [[maybe_unused]] = Type;                                           \
-  static constexpr const char* StaticTypeName() { return #Type; }                \
-  virtual const char* TypeName() const { return #Type; }                         \
-  virtual void VisitFields(::engine::FieldVisitor&) {}                           \
-  static void RegisterMethods_(::engine::MethodTable&) {}                        \
+#define CD_TYPE_ROOT(Type)                                        \
+  using Self_ [[maybe_unused]] = Type;                            \
+  static constexpr const char* StaticTypeName() { return #Type; } \
+  virtual const char* TypeName() const { return #Type; }          \
+  virtual void VisitFields(::engine::FieldVisitor&) {}            \
+  static void RegisterMethods_(::engine::MethodTable&) {}         \
   CD_TYPE_CHAIN_ROOT_(Type)
 
 // A type deriving from a root (components, settings records, assets).
-#define CD_COMPONENT(Type, Base)                                                 \
-  using Base_ [[maybe_unused]] = Base;                                           \
-  using Self_ [[maybe_unused]] = Type;                                           \
-  static constexpr const char* StaticTypeName() { return #Type; }                \
-  const char* TypeName() const override { return #Type; }                        \
+#define CD_COMPONENT(Type, Base)                                  \
+  using Base_ [[maybe_unused]] = Base;                            \
+  using Self_ [[maybe_unused]] = Type;                            \
+  static constexpr const char* StaticTypeName() { return #Type; } \
+  const char* TypeName() const override { return #Type; }         \
   CD_TYPE_CHAIN_(Type, Base)
 #define CD_TYPE(Type, Base) CD_COMPONENT(Type, Base)
 
 #define CD_VISIT_ONE_(f) v_(#f, f);
 // Designer fields of a component or record, after its base's.
-#define CD_FIELDS(...)                                                           \
-  void VisitFields(::engine::FieldVisitor& v_) override {                        \
-    Base_::VisitFields(v_);                                                      \
-    CD_FOR_EACH(CD_VISIT_ONE_, __VA_ARGS__)                                      \
+#define CD_FIELDS(...)                                    \
+  void VisitFields(::engine::FieldVisitor& v_) override { \
+    Base_::VisitFields(v_);                               \
+    CD_FOR_EACH(CD_VISIT_ONE_, __VA_ARGS__)               \
   }
 // Fields of a plain struct (settings groups, saved records).
-#define CD_PLAIN_FIELDS(...)                                                     \
+#define CD_PLAIN_FIELDS(...) \
   void VisitFields(::engine::FieldVisitor& v_) { CD_FOR_EACH(CD_VISIT_ONE_, __VA_ARGS__) }
 
 #define CD_METHOD_ONE_(m) t_.Add(#m, &Self_::m);
 // Methods that data (scene-wired events, Invoke) may call by name.
-#define CD_METHODS(...)                                                          \
+#define CD_METHODS(...) \
   static void RegisterMethods_(::engine::MethodTable& t_) { CD_FOR_EACH(CD_METHOD_ONE_, __VA_ARGS__) }
 
 // In one source file per type: registers the type with the registry.
-#define CD_REGISTER(Type)                                                        \
-  namespace {                                                                    \
-  const bool CD_PP_CAT(cd_registered_, __LINE__) =                               \
-      (::engine::detail::RegisterType<Type>(Type::StaticTypeName()), true);                       \
+#define CD_REGISTER(Type)                                                                                         \
+  namespace {                                                                                                     \
+  const bool CD_PP_CAT(cd_registered_, __LINE__) = (::engine::detail::RegisterType<Type>(Type::StaticTypeName()), \
+                                                    true);                                                        \
   }
 
 // Names for an enumeration's values in data, in declaration order (at namespace scope).
-#define CD_ENUM_NAMES(Enum, ...)                                                 \
-  template <>                                                                    \
-  struct engine::EnumNames<Enum> {                                               \
-    static constexpr bool defined = true;                                        \
-    static const std::vector<std::string>& names() {                             \
-      static const std::vector<std::string> n{__VA_ARGS__};                      \
-      return n;                                                                  \
-    }                                                                            \
+#define CD_ENUM_NAMES(Enum, ...)                            \
+  template <>                                               \
+  struct engine::EnumNames<Enum> {                          \
+    static constexpr bool defined = true;                   \
+    static const std::vector<std::string>& names() {        \
+      static const std::vector<std::string> n{__VA_ARGS__}; \
+      return n;                                             \
+    }                                                       \
   };
 
 namespace engine::detail {

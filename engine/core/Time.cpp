@@ -28,8 +28,8 @@ void SetFixedDeltaTime(float seconds) {
 
 float SaneFixedDeltaTime(float seconds) {
   if (seconds >= kMinFixedDeltaTime && seconds <= kMaxFixedDeltaTime) return seconds;
-  const float sane = !std::isfinite(seconds) || seconds <= 0 ? 0.02f
-                                                             : std::clamp(seconds, kMinFixedDeltaTime, kMaxFixedDeltaTime);
+  const float sane =
+      !std::isfinite(seconds) || seconds <= 0 ? 0.02f : std::clamp(seconds, kMinFixedDeltaTime, kMaxFixedDeltaTime);
   Log::Warning("Fixed time step {} s is outside {}..{} s; {} s is used", seconds, kMinFixedDeltaTime,
                kMaxFixedDeltaTime, sane);
   return sane;

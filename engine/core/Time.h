@@ -5,11 +5,11 @@
 namespace engine {
 
 struct TimeState {
-  double time = 0;             // scaled seconds since start (the fixed-step time inside a fixed step)
+  double time = 0;  // scaled seconds since start (the fixed-step time inside a fixed step)
   double unscaledTime = 0;
   double fixedTime = 0;
   double realtimeSinceStartup = 0;
-  float deltaTime = 0;         // scaled; the fixed step inside a fixed step
+  float deltaTime = 0;  // scaled; the fixed step inside a fixed step
   float unscaledDeltaTime = 0;
   float fixedDeltaTime = 0.02f;
   float timeScale = 1;
@@ -38,7 +38,7 @@ inline float realtimeSinceStartup() { return static_cast<float>(State().realtime
 inline float timeScale() { return State().timeScale; }
 inline int64_t frameCount() { return State().frameCount; }
 inline bool inFixedTimeStep() { return State().inFixedTimeStep; }
-void SetTimeScale(float scale);          // negative or NaN scales are refused with a log line
+void SetTimeScale(float scale);  // negative or NaN scales are refused with a log line
 // Must be positive; a step outside kMinFixedDeltaTime..kMaxFixedDeltaTime is clamped with a warning.
 void SetFixedDeltaTime(float seconds);
 // `seconds` brought into the fixed-step bounds (a warning when it had to change); not positive -> 0.02.

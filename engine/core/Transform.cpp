@@ -160,11 +160,13 @@ void Transform::Translate(Vector3 delta, bool relativeToSelf) {
 void Transform::Rotate(Vector3 eulerDeg, bool relativeToSelf) {
   Quaternion q = Quaternion::Euler(eulerDeg);
   if (relativeToSelf) SetLocalRotation(localRotation_ * q);
-  else SetRotation(q * rotation());
+  else
+    SetRotation(q * rotation());
 }
 void Transform::Rotate(Vector3 axis, float angleDeg, bool relativeToSelf) {
   if (relativeToSelf) SetLocalRotation(localRotation_ * Quaternion::AngleAxis(angleDeg, axis));
-  else SetRotation(Quaternion::AngleAxis(angleDeg, axis) * rotation());
+  else
+    SetRotation(Quaternion::AngleAxis(angleDeg, axis) * rotation());
 }
 void Transform::RotateAround(Vector3 point, Vector3 axis, float angleDeg) {
   Quaternion q = Quaternion::AngleAxis(angleDeg, axis);
@@ -191,8 +193,7 @@ Transform* Transform::root() const {
 int Transform::childCount() const { return owner() ? static_cast<int>(owner()->childCount()) : 0; }
 Transform* Transform::GetChild(int index) const {
   if (!owner() || index < 0 || index >= childCount()) {
-    Log::Error("{}: child index {} is out of range (it has {})", owner() ? owner()->name() : "?", index,
-               childCount());
+    Log::Error("{}: child index {} is out of range (it has {})", owner() ? owner()->name() : "?", index, childCount());
     return nullptr;
   }
   return &owner()->child(static_cast<size_t>(index))->transform();

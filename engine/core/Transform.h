@@ -89,7 +89,7 @@ class Transform final : public Component {
   mutable Vector3 worldPosition_;
   mutable Quaternion worldRotation_;
   mutable Matrix4x4 localToWorld_;
-  uint64_t changeStamp_ = 0;   // when this transform's own pose or parent last changed
+  uint64_t changeStamp_ = 0;  // when this transform's own pose or parent last changed
   uint64_t clearedAt_ = 0;
   inline static uint64_t lastStamp_ = 0;
 };

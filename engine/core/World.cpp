@@ -118,9 +118,10 @@ void World::Run(int frames, float frameSeconds) {
 void World::DropFixedTime() {
   if (!reportedDroppedFixedTime_) {
     reportedDroppedFixedTime_ = true;
-    Log::Warning("A frame fell more than {} fixed steps of {} s behind; {:.4f} s of fixed time were dropped "
-                 "(reported once)",
-                 Time::kMaxFixedStepsPerFrame, time_.fixedDeltaTime, fixedAccumulator_);
+    Log::Warning(
+        "A frame fell more than {} fixed steps of {} s behind; {:.4f} s of fixed time were dropped "
+        "(reported once)",
+        Time::kMaxFixedStepsPerFrame, time_.fixedDeltaTime, fixedAccumulator_);
   }
   fixedAccumulator_ = 0;
 }
@@ -253,7 +254,8 @@ SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
   auto obj = std::make_unique<SceneObject>(std::move(name));
   SceneObject& ref = *obj;
   if (parent) parent->AdoptChild(std::move(obj));
-  else activeScene_->AdoptRoot(std::move(obj));
+  else
+    activeScene_->AdoptRoot(std::move(obj));
   return ref;
 }
 
@@ -276,7 +278,8 @@ void World::Destroy(Object* obj, float delaySeconds) {
   };
   auto life = obj->life();
   if (auto* so = dynamic_cast<SceneObject*>(obj)) mark(*so);
-  else obj->MarkDestroyed();
+  else
+    obj->MarkDestroyed();
   pendingDestroys_.push_back({life, -1});
   if (!inFrame_ && callbackDepth_ == 0) ProcessDestroys(false);
 }
@@ -292,7 +295,8 @@ void World::ProcessDestroys(bool all) {
     for (auto& p : pendingDestroys_) {
       if (!p.life->object) continue;
       if (all || p.dueTime < 0 || p.dueTime <= time_.time) now.push_back(p);
-      else keep.push_back(p);
+      else
+        keep.push_back(p);
     }
     pendingDestroys_ = std::move(keep);
     if (now.empty()) break;
@@ -344,7 +348,8 @@ void World::DestroyObjectNow(SceneObject* obj) {
   for (size_t si = 0; si < systemOrder_.size(); ++si) systemOrder_[si]->OnObjectDestroyed(*obj);
   std::unique_ptr<SceneObject> holder;
   if (obj->parent_) holder = obj->parent_->DetachChild(obj);
-  else if (obj->scene_) holder = obj->scene_->DetachRoot(obj);
+  else if (obj->scene_)
+    holder = obj->scene_->DetachRoot(obj);
   holder.reset();
 }
 
@@ -404,7 +409,8 @@ SceneObject* World::Instantiate(const SceneObject& original, Vector3 position, Q
   };
   raw->SetStaging(true);
   if (parent) parent->AdoptChild(std::move(obj));
-  else activeScene_->AdoptRoot(std::move(obj));
+  else
+    activeScene_->AdoptRoot(std::move(obj));
   raw->transform().SetPositionAndRotation(position, rotation);
   ctx.RunDeferred();
   raw->SetStaging(false);
@@ -438,7 +444,8 @@ SceneObject* World::Instantiate(const ObjectTemplate& tmpl, Vector3 position, Qu
   };
   raw->SetStaging(true);
   if (parent) parent->AdoptChild(std::move(obj));
-  else activeScene_->AdoptRoot(std::move(obj));
+  else
+    activeScene_->AdoptRoot(std::move(obj));
   raw->transform().SetPositionAndRotation(position, rotation);
   ctx.RunDeferred();
   raw->SetStaging(false);

@@ -3,8 +3,8 @@
 // in World::Step, top to bottom.
 #include <algorithm>
 #include <functional>
-#include <queue>
 #include <memory>
+#include <queue>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -30,11 +30,11 @@ class ObjectTemplate;
 class WorldSystem {
  public:
   virtual ~WorldSystem() = default;
-  virtual void OnFrameStart() {}              // before any fixed step
-  virtual void FixedStep(float /*dt*/) {}     // after every FixedUpdate of a step
-  virtual void AfterUpdate() {}               // after Update and the frame's routines, before LateUpdate
-  virtual void Render() {}                    // after LateUpdate
-  virtual void OnFrameEnd() {}                // after deferred destroys
+  virtual void OnFrameStart() {}           // before any fixed step
+  virtual void FixedStep(float /*dt*/) {}  // after every FixedUpdate of a step
+  virtual void AfterUpdate() {}            // after Update and the frame's routines, before LateUpdate
+  virtual void Render() {}                 // after LateUpdate
+  virtual void OnFrameEnd() {}             // after deferred destroys
   virtual void OnObjectDestroyed(SceneObject&) {}
   // Systems run in ascending order (equal orders in the order they were added); the frame's drawing
   // comes last so it sees what other systems prepared for the frame.
@@ -44,7 +44,7 @@ class WorldSystem {
 // Background scene load: progress, held activation, done.
 class AsyncOperation {
  public:
-  float progress = 0;            // stops at 0.9 while activation is held
+  float progress = 0;  // stops at 0.9 while activation is held
   bool isDone = false;
   bool allowSceneActivation = true;
   int buildIndex = -1;
@@ -87,8 +87,10 @@ class World {
   SceneObject* Instantiate(const ObjectTemplate& tmpl, Vector3 position, Quaternion rotation,
                            SceneObject* parent = nullptr);
 
-  template <class T> T* FindObjectOfType(bool includeInactive = false) const;
-  template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
   SceneObject* Find(std::string_view nameOrPath) const;  // active objects only
   SceneObject* FindWithTag(std::string_view tag) const;
   std::vector<SceneObject*> FindGameObjectsWithTag(std::string_view tag) const;
@@ -210,13 +212,15 @@ class World {
   std::vector<WorldSystem*> systemOrder_;
 };
 
-template <class T> T* World::FindObjectOfType(bool includeInactive) const {
+template <class T>
+T* World::FindObjectOfType(bool includeInactive) const {
   for (Scene* s : loadedScenes())
     for (const auto& r : s->roots())
       if (T* t = r->GetComponentInChildren<T>(includeInactive)) return t;
   return nullptr;
 }
-template <class T> std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
+template <class T>
+std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
   std::vector<T*> out;
   for (Scene* s : loadedScenes())
     for (const auto& r : s->roots()) {
@@ -227,14 +231,18 @@ template <class T> std::vector<T*> World::FindObjectsOfType(bool includeInactive
 }
 
 // Free helpers in the current world, for game code.
-inline SceneObject& CreateObject(std::string name = "GameObject") { return World::Current().CreateObject(std::move(name)); }
+inline SceneObject& CreateObject(std::string name = "GameObject") {
+  return World::Current().CreateObject(std::move(name));
+}
 inline void Destroy(Object* obj, float delay = 0) { World::Current().Destroy(obj, delay); }
 inline void DestroyImmediate(Object* obj) { World::Current().DestroyImmediate(obj); }
 inline void DontDestroyOnLoad(SceneObject& obj) { World::Current().DontDestroyOnLoad(obj); }
-template <class T> T* FindObjectOfType(bool includeInactive = false) {
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
   return World::Current().FindObjectOfType<T>(includeInactive);
 }
-template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
   return World::Current().FindObjectsOfType<T>(includeInactive);
 }
 

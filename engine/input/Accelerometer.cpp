@@ -11,7 +11,9 @@ Accelerometer::Accelerometer() : InputDevice("Accelerometer") {
   AddDerived("acceleration/z", "Acceleration Z", 2, 0).noisy = true;
 }
 
-Accelerometer* Accelerometer::current() { return static_cast<Accelerometer*>(InputSystem::FindDevice("Accelerometer")); }
+Accelerometer* Accelerometer::current() {
+  return static_cast<Accelerometer*>(InputSystem::FindDevice("Accelerometer"));
+}
 
 void Accelerometer::SetAcceleration(Vector3 a) {
   SetState(0, a.x);

@@ -18,11 +18,16 @@ Gamepad::Gamepad() : InputDevice("Gamepad") {
   AddControl("dpad", "D-Pad", InputControl::Type::Vector2, 2);
   AddControl("leftTrigger", "Left Trigger", InputControl::Type::Button, 1);
   AddControl("rightTrigger", "Right Trigger", InputControl::Type::Button, 1);
-  const char* buttons[][2] = {{"buttonSouth", "Button South"},   {"buttonEast", "Button East"},
-                              {"buttonWest", "Button West"},     {"buttonNorth", "Button North"},
-                              {"leftShoulder", "Left Shoulder"}, {"rightShoulder", "Right Shoulder"},
-                              {"select", "Select"},              {"start", "Start"},
-                              {"leftStickPress", "Left Stick Press"}, {"rightStickPress", "Right Stick Press"}};
+  const char* buttons[][2] = {{"buttonSouth", "Button South"},
+                              {"buttonEast", "Button East"},
+                              {"buttonWest", "Button West"},
+                              {"buttonNorth", "Button North"},
+                              {"leftShoulder", "Left Shoulder"},
+                              {"rightShoulder", "Right Shoulder"},
+                              {"select", "Select"},
+                              {"start", "Start"},
+                              {"leftStickPress", "Left Stick Press"},
+                              {"rightStickPress", "Right Stick Press"}};
   for (auto& b : buttons) AddControl(b[0], b[1], InputControl::Type::Button, 1);
   struct Stick {
     const char* name;
@@ -64,7 +69,8 @@ void Gamepad::SetButton(Button b, bool down) {
     if (b == Button::DpadLeft) SetState(kDpad, down ? -1.0f : (state(kDpad) < 0 ? 0.0f : state(kDpad)));
   }
   if (down) downEvents_[static_cast<size_t>(i)] = true;
-  else upEvents_[static_cast<size_t>(i)] = true;
+  else
+    upEvents_[static_cast<size_t>(i)] = true;
 }
 
 void Gamepad::SetAxis(Axis a, float v) {

@@ -8,8 +8,23 @@ namespace engine {
 
 class Gamepad final : public InputDevice {
  public:
-  enum class Button { South, East, West, North, LeftShoulder, RightShoulder, Select, Start, LeftStickPress,
-                      RightStickPress, DpadUp, DpadDown, DpadLeft, DpadRight, Count };
+  enum class Button {
+    South,
+    East,
+    West,
+    North,
+    LeftShoulder,
+    RightShoulder,
+    Select,
+    Start,
+    LeftStickPress,
+    RightStickPress,
+    DpadUp,
+    DpadDown,
+    DpadLeft,
+    DpadRight,
+    Count
+  };
   enum class Axis { LeftStickX, LeftStickY, RightStickX, RightStickY, LeftTrigger, RightTrigger, Count };
 
   Gamepad();

@@ -202,7 +202,8 @@ void Input::FeedKey(KeyCode key, bool down) {
   } else if (KeyCodes::IsMouseButton(key)) {
     FeedMouseButton(static_cast<int>(key) - static_cast<int>(KeyCode::Mouse0), down);
   } else if (KeyCodes::IsGamepadButton(key)) {
-    FeedGamepadButton(static_cast<Gamepad::Button>(static_cast<int>(key) - static_cast<int>(KeyCode::JoystickButton0)), down);
+    FeedGamepadButton(static_cast<Gamepad::Button>(static_cast<int>(key) - static_cast<int>(KeyCode::JoystickButton0)),
+                      down);
   }
 }
 void Input::FeedText(std::string_view utf8) {
@@ -212,7 +213,8 @@ void Input::FeedMousePosition(Vector2 p) {
   if (Mouse* m = Mouse::current()) m->SetPosition(p);
 }
 void Input::FeedMouseButton(int button, bool down) {
-  if (Mouse* m = Mouse::current(); m && button >= 0 && button < 5) m->SetButton(static_cast<Mouse::Button>(button), down);
+  if (Mouse* m = Mouse::current(); m && button >= 0 && button < 5)
+    m->SetButton(static_cast<Mouse::Button>(button), down);
 }
 void Input::FeedMouseScroll(Vector2 delta) {
   if (Mouse* m = Mouse::current()) m->AddScroll(delta);
@@ -286,7 +288,8 @@ void Input::BeginFrame(float dt) {
       }
       case InputAxis::Type::JoystickAxis: {
         float v = 0;
-        if (pad && a.axis >= 0 && a.axis < static_cast<int>(Gamepad::Axis::Count)) v = pad->axis(static_cast<Gamepad::Axis>(a.axis));
+        if (pad && a.axis >= 0 && a.axis < static_cast<int>(Gamepad::Axis::Count))
+          v = pad->axis(static_cast<Gamepad::Axis>(a.axis));
         if (std::fabs(v) < a.dead) v = 0;
         if (a.invert) v = -v;
         s.value = s.raw = v;
@@ -323,7 +326,8 @@ const bool kUiBridgeInstalled = (UiInputBridge::SetReader([](UiInputBridge::Snap
                                    if (Touchscreen* t = Touchscreen::current()) s.touches = t->touches();
                                    s.text = Input::inputString();
                                    s.backspace = Input::GetKeyDown(KeyCode::Backspace);
-                                   s.submit = Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::KeypadEnter) ||
+                                   s.submit = Input::GetKeyDown(KeyCode::Return) ||
+                                              Input::GetKeyDown(KeyCode::KeypadEnter) ||
                                               Input::GetKeyDown(KeyCode::Escape);
                                  }),
                                  true);

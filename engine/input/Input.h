@@ -54,7 +54,7 @@ class Input {
   static void FeedMouseButton(int button, bool down);
   static void FeedMouseScroll(Vector2 delta);
   static void FeedTouch(int fingerId, TouchPhase phase, Vector2 position);
-  static void FeedAcceleration(Vector3 g);   // adds an accelerometer on first use
+  static void FeedAcceleration(Vector3 g);                      // adds an accelerometer on first use
   static void FeedGamepadButton(Gamepad::Button b, bool down);  // adds a gamepad on first use
   static void FeedGamepadAxis(Gamepad::Axis a, float value);
 

@@ -86,10 +86,14 @@ Vector3 ApplyProcessors(std::string_view text, Vector3 v) {
     else if (p.name == "invertvector2") {
       if (p.Param("invertX", 1) != 0) v.x = -v.x;
       if (p.Param("invertY", 1) != 0) v.y = -v.y;
-    } else if (p.name == "scale") v = v * p.Param("factor", 1);
-    else if (p.name == "scalevector2") v = {v.x * p.Param("x", 1), v.y * p.Param("y", 1), v.z};
-    else if (p.name == "clamp") v.x = std::clamp(v.x, p.Param("min", 0), std::max(p.Param("min", 0), p.Param("max", 1)));
-    else if (p.name == "normalizevector2") v = Vector3{v.x, v.y, 0}.normalized();
+    } else if (p.name == "scale")
+      v = v * p.Param("factor", 1);
+    else if (p.name == "scalevector2")
+      v = {v.x * p.Param("x", 1), v.y * p.Param("y", 1), v.z};
+    else if (p.name == "clamp")
+      v.x = std::clamp(v.x, p.Param("min", 0), std::max(p.Param("min", 0), p.Param("max", 1)));
+    else if (p.name == "normalizevector2")
+      v = Vector3{v.x, v.y, 0}.normalized();
     else if (p.name == "axisdeadzone") {
       float lo = p.Param("min", 0.125f), hi = p.Param("max", 0.925f), a = std::fabs(v.x);
       v.x = a < lo ? 0 : std::copysign(std::min(1.0f, hi > lo ? (a - lo) / (hi - lo) : 1.0f), v.x);
@@ -184,7 +188,8 @@ void InputAction::Resolve() const {
   for (size_t i = 0; i < bindings_.size(); ++i) {
     const InputBinding& b = bindings_[i];
     if (b.isComposite) head = static_cast<int>(i);
-    else if (!b.isPartOfComposite) head = -1;
+    else if (!b.isPartOfComposite)
+      head = -1;
     const InputControl* c = b.isComposite ? nullptr : InputSystem::FindControl(b.effectivePath());
     resolved_.push_back({static_cast<int>(i), c, b.isPartOfComposite ? head : -1});
   }
@@ -199,7 +204,8 @@ Vector3 InputAction::ComputeValue(const InputControl** driver) const {
   auto readPart = [&](const Resolved& r) {
     if (!r.control || !r.control->device || !r.control->device->enabled()) return 0.0f;
     return ApplyProcessors(bindings_[static_cast<size_t>(r.bindingIndex)].effectiveProcessors(),
-                           Vector3{r.control->ReadFloat(), 0, 0}).x;
+                           Vector3{r.control->ReadFloat(), 0, 0})
+        .x;
   };
   bool anyVector = false;
   for (size_t i = 0; i < resolved_.size(); ++i) {
@@ -213,8 +219,13 @@ Vector3 InputAction::ComputeValue(const InputControl** driver) const {
       for (size_t k = i + 1; k < resolved_.size() && resolved_[k].partOf == r.bindingIndex; ++k) {
         std::string part = Lower(bindings_[static_cast<size_t>(resolved_[k].bindingIndex)].name);
         float pv = readPart(resolved_[k]);
-        int slot = part == "negative" ? 0 : part == "positive" ? 1 : part == "up" ? 2 : part == "down" ? 3
-                 : part == "left" ? 4 : part == "right" ? 5 : -1;
+        int slot = part == "negative"   ? 0
+                   : part == "positive" ? 1
+                   : part == "up"       ? 2
+                   : part == "down"     ? 3
+                   : part == "left"     ? 4
+                   : part == "right"    ? 5
+                                        : -1;
         if (slot >= 0) parts[slot] = std::max(parts[slot], pv);
         if (pv > 0 && !c) c = resolved_[k].control;
       }
@@ -249,8 +260,10 @@ void InputAction::Raise(Phase p, const InputControl* c, double time) {
   phase_ = p;
   CallbackContext ctx{this, p, c, time};
   if (p == Phase::Started) started.Raise(ctx);
-  else if (p == Phase::Performed) performed.Raise(ctx);
-  else if (p == Phase::Canceled) canceled.Raise(ctx);
+  else if (p == Phase::Performed)
+    performed.Raise(ctx);
+  else if (p == Phase::Canceled)
+    canceled.Raise(ctx);
 }
 
 void InputAction::Evaluate(double time) {
@@ -264,7 +277,8 @@ void InputAction::Evaluate(double time) {
   magnitude_ = mag;
   bool wasPressed = pressed_;
   if (!pressed_ && mag >= kPressPoint) pressed_ = true;
-  else if (pressed_ && mag < kReleasePoint) pressed_ = false;
+  else if (pressed_ && mag < kReleasePoint)
+    pressed_ = false;
   if (pressed_ && !wasPressed) pressedFrame_ = frame;
   if (!pressed_ && wasPressed) releasedFrame_ = frame;
 
@@ -303,13 +317,23 @@ void InputAction::Evaluate(double time) {
   }
 }
 
-template <> float InputAction::ReadValue<float>() const {
+template <>
+float InputAction::ReadValue<float>() const {
   if (!enabled_) return 0;
   return valueIsVector_ ? magnitude_ : value_.x;
 }
-template <> Vector2 InputAction::ReadValue<Vector2>() const { return enabled_ ? Vector2{value_.x, value_.y} : Vector2{}; }
-template <> Vector3 InputAction::ReadValue<Vector3>() const { return enabled_ ? value_ : Vector3{}; }
-template <> bool InputAction::ReadValue<bool>() const { return enabled_ && pressed_; }
+template <>
+Vector2 InputAction::ReadValue<Vector2>() const {
+  return enabled_ ? Vector2{value_.x, value_.y} : Vector2{};
+}
+template <>
+Vector3 InputAction::ReadValue<Vector3>() const {
+  return enabled_ ? value_ : Vector3{};
+}
+template <>
+bool InputAction::ReadValue<bool>() const {
+  return enabled_ && pressed_;
+}
 
 float InputAction::magnitude() const { return enabled_ ? magnitude_ : 0; }
 bool InputAction::IsPressed() const { return enabled_ && pressed_; }
@@ -329,7 +353,8 @@ std::string InputAction::GetBindingDisplayString(int i, DisplayStringOptions opt
   if (controlPath) controlPath->clear();
   if (i < 0 || i >= static_cast<int>(bindings_.size())) return "";
   const InputBinding& b = bindings_[static_cast<size_t>(i)];
-  bool ignoreOverrides = (static_cast<int>(options) & static_cast<int>(DisplayStringOptions::IgnoreBindingOverrides)) != 0;
+  bool ignoreOverrides =
+      (static_cast<int>(options) & static_cast<int>(DisplayStringOptions::IgnoreBindingOverrides)) != 0;
   if (b.isComposite) {
     std::vector<std::pair<std::string, std::string>> parts;
     for (size_t k = static_cast<size_t>(i) + 1; k < bindings_.size() && bindings_[k].isPartOfComposite; ++k)

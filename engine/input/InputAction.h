@@ -28,9 +28,10 @@ class InputAction : public Object {
   struct CallbackContext {
     InputAction* action = nullptr;
     Phase phase = Phase::Waiting;
-    const InputControl* control = nullptr;   ///< the control that drove the change, if any
+    const InputControl* control = nullptr;  ///< the control that drove the change, if any
     double time = 0;
-    template <class T> T ReadValue() const;
+    template <class T>
+    T ReadValue() const;
     bool performed() const { return phase == Phase::Performed; }
     bool started() const { return phase == Phase::Started; }
     bool canceled() const { return phase == Phase::Canceled; }
@@ -62,7 +63,8 @@ class InputAction : public Object {
   Phase phase() const { return phase_; }
 
   // The current value; zero while disabled.
-  template <class T> T ReadValue() const;
+  template <class T>
+  T ReadValue() const;
   float magnitude() const;
   bool IsPressed() const;
   bool WasPressedThisFrame() const;
@@ -77,7 +79,8 @@ class InputAction : public Object {
   // "W", "W/S/A/D" for a composite (parts in order), "Left Stick"; also the device layout and control
   // path of the binding (empty for a composite head).
   std::string GetBindingDisplayString(int bindingIndex, DisplayStringOptions options,
-                                      std::string* deviceLayoutName = nullptr, std::string* controlPath = nullptr) const;
+                                      std::string* deviceLayoutName = nullptr,
+                                      std::string* controlPath = nullptr) const;
   std::string GetBindingDisplayString(int bindingIndex) const {
     return GetBindingDisplayString(bindingIndex, DisplayStringOptions::None);
   }
@@ -101,8 +104,8 @@ class InputAction : public Object {
   friend class InputSystem;
   struct Resolved {
     int bindingIndex;
-    const InputControl* control;   // nullptr for composite heads
-    int partOf;                    // head index for parts, -1 otherwise
+    const InputControl* control;  // nullptr for composite heads
+    int partOf;                   // head index for parts, -1 otherwise
   };
   void Resolve() const;
   bool ApplyOverrideQuiet(int bindingIndex, std::string_view path);
@@ -128,11 +131,16 @@ class InputAction : public Object {
   mutable bool valueIsVector_ = false;
 };
 
-template <> float InputAction::ReadValue<float>() const;
-template <> Vector2 InputAction::ReadValue<Vector2>() const;
-template <> Vector3 InputAction::ReadValue<Vector3>() const;
-template <> bool InputAction::ReadValue<bool>() const;
-template <class T> T InputAction::CallbackContext::ReadValue() const {
+template <>
+float InputAction::ReadValue<float>() const;
+template <>
+Vector2 InputAction::ReadValue<Vector2>() const;
+template <>
+Vector3 InputAction::ReadValue<Vector3>() const;
+template <>
+bool InputAction::ReadValue<bool>() const;
+template <class T>
+T InputAction::CallbackContext::ReadValue() const {
   return action ? action->ReadValue<T>() : T{};
 }
 

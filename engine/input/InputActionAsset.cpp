@@ -1,5 +1,5 @@
-#include "engine/core/JsonParse.h"
 #include "engine/input/InputActionAsset.h"
+#include "engine/core/JsonParse.h"
 
 #include <cctype>
 #include <mutex>
@@ -71,12 +71,15 @@ std::shared_ptr<InputActionAsset> InputActionAsset::FromJson(const Json& j, cons
     if (!actions->is_array()) return fail("map " + map.name() + ": \"actions\" is not a list");
     for (size_t ai = 0; ai < actions->size(); ++ai) {
       const Json& a = (*actions)[ai];
-      if (!a.is_object() || !Str(a, "name")) return fail("map " + map.name() + ": action " + std::to_string(ai) + " has no name");
+      if (!a.is_object() || !Str(a, "name"))
+        return fail("map " + map.name() + ": action " + std::to_string(ai) + " has no name");
       std::string typeName = StrOr(a, "type", "Value");
       InputAction::Type type = InputAction::Type::Value;
       if (typeName == "Button") type = InputAction::Type::Button;
-      else if (typeName == "PassThrough") type = InputAction::Type::PassThrough;
-      else if (typeName != "Value") Log::Warning("{}: action {} has unknown type \"{}\"; it reads as a value", where, *Str(a, "name"), typeName);
+      else if (typeName == "PassThrough")
+        type = InputAction::Type::PassThrough;
+      else if (typeName != "Value")
+        Log::Warning("{}: action {} has unknown type \"{}\"; it reads as a value", where, *Str(a, "name"), typeName);
       InputAction& act = map.AddAction(*Str(a, "name"), type, StrOr(a, "expectedControlType"));
       act.SetId(StrOr(a, "id", map.name() + "/" + act.name()));
       act.SetProcessors(StrOr(a, "processors"));
@@ -87,7 +90,8 @@ std::shared_ptr<InputActionAsset> InputActionAsset::FromJson(const Json& j, cons
         if (!b.is_object()) return fail("action " + act.name() + ": a binding is not an object");
         auto fill = [&](InputBinding& ib, const Json& src) {
           if (const std::string* id = Str(src, "id")) ib.id = *id;
-          else ib.id = act.id() + "#" + std::to_string(act.bindings().size() - 1);
+          else
+            ib.id = act.id() + "#" + std::to_string(act.bindings().size() - 1);
           ib.groups = StrOr(src, "groups");
           ib.interactions = StrOr(src, "interactions");
           ib.processors = StrOr(src, "processors");
@@ -96,7 +100,8 @@ std::shared_ptr<InputActionAsset> InputActionAsset::FromJson(const Json& j, cons
           int head = act.AddCompositeBinding(*composite, StrOr(b, "name", *composite));
           fill(const_cast<InputBinding&>(act.bindings()[static_cast<size_t>(head)]), b);
           auto parts = b.find("parts");
-          if (parts == b.end() || !parts->is_array()) return fail("action " + act.name() + ": composite without \"parts\"");
+          if (parts == b.end() || !parts->is_array())
+            return fail("action " + act.name() + ": composite without \"parts\"");
           for (const Json& p : *parts) {
             if (!p.is_object() || !Str(p, "name") || !Str(p, "path"))
               return fail("action " + act.name() + ": a composite part needs a name and a path");
@@ -116,7 +121,8 @@ std::shared_ptr<InputActionAsset> InputActionAsset::FromJson(const Json& j, cons
   for (const auto& m : asset->maps_)
     for (const auto& a : m->actions())
       for (const auto& b : a->bindings())
-        if (!ids.insert(b.id).second) Log::Warning("{}: binding id \"{}\" is used twice; overrides reach the first", where, b.id);
+        if (!ids.insert(b.id).second)
+          Log::Warning("{}: binding id \"{}\" is used twice; overrides reach the first", where, b.id);
   return asset;
 }
 
@@ -128,8 +134,14 @@ Json InputActionAsset::ToJson() const {
     Json jm = {{"name", m->name()}, {"id", m->id()}};
     Json actions = Json::array();
     for (const auto& a : m->actions()) {
-      const char* type = a->type() == InputAction::Type::Button ? "Button" : a->type() == InputAction::Type::PassThrough ? "PassThrough" : "Value";
-      Json ja = {{"name", a->name()}, {"type", type}, {"expectedControlType", a->expectedControlType()}, {"id", a->id()}, {"processors", a->processors()}};
+      const char* type = a->type() == InputAction::Type::Button        ? "Button"
+                         : a->type() == InputAction::Type::PassThrough ? "PassThrough"
+                                                                       : "Value";
+      Json ja = {{"name", a->name()},
+                 {"type", type},
+                 {"expectedControlType", a->expectedControlType()},
+                 {"id", a->id()},
+                 {"processors", a->processors()}};
       Json bindings = Json::array();
       const auto& bs = a->bindings();
       for (size_t i = 0; i < bs.size(); ++i) {
@@ -141,7 +153,10 @@ Json InputActionAsset::ToJson() const {
           jb["name"] = b.name;
           Json parts = Json::array();
           for (size_t k = i + 1; k < bs.size() && bs[k].isPartOfComposite; ++k)
-            parts.push_back({{"name", bs[k].name}, {"path", bs[k].path}, {"id", bs[k].id}, {"groups", bs[k].groups},
+            parts.push_back({{"name", bs[k].name},
+                             {"path", bs[k].path},
+                             {"id", bs[k].id},
+                             {"groups", bs[k].groups},
                              {"processors", bs[k].processors}});
           jb["parts"] = parts;
         } else {
@@ -170,8 +185,9 @@ InputActionMap* InputActionAsset::map(int index) const {
 InputActionMap* InputActionAsset::FindActionMap(std::string_view nameOrId) const {
   for (const auto& m : maps_) {
     const std::string& n = m->name();
-    bool same = n.size() == nameOrId.size() &&
-                std::equal(n.begin(), n.end(), nameOrId.begin(), [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); });
+    bool same = n.size() == nameOrId.size() && std::equal(n.begin(), n.end(), nameOrId.begin(), [](char a, char b) {
+                  return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+                });
     if (same || m->id() == nameOrId) return m.get();
   }
   return nullptr;
@@ -212,8 +228,11 @@ std::string InputActionAsset::SaveBindingOverridesAsJson() const {
     for (const auto& a : m->actions())
       for (const auto& b : a->bindings()) {
         if (!b.hasOverrides()) continue;
-        list.push_back({{"action", m->name() + "/" + a->name()}, {"id", b.id}, {"path", b.overridePath},
-                        {"interactions", b.overrideInteractions}, {"processors", b.overrideProcessors}});
+        list.push_back({{"action", m->name() + "/" + a->name()},
+                        {"id", b.id},
+                        {"path", b.overridePath},
+                        {"interactions", b.overrideInteractions},
+                        {"processors", b.overrideProcessors}});
       }
   Json out = {{"bindings", list}};
   return out.dump();
@@ -240,7 +259,9 @@ bool InputActionAsset::LoadBindingOverridesFromJson(std::string_view text, bool 
   const bool parsed = TryParseJson(text, j, error);
   auto list = j.is_object() ? j.find("bindings") : j.end();
   if (!parsed || !j.is_object() || list == j.end() || !list->is_array()) {
-    Log::Error("input actions {}: binding overrides are not valid (expected {{\"bindings\": [...]}}); nothing was changed", name());
+    Log::Error(
+        "input actions {}: binding overrides are not valid (expected {{\"bindings\": [...]}}); nothing was changed",
+        name());
     return false;
   }
   // Validate every entry before touching the asset, so a bad text changes nothing.
@@ -272,7 +293,8 @@ bool InputActionAsset::LoadBindingOverridesFromJson(std::string_view text, bool 
           if (!action && a->GetBindingIndex(id) >= 0) action = a.get(), index = a->GetBindingIndex(id);
     }
     if (!action) {
-      Log::Warning("input actions {}: binding override for \"{}\" names no binding with id \"{}\"; skipped", name(), actionName, id);
+      Log::Warning("input actions {}: binding override for \"{}\" names no binding with id \"{}\"; skipped", name(),
+                   actionName, id);
       continue;
     }
     InputBinding& b = action->bindings_[static_cast<size_t>(index)];
@@ -286,7 +308,8 @@ bool InputActionAsset::LoadBindingOverridesFromJson(std::string_view text, bool 
   return true;
 }
 
-bool FieldIO<std::shared_ptr<InputActionAsset>>::Read(const Json& j, std::shared_ptr<InputActionAsset>& v, SerialContext& c) {
+bool FieldIO<std::shared_ptr<InputActionAsset>>::Read(const Json& j, std::shared_ptr<InputActionAsset>& v,
+                                                      SerialContext& c) {
   if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) {
     v.reset();
     return true;

@@ -1,5 +1,5 @@
-#include "engine/math/TextFormat.h"
 #include "engine/input/InputActionMap.h"
+#include "engine/math/TextFormat.h"
 
 #include <cctype>
 

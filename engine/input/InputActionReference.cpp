@@ -2,7 +2,8 @@
 
 namespace engine {
 
-InputActionReference InputActionReference::Create(const std::shared_ptr<InputActionAsset>& asset, const InputAction& action) {
+InputActionReference InputActionReference::Create(const std::shared_ptr<InputActionAsset>& asset,
+                                                  const InputAction& action) {
   InputActionReference r;
   r.asset = asset ? asset->name() : "";
   r.action = action.actionMap() ? action.actionMap()->name() + "/" + action.name() : action.name();

@@ -9,8 +9,8 @@
 namespace engine {
 
 struct InputActionReference {
-  std::string asset;    ///< asset name (assets/input/<asset>.json)
-  std::string action;   ///< "Map/Action", an action name or an action id
+  std::string asset;   ///< asset name (assets/input/<asset>.json)
+  std::string action;  ///< "Map/Action", an action name or an action id
   CD_PLAIN_FIELDS(asset, action)
 
   // Points at an action of a live asset (code and tests).

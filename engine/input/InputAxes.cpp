@@ -35,8 +35,12 @@ std::shared_ptr<InputAxes> InputAxes::Defaults() {
     x.dead = 0;
     return x;
   };
-  a->axes = {keys("Horizontal", "LeftArrow", "RightArrow", "A", "D"), keys("Vertical", "DownArrow", "UpArrow", "S", "W"),
-             stick("Horizontal", 0, false), stick("Vertical", 1, false), mouse("Mouse X", 0), mouse("Mouse Y", 1),
+  a->axes = {keys("Horizontal", "LeftArrow", "RightArrow", "A", "D"),
+             keys("Vertical", "DownArrow", "UpArrow", "S", "W"),
+             stick("Horizontal", 0, false),
+             stick("Vertical", 1, false),
+             mouse("Mouse X", 0),
+             mouse("Mouse Y", 1),
              mouse("Mouse ScrollWheel", 2)};
   return a;
 }

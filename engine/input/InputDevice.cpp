@@ -1,5 +1,5 @@
-#include "engine/math/TextFormat.h"
 #include "engine/input/InputDevice.h"
+#include "engine/math/TextFormat.h"
 
 #include <cctype>
 #include <cmath>
@@ -38,8 +38,8 @@ void InputDevice::ResizeState(int n) {
   lastSeen_.assign(static_cast<size_t>(n), 0.0f);
 }
 
-InputControl& InputDevice::AddControl(std::string name, std::string displayName, InputControl::Type type, int components,
-                                      bool noisy) {
+InputControl& InputDevice::AddControl(std::string name, std::string displayName, InputControl::Type type,
+                                      int components, bool noisy) {
   InputControl c;
   c.name = std::move(name);
   c.displayName = std::move(displayName);

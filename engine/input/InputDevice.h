@@ -16,7 +16,7 @@ class InputDevice {
   InputDevice(const InputDevice&) = delete;
   InputDevice& operator=(const InputDevice&) = delete;
 
-  const std::string& layout() const { return layout_; }     ///< "Keyboard", "Mouse", "Gamepad"...
+  const std::string& layout() const { return layout_; }  ///< "Keyboard", "Mouse", "Gamepad"...
   const std::string& name() const { return name_; }
   void SetName(std::string n) { name_ = std::move(n); }
   int deviceId() const { return deviceId_; }
@@ -50,8 +50,8 @@ class InputDevice {
   bool added_ = false;
   std::vector<InputControl> controls_;
   std::vector<float> state_;
-  std::vector<float> previous_;   // as of the previous frame
-  std::vector<float> lastSeen_;   // as of this frame's start
+  std::vector<float> previous_;  // as of the previous frame
+  std::vector<float> lastSeen_;  // as of this frame's start
 };
 
 // The controls a layout has, without a device of it being connected (override checks, paths).

@@ -1,5 +1,5 @@
-#include "engine/math/TextFormat.h"
 #include "engine/input/InputSystem.h"
+#include "engine/math/TextFormat.h"
 
 #include <algorithm>
 #include <cctype>

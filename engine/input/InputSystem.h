@@ -13,8 +13,13 @@ namespace engine {
 class InputAction;
 class RebindingOperation;
 
-enum class InputActionChange { ActionEnabled, ActionDisabled, ActionMapEnabled, ActionMapDisabled,
-                               BoundControlsChanged };
+enum class InputActionChange {
+  ActionEnabled,
+  ActionDisabled,
+  ActionMapEnabled,
+  ActionMapDisabled,
+  BoundControlsChanged
+};
 
 class InputSystem {
  public:

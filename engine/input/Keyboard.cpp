@@ -7,7 +7,8 @@ namespace engine {
 Keyboard::Keyboard() : InputDevice("Keyboard") {
   for (int k = 1; k < static_cast<int>(KeyCode::Mouse0); ++k) {
     auto key = static_cast<KeyCode>(k);
-    AddControl(std::string(KeyCodes::ControlName(key)), std::string(KeyCodes::DisplayName(key)), InputControl::Type::Button, 1);
+    AddControl(std::string(KeyCodes::ControlName(key)), std::string(KeyCodes::DisplayName(key)),
+               InputControl::Type::Button, 1);
   }
 }
 
@@ -23,14 +24,17 @@ void Keyboard::SetKey(KeyCode key, bool down) {
   SetState(s, down ? 1.0f : 0.0f);
   auto i = static_cast<size_t>(key);
   if (down) downEvents_[i] = true;
-  else upEvents_[i] = true;
+  else
+    upEvents_[i] = true;
 }
 
 bool Keyboard::IsDown(KeyCode key) const {
   int s = Slot(key);
   return s >= 0 && state(s) > 0.5f;
 }
-bool Keyboard::WentDown(KeyCode key) const { return KeyCodes::IsKeyboardKey(key) && wentDown_[static_cast<size_t>(key)]; }
+bool Keyboard::WentDown(KeyCode key) const {
+  return KeyCodes::IsKeyboardKey(key) && wentDown_[static_cast<size_t>(key)];
+}
 bool Keyboard::WentUp(KeyCode key) const { return KeyCodes::IsKeyboardKey(key) && wentUp_[static_cast<size_t>(key)]; }
 
 bool Keyboard::anyKey() const {

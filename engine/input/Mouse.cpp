@@ -43,7 +43,8 @@ void Mouse::SetButton(Button b, bool down) {
   if (was == down) return;
   SetState(kButtons + i, down ? 1.0f : 0.0f);
   if (down) downEvents_[static_cast<size_t>(i)] = true;
-  else upEvents_[static_cast<size_t>(i)] = true;
+  else
+    upEvents_[static_cast<size_t>(i)] = true;
 }
 
 Vector2 Mouse::position() const { return {state(kPosition), state(kPosition + 1)}; }

@@ -17,8 +17,8 @@ class Mouse final : public InputDevice {
   void SetButton(Button b, bool down);
 
   Vector2 position() const;
-  Vector2 delta() const;     ///< motion during the last frame
-  Vector2 scroll() const;    ///< wheel during the last frame
+  Vector2 delta() const;   ///< motion during the last frame
+  Vector2 scroll() const;  ///< wheel during the last frame
   bool IsDown(Button b) const;
   bool WentDown(Button b) const;
   bool WentUp(Button b) const;

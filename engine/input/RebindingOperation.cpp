@@ -1,5 +1,5 @@
-#include "engine/math/TextFormat.h"
 #include "engine/input/RebindingOperation.h"
+#include "engine/math/TextFormat.h"
 
 #include <algorithm>
 #include <cctype>
@@ -17,7 +17,8 @@ constexpr float kActuation = 0.5f;
 bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
   if (prefix.size() > s.size()) return false;
   for (size_t i = 0; i < prefix.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(s[i])) != std::tolower(static_cast<unsigned char>(prefix[i]))) return false;
+    if (std::tolower(static_cast<unsigned char>(s[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
+      return false;
   return true;
 }
 // "<Mouse>" covers every mouse control; "<Keyboard>/escape" only that key.
@@ -36,7 +37,8 @@ RebindingOperation::~RebindingOperation() = default;
 RebindingOperation& RebindingOperation::WithTargetBinding(int bindingIndex) {
   bindingIndex_ = bindingIndex;
   const auto& bs = action_->bindings();
-  if (bindingIndex >= 0 && bindingIndex < static_cast<int>(bs.size()) && bs[static_cast<size_t>(bindingIndex)].isPartOfComposite)
+  if (bindingIndex >= 0 && bindingIndex < static_cast<int>(bs.size()) &&
+      bs[static_cast<size_t>(bindingIndex)].isPartOfComposite)
     expectedControlType_ = "Button";  // composite parts read buttons (keys, stick directions)
   else
     expectedControlType_ = action_->expectedControlType();
@@ -71,7 +73,8 @@ RebindingOperation& RebindingOperation::Start() {
                action_->bindings().size());
     return *this;
   }
-  if (action_->enabled()) Log::Warning("{}: rebinding while the action is enabled; it keeps reading its old control", action_->name());
+  if (action_->enabled())
+    Log::Warning("{}: rebinding while the action is enabled; it keeps reading its old control", action_->name());
   started_ = true;
   heldAtStart_.clear();
   for (const auto& d : InputSystem::devices())
@@ -86,9 +89,13 @@ bool RebindingOperation::Accepts(const InputControl& c) const {
   if (expectedControlType_.empty()) return true;
   const std::string& t = expectedControlType_;
   switch (c.type) {
-    case InputControl::Type::Button: return TextFormat::EqualsIgnoreCase(t, "Button") || TextFormat::EqualsIgnoreCase(t, "Axis") || TextFormat::EqualsIgnoreCase(t, "Key");
+    case InputControl::Type::Button:
+      return TextFormat::EqualsIgnoreCase(t, "Button") || TextFormat::EqualsIgnoreCase(t, "Axis") ||
+             TextFormat::EqualsIgnoreCase(t, "Key");
     case InputControl::Type::Axis: return TextFormat::EqualsIgnoreCase(t, "Axis");
-    case InputControl::Type::Vector2: return TextFormat::EqualsIgnoreCase(t, "Vector2") || TextFormat::EqualsIgnoreCase(t, "Stick") || TextFormat::EqualsIgnoreCase(t, "Dpad");
+    case InputControl::Type::Vector2:
+      return TextFormat::EqualsIgnoreCase(t, "Vector2") || TextFormat::EqualsIgnoreCase(t, "Stick") ||
+             TextFormat::EqualsIgnoreCase(t, "Dpad");
     case InputControl::Type::Vector3: return TextFormat::EqualsIgnoreCase(t, "Vector3");
   }
   return false;
@@ -105,8 +112,8 @@ void RebindingOperation::Poll() {
   for (const auto& d : InputSystem::devices()) {
     if (!d->enabled()) continue;
     for (const auto& c : d->controls()) {
-      bool actuated = c.magnitude() >= kActuation &&
-                      std::find(heldAtStart_.begin(), heldAtStart_.end(), &c) == heldAtStart_.end();
+      bool actuated =
+          c.magnitude() >= kActuation && std::find(heldAtStart_.begin(), heldAtStart_.end(), &c) == heldAtStart_.end();
       // A key tapped between two frames is already up again; its edge still counts.
       if (!actuated && d.get() == kb && c.derivedSign == 0 && c.components == 1)
         actuated = kb->WentDown(static_cast<KeyCode>(c.offset + 1));

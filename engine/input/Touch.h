@@ -8,9 +8,9 @@ enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 struct Touch {
   int fingerId = 0;
-  Vector2 position;          ///< screen pixels, origin bottom-left
-  Vector2 deltaPosition;     ///< since the previous frame
-  float deltaTime = 0;       ///< seconds since the previous change
+  Vector2 position;       ///< screen pixels, origin bottom-left
+  Vector2 deltaPosition;  ///< since the previous frame
+  float deltaTime = 0;    ///< seconds since the previous change
   int tapCount = 1;
   TouchPhase phase = TouchPhase::Began;
 };

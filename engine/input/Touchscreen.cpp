@@ -74,13 +74,18 @@ void Touchscreen::BeginFrame() {
     t.position = f.position;
     t.deltaPosition = f.began ? Vector2{} : f.position - f.framePosition;
     if (f.began) t.phase = TouchPhase::Began;
-    else if (f.canceled) t.phase = TouchPhase::Canceled;
-    else if (f.ended) t.phase = TouchPhase::Ended;
-    else if (t.deltaPosition.sqrMagnitude() > 0) t.phase = TouchPhase::Moved;
-    else t.phase = TouchPhase::Stationary;
+    else if (f.canceled)
+      t.phase = TouchPhase::Canceled;
+    else if (f.ended)
+      t.phase = TouchPhase::Ended;
+    else if (t.deltaPosition.sqrMagnitude() > 0)
+      t.phase = TouchPhase::Moved;
+    else
+      t.phase = TouchPhase::Stationary;
     // A finger that goes down and up between two frames still shows its press first.
     if (f.began) f.began = false;
-    else if (f.ended) f.endedReported = true;
+    else if (f.ended)
+      f.endedReported = true;
     f.framePosition = f.position;
     touches_.push_back(t);
   }

@@ -27,8 +27,8 @@ class Touchscreen final : public InputDevice {
   struct Finger {
     int id;
     Vector2 position;
-    Vector2 framePosition;   // where it was at the previous frame
-    bool began = true;       // not yet reported
+    Vector2 framePosition;  // where it was at the previous frame
+    bool began = true;      // not yet reported
     bool ended = false;
     bool canceled = false;
     bool endedReported = false;

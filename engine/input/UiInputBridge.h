@@ -13,7 +13,7 @@ namespace engine {
 class UiInputBridge {
  public:
   struct Snapshot {
-    bool mouseMoved = false;     ///< the mouse has reported a position at least once
+    bool mouseMoved = false;  ///< the mouse has reported a position at least once
     Vector2 mousePosition;
     bool leftWentDown = false;
     bool leftWentUp = false;
@@ -21,7 +21,7 @@ class UiInputBridge {
     std::vector<Touch> touches;  ///< this frame's touches with their phases
     std::string text;            ///< typed this frame
     bool backspace = false;
-    bool submit = false;         ///< Enter, keypad Enter or Escape went down
+    bool submit = false;  ///< Enter, keypad Enter or Escape went down
   };
   using Reader = std::function<void(Snapshot&)>;
 

@@ -43,8 +43,8 @@ float AnimationCurve::Evaluate(float time) const {
   if (time >= last.time) return last.value;
 
   // first.time < time < last.time, so both neighbours exist and k1.time > k0.time.
-  const auto right = std::upper_bound(keys_.begin(), keys_.end(), time,
-                                      [](float t, const Keyframe& k) { return t < k.time; });
+  const auto right =
+      std::upper_bound(keys_.begin(), keys_.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
   const Keyframe& k1 = *right;
   const Keyframe& k0 = *(right - 1);
   if (!std::isfinite(k0.outTangent) || !std::isfinite(k1.inTangent)) return k0.value;

@@ -26,7 +26,9 @@ struct Rect {
   float x = 0, y = 0, width = 0, height = 0;
   Rect() = default;
   Rect(float x_, float y_, float w, float h) : x(x_), y(y_), width(w), height(h) {}
-  static Rect MinMaxRect(float xmin, float ymin, float xmax, float ymax) { return {xmin, ymin, xmax - xmin, ymax - ymin}; }
+  static Rect MinMaxRect(float xmin, float ymin, float xmax, float ymax) {
+    return {xmin, ymin, xmax - xmin, ymax - ymin};
+  }
   float xMin() const { return x; }
   float yMin() const { return y; }
   float xMax() const { return x + width; }

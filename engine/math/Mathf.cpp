@@ -25,8 +25,7 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
   return result;
 }
 
-float SmoothDampAngle(float current, float target, float& velocity, float smoothTime, float maxSpeed,
-                      float deltaTime) {
+float SmoothDampAngle(float current, float target, float& velocity, float smoothTime, float maxSpeed, float deltaTime) {
   target = current + DeltaAngle(current, target);
   return SmoothDamp(current, target, velocity, smoothTime, maxSpeed, deltaTime);
 }

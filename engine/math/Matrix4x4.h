@@ -22,11 +22,11 @@ struct Matrix4x4 {
 
   float& at(int row, int col) { return m[col][row]; }
   float at(int row, int col) const { return m[col][row]; }
-  Matrix4x4 inverse() const;                   // a singular matrix gives the zero matrix
+  Matrix4x4 inverse() const;  // a singular matrix gives the zero matrix
   Matrix4x4 transpose() const;
-  Vector3 MultiplyPoint(Vector3 p) const;      // with perspective divide (skipped when w is 0)
-  Vector3 MultiplyPoint3x4(Vector3 p) const;   // affine only
-  Vector3 MultiplyVector(Vector3 v) const;     // direction, no translation
+  Vector3 MultiplyPoint(Vector3 p) const;     // with perspective divide (skipped when w is 0)
+  Vector3 MultiplyPoint3x4(Vector3 p) const;  // affine only
+  Vector3 MultiplyVector(Vector3 v) const;    // direction, no translation
   Vector4 operator*(Vector4 v) const;
   Vector3 GetPosition() const { return {m[3][0], m[3][1], m[3][2]}; }
   const float* data() const { return &m[0][0]; }

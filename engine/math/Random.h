@@ -11,8 +11,8 @@ class Random {
  public:
   explicit Random(uint64_t seed = 0x9E3779B97F4A7C15ull) { InitState(seed); }
   void InitState(uint64_t seed);
-  float value();                       // [0, 1)
-  int Range(int minInclusive, int maxExclusive);  // returns min when the range is empty
+  float value();                                        // [0, 1)
+  int Range(int minInclusive, int maxExclusive);        // returns min when the range is empty
   float Range(float minInclusive, float maxInclusive);  // both ends can come out
   Vector3 insideUnitSphere();
   Vector2 insideUnitCircle();

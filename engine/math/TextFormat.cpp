@@ -1,5 +1,5 @@
-#include <cctype>
 #include "engine/math/TextFormat.h"
+#include <cctype>
 
 #include <fmt/format.h>
 
@@ -189,9 +189,7 @@ std::string FormatCustom(double value, std::string_view pattern) {
   int intSeen = 0, fracSeen = 0;
   for (const Token& t : tokens) {
     switch (t.kind) {
-      case Kind::Literal:
-        out += t.text;
-        break;
+      case Kind::Literal: out += t.text; break;
       case Kind::Point:
         if (intCount == 0)
           for (size_t k = 0; k < len; ++k) emitDigit(k);
@@ -268,24 +266,20 @@ std::string Format(double value, std::string_view format) {
   if (!std::isfinite(value)) return NonFinite(value);
   if (format.empty()) return ToString(value);
   const char letter = format[0];
-  const bool standard = ((letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z')) &&
-                        format.size() <= 3 && std::all_of(format.begin() + 1, format.end(), IsDigit);
+  const bool standard = ((letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z')) && format.size() <= 3 &&
+                        std::all_of(format.begin() + 1, format.end(), IsDigit);
   if (!standard) return FormatCustom(value, format);
 
   int precision = -1;
   if (format.size() > 1) precision = std::min(kMaxPrecision, std::stoi(std::string(format.substr(1))));
   switch (letter) {
     case 'F':
-    case 'f':
-      return FormatFixed(value, precision < 0 ? 2 : precision, false);
+    case 'f': return FormatFixed(value, precision < 0 ? 2 : precision, false);
     case 'N':
-    case 'n':
-      return FormatFixed(value, precision < 0 ? 2 : precision, true);
+    case 'n': return FormatFixed(value, precision < 0 ? 2 : precision, true);
     case 'D':
-    case 'd':
-      return FormatInteger(value, precision < 0 ? 0 : precision);
-    default:
-      return ToString(value);
+    case 'd': return FormatInteger(value, precision < 0 ? 0 : precision);
+    default: return ToString(value);
   }
 }
 
@@ -328,8 +322,7 @@ std::string FormatPlaceholders(std::string_view pattern, const std::vector<std::
     const std::string_view numberFormat = colon == std::string_view::npos ? std::string_view() : item.substr(colon + 1);
     const size_t comma = head.find(',');
     int index = 0, alignment = 0;
-    const bool indexOk = ParseNumber(head.substr(0, comma), index, false) && head.front() != '+' &&
-                         head.front() != '-';
+    const bool indexOk = ParseNumber(head.substr(0, comma), index, false) && head.front() != '+' && head.front() != '-';
     const bool alignOk = comma == std::string_view::npos ||
                          (ParseNumber(head.substr(comma + 1), alignment, false) && std::abs(alignment) <= 1000);
     if (!indexOk || !alignOk || index < 0 || static_cast<size_t>(index) >= args.size()) {
@@ -343,7 +336,8 @@ std::string FormatPlaceholders(std::string_view pattern, const std::vector<std::
     const size_t width = static_cast<size_t>(std::abs(alignment));
     if (text.size() < width) {
       if (alignment > 0) text.insert(0, width - text.size(), ' ');
-      else text.append(width - text.size(), ' ');
+      else
+        text.append(width - text.size(), ' ');
     }
     out += text;
   }

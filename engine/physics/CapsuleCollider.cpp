@@ -66,9 +66,7 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::CreateShape(Vector3 scale) co
   }
 }
 
-uint64_t CapsuleCollider::ShapeKey() const {
-  return HashFloats({radius, height, static_cast<float>(direction)});
-}
+uint64_t CapsuleCollider::ShapeKey() const { return HashFloats({radius, height, static_cast<float>(direction)}); }
 
 float CapsuleCollider::Volume(Vector3 scale) const {
   float r, h;

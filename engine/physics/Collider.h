@@ -20,8 +20,8 @@ class Collider : public Component {
   CD_COMPONENT(Collider, Component)
   ~Collider() override;
 
-  bool isTrigger = false;                    ///< reports overlaps instead of colliding
-  std::shared_ptr<PhysicsMaterial> material;  ///< empty: the default material
+  bool isTrigger = false;                          ///< reports overlaps instead of colliding
+  std::shared_ptr<PhysicsMaterial> material;       ///< empty: the default material
   LayerMask excludeLayers = LayerMask::Nothing();  ///< layers this collider never touches (set in code)
   CD_FIELDS(isTrigger, material)
 

@@ -26,8 +26,8 @@ class ConfigurableJoint : public Joint {
   SoftJointLimit angularYLimit;      ///< ± degrees (up to 89)
   SoftJointLimit angularZLimit;      ///< ± degrees
   ProjectionMode projectionMode = ProjectionMode::None;
-  float projectionDistance = 0.1f;  ///< metres of error before the body is snapped back
-  float projectionAngle = 180;      ///< degrees of error before the body is snapped back
+  float projectionDistance = 0.1f;      ///< metres of error before the body is snapped back
+  float projectionAngle = 180;          ///< degrees of error before the body is snapped back
   bool configuredInWorldSpace = false;  ///< axes given in world space instead of local
   CD_FIELDS(secondaryAxis, xMotion, yMotion, zMotion, angularXMotion, angularYMotion, angularZMotion, linearLimit,
             lowAngularXLimit, highAngularXLimit, angularYLimit, angularZLimit, projectionMode, projectionDistance,

@@ -110,8 +110,8 @@ std::unique_ptr<btCollisionShape> MeshCollider::CreateShape(Vector3 scale) const
   // Exact triangles: keep only valid, non-degenerate ones.
   const auto& tris = mesh.triangles;
   if (tris.size() % 3 != 0)
-    Log::Warning("MeshCollider on {}: {} triangle indices is not a multiple of 3; the rest is ignored",
-                 NameOf(*this), tris.size());
+    Log::Warning("MeshCollider on {}: {} triangle indices is not a multiple of 3; the rest is ignored", NameOf(*this),
+                 tris.size());
   std::vector<btScalar> verts;
   verts.reserve(mesh.vertices.size() * 3);
   for (const Vector3& v : mesh.vertices) {

@@ -33,8 +33,7 @@ class Physics {
                              Q triggers = Q::UseGlobal);
   static bool Linecast(Vector3 start, Vector3 end, RaycastHit& hit, LayerMask mask = LayerMask::Everything(),
                        Q triggers = Q::UseGlobal);
-  static bool Linecast(Vector3 start, Vector3 end, LayerMask mask = LayerMask::Everything(),
-                       Q triggers = Q::UseGlobal);
+  static bool Linecast(Vector3 start, Vector3 end, LayerMask mask = LayerMask::Everything(), Q triggers = Q::UseGlobal);
   // Nearest hit of a sphere swept along the ray.
   static bool SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit,
                          float maxDistance = kInfinity, LayerMask mask = LayerMask::Everything(),

@@ -65,4 +65,3 @@ const PhysicsMaterial& PhysicsMaterial::Default() {
 }
 
 }  // namespace engine
-

@@ -56,7 +56,8 @@ class PhysicsWorld : public WorldSystem {
   void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);
   bool GetIgnoreLayerCollision(int layer1, int layer2) const;
 
-  // Queries against the current Bullet state (no transform sync). `hitTriggers` decides whether trigger colliders count; `ignore` skips one body's colliders.
+  // Queries against the current Bullet state (no transform sync). `hitTriggers` decides whether trigger colliders
+  // count; `ignore` skips one body's colliders.
   struct QueryFilter {
     LayerMask mask = LayerMask::Everything();
     bool hitTriggers = true;

@@ -15,7 +15,9 @@ namespace engine {
 
 using physics_detail::NameOf;
 
-btTransform PhysicsWorld::Impl::BodyPose(const RigidBody& rb) { return ToBt(rb.transform().position(), rb.transform().rotation()); }
+btTransform PhysicsWorld::Impl::BodyPose(const RigidBody& rb) {
+  return ToBt(rb.transform().position(), rb.transform().rotation());
+}
 
 btTransform PhysicsWorld::Impl::ComOffset(const RigidBody& rb) {
   return btTransform(btQuaternion::getIdentity(), ToBt(rb.centerOfMass_));
@@ -73,7 +75,8 @@ void PhysicsWorld::Impl::RebuildBody(int slot) {
   if (b.colliders.empty()) inertia = Vector3::one() * (mass / 6.0f);
   inertia = Vector3::Max(inertia, Vector3::one() * (mass * 1e-4f));
   if (rb.customInertia_) inertia = rb.inertia_;
-  else rb.inertia_ = inertia;
+  else
+    rb.inertia_ = inertia;
   b.compound->recalculateLocalAabb();
 
   bool kinematic = rb.isKinematic;
@@ -186,8 +189,7 @@ void PhysicsWorld::Impl::WriteBack() {
     Vector3 p = FromBt(t.getOrigin());
     Quaternion q = FromBt(t.getRotation());
     if (!p.isFinite() || !Finite(q)) {
-      Log::Error("RigidBody on {}: the simulation produced a pose that is not finite; the body is reset",
-                 NameOf(rb));
+      Log::Error("RigidBody on {}: the simulation produced a pose that is not finite; the body is reset", NameOf(rb));
       b.body->setLinearVelocity(btVector3(0, 0, 0));
       b.body->setAngularVelocity(btVector3(0, 0, 0));
       b.body->setWorldTransform(BodyPose(rb) * ComOffset(rb));

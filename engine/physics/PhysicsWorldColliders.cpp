@@ -119,7 +119,8 @@ void PhysicsWorld::Impl::AttachCollider(int slot) {
   int group = r.trigger ? btBroadphaseProxy::SensorTrigger : btBroadphaseProxy::StaticFilter;
   dynamics.addCollisionObject(r.object.get(), group, btBroadphaseProxy::AllFilter);
   if (bodySlot >= 0) r.object->setActivationState(DISABLE_DEACTIVATION);
-  else r.object->setActivationState(ISLAND_SLEEPING);
+  else
+    r.object->setActivationState(ISLAND_SLEEPING);
   r.inWorld = true;
 }
 
@@ -156,8 +157,7 @@ void PhysicsWorld::Impl::SyncColliders() {
       membershipDirty = true;
       r.boundParent = parent;
     }
-    bool reshape =
-        r.c->ShapeKey() != r.key || r.c->isTrigger != r.trigger || (moved && !(ShapeScale(*r.c) == r.scale));
+    bool reshape = r.c->ShapeKey() != r.key || r.c->isTrigger != r.trigger || (moved && !(ShapeScale(*r.c) == r.scale));
     if (reshape) {
       AttachCollider(static_cast<int>(i));
       continue;
@@ -261,7 +261,8 @@ void PhysicsWorld::AddWheel(WheelCollider& w) {
 void PhysicsWorld::RemoveWheel(WheelCollider& w) {
   if (w.physicsWorld_ != this) return;
   Impl& m = *impl_;
-  auto it = std::find_if(m.wheels.begin(), m.wheels.end(), [&](const PhysicsWorld::Impl::WheelRec& r) { return r.w == &w; });
+  auto it =
+      std::find_if(m.wheels.begin(), m.wheels.end(), [&](const PhysicsWorld::Impl::WheelRec& r) { return r.w == &w; });
   if (it != m.wheels.end()) m.wheels.erase(it);
   for (auto& b : m.bodies) b.wheels.erase(std::remove(b.wheels.begin(), b.wheels.end(), &w), b.wheels.end());
   w.physicsWorld_ = nullptr;

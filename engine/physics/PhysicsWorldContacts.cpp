@@ -56,7 +56,7 @@ bool PhysicsWorld::Impl::ChildShapesMayTouch(const btCollisionShape* s0, const b
 }
 
 bool PhysicsWorld::Impl::ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
-                        const btCollisionObjectWrapper* w1, int, int) {
+                                      const btCollisionObjectWrapper* w1, int, int) {
   Collider* a = ColliderOf(w0);
   Collider* b = ColliderOf(w1);
   auto mine = [](const btCollisionObjectWrapper* w) {

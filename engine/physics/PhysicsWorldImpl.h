@@ -64,7 +64,7 @@ struct PhysicsWorld::Impl {
     bool inWorld = false;
     uint32_t gen = 0;  // bumped whenever the slot changes hands, so contact ids of the old holder go stale
     btTransform local = btTransform::getIdentity();  // pose in the body frame
-    int boundBody = -2;  // body slot chosen at the last attach, -1 static
+    int boundBody = -2;                              // body slot chosen at the last attach, -1 static
   };
   struct BodyRec {
     RigidBody* rb = nullptr;

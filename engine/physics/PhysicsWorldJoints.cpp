@@ -44,11 +44,11 @@ auto PhysicsWorld::Impl::Snapshot(Joint& j) const -> JointSnapshot {
   if (auto* cj = dynamic_cast<ConfigurableJoint*>(&j)) {
     s.secondary = cj->secondaryAxis;
     s.worldSpace = cj->configuredInWorldSpace;
-    ConfigurableJoint::Motion m[6] = {cj->xMotion, cj->yMotion, cj->zMotion,
+    ConfigurableJoint::Motion m[6] = {cj->xMotion,        cj->yMotion,        cj->zMotion,
                                       cj->angularXMotion, cj->angularYMotion, cj->angularZMotion};
     for (int i = 0; i < 6; ++i) s.motions[i] = static_cast<int>(m[i]);
-    const SoftJointLimit* l[5] = {&cj->linearLimit, &cj->lowAngularXLimit, &cj->highAngularXLimit,
-                                  &cj->angularYLimit, &cj->angularZLimit};
+    const SoftJointLimit* l[5] = {&cj->linearLimit, &cj->lowAngularXLimit, &cj->highAngularXLimit, &cj->angularYLimit,
+                                  &cj->angularZLimit};
     for (int i = 0; i < 5; ++i) {
       s.limits[i] = l[i]->limit;
       s.bounce[i] = l[i]->bounciness;
@@ -108,8 +108,7 @@ void PhysicsWorld::Impl::BuildJoint(JointRec& r, const JointSnapshot& s) {
     btTransform frameB = b->getWorldTransform().inverse() * frameBWorld;
     r.c = std::make_unique<btGeneric6DofSpring2Constraint>(*a, *b, frameA, frameB);
   } else {
-    r.c = std::make_unique<btGeneric6DofSpring2Constraint>(*a, btTypedConstraint::getFixedBody(), frameA,
-                                                            frameBWorld);
+    r.c = std::make_unique<btGeneric6DofSpring2Constraint>(*a, btTypedConstraint::getFixedBody(), frameA, frameBWorld);
     if (s.b) r.frameB = s.b->bulletBody()->getWorldTransform().inverse() * frameBWorld;
   }
   btGeneric6DofSpring2Constraint& c = *r.c;
@@ -135,7 +134,8 @@ void PhysicsWorld::Impl::BuildJoint(JointRec& r, const JointSnapshot& s) {
       case M::Free: c.setLimit(3 + i, 1, -1); break;
     }
   }
-  if (std::isfinite(s.breakForce)) c.setBreakingImpulseThreshold(std::max(0.0f, s.breakForce) * world.time().fixedDeltaTime);
+  if (std::isfinite(s.breakForce))
+    c.setBreakingImpulseThreshold(std::max(0.0f, s.breakForce) * world.time().fixedDeltaTime);
   dynamics.addConstraint(r.c.get(), !s.collide);
   a->activate(true);
 }

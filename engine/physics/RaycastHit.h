@@ -10,9 +10,9 @@ class RigidBody;
 class Transform;
 
 struct RaycastHit {
-  Vector3 point;       ///< world position
-  Vector3 normal;      ///< world surface normal
-  float distance = 0;  ///< metres from the ray origin
+  Vector3 point;           ///< world position
+  Vector3 normal;          ///< world surface normal
+  float distance = 0;      ///< metres from the ray origin
   int triangleIndex = -1;  ///< of a mesh or terrain collider; -1 otherwise
   Ref<Collider> collider;
 

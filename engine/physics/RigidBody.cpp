@@ -60,9 +60,7 @@ void RigidBody::SetVelocity(Vector3 v) {
   }
 }
 
-Vector3 RigidBody::angularVelocity() const {
-  return body_ ? FromBt(body_->getAngularVelocity()) : angularVelocity_;
-}
+Vector3 RigidBody::angularVelocity() const { return body_ ? FromBt(body_->getAngularVelocity()) : angularVelocity_; }
 
 void RigidBody::SetAngularVelocity(Vector3 w) {
   if (!CheckFinite(w, "angular velocity")) return;
@@ -149,10 +147,12 @@ void RigidBody::ApplyForce(Vector3 force, Vector3 relPos, bool atPoint, ForceMod
   if (mode == ForceMode::Acceleration || mode == ForceMode::VelocityChange) f *= mass;
   if (atPoint) {
     if (impulse) body_->applyImpulse(f, ToBt(relPos));
-    else body_->applyForce(f, ToBt(relPos));
+    else
+      body_->applyForce(f, ToBt(relPos));
   } else {
     if (impulse) body_->applyCentralImpulse(f);
-    else body_->applyCentralForce(f);
+    else
+      body_->applyCentralForce(f);
   }
   body_->activate(true);
 }
@@ -171,7 +171,8 @@ void RigidBody::ApplyTorque(Vector3 torque, ForceMode mode) {
     t = r * local;
   }
   if (mode == ForceMode::Impulse || mode == ForceMode::VelocityChange) body_->applyTorqueImpulse(t);
-  else body_->applyTorque(t);
+  else
+    body_->applyTorque(t);
   body_->activate(true);
 }
 

@@ -35,11 +35,11 @@ class RigidBody : public Component {
   };
 
   // Designer fields; writing them directly takes effect at the next physics step (or use the setters).
-  float mass = 1;                ///< kg, above 0
-  float drag = 0;                ///< linear damping, 1/s
-  float angularDrag = 0.05f;     ///< angular damping, 1/s
+  float mass = 1;             ///< kg, above 0
+  float drag = 0;             ///< linear damping, 1/s
+  float angularDrag = 0.05f;  ///< angular damping, 1/s
   bool useGravity = true;
-  bool isKinematic = false;      ///< moved only by its transform and MovePosition/MoveRotation
+  bool isKinematic = false;                           ///< moved only by its transform and MovePosition/MoveRotation
   Interpolation interpolation = Interpolation::None;  ///< kept for callers; poses are written every step
   Constraints constraints = Constraints::None;
   float maxAngularVelocity = 7;  ///< rad/s

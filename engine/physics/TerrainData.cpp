@@ -30,7 +30,8 @@ float TerrainData::Alphamap::at(int row, int column, int layer) const {
     return 0;
   }
   size_t i = (static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(column)) *
-                 static_cast<size_t>(layers) + static_cast<size_t>(layer);
+                 static_cast<size_t>(layers) +
+             static_cast<size_t>(layer);
   return i < weights.size() ? weights[i] : 0.0f;
 }
 
@@ -43,7 +44,8 @@ float& TerrainData::Alphamap::at(int row, int column, int layer) {
     return sink;
   }
   size_t i = (static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(column)) *
-                 static_cast<size_t>(layers) + static_cast<size_t>(layer);
+                 static_cast<size_t>(layers) +
+             static_cast<size_t>(layer);
   if (i >= weights.size()) weights.resize(i + 1, 0.0f);
   return weights[i];
 }
@@ -108,7 +110,8 @@ void TerrainData::SetHeight01(int x, int z, float value) {
     return;
   }
   size_t i = static_cast<size_t>(z) * static_cast<size_t>(heightmapResolution) + static_cast<size_t>(x);
-  if (heights.size() <= i) heights.resize(static_cast<size_t>(heightmapResolution) * static_cast<size_t>(heightmapResolution), 0.0f);
+  if (heights.size() <= i)
+    heights.resize(static_cast<size_t>(heightmapResolution) * static_cast<size_t>(heightmapResolution), 0.0f);
   heights[i] = std::clamp(value, 0.0f, 1.0f);
   MarkChanged();
 }
@@ -123,17 +126,20 @@ TerrainData::Alphamap TerrainData::GetAlphamaps(int x, int y, int width, int hei
   out.width = std::max(0, x1 - x0);
   out.height = std::max(0, y1 - y0);
   out.layers = alphamapLayers;
-  out.weights.assign(static_cast<size_t>(out.width) * static_cast<size_t>(out.height) *
-                         static_cast<size_t>(std::max(0, out.layers)),
-                     0.0f);
+  out.weights.assign(
+      static_cast<size_t>(out.width) * static_cast<size_t>(out.height) * static_cast<size_t>(std::max(0, out.layers)),
+      0.0f);
   if (!Validate()) return out;
   for (int r = 0; r < out.height; ++r)
     for (int c = 0; c < out.width; ++c)
       for (int k = 0; k < out.layers; ++k) {
-        size_t src = ((static_cast<size_t>(y0 + r) * static_cast<size_t>(alphamapWidth)) + static_cast<size_t>(x0 + c)) *
-                         static_cast<size_t>(alphamapLayers) + static_cast<size_t>(k);
+        size_t src =
+            ((static_cast<size_t>(y0 + r) * static_cast<size_t>(alphamapWidth)) + static_cast<size_t>(x0 + c)) *
+                static_cast<size_t>(alphamapLayers) +
+            static_cast<size_t>(k);
         out.weights[((static_cast<size_t>(r) * static_cast<size_t>(out.width)) + static_cast<size_t>(c)) *
-                        static_cast<size_t>(out.layers) + static_cast<size_t>(k)] = alphamaps[src];
+                        static_cast<size_t>(out.layers) +
+                    static_cast<size_t>(k)] = alphamaps[src];
       }
   return out;
 }
@@ -150,13 +156,16 @@ void TerrainData::SetAlphamaps(int x, int y, const Alphamap& block) {
       if (row < 0 || col < 0 || row >= alphamapHeight || col >= alphamapWidth) continue;
       for (int k = 0; k < block.layers; ++k)
         alphamaps[((static_cast<size_t>(row) * static_cast<size_t>(alphamapWidth)) + static_cast<size_t>(col)) *
-                      static_cast<size_t>(alphamapLayers) + static_cast<size_t>(k)] = block.at(r, c, k);
+                      static_cast<size_t>(alphamapLayers) +
+                  static_cast<size_t>(k)] = block.at(r, c, k);
     }
 }
 
 bool TerrainData::Validate() const {
-  size_t wantHeights = static_cast<size_t>(std::max(0, heightmapResolution)) * static_cast<size_t>(std::max(0, heightmapResolution));
-  size_t wantAlpha = static_cast<size_t>(std::max(0, alphamapWidth)) * static_cast<size_t>(std::max(0, alphamapHeight)) *
+  size_t wantHeights =
+      static_cast<size_t>(std::max(0, heightmapResolution)) * static_cast<size_t>(std::max(0, heightmapResolution));
+  size_t wantAlpha = static_cast<size_t>(std::max(0, alphamapWidth)) *
+                     static_cast<size_t>(std::max(0, alphamapHeight)) *
                      static_cast<size_t>(std::max(0, alphamapLayers));
   bool ok = heightmapResolution >= 2 && heights.size() == wantHeights && alphamaps.size() == wantAlpha &&
             size.isFinite() && size.x > 0 && size.z > 0 && size.y >= 0;
@@ -164,13 +173,13 @@ bool TerrainData::Validate() const {
     static thread_local const TerrainData* lastReported = nullptr;
     if (lastReported != this) {
       lastReported = this;
-      Log::Error("TerrainData {}: {} heights for resolution {} and {} layer weights for {} x {} x {} do not match (or the size is not positive)",
-                 name(), heights.size(), heightmapResolution, alphamaps.size(), alphamapWidth, alphamapHeight,
-                 alphamapLayers);
+      Log::Error(
+          "TerrainData {}: {} heights for resolution {} and {} layer weights for {} x {} x {} do not match (or the "
+          "size is not positive)",
+          name(), heights.size(), heightmapResolution, alphamaps.size(), alphamapWidth, alphamapHeight, alphamapLayers);
     }
   }
   return ok;
 }
 
 }  // namespace engine
-

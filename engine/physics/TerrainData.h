@@ -17,12 +17,12 @@ class TerrainData : public Asset {
   // Layer weights of a block of map cells, addressed (row, column, layer) like the whole map.
   struct Alphamap {
     int width = 0, height = 0, layers = 0;
-    std::vector<float> weights;  ///< row-major: ((row * width) + column) * layers + layer
+    std::vector<float> weights;                      ///< row-major: ((row * width) + column) * layers + layer
     float at(int row, int column, int layer) const;  // 0 outside the block (logged)
     float& at(int row, int column, int layer);
   };
 
-  Vector3 size{100, 30, 100};   ///< metres: x width, y height of a full-scale sample, z length
+  Vector3 size{100, 30, 100};    ///< metres: x width, y height of a full-scale sample, z length
   int heightmapResolution = 33;  ///< samples per side
   std::vector<float> heights;    ///< 0..1 of size.y, row-major [z][x], resolution² values
   int alphamapWidth = 16;        ///< map cells along x

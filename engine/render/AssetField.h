@@ -14,11 +14,15 @@ class Texture2D;
 class Sprite;
 class Font;
 
-
-template <> struct FieldIO<std::shared_ptr<Mesh>> : AssetNameFieldIO<Mesh> {};
-template <> struct FieldIO<std::shared_ptr<Material>> : AssetNameFieldIO<Material> {};
-template <> struct FieldIO<std::shared_ptr<Texture2D>> : AssetNameFieldIO<Texture2D> {};
-template <> struct FieldIO<std::shared_ptr<Sprite>> : AssetNameFieldIO<Sprite> {};
-template <> struct FieldIO<std::shared_ptr<Font>> : AssetNameFieldIO<Font> {};
+template <>
+struct FieldIO<std::shared_ptr<Mesh>> : AssetNameFieldIO<Mesh> {};
+template <>
+struct FieldIO<std::shared_ptr<Material>> : AssetNameFieldIO<Material> {};
+template <>
+struct FieldIO<std::shared_ptr<Texture2D>> : AssetNameFieldIO<Texture2D> {};
+template <>
+struct FieldIO<std::shared_ptr<Sprite>> : AssetNameFieldIO<Sprite> {};
+template <>
+struct FieldIO<std::shared_ptr<Font>> : AssetNameFieldIO<Font> {};
 
 }  // namespace engine

@@ -12,7 +12,6 @@ namespace engine {
 
 CD_REGISTER(engine::Camera)
 
-
 Camera::Camera() { SetReceivesUpdates(false); }
 Camera::~Camera() { Unregister(); }
 
@@ -63,7 +62,9 @@ float Camera::aspect() const {
   return r.height > 0 ? r.width / r.height : 1.0f;
 }
 
-Matrix4x4 Camera::worldToCameraMatrix() const { return Matrix4x4::View(transform().position(), transform().rotation()); }
+Matrix4x4 Camera::worldToCameraMatrix() const {
+  return Matrix4x4::View(transform().position(), transform().rotation());
+}
 
 Matrix4x4 Camera::projectionMatrix() const {
   const float n = std::max(nearClipPlane, 1e-4f);

@@ -27,16 +27,16 @@ class Camera : public Component {
     Vector3 GetPoint(float distance) const { return origin + direction * distance; }
   };
 
-  float fieldOfView = 60;            ///< vertical, degrees
+  float fieldOfView = 60;  ///< vertical, degrees
   bool orthographic = false;
-  float orthographicSize = 5;        ///< half the view height in metres
-  float nearClipPlane = 0.3f;        ///< metres
-  float farClipPlane = 1000;         ///< metres
-  float depth = 0;                   ///< cameras draw in increasing depth
+  float orthographicSize = 5;  ///< half the view height in metres
+  float nearClipPlane = 0.3f;  ///< metres
+  float farClipPlane = 1000;   ///< metres
+  float depth = 0;             ///< cameras draw in increasing depth
   LayerMask cullingMask = LayerMask::Everything();
   ClearFlags clearFlags = ClearFlags::Skybox;
   Color backgroundColor{0.19f, 0.30f, 0.47f, 0};
-  Rect rect{0, 0, 1, 1};             ///< viewport in 0..1 of the target
+  Rect rect{0, 0, 1, 1};  ///< viewport in 0..1 of the target
   std::shared_ptr<RenderTexture> targetTexture;
   void VisitFields(FieldVisitor& v) override;
 

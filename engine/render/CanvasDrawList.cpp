@@ -4,7 +4,8 @@
 
 namespace engine {
 
-CanvasDrawList::Quad CanvasDrawList::Quad::FromRect(const Rect& p, Color color, const Texture* texture, const Rect& uv) {
+CanvasDrawList::Quad CanvasDrawList::Quad::FromRect(const Rect& p, Color color, const Texture* texture,
+                                                    const Rect& uv) {
   Quad q;
   q.corners = {Vector2{p.xMin(), p.yMin()}, Vector2{p.xMin(), p.yMax()}, Vector2{p.xMax(), p.yMax()},
                Vector2{p.xMax(), p.yMin()}};
@@ -29,7 +30,8 @@ std::vector<const CanvasDrawList::Canvas*> CanvasDrawList::Ordered() const {
   std::vector<const Canvas*> out;
   out.reserve(canvases_.size());
   for (const auto& c : canvases_) out.push_back(c.get());
-  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+  std::stable_sort(out.begin(), out.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
   return out;
 }
 

@@ -24,18 +24,18 @@ namespace engine {
 class CanvasDrawList : public WorldSystem {
  public:
   struct Quad {
-    std::array<Vector2, 4> corners;   ///< pixels: bottom-left, top-left, top-right, bottom-right
+    std::array<Vector2, 4> corners;  ///< pixels: bottom-left, top-left, top-right, bottom-right
     std::array<Vector2, 4> uvs{Vector2{0, 0}, Vector2{0, 1}, Vector2{1, 1}, Vector2{1, 0}};
     Color color = Color::white();
-    const Texture* texture = nullptr; ///< nullptr: white; must stay alive until the frame is drawn
+    const Texture* texture = nullptr;  ///< nullptr: white; must stay alive until the frame is drawn
     // Axis-aligned quad from a pixel rectangle and a uv rectangle.
     static Quad FromRect(const Rect& pixels, Color color = Color::white(), const Texture* texture = nullptr,
                          const Rect& uv = Rect{0, 0, 1, 1});
   };
   struct Canvas {
     std::string name;
-    int sortOrder = 0;                ///< higher draws later (on top)
-    std::vector<Quad> quads;          ///< drawn in order
+    int sortOrder = 0;        ///< higher draws later (on top)
+    std::vector<Quad> quads;  ///< drawn in order
     // Pixels outside this rectangle are not drawn when `clip` is set (scroll views' masks use their own).
     bool clip = false;
     Rect clipRect;

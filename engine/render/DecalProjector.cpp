@@ -20,7 +20,8 @@ Bounds DecalProjector::worldBounds() const {
   if (scaleMode == ScaleMode::ScaleInvariant) {
     // The box ignores the hierarchy's scale: divide it back out of the matrix columns.
     const Vector3 ls = transform().lossyScale();
-    s = {ls.x != 0 ? s.x / std::fabs(ls.x) : s.x, ls.y != 0 ? s.y / std::fabs(ls.y) : s.y, ls.z != 0 ? s.z / std::fabs(ls.z) : s.z};
+    s = {ls.x != 0 ? s.x / std::fabs(ls.x) : s.x, ls.y != 0 ? s.y / std::fabs(ls.y) : s.y,
+         ls.z != 0 ? s.z / std::fabs(ls.z) : s.z};
   }
   const Vector3 c = m.MultiplyPoint3x4(pivot);
   Vector3 e;

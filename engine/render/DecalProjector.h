@@ -19,11 +19,11 @@ class DecalProjector : public Component {
   enum class ScaleMode { ScaleInvariant, InheritFromHierarchy };
 
   std::shared_ptr<Material> material;
-  Vector3 size = Vector3::one();        ///< box width, height and projection depth in metres
-  Vector3 pivot{0, 0, 0.5f};            ///< box centre relative to the object, metres
-  float drawDistance = 1000;            ///< metres from the camera beyond which it is not drawn
-  float fadeScale = 0.9f;               ///< 0..1 of drawDistance where fading starts
-  float fadeFactor = 1;                 ///< 0..1 opacity
+  Vector3 size = Vector3::one();  ///< box width, height and projection depth in metres
+  Vector3 pivot{0, 0, 0.5f};      ///< box centre relative to the object, metres
+  float drawDistance = 1000;      ///< metres from the camera beyond which it is not drawn
+  float fadeScale = 0.9f;         ///< 0..1 of drawDistance where fading starts
+  float fadeFactor = 1;           ///< 0..1 opacity
   ScaleMode scaleMode = ScaleMode::ScaleInvariant;
   CD_FIELDS(material, size, pivot, drawDistance, fadeScale, fadeFactor, scaleMode)
 

@@ -103,7 +103,8 @@ bool Font::Bake(std::vector<uint8_t> ttf, float pixelHeight) {
   for (int y = 0; y < atlasSide; ++y)
     for (int x = 0; x < atlasSide; ++x) {
       const size_t src = static_cast<size_t>(y) * static_cast<size_t>(atlasSide) + static_cast<size_t>(x);
-      const size_t dst = (static_cast<size_t>(atlasSide - 1 - y) * static_cast<size_t>(atlasSide) + static_cast<size_t>(x)) * 4;
+      const size_t dst =
+          (static_cast<size_t>(atlasSide - 1 - y) * static_cast<size_t>(atlasSide) + static_cast<size_t>(x)) * 4;
       px[dst + 3] = alpha[src];
     }
   tex->Apply();

@@ -20,9 +20,9 @@ class Font : public Asset {
 
   // Metrics in pixels at the baked size; scale by (fontSize / bakedSize()).
   struct Glyph {
-    Rect uv;          ///< atlas rectangle in 0..1, origin bottom-left
-    Vector2 offset;   ///< from the pen on the baseline to the quad's bottom-left, y up
-    Vector2 size;     ///< quad size
+    Rect uv;         ///< atlas rectangle in 0..1, origin bottom-left
+    Vector2 offset;  ///< from the pen on the baseline to the quad's bottom-left, y up
+    Vector2 size;    ///< quad size
     float advance = 0;
   };
 

@@ -143,7 +143,8 @@ void AddText(FrameBuilder::Frame& f, const TextMesh& tm, Vector3 camPos) {
   std::vector<std::u32string> lines(1);
   for (char32_t c : text) {
     if (c == U'\n') lines.emplace_back();
-    else lines.back().push_back(c);
+    else
+      lines.back().push_back(c);
   }
   const float s = size / font->bakedSize();
   const float lineH = font->lineHeight(size) * tm.lineSpacing;
@@ -166,9 +167,9 @@ void AddText(FrameBuilder::Frame& f, const TextMesh& tm, Vector3 camPos) {
   batch.distance = Vector3::Distance(tr.position(), camPos);
   const Matrix4x4& m = tr.localToWorldMatrix();
   for (size_t li = 0; li < lines.size(); ++li) {
-    const float align = tm.alignment == TextMesh::Alignment::Left ? 0
+    const float align = tm.alignment == TextMesh::Alignment::Left     ? 0
                         : tm.alignment == TextMesh::Alignment::Center ? (widest - widths[li]) * 0.5f
-                                                                     : widest - widths[li];
+                                                                      : widest - widths[li];
     float pen = ox + align;
     const float baseline = top - font->ascent(size) - lineH * static_cast<float>(li);
     for (char32_t c : lines[li]) {
@@ -263,7 +264,8 @@ void FrameBuilder::Build(World& world, const Camera& camera, Frame& f) {
     f.decals.push_back({d->material.get(), box, opacity});
   }
 
-  std::sort(f.opaque.begin(), f.opaque.end(), [](const MeshItem& a, const MeshItem& b) { return a.sortKey < b.sortKey; });
+  std::sort(f.opaque.begin(), f.opaque.end(),
+            [](const MeshItem& a, const MeshItem& b) { return a.sortKey < b.sortKey; });
   std::stable_sort(f.blended.begin(), f.blended.end(),
                    [](const BlendedItem& a, const BlendedItem& b) { return a.distance > b.distance; });
 
@@ -310,7 +312,8 @@ void FrameBuilder::Build(World& world, const Camera& camera, Frame& f) {
     fi.texture = flare ? flare->texture.get() : nullptr;
     f.flares.push_back(fi);
   };
-  for (LensFlare* lf : EnabledList<LensFlare>::In(world)) addFlare(lf->transform(), lf->brightness, lf->color, lf->flare.get());
+  for (LensFlare* lf : EnabledList<LensFlare>::In(world))
+    addFlare(lf->transform(), lf->brightness, lf->color, lf->flare.get());
   for (LensFlareComponent* lf : EnabledList<LensFlareComponent>::In(world)) {
     Color c = lf->tint;
     if (const Light* l = lf->GetComponent<Light>()) c = c * l->color;

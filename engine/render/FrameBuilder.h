@@ -25,11 +25,11 @@ class FrameBuilder {
     int submesh = 0;
     const Material* material = nullptr;
     Matrix4x4 model;
-    float distance = 0;           ///< camera to bounds centre, metres
+    float distance = 0;  ///< camera to bounds centre, metres
     uint64_t sortKey = 0;
   };
   struct QuadVertex {
-    Vector3 position;             ///< world space
+    Vector3 position;  ///< world space
     Vector2 uv;
     Color color;
   };
@@ -43,14 +43,14 @@ class FrameBuilder {
   };
   struct DecalItem {
     const Material* material = nullptr;
-    Matrix4x4 boxToWorld;         ///< unit cube (-0.5..0.5) to world
+    Matrix4x4 boxToWorld;  ///< unit cube (-0.5..0.5) to world
     float opacity = 1;
   };
   struct LightItem {
     bool directional = false;
-    Vector3 position;             ///< point lights
-    Vector3 direction;            ///< directional: the way the light travels
-    Color color;                  ///< colour × intensity
+    Vector3 position;   ///< point lights
+    Vector3 direction;  ///< directional: the way the light travels
+    Color color;        ///< colour × intensity
     float range = 10;
   };
   // Blended draws in back-to-front order: a mesh item or a quad batch.
@@ -61,9 +61,9 @@ class FrameBuilder {
   };
   // A glow drawn additively over the view at a light's screen position.
   struct FlareItem {
-    Vector3 viewport;             ///< x, y in 0..1, z distance in front
-    float size = 0.1f;            ///< fraction of the view height
-    Color color;                  ///< premultiplied by brightness
+    Vector3 viewport;   ///< x, y in 0..1, z distance in front
+    float size = 0.1f;  ///< fraction of the view height
+    Color color;        ///< premultiplied by brightness
     const Texture* texture = nullptr;
   };
   struct Frame {

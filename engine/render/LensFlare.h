@@ -18,8 +18,8 @@ class LensFlare : public Component {
 
   float brightness = 1;
   Color color = Color::white();
-  float fadeSpeed = 3;             ///< how fast it fades when hidden
-  std::shared_ptr<Flare> flare;    ///< nullptr: a soft round spot
+  float fadeSpeed = 3;           ///< how fast it fades when hidden
+  std::shared_ptr<Flare> flare;  ///< nullptr: a soft round spot
   CD_FIELDS(brightness, color, fadeSpeed)
 };
 

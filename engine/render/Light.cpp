@@ -9,7 +9,6 @@ namespace engine {
 
 CD_REGISTER(engine::Light)
 
-
 Light::Light() { SetReceivesUpdates(false); }
 Light::~Light() { Unregister(); }
 

@@ -23,13 +23,13 @@ class Light : public Component {
   Type type = Type::Point;
   float intensity = 1;
   Color color = Color::white();
-  float range = 10;                ///< metres, point and spot lights
-  float spotAngle = 30;            ///< full cone angle, degrees
+  float range = 10;      ///< metres, point and spot lights
+  float spotAngle = 30;  ///< full cone angle, degrees
   RenderMode renderMode = RenderMode::Auto;
   Shadows shadows = Shadows::None;
   float shadowStrength = 1;
   LayerMask cullingMask = LayerMask::Everything();  ///< layers it lights
-  std::shared_ptr<Flare> flare;    ///< drawn at the light when set
+  std::shared_ptr<Flare> flare;                     ///< drawn at the light when set
   void VisitFields(FieldVisitor& v) override;
 
   // Enabled, active lights of the current world.

@@ -3,9 +3,9 @@
 // and keywords. Renderers hand out per-renderer copies ("instances") so a change touches one object only.
 #include <map>
 #include <memory>
-#include <vector>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Assets.h"
 #include "engine/math/Color.h"
@@ -26,13 +26,13 @@ class Material : public Asset {
   explicit Material(std::string shaderName) : shader(std::move(shaderName)) {}
 
   // Designer fields (material files under assets/materials/<name>.json).
-  std::string shader = "Standard";      ///< "Standard" (lit), "Unlit", "Transparent", "Particles", "Decal"...
+  std::string shader = "Standard";  ///< "Standard" (lit), "Unlit", "Transparent", "Particles", "Decal"...
   int renderQueue = kGeometryQueue;
   std::map<std::string, Color> colors;
   std::map<std::string, float> floats;
   std::map<std::string, Vector4> vectors;
   std::map<std::string, std::string> textureNames;  ///< property -> texture asset name, loaded on first use
-  std::vector<std::string> keywords;  ///< enabled keywords, no duplicates
+  std::vector<std::string> keywords;                ///< enabled keywords, no duplicates
   CD_FIELDS(shader, renderQueue, colors, floats, vectors, textureNames, keywords)
 
   // A copy of every property under the name "<name> (Instance)".

@@ -36,7 +36,7 @@ class Mesh : public Asset {
   // Index lists, three per triangle. Lists with a length not a multiple of three or indices outside the
   // vertex range are refused with a log line (the mesh keeps its old list). Setting triangles recomputes
   // the bounds.
-  std::vector<int> triangles() const;  // every submesh, in order
+  std::vector<int> triangles() const;                       // every submesh, in order
   const std::vector<int>& GetTriangles(int submesh) const;  // empty list for an unknown submesh
   bool SetTriangles(std::vector<int> indices, int submesh = 0);
   int subMeshCount() const { return static_cast<int>(subMeshes_.size()); }

@@ -43,8 +43,8 @@ struct Builder {
 
 std::shared_ptr<Mesh> MeshBuilder::MakeBox(Vector3 size) {
   Builder b;
-  const Vector3 normals[6] = {Vector3::back(), Vector3::forward(), Vector3::left(),
-                              Vector3::right(), Vector3::up(),     Vector3::down()};
+  const Vector3 normals[6] = {Vector3::back(),  Vector3::forward(), Vector3::left(),
+                              Vector3::right(), Vector3::up(),      Vector3::down()};
   for (const Vector3& nrm : normals) {
     const Vector3 up = std::fabs(nrm.y) > 0.5f ? Vector3::forward() : Vector3::up();
     const Vector3 right = Vector3::Cross(up, -nrm);
@@ -84,7 +84,8 @@ std::shared_ptr<Mesh> MeshBuilder::MakeCylinder(float radius, float height, int 
     const int first = static_cast<int>(b.v.size());
     for (int s = 0; s < segments; ++s) {
       const float a = 2.0f * Mathf::PI * static_cast<float>(s) / static_cast<float>(segments);
-      b.Add({std::cos(a) * radius, y, std::sin(a) * radius}, nrm, {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
+      b.Add({std::cos(a) * radius, y, std::sin(a) * radius}, nrm,
+            {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
     }
     for (int s = 0; s < segments; ++s) b.Tri(centre, first + s, first + (s + 1) % segments, nrm);
   }
@@ -118,7 +119,9 @@ std::shared_ptr<Mesh> MeshBuilder::MakeSphere(float radius, int segments, int ri
     for (int s = 0; s <= segments; ++s) {
       const float phi = 2.0f * Mathf::PI * static_cast<float>(s) / static_cast<float>(segments);
       const Vector3 d{std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi)};
-      b.Add(d * radius, d, {static_cast<float>(s) / static_cast<float>(segments), 1.0f - static_cast<float>(r) / static_cast<float>(rings)});
+      b.Add(d * radius, d,
+            {static_cast<float>(s) / static_cast<float>(segments),
+             1.0f - static_cast<float>(r) / static_cast<float>(rings)});
     }
   }
   const int row = segments + 1;
@@ -181,7 +184,8 @@ std::shared_ptr<Mesh> MeshBuilder::FromObjFile(const std::string& path) {
   };
   auto finite = [](const std::vector<tinyobj::real_t>& a, int index, int stride) {
     for (int k = 0; k < stride; ++k)
-      if (!std::isfinite(a[static_cast<size_t>(index) * static_cast<size_t>(stride) + static_cast<size_t>(k)])) return false;
+      if (!std::isfinite(a[static_cast<size_t>(index) * static_cast<size_t>(stride) + static_cast<size_t>(k)]))
+        return false;
     return true;
   };
   size_t corners = 0;
@@ -196,7 +200,8 @@ std::shared_ptr<Mesh> MeshBuilder::FromObjFile(const std::string& path) {
       if (ix.normal_index >= 0 && !inRange(ix.normal_index, nrm.size(), 3))
         return refuse(fmt::format("face {} uses normal {} of {}", face, ix.normal_index + 1, nrm.size() / 3));
       if (ix.texcoord_index >= 0 && !inRange(ix.texcoord_index, tex.size(), 2))
-        return refuse(fmt::format("face {} uses texture coordinate {} of {}", face, ix.texcoord_index + 1, tex.size() / 2));
+        return refuse(
+            fmt::format("face {} uses texture coordinate {} of {}", face, ix.texcoord_index + 1, tex.size() / 2));
       if (!finite(pos, ix.vertex_index, 3))
         return refuse(fmt::format("vertex {} has a position that is not a finite number", ix.vertex_index + 1));
       if (ix.normal_index >= 0 && !finite(nrm, ix.normal_index, 3))
@@ -226,7 +231,9 @@ std::shared_ptr<Mesh> MeshBuilder::FromObjFile(const std::string& path) {
       for (size_t k = 0; k < 3; ++k) {
         const auto& ix = idx[f + k];
         v.push_back({at(pos, ix.vertex_index, 0, 3), at(pos, ix.vertex_index, 1, 3), -at(pos, ix.vertex_index, 2, 3)});
-        if (allNormals) n.push_back({at(nrm, ix.normal_index, 0, 3), at(nrm, ix.normal_index, 1, 3), -at(nrm, ix.normal_index, 2, 3)});
+        if (allNormals)
+          n.push_back(
+              {at(nrm, ix.normal_index, 0, 3), at(nrm, ix.normal_index, 1, 3), -at(nrm, ix.normal_index, 2, 3)});
         if (allUvs) uv.push_back({at(tex, ix.texcoord_index, 0, 2), at(tex, ix.texcoord_index, 1, 2)});
       }
       tris.insert(tris.end(), {base, base + 2, base + 1});
@@ -238,7 +245,8 @@ std::shared_ptr<Mesh> MeshBuilder::FromObjFile(const std::string& path) {
   m->SetTriangles(std::move(tris));
   // Normals for some corners only would leave the rest black; they are all worked out instead.
   if (allNormals) m->SetNormals(std::move(n));
-  else m->RecalculateNormals();
+  else
+    m->RecalculateNormals();
   return m;
 }
 

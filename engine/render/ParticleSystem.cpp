@@ -11,13 +11,15 @@ namespace engine {
 CD_REGISTER(engine::ParticleSystem)
 
 namespace {
-constexpr float kGravity = 9.81f;           // m/s², down
-constexpr int kMaxEmitPerStep = 100000;     // guards against absurd rates or huge steps
+constexpr float kGravity = 9.81f;        // m/s², down
+constexpr int kMaxEmitPerStep = 100000;  // guards against absurd rates or huge steps
 }  // namespace
 
 ParticleSystem::ParticleSystem() : rng_(static_cast<unsigned>(instanceId() * 2654435761u + 1u)) {}
 
-float ParticleSystem::Rand01() { return static_cast<float>(rng_() - rng_.min()) / static_cast<float>(rng_.max() - rng_.min()); }
+float ParticleSystem::Rand01() {
+  return static_cast<float>(rng_() - rng_.min()) / static_cast<float>(rng_.max() - rng_.min());
+}
 
 void ParticleSystem::Awake() {}
 
@@ -89,8 +91,7 @@ void ParticleSystem::SpawnOne() {
       case ShapeType::Box:
         pos = Vector3::Scale(Vector3{Rand01() - 0.5f, Rand01() - 0.5f, Rand01() - 0.5f}, shape.boxSize);
         break;
-      case ShapeType::Point:
-        break;
+      case ShapeType::Point: break;
     }
   }
   Particle p;
@@ -126,8 +127,9 @@ void ParticleSystem::Simulate(float seconds) {
     p.velocity += gLocal * dt;
     p.position += p.velocity * dt;
   }
-  particles_.erase(std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.remaining <= 0; }),
-                   particles_.end());
+  particles_.erase(
+      std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.remaining <= 0; }),
+      particles_.end());
 
   if (!playing_) return;
   float left = dt;
@@ -153,7 +155,8 @@ void ParticleSystem::Simulate(float seconds) {
     // Rate over distance: the emitter's movement since the last step.
     if (owner()) {
       const Vector3 here = transform().position();
-      if (hasLastPosition_) distanceCarry_ += std::max(0.0f, emission.rateOverDistance) * Vector3::Distance(here, lastPosition_);
+      if (hasLastPosition_)
+        distanceCarry_ += std::max(0.0f, emission.rateOverDistance) * Vector3::Distance(here, lastPosition_);
       lastPosition_ = here;
       hasLastPosition_ = true;
     }

@@ -20,15 +20,15 @@ class ParticleSystem : public Component {
   enum class ShapeType { Cone, Sphere, Hemisphere, Box, Point };
 
   struct MainModule {
-    float duration = 5;               ///< seconds of one cycle
+    float duration = 5;  ///< seconds of one cycle
     bool loop = true;
-    float startDelay = 0;             ///< seconds before the first emission after Play
-    float startLifetime = 5;          ///< seconds
-    float startSpeed = 5;             ///< m/s along the shape's direction
-    float startSize = 1;              ///< metres
-    float startRotation = 0;          ///< degrees about the view axis
+    float startDelay = 0;     ///< seconds before the first emission after Play
+    float startLifetime = 5;  ///< seconds
+    float startSpeed = 5;     ///< m/s along the shape's direction
+    float startSize = 1;      ///< metres
+    float startRotation = 0;  ///< degrees about the view axis
     Color startColor = Color::white();
-    float gravityModifier = 0;        ///< multiple of the world's gravity (9.81 m/s² down)
+    float gravityModifier = 0;  ///< multiple of the world's gravity (9.81 m/s² down)
     int maxParticles = 1000;
     SimulationSpace simulationSpace = SimulationSpace::Local;
     bool playOnAwake = true;
@@ -37,14 +37,14 @@ class ParticleSystem : public Component {
                     gravityModifier, maxParticles, simulationSpace, playOnAwake, simulationSpeed)
   };
   struct Burst {
-    float time = 0;   ///< seconds into the cycle
+    float time = 0;  ///< seconds into the cycle
     int count = 30;
     CD_PLAIN_FIELDS(time, count)
   };
   struct EmissionModule {
     bool enabled = true;
-    float rateOverTime = 10;          ///< particles per second
-    float rateOverDistance = 0;       ///< particles per metre the emitter moves
+    float rateOverTime = 10;     ///< particles per second
+    float rateOverDistance = 0;  ///< particles per metre the emitter moves
     std::vector<Burst> bursts;
     // The rate curves are constants here, so their multipliers are the rates themselves.
     float rateOverTimeMultiplier() const { return rateOverTime; }
@@ -56,19 +56,19 @@ class ParticleSystem : public Component {
   struct ShapeModule {
     bool enabled = true;
     ShapeType shapeType = ShapeType::Cone;
-    float angle = 25;                 ///< cone half-angle, degrees
-    float radius = 1;                 ///< metres
+    float angle = 25;  ///< cone half-angle, degrees
+    float radius = 1;  ///< metres
     Vector3 boxSize = Vector3::one();
     CD_PLAIN_FIELDS(enabled, shapeType, angle, radius, boxSize)
   };
   struct Particle {
-    Vector3 position;                 ///< in the simulation space
+    Vector3 position;  ///< in the simulation space
     Vector3 velocity;
     Color color;
     float size = 1;
     float rotation = 0;
-    float lifetime = 1;               ///< seconds at birth
-    float remaining = 1;              ///< seconds left
+    float lifetime = 1;   ///< seconds at birth
+    float remaining = 1;  ///< seconds left
   };
 
   MainModule main;
@@ -108,9 +108,9 @@ class ParticleSystem : public Component {
   std::vector<Particle> particles_;
   bool playing_ = false;
   bool paused_ = false;
-  float time_ = 0;           // within the cycle
+  float time_ = 0;  // within the cycle
   float delayLeft_ = 0;
-  float emitCarry_ = 0;      // fractional particles owed by the rate over time
+  float emitCarry_ = 0;  // fractional particles owed by the rate over time
   float distanceCarry_ = 0;
   bool hasLastPosition_ = false;
   Vector3 lastPosition_;

@@ -6,7 +6,7 @@ namespace engine {
 namespace {
 std::vector<QualitySettings::Level> DefaultLevels() {
   return {
-      {"Very Low", 0, 15, 0, 0.3f, false}, {"Low", 0, 20, 0, 0.4f, false},  {"Medium", 1, 20, 0, 0.7f, false},
+      {"Very Low", 0, 15, 0, 0.3f, false}, {"Low", 0, 20, 0, 0.4f, false},      {"Medium", 1, 20, 0, 0.7f, false},
       {"High", 2, 40, 2, 1.0f, true},      {"Very High", 3, 70, 4, 1.5f, true}, {"Ultra", 4, 150, 4, 2.0f, true},
   };
 }
@@ -44,8 +44,8 @@ const QualitySettings::Level& QualitySettings::current() { return S().levels[sta
 
 void QualitySettings::SetQualityLevel(int level, bool applyExpensiveChanges) {
   if (level < 0 || level >= static_cast<int>(S().levels.size())) {
-    Log::Warning("Quality level {} does not exist (0..{}); it stays {}", level,
-                 static_cast<int>(S().levels.size()) - 1, S().current);
+    Log::Warning("Quality level {} does not exist (0..{}); it stays {}", level, static_cast<int>(S().levels.size()) - 1,
+                 S().current);
     return;
   }
   S().current = level;

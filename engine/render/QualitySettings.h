@@ -11,9 +11,9 @@ class QualitySettings {
  public:
   struct Level {
     std::string name;
-    int pixelLightCount = 4;        ///< lights drawn per pixel; the rest per vertex
-    float shadowDistance = 50;      ///< metres
-    int antiAliasing = 0;           ///< samples
+    int pixelLightCount = 4;    ///< lights drawn per pixel; the rest per vertex
+    float shadowDistance = 50;  ///< metres
+    int antiAliasing = 0;       ///< samples
     float lodBias = 1;
     bool softParticles = false;
   };

@@ -18,14 +18,23 @@ class TextMesh : public Component {
   void OnEnable() override;
   void OnDisable() override;
 
-  enum class Anchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
-                      LowerLeft, LowerCenter, LowerRight };
+  enum class Anchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+  };
   enum class Alignment { Left, Center, Right };
 
   std::string text;
-  std::shared_ptr<Font> font;       ///< nullptr: the default font
-  int fontSize = 0;                 ///< pixels of the glyphs; 0: the font's baked size
-  float characterSize = 1;          ///< world units per 10 pixels of glyph
+  std::shared_ptr<Font> font;  ///< nullptr: the default font
+  int fontSize = 0;            ///< pixels of the glyphs; 0: the font's baked size
+  float characterSize = 1;     ///< world units per 10 pixels of glyph
   float lineSpacing = 1;
   Anchor anchor = Anchor::UpperLeft;
   Alignment alignment = Alignment::Left;

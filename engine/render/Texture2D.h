@@ -24,8 +24,8 @@ class Texture2D : public Texture {
   const std::vector<uint8_t>& pixels() const { return pixels_; }
   std::span<uint8_t> MutablePixels() { return pixels_; }
   void Resize(int width, int height, Color fill = Color::clear());
-  Color GetPixel(int x, int y) const;        // clamped to the edges; clear for an empty texture
-  void SetPixel(int x, int y, Color c);      // outside the image: ignored
+  Color GetPixel(int x, int y) const;    // clamped to the edges; clear for an empty texture
+  void SetPixel(int x, int y, Color c);  // outside the image: ignored
   void Fill(Color c);
   // Marks the pixels changed after writes through MutablePixels/SetPixel.
   void Apply() { Touch(); }

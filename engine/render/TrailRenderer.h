@@ -12,14 +12,14 @@ class TrailRenderer : public Renderer {
   CD_COMPONENT(TrailRenderer, Renderer)
   TrailRenderer() { SetReceivesUpdates(true); }
 
-  float time = 5;                   ///< seconds a point lives
-  float startWidth = 1;             ///< metres at the newest point
-  float endWidth = 0;               ///< metres at the oldest point
+  float time = 5;        ///< seconds a point lives
+  float startWidth = 1;  ///< metres at the newest point
+  float endWidth = 0;    ///< metres at the oldest point
   Color startColor = Color::white();
   Color endColor = Color{1, 1, 1, 0};
-  float minVertexDistance = 0.1f;   ///< metres the object moves before a new point is added
+  float minVertexDistance = 0.1f;  ///< metres the object moves before a new point is added
   bool emitting = true;
-  bool autodestruct = false;        ///< destroy the object once no point is left and it stopped
+  bool autodestruct = false;  ///< destroy the object once no point is left and it stopped
   CD_FIELDS(time, startWidth, endWidth, startColor, endColor, minVertexDistance, emitting, autodestruct)
 
   struct Point {

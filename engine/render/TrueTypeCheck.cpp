@@ -45,9 +45,7 @@ class Checker {
     return false;
   }
 
-  bool CheckAll() {
-    return Directory() && Metrics() && CharacterMap() && Locations() && Glyphs() && Composites();
-  }
+  bool CheckAll() { return Directory() && Metrics() && CharacterMap() && Locations() && Glyphs() && Composites(); }
 
   bool Directory() {
     if (!Has(0, 12)) return Fail("the file is too short to hold a font");
@@ -70,12 +68,22 @@ class Checker {
       if (!Has(offset, length))
         return Fail(fmt::format("table '{}' ({} bytes at {}) lies past the end of the file", tag, length, offset));
       // The rasteriser takes the first entry of a tag.
-      for (auto& [name, t] : {std::pair{"cmap", &cmap_}, {"head", &head_}, {"hhea", &hhea_}, {"hmtx", &hmtx_},
-                              {"loca", &loca_}, {"glyf", &glyf_}, {"maxp", &maxp_}})
+      for (auto& [name, t] : {std::pair{"cmap", &cmap_},
+                              {"head", &head_},
+                              {"hhea", &hhea_},
+                              {"hmtx", &hmtx_},
+                              {"loca", &loca_},
+                              {"glyf", &glyf_},
+                              {"maxp", &maxp_}})
         if (tag == name && !t->found) *t = {offset, length, true};
     }
-    for (auto& [name, t] : {std::pair{"cmap", &cmap_}, {"head", &head_}, {"hhea", &hhea_}, {"hmtx", &hmtx_},
-                            {"loca", &loca_}, {"glyf", &glyf_}, {"maxp", &maxp_}})
+    for (auto& [name, t] : {std::pair{"cmap", &cmap_},
+                            {"head", &head_},
+                            {"hhea", &hhea_},
+                            {"hmtx", &hmtx_},
+                            {"loca", &loca_},
+                            {"glyf", &glyf_},
+                            {"maxp", &maxp_}})
       if (!t->found) return Fail(fmt::format("it has no '{}' table", name));
     return true;
   }
@@ -83,7 +91,8 @@ class Checker {
   bool Metrics() {
     if (head_.length < 54) return Fail("the 'head' table is too short");
     locFormat_ = S16(head_.offset + 50);
-    if (locFormat_ != 0 && locFormat_ != 1) return Fail(fmt::format("the glyph location format {} is unknown", locFormat_));
+    if (locFormat_ != 0 && locFormat_ != 1)
+      return Fail(fmt::format("the glyph location format {} is unknown", locFormat_));
     if (maxp_.length < 6) return Fail("the 'maxp' table is too short");
     numGlyphs_ = U16(maxp_.offset + 4);
     if (numGlyphs_ < 1) return Fail("it has no glyphs");
@@ -122,17 +131,16 @@ class Checker {
         if (U16(sub + 2) < 6 || !Has(sub, U16(sub + 2))) return Fail("the character map (format 0) is cut off");
         return true;
       case 6:
-        if (!Has(sub, 10) || !Has(sub + 10, 2ull * U16(sub + 8))) return Fail("the character map (format 6) is cut off");
+        if (!Has(sub, 10) || !Has(sub + 10, 2ull * U16(sub + 8)))
+          return Fail("the character map (format 6) is cut off");
         return true;
       case 12:
       case 13:
         if (!Has(sub, 16) || !Has(sub + 16, 12ull * U32(sub + 12)))
           return Fail(fmt::format("the character map (format {}) is cut off", format));
         return true;
-      case 4:
-        return Format4(sub);
-      default:
-        return Fail(fmt::format("the character map format {} is not supported", format));
+      case 4: return Format4(sub);
+      default: return Fail(fmt::format("the character map format {} is not supported", format));
     }
   }
 
@@ -164,8 +172,10 @@ class Checker {
       const uint64_t at = loca_.offset + i * size;
       starts_[i] = locFormat_ == 0 ? 2ull * U16(at) : U32(at);
       if (starts_[i] > glyf_.length)
-        return Fail(fmt::format("glyph {}'s location {} lies past the 'glyf' table ({} bytes)", i, starts_[i], glyf_.length));
-      if (i > 0 && starts_[i] < starts_[i - 1]) return Fail(fmt::format("glyph {} starts before the glyph ahead of it", i));
+        return Fail(
+            fmt::format("glyph {}'s location {} lies past the 'glyf' table ({} bytes)", i, starts_[i], glyf_.length));
+      if (i > 0 && starts_[i] < starts_[i - 1])
+        return Fail(fmt::format("glyph {} starts before the glyph ahead of it", i));
     }
     return true;
   }
@@ -179,7 +189,8 @@ class Checker {
       Glyph& out = glyphs_[static_cast<size_t>(i)];
       if (end - g < 10) return Fail(fmt::format("glyph {} is shorter than its header", i));
       // Bitmap sizes come from the box; an inverted one would make a negative size.
-      if (S16(g + 2) > S16(g + 6) || S16(g + 4) > S16(g + 8)) return Fail(fmt::format("glyph {} has an inverted box", i));
+      if (S16(g + 2) > S16(g + 6) || S16(g + 4) > S16(g + 8))
+        return Fail(fmt::format("glyph {} has an inverted box", i));
       const int contours = S16(g);
       if (contours > 0 && !Simple(i, g, end, contours)) return false;
       if (contours < 0 && !Composite(i, g, end, out)) return false;

@@ -11,9 +11,9 @@ class TrueTypeCheck {
  public:
   struct Result {
     bool ok = false;
-    std::string reason;   ///< what is wrong, when not ok
-    int fontOffset = 0;   ///< where the (first) font starts: 0, or its place in a collection
-    int glyphCount = 0;   ///< glyph indices from 0 to glyphCount - 1 are valid
+    std::string reason;  ///< what is wrong, when not ok
+    int fontOffset = 0;  ///< where the (first) font starts: 0, or its place in a collection
+    int glyphCount = 0;  ///< glyph indices from 0 to glyphCount - 1 are valid
   };
   // Checks the table directory; the head, hhea, maxp, hmtx, cmap, loca and glyf tables the rasteriser
   // reads; every loca entry against glyf; and each glyph's contours, points and components against its

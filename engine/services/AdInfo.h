@@ -11,7 +11,7 @@ struct AdInfo {
   std::string networkName;  ///< the network that served the advert
   std::string placement;    ///< as passed to Show; empty when none was given
   Format format = Format::Interstitial;
-  double revenue = 0;       ///< US dollars for this impression; 0 or less when the network reported none
+  double revenue = 0;  ///< US dollars for this impression; 0 or less when the network reported none
 
   static const char* FormatName(Format format);
 };

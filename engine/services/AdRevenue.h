@@ -5,10 +5,10 @@
 namespace engine {
 
 struct AdRevenue {
-  std::string source;          ///< the mediation network's name as the attribution service knows it
+  std::string source;  ///< the mediation network's name as the attribution service knows it
   std::string currency = "USD";
-  double amount = 0;           ///< in `currency`
-  std::string networkName;     ///< the network that served the advert
+  double amount = 0;        ///< in `currency`
+  std::string networkName;  ///< the network that served the advert
   std::string adUnitId;
   std::string placement;
   std::string format;

@@ -1,5 +1,5 @@
-#include "engine/core/JsonParse.h"
 #include "engine/services/AnalyticsLog.h"
+#include "engine/core/JsonParse.h"
 
 #include <chrono>
 #include <ctime>

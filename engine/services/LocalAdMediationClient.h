@@ -18,17 +18,17 @@ class LocalAdMediationClient final : public AdMediationClient {
   enum class LoadOutcome { Fill, NoFill, Fail };
 
   struct Config {
-    double initDelaySeconds = 0.5;      ///< s from Initialize to the initialised notification
-    double loadDelaySeconds = 2.0;      ///< s from a load request to its result
-    double showSeconds = 5.0;           ///< s an advert plays before it closes by itself (and a rewarded one pays)
-    double rewardedRevenue = 0.012;     ///< US dollars per impression
-    double interstitialRevenue = 0.004; ///< US dollars per impression
-    double bannerRevenue = 0.0004;      ///< US dollars per impression
+    double initDelaySeconds = 0.5;       ///< s from Initialize to the initialised notification
+    double loadDelaySeconds = 2.0;       ///< s from a load request to its result
+    double showSeconds = 5.0;            ///< s an advert plays before it closes by itself (and a rewarded one pays)
+    double rewardedRevenue = 0.012;      ///< US dollars per impression
+    double interstitialRevenue = 0.004;  ///< US dollars per impression
+    double bannerRevenue = 0.0004;       ///< US dollars per impression
     std::string networkName = "LocalNetwork";
     LoadOutcome rewardedOutcome = LoadOutcome::Fill;
     LoadOutcome interstitialOutcome = LoadOutcome::Fill;
     LoadOutcome bannerOutcome = LoadOutcome::Fill;
-    bool failDisplay = false;           ///< every show fails to reach the screen
+    bool failDisplay = false;  ///< every show fails to reach the screen
   };
 
   // Opens (true) or closes (false) the full-screen panel of an advert; called from Poll on the main thread,

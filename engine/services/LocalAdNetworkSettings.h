@@ -12,12 +12,12 @@ class LocalAdNetworkSettings : public Asset {
   CD_TYPE(LocalAdNetworkSettings, Asset)
   using LoadOutcome = LocalAdMediationClient::LoadOutcome;
 
-  double initDelaySeconds = 0.5;      ///< s from initialisation to the initialised notification
-  double loadDelaySeconds = 2.0;      ///< s from a load request to its result
-  double showSeconds = 5.0;           ///< s an advert stays on screen
-  double rewardedRevenue = 0.012;     ///< US dollars per impression
-  double interstitialRevenue = 0.004; ///< US dollars per impression
-  double bannerRevenue = 0.0004;      ///< US dollars per impression
+  double initDelaySeconds = 0.5;       ///< s from initialisation to the initialised notification
+  double loadDelaySeconds = 2.0;       ///< s from a load request to its result
+  double showSeconds = 5.0;            ///< s an advert stays on screen
+  double rewardedRevenue = 0.012;      ///< US dollars per impression
+  double interstitialRevenue = 0.004;  ///< US dollars per impression
+  double bannerRevenue = 0.0004;       ///< US dollars per impression
   std::string networkName = "LocalNetwork";
   LoadOutcome rewardedOutcome = LoadOutcome::Fill;
   LoadOutcome interstitialOutcome = LoadOutcome::Fill;

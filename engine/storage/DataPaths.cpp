@@ -83,8 +83,7 @@ std::filesystem::path DataPaths::PersistentDataPath() {
 
 void DataPaths::SetPersistentDataPath(const std::filesystem::path& path) {
   std::lock_guard lock(OverrideMutex());
-  if (path.empty())
-    Override().reset();
+  if (path.empty()) Override().reset();
   else
     Override() = path;
 }

@@ -125,8 +125,8 @@ void KeyValueStore::SetAsideLocked(std::string_view reason) {
   std::error_code ec;
   std::filesystem::rename(file_, aside, ec);
   if (ec) {
-    Log::Error("Preferences file {} is damaged ({}) and could not be set aside: {}; starting empty",
-               file_.string(), reason, ec.message());
+    Log::Error("Preferences file {} is damaged ({}) and could not be set aside: {}; starting empty", file_.string(),
+               reason, ec.message());
     return;
   }
   Log::Warning("Preferences file {} is damaged ({}); moved it to {} and starting empty", file_.string(), reason,
@@ -265,9 +265,7 @@ void KeyValueStore::SetFloat(std::string_view key, float value) {
   }
   Set(key, value);
 }
-float KeyValueStore::GetFloat(std::string_view key, float defaultValue) const {
-  return Get<float>(key, defaultValue);
-}
+float KeyValueStore::GetFloat(std::string_view key, float defaultValue) const { return Get<float>(key, defaultValue); }
 
 void KeyValueStore::SetString(std::string_view key, std::string_view value) {
   if (!IsValidUtf8(value)) {

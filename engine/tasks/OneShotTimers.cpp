@@ -99,8 +99,8 @@ std::size_t OneShotTimers::Poll() {
   const TimerId limit = nextId_;
   std::size_t fired = 0;
   while (!stopping_) {
-    auto it = std::find_if(pending_.begin(), pending_.end(),
-                           [&](const auto& entry) { return entry.first.second < limit; });
+    auto it =
+        std::find_if(pending_.begin(), pending_.end(), [&](const auto& entry) { return entry.first.second < limit; });
     if (it == pending_.end() || it->first.first > now) break;
     std::function<void()> action = std::move(it->second);
     dueById_.erase(it->first.second);

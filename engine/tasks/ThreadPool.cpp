@@ -15,8 +15,7 @@ int ThreadPool::DefaultWorkerCount() {
   return std::max(1, cores - 1);
 }
 
-ThreadPool::ThreadPool(int workerCount)
-    : workerCount_(workerCount > 0 ? workerCount : DefaultWorkerCount()) {
+ThreadPool::ThreadPool(int workerCount) : workerCount_(workerCount > 0 ? workerCount : DefaultWorkerCount()) {
   const int count = workerCount_;
   // Logging first also makes the log outlive a pool held in a function-local static.
   Log::Debug("Thread pool starting {} workers", count);

@@ -20,11 +20,11 @@ class Canvas final : public Component {
   enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 
   RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
-  int sortingOrder = 0;                       ///< higher draws later and is hit first
+  int sortingOrder = 0;  ///< higher draws later and is hit first
   ScaleMode uiScaleMode = ScaleMode::ConstantPixelSize;
-  float scaleFactor = 1;                      ///< ConstantPixelSize: pixels per UI unit
-  Vector2 referenceResolution{800, 600};      ///< ScaleWithScreenSize: the layout's design size (UI units)
-  float matchWidthOrHeight = 0;               ///< ScaleWithScreenSize: 0 follows width, 1 height
+  float scaleFactor = 1;                  ///< ConstantPixelSize: pixels per UI unit
+  Vector2 referenceResolution{800, 600};  ///< ScaleWithScreenSize: the layout's design size (UI units)
+  float matchWidthOrHeight = 0;           ///< ScaleWithScreenSize: 0 follows width, 1 height
   CD_FIELDS(renderMode, sortingOrder, uiScaleMode, scaleFactor, referenceResolution, matchWidthOrHeight)
 
   Canvas();
@@ -62,12 +62,12 @@ class Canvas final : public Component {
   friend class EventSystem;
   struct HitShape {
     Ref<Graphic> graphic;
-    int groupIndex = -1;        // into groups_: the innermost canvas group above it
-    uint64_t changeCount = 0;   // the transform's count when `corners` was computed
+    int groupIndex = -1;       // into groups_: the innermost canvas group above it
+    uint64_t changeCount = 0;  // the transform's count when `corners` was computed
     std::array<Vector2, 4> corners{};
     Rect bounds;
     bool axisAligned = true;
-    int clipIndex = -1;         // into masks_ and clips_
+    int clipIndex = -1;  // into masks_ and clips_
   };
   // Groups and masks are kept, not their values: alphas and mask rectangles are read when drawing.
   struct GroupLink {
@@ -89,12 +89,12 @@ class Canvas final : public Component {
   std::vector<GroupLink> groups_;
   std::vector<float> groupAlphas_;
   std::vector<MaskLink> masks_;
-  std::vector<Rect> clips_;     // screen rectangles of the masks, intersected down the tree
+  std::vector<Rect> clips_;  // screen rectangles of the masks, intersected down the tree
   uint64_t laidOutGeneration_ = 0;
   int laidOutWidth_ = 0, laidOutHeight_ = 0;
   bool laidOut_ = false;
   size_t lastQuadCount_ = 0;
-  LayoutInputs inputs_;         // what the last pass read
+  LayoutInputs inputs_;  // what the last pass read
   std::vector<float> seenInputs_;
   mutable std::vector<float> scratchInputs_;
 };

@@ -52,7 +52,8 @@ void Dropdown::SetValue(int v) { Set(v, true); }
 void Dropdown::SetValueWithoutNotify(int v) { Set(v, false); }
 
 void Dropdown::RefreshShownValue() {
-  const OptionData* data = value_ >= 0 && value_ < static_cast<int>(options.size()) ? &options[static_cast<size_t>(value_)] : nullptr;
+  const OptionData* data =
+      value_ >= 0 && value_ < static_cast<int>(options.size()) ? &options[static_cast<size_t>(value_)] : nullptr;
   if (Text* t = captionText.get()) t->text = data ? data->text : "";
   if (Image* i = captionImage.get()) {
     i->sprite = data ? data->image : nullptr;

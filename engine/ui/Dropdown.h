@@ -27,7 +27,7 @@ class Dropdown : public Selectable, public IPointerClickHandler {
   Ref<RectTransform> templateRect;  ///< hidden list template; holds one item with a Toggle
   Ref<Text> captionText;
   Ref<Image> captionImage;
-  Ref<Text> itemText;               ///< inside the template's item
+  Ref<Text> itemText;  ///< inside the template's item
   Ref<Image> itemImage;
   std::vector<OptionData> options;
   SceneEvent<int> onValueChanged;

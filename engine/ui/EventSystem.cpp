@@ -158,7 +158,8 @@ void EventSystem::ProcessEnterExit(PointerEventData& p, SceneObject* newEnter) {
       }
   for (SceneObject* t = old; t && t != common; t = t->parent()) {
     ExecuteEvents::Execute<IPointerExitHandler>(t, [&](IPointerExitHandler& h) { h.OnPointerExit(p); });
-    p.hovered.erase(std::remove_if(p.hovered.begin(), p.hovered.end(), [&](const Ref<SceneObject>& r) { return !r || r.get() == t; }),
+    p.hovered.erase(std::remove_if(p.hovered.begin(), p.hovered.end(),
+                                   [&](const Ref<SceneObject>& r) { return !r || r.get() == t; }),
                     p.hovered.end());
   }
   p.pointerEnter.Reset(newEnter);
@@ -193,7 +194,8 @@ void EventSystem::PointerDown(int pointerId, Vector2 position, PointerEventData:
   if (!pressed) pressed = ExecuteEvents::GetEventHandler<IPointerClickHandler>(cur);
   float now = Now();
   if (pressed && pressed == p.pointerClick.get() && now - p.clickTime < 0.3f) ++p.clickCount;
-  else p.clickCount = 1;
+  else
+    p.clickCount = 1;
   p.clickTime = now;
   p.pointerPress.Reset(pressed);
   p.rawPointerPress.Reset(cur);

@@ -16,8 +16,8 @@ namespace engine {
 class EventSystem final : public Component {
  public:
   CD_COMPONENT(EventSystem, Component)
-  int pixelDragThreshold = 10;   ///< pixels a pressed pointer travels before dragging starts
-  bool readInput = true;         ///< false: only fed pointers are processed
+  int pixelDragThreshold = 10;  ///< pixels a pressed pointer travels before dragging starts
+  bool readInput = true;        ///< false: only fed pointers are processed
   CD_FIELDS(pixelDragThreshold, readInput)
 
   EventSystem();

@@ -8,8 +8,18 @@
 
 namespace engine {
 
-enum class EventTriggerType { PointerEnter, PointerExit, PointerDown, PointerUp, PointerClick, PointerMove,
-                              BeginDrag, Drag, EndDrag, Scroll };
+enum class EventTriggerType {
+  PointerEnter,
+  PointerExit,
+  PointerDown,
+  PointerUp,
+  PointerClick,
+  PointerMove,
+  BeginDrag,
+  Drag,
+  EndDrag,
+  Scroll
+};
 
 class EventTrigger : public Component,
                      public IPointerEnterHandler,

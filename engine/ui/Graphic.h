@@ -15,7 +15,7 @@ class Graphic : public Component {
  public:
   CD_COMPONENT(Graphic, Component)
   Color color = Color::white();
-  bool raycastTarget = true;   ///< false: pointers pass through this graphic
+  bool raycastTarget = true;  ///< false: pointers pass through this graphic
   CD_FIELDS(color, raycastTarget)
 
   Graphic();
@@ -26,7 +26,7 @@ class Graphic : public Component {
   // Tint applied on top of `color` (selectable transitions, toggles); fades in unscaled time.
   void CrossFadeColor(Color target, float duration, bool ignoreTimeScale = true, bool useAlpha = true);
   void CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale = true);
-  Color canvasTint() const;          // the tint now
+  Color canvasTint() const;  // the tint now
   Color targetTint() const { return tintTo_; }
 
   // Appends screen-space quads; `tint` already holds the tint and the canvas groups' alpha.

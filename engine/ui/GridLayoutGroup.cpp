@@ -12,9 +12,9 @@ int CeilDiv(int a, int b) { return b > 0 ? (a + b - 1) / b : a; }
 
 void GridLayoutGroup::AppendLayoutParameters(std::vector<float>& out) const {
   LayoutGroup::AppendLayoutParameters(out);
-  out.insert(out.end(), {cellSize.x, cellSize.y, spacing.x, spacing.y, static_cast<float>(startCorner),
-                         static_cast<float>(startAxis), static_cast<float>(constraint),
-                         static_cast<float>(constraintCount)});
+  out.insert(out.end(),
+             {cellSize.x, cellSize.y, spacing.x, spacing.y, static_cast<float>(startCorner),
+              static_cast<float>(startAxis), static_cast<float>(constraint), static_cast<float>(constraintCount)});
 }
 
 void GridLayoutGroup::CalculateLayoutInputHorizontal() {
@@ -22,11 +22,14 @@ void GridLayoutGroup::CalculateLayoutInputHorizontal() {
   int n = std::max(1, constraintCount);
   int minColumns = 1, preferredColumns = 1;
   if (constraint == Constraint::FixedColumnCount) minColumns = preferredColumns = n;
-  else if (constraint == Constraint::FixedRowCount) minColumns = preferredColumns = CeilDiv(count, n);
-  else preferredColumns = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count))));
+  else if (constraint == Constraint::FixedRowCount)
+    minColumns = preferredColumns = CeilDiv(count, n);
+  else
+    preferredColumns = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count))));
   float pad = static_cast<float>(padding.horizontal());
   total_[0].min = pad + (cellSize.x + spacing.x) * static_cast<float>(minColumns) - spacing.x;
-  total_[0].preferred = std::max(total_[0].min, pad + (cellSize.x + spacing.x) * static_cast<float>(preferredColumns) - spacing.x);
+  total_[0].preferred =
+      std::max(total_[0].min, pad + (cellSize.x + spacing.x) * static_cast<float>(preferredColumns) - spacing.x);
   total_[0].flexible = -1;
 }
 
@@ -35,11 +38,15 @@ void GridLayoutGroup::CalculateLayoutInputVertical() {
   int n = std::max(1, constraintCount);
   int minRows;
   if (constraint == Constraint::FixedColumnCount) minRows = CeilDiv(count, n);
-  else if (constraint == Constraint::FixedRowCount) minRows = n;
+  else if (constraint == Constraint::FixedRowCount)
+    minRows = n;
   else {
     float width = rectTransform().rect().width;
     float step = cellSize.x + spacing.x;
-    int cellCountX = step > 0 ? std::max(1, static_cast<int>(std::floor((width - static_cast<float>(padding.horizontal()) + spacing.x + 0.001f) / step))) : 1;
+    int cellCountX =
+        step > 0 ? std::max(1, static_cast<int>(std::floor(
+                                   (width - static_cast<float>(padding.horizontal()) + spacing.x + 0.001f) / step)))
+                 : 1;
     minRows = CeilDiv(count, cellCountX);
   }
   float h = static_cast<float>(padding.vertical()) + (cellSize.y + spacing.y) * static_cast<float>(minRows) - spacing.y;
@@ -64,8 +71,14 @@ void GridLayoutGroup::Place() {
     cellCountX = CeilDiv(count, n);
   } else {
     float sx = cellSize.x + spacing.x, sy = cellSize.y + spacing.y;
-    cellCountX = sx > 0 ? std::max(1, static_cast<int>(std::floor((r.width - static_cast<float>(padding.horizontal()) + spacing.x + 0.001f) / sx))) : INT_MAX;
-    cellCountY = sy > 0 ? std::max(1, static_cast<int>(std::floor((r.height - static_cast<float>(padding.vertical()) + spacing.y + 0.001f) / sy))) : INT_MAX;
+    cellCountX = sx > 0
+                     ? std::max(1, static_cast<int>(std::floor(
+                                       (r.width - static_cast<float>(padding.horizontal()) + spacing.x + 0.001f) / sx)))
+                     : INT_MAX;
+    cellCountY = sy > 0
+                     ? std::max(1, static_cast<int>(std::floor(
+                                       (r.height - static_cast<float>(padding.vertical()) + spacing.y + 0.001f) / sy)))
+                     : INT_MAX;
   }
   int cornerX = static_cast<int>(startCorner) % 2;
   int cornerY = static_cast<int>(startCorner) / 2;
@@ -85,11 +98,14 @@ void GridLayoutGroup::Place() {
   for (int i = 0; i < count; ++i) {
     int px, py;
     if (startAxis == Axis::Horizontal) px = i % cellsPerMainAxis, py = i / cellsPerMainAxis;
-    else px = i / cellsPerMainAxis, py = i % cellsPerMainAxis;
+    else
+      px = i / cellsPerMainAxis, py = i % cellsPerMainAxis;
     if (cornerX == 1) px = actualX - 1 - px;
     if (cornerY == 1) py = actualY - 1 - py;
-    SetChildAlongAxis(*children[static_cast<size_t>(i)], 0, start.x + (cellSize.x + spacing.x) * static_cast<float>(px), cellSize.x);
-    SetChildAlongAxis(*children[static_cast<size_t>(i)], 1, start.y + (cellSize.y + spacing.y) * static_cast<float>(py), cellSize.y);
+    SetChildAlongAxis(*children[static_cast<size_t>(i)], 0, start.x + (cellSize.x + spacing.x) * static_cast<float>(px),
+                      cellSize.x);
+    SetChildAlongAxis(*children[static_cast<size_t>(i)], 1, start.y + (cellSize.y + spacing.y) * static_cast<float>(py),
+                      cellSize.y);
   }
 }
 

@@ -14,9 +14,9 @@ class GridLayoutGroup final : public LayoutGroup {
   Vector2 cellSize{100, 100};
   Vector2 spacing;
   Corner startCorner = Corner::UpperLeft;
-  Axis startAxis = Axis::Horizontal;      ///< Horizontal fills rows first
+  Axis startAxis = Axis::Horizontal;  ///< Horizontal fills rows first
   Constraint constraint = Constraint::Flexible;
-  int constraintCount = 2;                ///< columns or rows for the fixed constraints (at least 1)
+  int constraintCount = 2;  ///< columns or rows for the fixed constraints (at least 1)
   CD_FIELDS(cellSize, spacing, startCorner, startAxis, constraint, constraintCount)
 
   void CalculateLayoutInputHorizontal() override;

@@ -76,7 +76,8 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
       float required = std::clamp(innerSize, s.min, std::max(s.min, s.flexible > 0 ? size : s.preferred));
       float start = GetStartOffset(axis, required);
       if (controlSize) SetChildAlongAxis(*child, axis, start, required);
-      else SetChildAlongAxis(*child, axis, start + (required - child->sizeDelta()[axis]) * alignmentOnAxis);
+      else
+        SetChildAlongAxis(*child, axis, start + (required - child->sizeDelta()[axis]) * alignmentOnAxis);
     }
     return;
   }
@@ -86,7 +87,8 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
   float surplus = size - total_[axis].preferred;
   if (surplus > 0) {
     if (total_[axis].flexible == 0) pos = GetStartOffset(axis, total_[axis].preferred - combinedPadding);
-    else itemFlexibleMultiplier = surplus / total_[axis].flexible;
+    else
+      itemFlexibleMultiplier = surplus / total_[axis].flexible;
   }
   float minMaxLerp = 0;
   if (total_[axis].min != total_[axis].preferred)
@@ -95,7 +97,8 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     ChildSizes s = GetChildSizes(*child, axis, controlSize, forceExpand);
     float childSize = s.min + (s.preferred - s.min) * minMaxLerp + s.flexible * itemFlexibleMultiplier;
     if (controlSize) SetChildAlongAxis(*child, axis, pos, childSize);
-    else SetChildAlongAxis(*child, axis, pos + (childSize - child->sizeDelta()[axis]) * alignmentOnAxis);
+    else
+      SetChildAlongAxis(*child, axis, pos + (childSize - child->sizeDelta()[axis]) * alignmentOnAxis);
     pos += childSize + spacing;
   }
 }

@@ -10,13 +10,13 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
   float spacing = 0;
   bool childForceExpandWidth = true;
   bool childForceExpandHeight = true;
-  bool childControlWidth = true;     ///< the group sets children's widths (else it only places them)
+  bool childControlWidth = true;  ///< the group sets children's widths (else it only places them)
   bool childControlHeight = true;
   bool reverseArrangement = false;
   CD_FIELDS(spacing, childForceExpandWidth, childForceExpandHeight, childControlWidth, childControlHeight,
             reverseArrangement)
 
- void AppendLayoutParameters(std::vector<float>& out) const override;
+  void AppendLayoutParameters(std::vector<float>& out) const override;
 
  protected:
   void CalcAlongAxis(int axis, bool isVertical);

@@ -16,7 +16,7 @@ struct Emitter {
   const Matrix4x4& m;
   Color color;
   const Texture* texture;
-  Rect local;   // the rectangle the uvs map over
+  Rect local;  // the rectangle the uvs map over
   Rect uv;
   Vector2 Screen(Vector2 p) const {
     Vector3 w = m.MultiplyPoint3x4({p.x, p.y, 0});
@@ -105,7 +105,8 @@ void Image::Populate(std::vector<CanvasDrawList::Quad>& out, Color tint) const {
   Rect uv = sprite ? sprite->uvRect() : Rect(0, 0, 1, 1);
   Emitter e{out, transform().localToWorldMatrix(), color * tint, tex, r, uv};
 
-  if (type == Type::Sliced && sprite && tex && sprite->border.x + sprite->border.y + sprite->border.z + sprite->border.w > 0) {
+  if (type == Type::Sliced && sprite && tex &&
+      sprite->border.x + sprite->border.y + sprite->border.z + sprite->border.w > 0) {
     float ppu = sprite->pixelsPerUnit > 0 ? sprite->pixelsPerUnit : kReferencePixelsPerUnit;
     float mult = pixelsPerUnitMultiplier > 0 ? pixelsPerUnitMultiplier : 1;
     float k = kReferencePixelsPerUnit / (ppu * mult);
@@ -167,8 +168,8 @@ void Image::Populate(std::vector<CanvasDrawList::Quad>& out, Color tint) const {
     start = starts[o];
   } else if (fillMethod == FillMethod::Radial180) {
     range = kPi;
-    const Vector2 centres[4] = {{r.center().x, r.yMin()}, {r.xMin(), r.center().y}, {r.center().x, r.yMax()},
-                                {r.xMax(), r.center().y}};
+    const Vector2 centres[4] = {
+        {r.center().x, r.yMin()}, {r.xMin(), r.center().y}, {r.center().x, r.yMax()}, {r.xMax(), r.center().y}};
     const float starts[4] = {kPi, kPi / 2, 0, -kPi / 2};
     c = centres[o];
     start = starts[o];

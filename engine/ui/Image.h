@@ -21,19 +21,19 @@ class Image : public Graphic, public ILayoutElement {
   enum class Origin180 { Bottom, Left, Top, Right };
   enum class Origin360 { Bottom, Right, Top, Left };
 
-  std::shared_ptr<Sprite> sprite;    ///< none: a plain rectangle of `color`
+  std::shared_ptr<Sprite> sprite;  ///< none: a plain rectangle of `color`
   Type type = Type::Simple;
-  bool preserveAspect = false;       ///< Simple/Filled: fit the sprite's aspect inside the rectangle
-  bool fillCenter = true;            ///< Sliced: draw the middle
+  bool preserveAspect = false;  ///< Simple/Filled: fit the sprite's aspect inside the rectangle
+  bool fillCenter = true;       ///< Sliced: draw the middle
   FillMethod fillMethod = FillMethod::Radial360;
-  int fillOrigin = 0;                ///< one of the Origin enums of `fillMethod`
-  bool fillClockwise = true;         ///< radial fills
-  float pixelsPerUnitMultiplier = 1; ///< Sliced: scales the border
+  int fillOrigin = 0;                 ///< one of the Origin enums of `fillMethod`
+  bool fillClockwise = true;          ///< radial fills
+  float pixelsPerUnitMultiplier = 1;  ///< Sliced: scales the border
 
   Image() = default;
 
   float fillAmount() const { return fillAmount_; }
-  void SetFillAmount(float v);       // clamped to 0..1; NaN is refused
+  void SetFillAmount(float v);  // clamped to 0..1; NaN is refused
   // Sizes the rectangle to the sprite's pixel size.
   void SetNativeSize();
 

@@ -14,9 +14,9 @@ class InputField : public Selectable, public IPointerClickHandler {
   CD_COMPONENT(InputField, Selectable)
   enum class ContentType { Standard, IntegerNumber, DecimalNumber, Alphanumeric };
 
-  Ref<Text> textComponent;        ///< shows the text
-  Ref<Graphic> placeholder;       ///< shown while the text is empty
-  int characterLimit = 0;         ///< code points; 0 = no limit
+  Ref<Text> textComponent;   ///< shows the text
+  Ref<Graphic> placeholder;  ///< shown while the text is empty
+  int characterLimit = 0;    ///< code points; 0 = no limit
   ContentType contentType = ContentType::Standard;
   bool readOnly = false;
   SceneEvent<std::string> onValueChanged;

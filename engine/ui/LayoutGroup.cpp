@@ -20,9 +20,9 @@ std::vector<RectTransform*> LayoutGroup::rectChildren() const {
 }
 
 void LayoutGroup::AppendLayoutParameters(std::vector<float>& out) const {
-  out.insert(out.end(), {static_cast<float>(padding.left), static_cast<float>(padding.right),
-                         static_cast<float>(padding.top), static_cast<float>(padding.bottom),
-                         static_cast<float>(childAlignment)});
+  out.insert(out.end(),
+             {static_cast<float>(padding.left), static_cast<float>(padding.right), static_cast<float>(padding.top),
+              static_cast<float>(padding.bottom), static_cast<float>(childAlignment)});
 }
 
 float LayoutGroup::AlignmentOnAxis(int axis) const {
@@ -31,7 +31,8 @@ float LayoutGroup::AlignmentOnAxis(int axis) const {
 }
 
 float LayoutGroup::GetStartOffset(int axis, float requiredSpaceWithoutPadding) const {
-  float required = requiredSpaceWithoutPadding + static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical());
+  float required =
+      requiredSpaceWithoutPadding + static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical());
   Rect r = rectTransform().rect();
   float available = axis == 0 ? r.width : r.height;
   float surplus = available - required;

@@ -2,8 +2,8 @@
 // Base of components that place and size their children (horizontal, vertical and grid layouts).
 //
 // Layout runs in the canvas's layout pass, widths first, then heights: sizes are gathered bottom-up,
-// then each group places its children top-down. Children with a LayoutElement that ignores layout, or inactive ones, are skipped.
-// Placed children get anchors at the parent's top-left corner.
+// then each group places its children top-down. Children with a LayoutElement that ignores layout, or inactive ones,
+// are skipped. Placed children get anchors at the parent's top-left corner.
 #include <vector>
 
 #include "engine/core/Component.h"

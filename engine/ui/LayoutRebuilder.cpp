@@ -123,18 +123,21 @@ void LayoutRebuilder::Rebuild(RectTransform& root, LayoutInputs* inputs) {
     for (size_t i = nodes.size(); i-- > 0;) {
       if (!nodes[i].group) continue;
       if (axis == 0) nodes[i].group->CalculateLayoutInputHorizontal();
-      else nodes[i].group->CalculateLayoutInputVertical();
+      else
+        nodes[i].group->CalculateLayoutInputVertical();
     }
     // Placement top-down: a parent sizes a child before the child places its own children.
     for (Node& n : nodes) {
       if (n.fitter) {
         if (axis == 0) n.fitter->SetLayoutHorizontal();
-        else n.fitter->SetLayoutVertical();
+        else
+          n.fitter->SetLayoutVertical();
       }
       n.rect->Apply();
       if (n.group) {
         if (axis == 0) n.group->SetLayoutHorizontal();
-        else n.group->SetLayoutVertical();
+        else
+          n.group->SetLayoutVertical();
       }
     }
   }

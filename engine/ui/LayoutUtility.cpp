@@ -28,7 +28,8 @@ LayoutSizes LayoutUtility::CombineSizes(const std::vector<const ILayoutElement*>
     for (int i = 0; i < 3; ++i) {
       if (in[i] < 0) continue;
       if (p > prio[i]) prio[i] = p, val[i] = in[i];
-      else if (p == prio[i]) val[i] = std::max(val[i], in[i]);
+      else if (p == prio[i])
+        val[i] = std::max(val[i], in[i]);
     }
   }
   return {val[0], std::max(val[0], val[1]), val[2]};

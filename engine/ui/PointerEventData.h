@@ -18,7 +18,7 @@ struct RaycastResult {
   Ref<Graphic> graphic;
   Canvas* canvas = nullptr;
   int sortingOrder = 0;
-  int depth = 0;               ///< drawing order within the canvas; higher is on top
+  int depth = 0;  ///< drawing order within the canvas; higher is on top
   Vector2 screenPosition;
   bool isValid() const { return static_cast<bool>(gameObject); }
 };
@@ -27,9 +27,9 @@ class PointerEventData {
  public:
   enum class InputButton { Left, Right, Middle };
 
-  int pointerId = -1;          ///< mouse -1 (left), -2 (right), -3 (middle); touches their finger id
-  Vector2 position;            ///< screen pixels, origin bottom-left
-  Vector2 delta;               ///< since the previous event of this pointer
+  int pointerId = -1;  ///< mouse -1 (left), -2 (right), -3 (middle); touches their finger id
+  Vector2 position;    ///< screen pixels, origin bottom-left
+  Vector2 delta;       ///< since the previous event of this pointer
   Vector2 pressPosition;
   Vector2 scrollDelta;
   InputButton button = InputButton::Left;
@@ -37,8 +37,8 @@ class PointerEventData {
   bool eligibleForClick = false;
   bool useDragThreshold = true;
   int clickCount = 0;
-  float clickTime = 0;         ///< unscaled seconds of the last click
-  bool pressed = false;        ///< down and not yet up
+  float clickTime = 0;   ///< unscaled seconds of the last click
+  bool pressed = false;  ///< down and not yet up
 
   Ref<SceneObject> pointerEnter;     ///< the object the pointer is over (the hit itself)
   Ref<SceneObject> pointerPress;     ///< the object that took the press (down or click handler)

@@ -95,10 +95,10 @@ class RectTransform final : public Component {
   Vector2 pivot_{0.5f, 0.5f};
   Vector2 sizeDelta_{100, 100};
   mutable Vector2 anchoredPosition_;
-  mutable Vector3 lastWritten_;     // the local position this component last wrote
+  mutable Vector3 lastWritten_;  // the local position this component last wrote
   mutable const SceneObject* lastParent_ = nullptr;
   mutable bool written_ = false;
-  bool drivenByCanvas_ = false;     // a root canvas sizes and places this one from the screen
+  bool drivenByCanvas_ = false;  // a root canvas sizes and places this one from the screen
   mutable const SceneObject* cachedParentObj_ = nullptr;
   mutable Ref<RectTransform> cachedParent_;
   inline static uint64_t generation_ = 1;

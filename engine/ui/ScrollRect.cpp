@@ -62,13 +62,15 @@ Vector2 ScrollRect::CalculateOffset(Vector2 delta) const {
     float minOffset = vb.xMin() - (cb.xMin() + delta.x);
     float maxOffset = vb.xMax() - (cb.xMax() + delta.x);
     if (minOffset < -0.001f) offset.x = minOffset;
-    else if (maxOffset > 0.001f) offset.x = maxOffset;
+    else if (maxOffset > 0.001f)
+      offset.x = maxOffset;
   }
   if (vertical) {
     float maxOffset = vb.yMax() - (cb.yMax() + delta.y);
     float minOffset = vb.yMin() - (cb.yMin() + delta.y);
     if (maxOffset > 0.001f) offset.y = maxOffset;
-    else if (minOffset < -0.001f) offset.y = minOffset;
+    else if (minOffset < -0.001f)
+      offset.y = minOffset;
   }
   return offset;
 }

@@ -17,13 +17,13 @@ class ScrollRect : public Component,
   enum class MovementType { Unrestricted, Elastic, Clamped };
 
   Ref<RectTransform> content;
-  Ref<RectTransform> viewport;     ///< none: this object's rectangle
+  Ref<RectTransform> viewport;  ///< none: this object's rectangle
   bool horizontal = true;
   bool vertical = true;
   MovementType movementType = MovementType::Elastic;
-  float elasticity = 0.1f;         ///< seconds to spring back
+  float elasticity = 0.1f;  ///< seconds to spring back
   bool inertia = true;
-  float decelerationRate = 0.135f; ///< velocity kept per second
+  float decelerationRate = 0.135f;  ///< velocity kept per second
   float scrollSensitivity = 1;
   SceneEvent<Vector2> onValueChanged;
   CD_FIELDS(content, viewport, horizontal, vertical, movementType, elasticity, inertia, decelerationRate,

@@ -23,7 +23,7 @@ class Selectable : public Component,
 
   Transition transition = Transition::ColorTint;
   ColorBlock colors;
-  Ref<Graphic> targetGraphic;      ///< default: the graphic on the same object
+  Ref<Graphic> targetGraphic;  ///< default: the graphic on the same object
 
   Selectable() = default;
 

@@ -69,7 +69,8 @@ void Slider::UpdateVisuals() {
   if (RectTransform* fill = fillRect.get()) {
     Vector2 amin{0, 0}, amax{1, 1};
     if (reversed()) amin[a] = 1 - nv;
-    else amax[a] = nv;
+    else
+      amax[a] = nv;
     fill->SetAnchors(amin, amax);
   }
   if (RectTransform* handle = handleRect.get()) {

@@ -10,8 +10,8 @@ class Slider : public Selectable, public IDragHandler, public IInitializePotenti
   CD_COMPONENT(Slider, Selectable)
   enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
-  Ref<RectTransform> fillRect;     ///< stretched from the start to the value
-  Ref<RectTransform> handleRect;   ///< placed at the value
+  Ref<RectTransform> fillRect;    ///< stretched from the start to the value
+  Ref<RectTransform> handleRect;  ///< placed at the value
   Direction direction = Direction::LeftToRight;
   SceneEvent<float> onValueChanged;
 
@@ -49,7 +49,7 @@ class Slider : public Selectable, public IDragHandler, public IInitializePotenti
   float maxValue_ = 1;
   bool wholeNumbers_ = false;
   float value_ = 0;
-  Vector2 offset_;   // where on the handle the press began
+  Vector2 offset_;  // where on the handle the press began
 };
 
 }  // namespace engine

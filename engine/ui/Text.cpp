@@ -54,14 +54,17 @@ Text::Layout Text::LayoutUncached(float baseSize, float wrapWidth) const {
 
   std::vector<RichText::Run> runs;
   if (supportRichText) runs = RichText::Parse(text);
-  else runs.push_back(RichText::Run{text, color, false, 0, false, false});
+  else
+    runs.push_back(RichText::Run{text, color, false, 0, false, false});
   bool styleBold = fontStyle == FontStyle::Bold || fontStyle == FontStyle::BoldAndItalic;
   bool styleItalic = fontStyle == FontStyle::Italic || fontStyle == FontStyle::BoldAndItalic;
 
   std::vector<Char> chars;
   for (size_t r = 0; r < runs.size(); ++r)
     for (char32_t cp : Font::DecodeUtf8(runs[r].text)) chars.push_back({cp, static_cast<int>(r)});
-  auto sizeOf = [&](const Char& c) { return runs[static_cast<size_t>(c.run)].size > 0 ? runs[static_cast<size_t>(c.run)].size : baseSize; };
+  auto sizeOf = [&](const Char& c) {
+    return runs[static_cast<size_t>(c.run)].size > 0 ? runs[static_cast<size_t>(c.run)].size : baseSize;
+  };
   auto advance = [&](const Char& c) {
     const Font::Glyph* g = f->GetGlyph(c.cp);
     return g ? g->advance * sizeOf(c) / f->bakedSize() : 0.0f;
@@ -175,7 +178,8 @@ const Text::Layout& Text::CurrentLayout() const {
   while (lo <= hi) {
     int mid = (lo + hi) / 2;
     if (fits(mid)) best = mid, lo = mid + 1;
-    else hi = mid - 1;
+    else
+      hi = mid - 1;
   }
   return LayoutAt(static_cast<float>(best), wrap);
 }
@@ -209,8 +213,10 @@ void Text::Populate(std::vector<CanvasDrawList::Quad>& out, Color tint) const {
     for (int p = 0; p < passes; ++p) {
       float dx = p == 0 ? 0 : std::max(1.0f, g.local.height / 16);
       CanvasDrawList::Quad q;
-      q.corners = {ToScreen(m, {g.local.xMin() + dx, g.local.yMin()}), ToScreen(m, {g.local.xMin() + dx + shear, g.local.yMax()}),
-                   ToScreen(m, {g.local.xMax() + dx + shear, g.local.yMax()}), ToScreen(m, {g.local.xMax() + dx, g.local.yMin()})};
+      q.corners = {ToScreen(m, {g.local.xMin() + dx, g.local.yMin()}),
+                   ToScreen(m, {g.local.xMin() + dx + shear, g.local.yMax()}),
+                   ToScreen(m, {g.local.xMax() + dx + shear, g.local.yMax()}),
+                   ToScreen(m, {g.local.xMax() + dx, g.local.yMin()})};
       q.uvs = {Vector2{g.uv.xMin(), g.uv.yMin()}, Vector2{g.uv.xMin(), g.uv.yMax()}, Vector2{g.uv.xMax(), g.uv.yMax()},
                Vector2{g.uv.xMax(), g.uv.yMin()}};
       q.color = g.color * tint;

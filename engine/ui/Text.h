@@ -12,8 +12,17 @@
 
 namespace engine {
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
-                        LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
+};
 enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
 enum class HorizontalWrapMode { Wrap, Overflow };
 enum class VerticalWrapMode { Truncate, Overflow };
@@ -22,15 +31,15 @@ class Text : public Graphic, public ILayoutElement {
  public:
   CD_COMPONENT(Text, Graphic)
   std::string text;
-  std::shared_ptr<Font> font;          ///< none: the default font
-  int fontSize = 14;                   ///< pixels of one line's em at scale 1
+  std::shared_ptr<Font> font;  ///< none: the default font
+  int fontSize = 14;           ///< pixels of one line's em at scale 1
   FontStyle fontStyle = FontStyle::Normal;
   float lineSpacing = 1;
   bool supportRichText = true;
   TextAnchor alignment = TextAnchor::UpperLeft;
   HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
   VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
-  bool resizeTextForBestFit = false;   ///< shrink (or grow) the size to fit the rectangle
+  bool resizeTextForBestFit = false;  ///< shrink (or grow) the size to fit the rectangle
   int resizeTextMinSize = 10;
   int resizeTextMaxSize = 40;
   CD_FIELDS(text, font, fontSize, fontStyle, lineSpacing, supportRichText, alignment, horizontalOverflow,
@@ -49,8 +58,8 @@ class Text : public Graphic, public ILayoutElement {
   struct Layout {
     std::vector<GlyphQuad> glyphs;
     int lineCount = 0;
-    float usedSize = 0;                // font size after best fit
-    Vector2 extent;                    // width of the widest line, height of the lines
+    float usedSize = 0;  // font size after best fit
+    Vector2 extent;      // width of the widest line, height of the lines
   };
   // Lays the text out in the current rectangle (wrapping, alignment, best fit).
   Layout ComputeLayout() const;
@@ -86,8 +95,8 @@ class Text : public Graphic, public ILayoutElement {
 
 }  // namespace engine
 
-CD_ENUM_NAMES(engine::TextAnchor, "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
-              "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight")
+CD_ENUM_NAMES(engine::TextAnchor, "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight",
+              "LowerLeft", "LowerCenter", "LowerRight")
 CD_ENUM_NAMES(engine::FontStyle, "Normal", "Bold", "Italic", "BoldAndItalic")
 CD_ENUM_NAMES(engine::HorizontalWrapMode, "Wrap", "Overflow")
 CD_ENUM_NAMES(engine::VerticalWrapMode, "Truncate", "Overflow")

@@ -10,7 +10,7 @@ class ToggleGroup;
 class Toggle : public Selectable, public IPointerClickHandler {
  public:
   CD_COMPONENT(Toggle, Selectable)
-  Ref<Graphic> graphic;            ///< the check mark, shown while on
+  Ref<Graphic> graphic;  ///< the check mark, shown while on
   SceneEvent<bool> onValueChanged;
 
   Toggle() = default;

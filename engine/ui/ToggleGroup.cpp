@@ -13,8 +13,9 @@ void ToggleGroup::RegisterToggle(Toggle& t) {
 }
 
 void ToggleGroup::UnregisterToggle(Toggle& t) {
-  toggles_.erase(std::remove_if(toggles_.begin(), toggles_.end(), [&](const Ref<Toggle>& r) { return !r || r.get() == &t; }),
-                 toggles_.end());
+  toggles_.erase(
+      std::remove_if(toggles_.begin(), toggles_.end(), [&](const Ref<Toggle>& r) { return !r || r.get() == &t; }),
+      toggles_.end());
 }
 
 void ToggleGroup::NotifyToggleOn(Toggle& t, bool sendCallback) {

@@ -11,7 +11,7 @@ class Toggle;
 class ToggleGroup final : public Component {
  public:
   CD_COMPONENT(ToggleGroup, Component)
-  bool allowSwitchOff = false;   ///< true: the last toggle that is on may be turned off
+  bool allowSwitchOff = false;  ///< true: the last toggle that is on may be turned off
   CD_FIELDS(allowSwitchOff)
 
   ToggleGroup() { SetReceivesUpdates(false); }

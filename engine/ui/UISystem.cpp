@@ -11,7 +11,9 @@ void UISystem::Register(Canvas& c) {
   if (std::find(canvases_.begin(), canvases_.end(), &c) == canvases_.end()) canvases_.push_back(&c);
 }
 
-void UISystem::Unregister(Canvas& c) { canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), &c), canvases_.end()); }
+void UISystem::Unregister(Canvas& c) {
+  canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), &c), canvases_.end());
+}
 
 std::vector<Canvas*> UISystem::SortedCanvases() const {
   std::vector<Canvas*> out;

@@ -54,8 +54,9 @@ std::optional<std::string> DeviceTool::GetLocalIp(AddressType addressType) {
   for (ifaddrs* a = list; a; a = a->ifa_next) {
     if (!a->ifa_addr || a->ifa_addr->sa_family != family) continue;
     char text[INET6_ADDRSTRLEN] = {};
-    const void* raw = family == AF_INET ? static_cast<const void*>(&reinterpret_cast<sockaddr_in*>(a->ifa_addr)->sin_addr)
-                                        : static_cast<const void*>(&reinterpret_cast<sockaddr_in6*>(a->ifa_addr)->sin6_addr);
+    const void* raw = family == AF_INET
+                          ? static_cast<const void*>(&reinterpret_cast<sockaddr_in*>(a->ifa_addr)->sin_addr)
+                          : static_cast<const void*>(&reinterpret_cast<sockaddr_in6*>(a->ifa_addr)->sin6_addr);
     if (::inet_ntop(family, raw, text, sizeof text)) last = text;
   }
   ::freeifaddrs(list);
@@ -72,7 +73,8 @@ std::string DeviceTool::GetDeviceUniqueIdentifier() {
   engine::KeyValueStore& store = engine::KeyValueStore::Shared();
   std::string id = store.GetString(kInstallIdKey);
   if (IsValidInstallId(id)) return id;
-  if (store.HasKey(kInstallIdKey)) engine::Log::Warning("DeviceTool: the stored install id is damaged; a new one is made");
+  if (store.HasKey(kInstallIdKey))
+    engine::Log::Warning("DeviceTool: the stored install id is damaged; a new one is made");
   id = NewInstallId();
   store.SetString(kInstallIdKey, id);
   store.Save();

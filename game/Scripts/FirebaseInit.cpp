@@ -154,6 +154,5 @@ void FirebaseInit::OnApplicationPause(bool paused) {
   }
   double minutes = (now - resumeTime) / 60.0;
   engine::Log::InfoText("Game_Base_LoginTime: " + engine::TextFormat::ToString(minutes) + " minutes");
-  if (socialReady)
-    engine::ServiceClients::Social()->LogAppEvent("Game_Base_LoginTime", static_cast<float>(minutes));
+  if (socialReady) engine::ServiceClients::Social()->LogAppEvent("Game_Base_LoginTime", static_cast<float>(minutes));
 }

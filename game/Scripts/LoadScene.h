@@ -13,9 +13,9 @@ class LoadScene : public engine::Component {
   CD_COMPONENT(LoadScene, engine::Component)
 
   static constexpr int kMenuBuildIndex = 1;
-  static constexpr float kHoldSeconds = 10;     ///< s of game time the switch waits at most
-  static constexpr float kShownRate = 0.5f;     ///< shown progress per second while held
-  static constexpr float kShownLimit = 0.9f;    ///< shown progress stops here while held
+  static constexpr float kHoldSeconds = 10;   ///< s of game time the switch waits at most
+  static constexpr float kShownRate = 0.5f;   ///< shown progress per second while held
+  static constexpr float kShownLimit = 0.9f;  ///< shown progress stops here while held
 
   engine::Ref<engine::Slider> loadingBar;
   engine::Ref<engine::Text> loadText;

@@ -59,8 +59,7 @@ void RunAndRelease(const std::function<void()>& action, const std::string& timer
   try {
     action();
   } catch (const std::exception& e) {
-    engine::Log::Error("TimerManager: timer action {} failed: {}", timerKey.empty() ? "(unnamed)" : timerKey,
-                       e.what());
+    engine::Log::Error("TimerManager: timer action {} failed: {}", timerKey.empty() ? "(unnamed)" : timerKey, e.what());
   } catch (...) {
     engine::Log::Error("TimerManager: timer action {} failed with an unknown error",
                        timerKey.empty() ? "(unnamed)" : timerKey);
@@ -81,15 +80,15 @@ void TimerManager::RunTimeOnce(float delaySeconds, std::function<void()> action,
   if (!timerKey.empty() && s.timers.count(timerKey)) return;
   engine::OneShotTimers* service = ServiceLocked(s);
   if (!service) {
-    engine::Log::Warning("TimerManager: shut down; timer {} is not scheduled", timerKey.empty() ? "(unnamed)" : timerKey);
+    engine::Log::Warning("TimerManager: shut down; timer {} is not scheduled",
+                         timerKey.empty() ? "(unnamed)" : timerKey);
     return;
   }
   int ms = DelayMilliseconds(delaySeconds);
   std::uint64_t run = s.nextRun++;
   // The service keeps every run, named or not, until it fires.
-  auto id = service->Schedule(ms / 1000.0, [action = std::move(action), timerKey, run] {
-    RunAndRelease(action, timerKey, run);
-  });
+  auto id = service->Schedule(ms / 1000.0,
+                              [action = std::move(action), timerKey, run] { RunAndRelease(action, timerKey, run); });
   if (id == engine::OneShotTimers::kInvalidTimer) {
     engine::Log::Warning("TimerManager: the timer service refused timer {}", timerKey.empty() ? "(unnamed)" : timerKey);
     return;

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "support/Harness.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioClip.h"
@@ -22,6 +21,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
+#include "support/Harness.h"
 #include "tools/citygen/LaneNetwork.h"
 
 namespace fs = std::filesystem;

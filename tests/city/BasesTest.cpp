@@ -11,7 +11,6 @@
 
 class BasesTest : public city_test::CityTest {};
 
-
 TEST_F(BasesTest, SceneManagerInstanceIsCreatedOnceAndNamedAfterItsType) {
   NAVO_SceneManager* a = NAVO_Singleton<NAVO_SceneManager>::Instance();
   NAVO_SceneManager* b = NAVO_Singleton<NAVO_SceneManager>::Instance();

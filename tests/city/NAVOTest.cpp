@@ -31,9 +31,9 @@ TEST_F(NAVOTest, FreshInstallAnswersSettingsDefaultsAndGetVehicleWritesTheFile) 
   ASSERT_TRUE(j.is_object());
   std::vector<std::string> keys;
   for (auto it = j.begin(); it != j.end(); ++it) keys.push_back(it.key());
-  EXPECT_EQ(keys, (std::vector<std::string>{"playerName", "playerMoney", "playerDiamond", "selectedVehicle",
-                                            "selectedScene", "ownedVehicles", "audioVolume", "musicVolume",
-                                            "firstGameplay"}));
+  EXPECT_EQ(keys,
+            (std::vector<std::string>{"playerName", "playerMoney", "playerDiamond", "selectedVehicle", "selectedScene",
+                                      "ownedVehicles", "audioVolume", "musicVolume", "firstGameplay"}));
   EXPECT_EQ(j["ownedVehicles"], engine::Json::array({0}));
   EXPECT_EQ(j["firstGameplay"], true);
 }

@@ -186,4 +186,3 @@ TEST_F(NAVO_PlayerTest, NoControlClearsTheMetersAndTimers) {
   EXPECT_EQ(p->resetHoldTime, 0);
   EXPECT_EQ(p->speedingTime, 0);
 }
-

@@ -6,8 +6,8 @@
 #include "city/Managers/NAVO_MarkerManager.h"
 #include "city/Managers/NAVO_MissionObjectiveManager.h"
 #include "city/Managers/NAVO_SceneManager.h"
-#include "city/Missions/NAVO_MissionObjective_Free.h"
 #include "city/Missions/NAVO_MissionObjectivePosition.h"
+#include "city/Missions/NAVO_MissionObjective_Free.h"
 #include "city/UI/NAVO_UI_MainMenuManager.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/render/Camera.h"
@@ -66,12 +66,11 @@ TEST_F(NAVO_SceneManagerTest, GameplayChecksNameEachProblemOnce) {
   cops.allCops = {nullptr, nullptr};
 
   auto messages = sm.CheckMisconfigurations();
-  EXPECT_EQ(messages, (std::vector<std::string>{"Position of the 'Spawn Point' on Gameplay Manager is default!",
-                                                "Missing connected mission on a marker on Marker Manager!",
-                                                "Missing a marker on Marker Manager!",
-                                                "Missing 'Mission Position' on the marker named Far!",
-                                                "Missing 'Missions' on Mission Manager!",
-                                                "Missing 'Cop' on Cops Manager!"}));
+  EXPECT_EQ(messages, (std::vector<std::string>{
+                          "Position of the 'Spawn Point' on Gameplay Manager is default!",
+                          "Missing connected mission on a marker on Marker Manager!",
+                          "Missing a marker on Marker Manager!", "Missing 'Mission Position' on the marker named Far!",
+                          "Missing 'Missions' on Mission Manager!", "Missing 'Cop' on Cops Manager!"}));
   gm.spawnPoint->transform().SetPosition({0, 1.5f, 15.01f});
   EXPECT_FALSE(Has(sm.CheckMisconfigurations(), "Position of the 'Spawn Point' on Gameplay Manager is default!"));
   gm.spawnPoint.Reset();

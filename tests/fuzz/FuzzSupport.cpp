@@ -27,7 +27,8 @@ void Init() {
   static const bool done = [] {
     engine::Log::SetConsoleEnabled(false);
     std::error_code ec;
-    ScratchPath() = (std::filesystem::temp_directory_path(ec) / ("citydrive-fuzz-" + std::to_string(getpid()))).string();
+    ScratchPath() =
+        (std::filesystem::temp_directory_path(ec) / ("citydrive-fuzz-" + std::to_string(getpid()))).string();
     std::filesystem::create_directories(ScratchPath(), ec);
     std::atexit(RemoveScratch);
     return true;

@@ -21,6 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::shared_ptr<engine::InputActionAsset> actions = ShippedActions();
   if (!actions) __builtin_trap();  // the shipped asset must load, or nothing is being fuzzed
   const std::string text(reinterpret_cast<const char*>(data), size);
-  if (actions->LoadBindingOverridesFromJson(text)) actions->LoadBindingOverridesFromJson(actions->SaveBindingOverridesAsJson());
+  if (actions->LoadBindingOverridesFromJson(text))
+    actions->LoadBindingOverridesFromJson(actions->SaveBindingOverridesAsJson());
   return 0;
 }

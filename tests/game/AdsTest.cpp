@@ -91,12 +91,14 @@ TEST_F(MaxAdsUtilTest, ARetryIsHandedToTheMainThreadAndSkippedOnceTheWrapperIsGo
 TEST_F(MaxAdsUtilTest, RewardCallbackRunsOnceBeforeRevenueEventAndCount) {
   MaxAdsUtil& w = StartLoaded();
   std::vector<std::string> order;
-  w.PlayRewardAds([&] {
-    order.push_back("callback");
-    EXPECT_FALSE(log.Contains("Reward收入："));
-    EXPECT_EQ(Count(EventsTo("attribution"), "Ads_Reward_Play_7"), 0);
-    EXPECT_EQ(w.rewardAdWatchCount, 0);
-  }, "7");
+  w.PlayRewardAds(
+      [&] {
+        order.push_back("callback");
+        EXPECT_FALSE(log.Contains("Reward收入："));
+        EXPECT_EQ(Count(EventsTo("attribution"), "Ads_Reward_Play_7"), 0);
+        EXPECT_EQ(w.rewardAdWatchCount, 0);
+      },
+      "7");
   Tick();
   EXPECT_EQ(Count(EventsTo("social"), "Ads_Reward_Show_7"), 1);
   EXPECT_EQ(Count(EventsTo("analytics"), "Ads_Reward_Show_7"), 1);
@@ -107,7 +109,8 @@ TEST_F(MaxAdsUtilTest, RewardCallbackRunsOnceBeforeRevenueEventAndCount) {
   EXPECT_EQ(order, std::vector<std::string>{"callback"});
   EXPECT_TRUE(log.Contains("onPlayReward.Invoke()"));
   EXPECT_TRUE(log.Contains("Reward收入：0.012"));
-  EXPECT_TRUE(log.Contains("Max SDK rewardAD Revice :  id:" + std::string(game_tests::kRewardUnit) + ", channel:LocalNetwork"));
+  EXPECT_TRUE(
+      log.Contains("Max SDK rewardAD Revice :  id:" + std::string(game_tests::kRewardUnit) + ", channel:LocalNetwork"));
   auto attribution = EventsTo("attribution");
   EXPECT_EQ(Count(attribution, "Ads_Reward_Play_7"), 2);  // once per analytics service
   EXPECT_EQ(Count(EventsTo("social"), "Ads_RewardCount_1"), 1);
@@ -149,7 +152,7 @@ TEST_F(MaxAdsUtilTest, WatchCountMilestonesAreSentOnlyAtTheirCounts) {
     int before;
     const char* event;  // nullptr: none
   };
-  const Case cases[] = {{0, "_1"}, {1, "_2"}, {2, "_3"}, {3, nullptr}, {4, "_5"},
+  const Case cases[] = {{0, "_1"},    {1, "_2"},  {2, "_3"},     {3, nullptr}, {4, "_5"},
                         {5, nullptr}, {9, "_10"}, {10, nullptr}, {99, nullptr}};
   MaxAdsUtil& w = Start();
   for (const char* prefix : {"Ads_RewardCount", "Ads_InsCount"}) {

@@ -76,7 +76,8 @@ TEST_F(FirebaseInitTest, EventsBeforeReadinessAreDroppedButStillReachAttribution
   FirebaseInit& f = Create();
   f.LogCustomFacebookEvent("Game_Mission_Exit");
   f.LogCustomFirebaseEvent("Game_Mission_Exit");
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Social is not initialized. Event not logged: Game_Mission_Exit"));
+  EXPECT_TRUE(
+      log.Contains(engine::LogLevel::Warning, "Social is not initialized. Event not logged: Game_Mission_Exit"));
   EXPECT_TRUE(
       log.Contains(engine::LogLevel::Warning, "Analytics is not initialized. Event not logged: Game_Mission_Exit"));
   Run(3.5);

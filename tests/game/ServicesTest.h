@@ -28,7 +28,8 @@
 
 namespace game_tests {
 
-constexpr const char* kTestKey = "test_sdk_key_0123456789_abcdefghijklmnopqrstuvwxyz_ABCDEFGHIJKLMNOPQRSTUVWXYZ_0123456";
+constexpr const char* kTestKey =
+    "test_sdk_key_0123456789_abcdefghijklmnopqrstuvwxyz_ABCDEFGHIJKLMNOPQRSTUVWXYZ_0123456";
 constexpr const char* kRewardUnit = "a1b2c3d4e5f60718";
 constexpr const char* kInterstitialUnit = "0f1e2d3c4b5a6978";
 

@@ -70,10 +70,13 @@ TEST_F(TimerManagerTest, ANamedRunIgnoresRequestsUnderItsNameUntilItHasRun) {
 }
 
 TEST_F(TimerManagerTest, RequestsUnderTheNameFromInsideItsActionAreIgnored) {
-  TimerManager::RunTimeOnce(1, [this] {
-    ran.push_back("outer");
-    TimerManager::RunTimeOnce(0, Note("inner"), "retry");
-  }, "retry");
+  TimerManager::RunTimeOnce(
+      1,
+      [this] {
+        ran.push_back("outer");
+        TimerManager::RunTimeOnce(0, Note("inner"), "retry");
+      },
+      "retry");
   Advance(1);
   Advance(1);
   EXPECT_EQ(ran, std::vector<std::string>{"outer"});
@@ -113,7 +116,8 @@ TEST_F(TimerManagerTest, DelaysOutsideTheRangeRunAtOnceOrAtTheLongestDelay) {
 }
 
 TEST_F(TimerManagerTest, AThrowingActionIsLoggedAndReleasesItsName) {
-  TimerManager::RunTimeOnce(1, [] { throw std::runtime_error("boom"); }, "retry");
+  TimerManager::RunTimeOnce(
+      1, [] { throw std::runtime_error("boom"); }, "retry");
   Advance(1);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "boom"));
   TimerManager::RunTimeOnce(1, Note("again"), "retry");

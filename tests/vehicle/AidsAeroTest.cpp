@@ -5,9 +5,9 @@
 
 #include "VekoTestCar.h"
 #include "engine/core/Transform.h"
+#include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/MeshBuilder.h"
 #include "engine/render/TrailRenderer.h"
 #include "vehicle/Others/VEKO_GetBounds.h"
 #include "vehicle/Others/VEKO_Joint.h"
@@ -161,7 +161,7 @@ engine::RigidBody& CarBody(VekoWorld& t, VEKO_CarController& car) {
   engine::RigidBody& body = *car.Rigid();
   body.drag = 0;
   body.angularDrag = 0;
-  t.Frames(1);  // the body takes the box's inertia
+  t.Frames(1);           // the body takes the box's inertia
   body.angularDrag = 0;  // a preset may have set it in that frame
   return body;
 }
@@ -214,7 +214,8 @@ TEST(Stability, TractionHelperLowersFrontGripOnlyWhenDriftAndSteeringDisagree) {
   struct Case {
     float slideX, steer, yaw, expected;
   };
-  for (const Case& c : {Case{3, 10, 2, 0.8f}, Case{-3, 10, 2, 1}, Case{3, 10, 20, 0}, Case{-3, -10, 2, 0.8f}, Case{0, 10, 2, 1}}) {
+  for (const Case& c :
+       {Case{3, 10, 2, 0.8f}, Case{-3, 10, 2, 1}, Case{3, 10, 20, 0}, Case{-3, -10, 2, 0.8f}, Case{0, 10, 2, 1}}) {
     AidRig r;
     r.st.ABS = r.st.ESP = r.st.TCS = false;
     r.st.tractionHelper = true;
@@ -262,7 +263,8 @@ TEST(Stability, DriftForcesFollowTheRearSlipInADriftPreset) {
     EXPECT_NEAR(d.dv.x, push, 1e-4f) << preset;
     EXPECT_NEAR(d.dv.z, 0, 1e-4f) << preset;  // no forward slip: no forward push
     if (preset == 1) EXPECT_GT(d.dw.y, 0.5f * 0.02f * 0.9f);
-    else EXPECT_NEAR(d.dw.y, 0, 1e-5f);
+    else
+      EXPECT_NEAR(d.dw.y, 0, 1e-5f);
   }
 }
 

@@ -23,7 +23,8 @@ TEST(CarController, AveragesAxleInputsOverClampedCount) {
     }
     car.throttleInput_P = 1;
     t.Frames(1);  // axles copy the hub's player inputs
-    for (int i = 0; i < c.axles; ++i) manager.Axles()[static_cast<size_t>(i)]->throttleInput = i < c.throttled ? 1.0f : 0.0f;
+    for (int i = 0; i < c.axles; ++i)
+      manager.Axles()[static_cast<size_t>(i)]->throttleInput = i < c.throttled ? 1.0f : 0.0f;
     car.Update();
     EXPECT_NEAR(car.throttleInput_V, c.expected, 1e-5f) << c.axles << " axles";
   }

@@ -111,7 +111,8 @@ TEST(Gearbox, TorqueIsSharedByTheWiredDifferentialsAndSurvivesNone) {
   g.receivedTorqueAsNM = 100;
   g.FixedUpdate();  // no listeners: no division by zero
   EXPECT_FLOAT_EQ(g.producedTorqueAsNM, 435);
-  for (VEKO_Differential* d : {&d1, &d2}) g.outputEvent.persistent.push_back({engine::Ref<engine::Object>(d), "ReceiveOutput", {}});
+  for (VEKO_Differential* d : {&d1, &d2})
+    g.outputEvent.persistent.push_back({engine::Ref<engine::Object>(d), "ReceiveOutput", {}});
   g.FixedUpdate();
   EXPECT_FLOAT_EQ(d1.receivedTorqueAsNM, 217.5f);
   EXPECT_FLOAT_EQ(d2.receivedTorqueAsNM, 217.5f);

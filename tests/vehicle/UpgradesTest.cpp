@@ -35,7 +35,10 @@ TEST(EngineUpgrade, TorqueGrowsWithLevelFromTheStockValueTakenOnce) {
   UpgradeRig r;
   r.engine.maximumTorqueAsNM = 300;
   r.engineUpgrade.efficiency = 1.2f;
-  struct Case { int level; float torque; };
+  struct Case {
+    int level;
+    float torque;
+  };
   // Levels above 5 count as 5; each call starts again from the stock torque rather than compounding.
   for (Case c : {Case{0, 300}, Case{5, 360}, Case{2, 324}, Case{9, 360}, Case{-3, 300}}) {
     r.engineUpgrade.engineLevel = c.level;
@@ -55,13 +58,18 @@ TEST(EngineUpgrade, CustomizerAppliesTheLoadoutLevelThroughTheUpgradeManager) {
 }
 
 TEST(NitrogenUpgrade, AddsTheStoredLevelToTheNitrousTimer) {
-  struct Case { bool stored; int level; float timer; };
+  struct Case {
+    bool stored;
+    int level;
+    float timer;
+  };
   // No entry adds nothing; a stored level outside 0..6 is held to the range.
   for (Case c : {Case{false, 0, 3}, Case{true, 4, 7}, Case{true, 6, 9}, Case{true, 40, 9}, Case{true, -2, 3}}) {
     UpgradeRig r;
     auto& store = engine::KeyValueStore::Shared();
     if (c.stored) store.SetInt("UpgradedNOSLevel", c.level);
-    else store.DeleteKey("UpgradedNOSLevel");
+    else
+      store.DeleteKey("UpgradedNOSLevel");
     r.nitrogen.Initialize();
     EXPECT_FLOAT_EQ(r.nos.timer, c.timer) << "level " << c.level;
   }
@@ -72,7 +80,9 @@ TEST(UpgradeManagers, AreUpgradeComponentsTheHubInitialises) {
   auto& paint = AddPart<VEKO_VehicleUpgrade_PaintManager>(r.customizer.sceneObject(), "Paint");
   r.car.GetAllComponents();
   const auto& upgrades = r.car.upgradeComponents();
-  auto has = [&](IVEKO_UpgradeComponent* u) { return std::find(upgrades.begin(), upgrades.end(), u) != upgrades.end(); };
+  auto has = [&](IVEKO_UpgradeComponent* u) {
+    return std::find(upgrades.begin(), upgrades.end(), u) != upgrades.end();
+  };
   EXPECT_TRUE(has(&r.manager));
   EXPECT_TRUE(has(&paint));
   EXPECT_EQ(r.manager.CarController(), &r.car);

@@ -33,7 +33,8 @@ struct VekoWorld {
     engine::Assets::SetRoot(AssetsRoot());
     auto dir = std::filesystem::temp_directory_path() / "veko_tests";
     std::filesystem::create_directories(dir);
-    engine::KeyValueStore::SetSharedPath(dir / ("prefs_" + std::to_string(reinterpret_cast<uintptr_t>(this)) + ".json"));
+    engine::KeyValueStore::SetSharedPath(dir /
+                                         ("prefs_" + std::to_string(reinterpret_cast<uintptr_t>(this)) + ".json"));
     settingsBackup = *VEKO_Settings::Instance();
   }
   ~VekoWorld() {

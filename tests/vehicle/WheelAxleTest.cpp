@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "VekoTestCar.h"
 #include <algorithm>
 #include <memory>
 #include <utility>
+#include "VekoTestCar.h"
 
 #include "vehicle/Settings/VEKO_GroundMaterials.h"
 #include "vehicle/Vehicle/VEKO_Gearbox.h"
@@ -172,9 +172,9 @@ TEST(WheelCollider, HandbrakeTractionHelperAndFlatTyreScaleTheStiffness) {
     bool flat;
     float forward, sideways;  // factors on the ground's stiffness
   };
-  for (const Case& c : {Case{0, 1, false, 1, 1}, Case{1000, 1, false, 1, 0.8f}, Case{500, 1, false, 1, 0.9f},
-                        Case{0, 0.5f, false, 1, 0.5f}, Case{0, 1, true, 0.5f, 0.5f},
-                        Case{1000, 0.5f, true, 0.5f, 0.2f}}) {
+  for (const Case& c :
+       {Case{0, 1, false, 1, 1}, Case{1000, 1, false, 1, 0.8f}, Case{500, 1, false, 1, 0.9f},
+        Case{0, 0.5f, false, 1, 0.5f}, Case{0, 1, true, 0.5f, 0.5f}, Case{1000, 0.5f, true, 0.5f, 0.2f}}) {
     AxleRig r;
     r.left.connectedAxle.Reset(&r.front);
     r.front.tractionHelpedSidewaysStiffness = c.helped;
@@ -186,9 +186,8 @@ TEST(WheelCollider, HandbrakeTractionHelperAndFlatTyreScaleTheStiffness) {
     EXPECT_NEAR(wc->sidewaysFriction.stiffness, c.sideways * Entry(0).sidewaysStiffness, 1e-5f)
         << c.handbrakeTorque << " " << c.helped << " " << c.flat;
     r.left.FixedUpdate();
-    EXPECT_NEAR(wc->sidewaysFriction.stiffness, (c.sideways / (1 - std::min(c.handbrakeTorque / 1000, 1.0f) / 5)) *
-                                                    Entry(0).sidewaysStiffness,
-                1e-5f);
+    EXPECT_NEAR(wc->sidewaysFriction.stiffness,
+                (c.sideways / (1 - std::min(c.handbrakeTorque / 1000, 1.0f) / 5)) * Entry(0).sidewaysStiffness, 1e-5f);
   }
 }
 
@@ -204,7 +203,7 @@ TEST(WheelCollider, DriftModeShiftsTheCurveValuesWithinBounds) {
     w->driftMode = true;
   }
   r.car.Rigid()->SetVelocity({10, 0, 0});  // sliding sideways at 10 m/s: the factor heads for 2
-  const float step = 0.1f;                  // 5 x the fixed step of 0.02 s
+  const float step = 0.1f;                 // 5 x the fixed step of 0.02 s
   r.left.FixedUpdate();
   back.FixedUpdate();
   float df = 2 * step;

@@ -89,7 +89,7 @@ Samples Engine(double rpm, bool onThrottle, uint32_t seed) {
     double t = static_cast<double>(i) / kRate;
     double v = 0;
     for (int k = 1; k <= 14; ++k) v += std::sin(kTau * k * f * t + k * 0.7) / std::pow(k, tilt);
-    v += 0.35 * std::sin(kTau * 0.5 * f * t);                       // uneven firing: half-order rumble
+    v += 0.35 * std::sin(kTau * 0.5 * f * t);                        // uneven firing: half-order rumble
     double pulse = std::pow(0.5 - 0.5 * std::cos(kTau * f * t), 4);  // combustion noise, silent at t = 0
     v += (onThrottle ? 0.9 : 0.4) * pulse * noise.Next();
     s[i] = static_cast<float>(v);
@@ -398,7 +398,8 @@ bool WriteWav(const std::filesystem::path& path, const Samples& s) {
   Put16(o, 16);
   o += "data";
   Put32(o, bytes);
-  for (float v : s) Put16(o, static_cast<uint16_t>(static_cast<int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767))));
+  for (float v : s)
+    Put16(o, static_cast<uint16_t>(static_cast<int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767))));
   return engine::AtomicFile::WriteAll(path, o);
 }
 
@@ -417,8 +418,16 @@ int main(int argc, char** argv) {
     const char* name;
     std::function<Samples()> make;
   };
-  const Song cruise{112, {{60, 64, 67}, {57, 60, 64}, {65, 69, 72}, {67, 71, 74}, {60, 64, 67}, {57, 60, 64}, {65, 69, 72}, {67, 71, 74}}, false, 2};
-  const Song pursuit{150, {{57, 60, 64}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}, {57, 60, 64}, {57, 60, 64}, {52, 56, 59}, {52, 56, 59}}, true, 4};
+  const Song cruise{
+      112,
+      {{60, 64, 67}, {57, 60, 64}, {65, 69, 72}, {67, 71, 74}, {60, 64, 67}, {57, 60, 64}, {65, 69, 72}, {67, 71, 74}},
+      false,
+      2};
+  const Song pursuit{
+      150,
+      {{57, 60, 64}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}, {57, 60, 64}, {57, 60, 64}, {52, 56, 59}, {52, 56, 59}},
+      true,
+      4};
   const std::vector<Clip> clips = {
       {"engine_idle", [] { return Engine(800, true, 1); }},
       {"engine_idle_off", [] { return Engine(800, false, 2); }},
@@ -463,6 +472,7 @@ int main(int argc, char** argv) {
     }
     total += std::filesystem::file_size(path, ec);
   }
-  std::printf("audiogen: %zu clips, %.2f MB in %s\n", clips.size(), static_cast<double>(total) / 1e6, out.string().c_str());
+  std::printf("audiogen: %zu clips, %.2f MB in %s\n", clips.size(), static_cast<double>(total) / 1e6,
+              out.string().c_str());
   return 0;
 }

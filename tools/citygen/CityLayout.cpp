@@ -183,14 +183,18 @@ CityLayout CityLayout::Generate(uint64_t seed) {
                 city.EastWest(j + 1).offset - city.EastWest(j + 1).halfWidth()};
       const std::pair<int, int> c{i, j};
       if (c == park) b.kind = BlockKind::Park;
-      else if (c == carPark) b.kind = BlockKind::CarPark;
-      else if (c == service) b.kind = BlockKind::Service;
-      else PlaceBuildings(rng, b);
+      else if (c == carPark)
+        b.kind = BlockKind::CarPark;
+      else if (c == service)
+        b.kind = BlockKind::Service;
+      else
+        PlaceBuildings(rng, b);
       city.blocks.push_back(std::move(b));
     }
 
   const double o = kOuterGround;
-  city.outerGrass = {{-o, -o, o, -extent}, {-o, extent, o, o}, {-o, -extent, -extent, extent}, {extent, -extent, o, extent}};
+  city.outerGrass = {
+      {-o, -o, o, -extent}, {-o, extent, o, o}, {-o, -extent, -extent, extent}, {extent, -extent, o, extent}};
 
   const Block& pb = *city.FindBlock(BlockKind::Park);
   city.parkGrass = {pb.area.x0 + kSidewalkWidth, pb.area.z0 + kSidewalkWidth, pb.area.x1 - kSidewalkWidth,
@@ -270,8 +274,7 @@ CityLayout CityLayout::Generate(uint64_t seed) {
     auto walk = Walk(rng, start, {1, 0}, 10);
     m.marker = EdgeSpot(city, walk.front().first, walk.front().second, 18, 0, "Marker");
     for (size_t p = 0; p < walk.size(); ++p)
-      m.spots.push_back(
-          EdgeSpot(city, walk[p].first, walk[p].second, 50, 0, "PursuitPoint_" + std::to_string(p)));
+      m.spots.push_back(EdgeSpot(city, walk[p].first, walk[p].second, 50, 0, "PursuitPoint_" + std::to_string(p)));
     city.missions.push_back(std::move(m));
   }
   return city;

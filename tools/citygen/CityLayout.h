@@ -59,7 +59,7 @@ struct Building {
 struct Block {
   int i = 0, j = 0;  ///< grid cell, west to east and south to north
   BlockKind kind = BlockKind::Buildings;
-  Rect area;         ///< kerb to kerb
+  Rect area;  ///< kerb to kerb
   std::vector<Building> buildings;
 };
 
@@ -89,7 +89,7 @@ struct CityLayout {
   static constexpr double kKerbHeight = 0.15;
   static constexpr double kKerbWidth = 0.3;
   static constexpr double kGridSpacing = 100;
-  static constexpr int kLines = 11;        ///< grid lines each way, the outer two being the ring road
+  static constexpr int kLines = 11;            ///< grid lines each way, the outer two being the ring road
   static constexpr double kOuterGround = 700;  ///< grass reaches this far from the centre
 
   uint64_t seed = 1;

@@ -53,7 +53,9 @@ class ObjMesh {
     faces_.push_back({base, base + 2, base + 3, ni});
   }
   // A flat quad over a rectangle at height y, facing up.
-  void Top(const Rect& r, double y) { Quad({r.x0, y, r.z0}, {r.x1, y, r.z0}, {r.x1, y, r.z1}, {r.x0, y, r.z1}, {0, 1, 0}); }
+  void Top(const Rect& r, double y) {
+    Quad({r.x0, y, r.z0}, {r.x1, y, r.z0}, {r.x1, y, r.z1}, {r.x0, y, r.z1}, {0, 1, 0});
+  }
   // An axis-aligned box; `bottom` false leaves out the face that sits on the ground.
   void Box(Vec3 lo, Vec3 hi, bool bottom = true) {
     const double x0 = lo.x, y0 = lo.y, z0 = lo.z, x1 = hi.x, y1 = hi.y, z1 = hi.z;
@@ -181,12 +183,13 @@ bool WriteCity(uint64_t seed, const std::string& assetsRoot, std::vector<std::st
     std::array<double, 4> rgba;
     bool unlit;
   };
-  const Mat mats[] = {{"CityAsphalt", {0.16, 0.16, 0.17, 1}, false}, {"CityLineWhite", {0.85, 0.85, 0.8, 1}, false},
-                      {"CityConcrete", {0.5, 0.5, 0.48, 1}, false},  {"CityKerb", {0.7, 0.7, 0.68, 1}, false},
-                      {"CityGrass", {0.18, 0.36, 0.14, 1}, false},   {"CitySand", {0.72, 0.62, 0.42, 1}, false},
+  const Mat mats[] = {{"CityAsphalt", {0.16, 0.16, 0.17, 1}, false},  {"CityLineWhite", {0.85, 0.85, 0.8, 1}, false},
+                      {"CityConcrete", {0.5, 0.5, 0.48, 1}, false},   {"CityKerb", {0.7, 0.7, 0.68, 1}, false},
+                      {"CityGrass", {0.18, 0.36, 0.14, 1}, false},    {"CitySand", {0.72, 0.62, 0.42, 1}, false},
                       {"CityBuildingA", {0.45, 0.42, 0.4, 1}, false}, {"CityBuildingB", {0.3, 0.34, 0.4, 1}, false},
-                      {"CityMetal", {0.2, 0.21, 0.22, 1}, false},    {"CityLampGlow", {1.0, 0.86, 0.55, 1}, true}};
-  for (const Mat& m : mats) files[std::string("materials/city/") + m.name + ".json"] = MaterialFile(m.rgba, m.unlit).dump(1) + "\n";
+                      {"CityMetal", {0.2, 0.21, 0.22, 1}, false},     {"CityLampGlow", {1.0, 0.86, 0.55, 1}, true}};
+  for (const Mat& m : mats)
+    files[std::string("materials/city/") + m.name + ".json"] = MaterialFile(m.rgba, m.unlit).dump(1) + "\n";
 
   // ---- merged meshes, one per material ----
   std::map<std::string, ObjMesh> meshes;  // mesh name -> geometry
@@ -207,7 +210,8 @@ bool WriteCity(uint64_t seed, const std::string& assetsRoot, std::vector<std::st
       // Lane dividers dashed: 3 m of paint every 9 m.
       const Vec3 a = l.waypoints.front() + left, b = l.waypoints.back() + left;
       const double len = Length(b - a);
-      for (double t = 0; t + 3 <= len; t += 9) lines.Strip(a + (b - a) * (t / len), a + (b - a) * ((t + 3) / len), 0.12, 0.01);
+      for (double t = 0; t + 3 <= len; t += 9)
+        lines.Strip(a + (b - a) * (t / len), a + (b - a) * ((t + 3) / len), 0.12, 0.01);
     }
   }
   for (const StopLine& s : net.stopLines) {
@@ -235,7 +239,8 @@ bool WriteCity(uint64_t seed, const std::string& assetsRoot, std::vector<std::st
     if (b.kind == BlockKind::CarPark) sand.Top(a, 0);
     if (b.kind == BlockKind::Service) road.Top(a, 0);
     for (const Building& bd : b.buildings)
-      buildings[bd.material]->Box({bd.footprint.x0, kh, bd.footprint.z0}, {bd.footprint.x1, kh + bd.height, bd.footprint.z1});
+      buildings[bd.material]->Box({bd.footprint.x0, kh, bd.footprint.z0},
+                                  {bd.footprint.x1, kh + bd.height, bd.footprint.z1});
   }
   const Rect& pg = city.parkGrass;
   grass.Box({pg.x0, kh - 0.01, pg.z0}, {pg.x1, kh + 0.05, pg.z1}, false);
@@ -256,14 +261,14 @@ bool WriteCity(uint64_t seed, const std::string& assetsRoot, std::vector<std::st
 
   // ---- street lamp template: the light at the arm's end, above the road ----
   {
-    Json light = {{"name", "Light"},
-                  {"position", J(0, kPole - 0.3, kArm)},
-                  {"components", Json::array({{{"type", "Light"},
-                                               {"fields",
-                                                {{"type", 2},
-                                                 {"intensity", 1.4},
-                                                 {"range", 22},
-                                                 {"color", Json::array({1.0, 0.8, 0.5, 1.0})}}}}})}};
+    Json light = {
+        {"name", "Light"},
+        {"position", J(0, kPole - 0.3, kArm)},
+        {"components",
+         Json::array(
+             {{{"type", "Light"},
+               {"fields",
+                {{"type", 2}, {"intensity", 1.4}, {"range", 22}, {"color", Json::array({1.0, 0.8, 0.5, 1.0})}}}}})}};
     Json t = {{"name", "CityStreetLamp"}, {"children", Json::array({light})}};
     files["templates/city/CityStreetLamp.json"] = t.dump(1) + "\n";
   }
@@ -360,7 +365,8 @@ bool WriteCity(uint64_t seed, const std::string& assetsRoot, std::vector<std::st
       const double s = r.reversed ? -1 : 1, a = std::atan2(r.height, r.length), t = 1.0;
       const Vec3 centre{r.start.x, r.start.y + r.height / 2 - std::cos(a) * t / 2,
                         r.start.z + s * (r.length / 2 + std::sin(a) * t / 2)};
-      Json o = BoxObject("Ramp_" + std::to_string(k), centre, {r.width, t, std::hypot(r.length, r.height)}, "VEKO_Asphalt");
+      Json o =
+          BoxObject("Ramp_" + std::to_string(k), centre, {r.width, t, std::hypot(r.length, r.height)}, "VEKO_Asphalt");
       // Pitching the nose up (negative x) raises the far end.
       o["rotation"] = J(-s * std::round(a * 180 / kPi * 1000) / 1000, 0, 0);
       rs.push_back(o);
@@ -375,7 +381,9 @@ bool WriteCity(uint64_t seed, const std::string& assetsRoot, std::vector<std::st
   {
     Json ls = Json::array();
     for (const citygen::Spot& s : city.lamps) {
-      Json o = {{"template", "city/CityStreetLamp"}, {"name", s.name}, {"position", J(s.position)},
+      Json o = {{"template", "city/CityStreetLamp"},
+                {"name", s.name},
+                {"position", J(s.position)},
                 {"rotation", J(0, s.yaw, 0)}};
       ls.push_back(o);
     }

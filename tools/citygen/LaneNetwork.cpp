@@ -62,9 +62,7 @@ LaneNetwork LaneNetwork::Build(const CityLayout& city) {
         const int ji = junction % kN, jj = junction / kN;
         return (alongZ ? city.EastWest(jj) : city.NorthSouth(ji)).halfWidth() + 1.5;
       };
-      auto coord = [&](int junction) {
-        return CityLayout::LineOffset(alongZ ? junction / kN : junction % kN);
-      };
+      auto coord = [&](int junction) { return CityLayout::LineOffset(alongZ ? junction / kN : junction % kN); };
       const double sign = positive ? 1 : -1;
       const double s0 = coord(from) + sign * clearance(from), s1 = coord(to) - sign * clearance(to);
       const int segments = std::max(1, static_cast<int>(std::ceil(std::abs(s1 - s0) / kWaypointSpacing)));
@@ -117,7 +115,8 @@ LaneNetwork LaneNetwork::Build(const CityLayout& city) {
           // lanes), right turns from the kerb lane, left from the centre lane.
           for (int to = k - 1; to <= k + 1; ++to)
             if (to >= 0 && to < static_cast<int>(o->size())) link(lane, (*o)[static_cast<size_t>(to)]);
-          if (const auto* r = out(right); r && k == count - 1) link(lane, pickLane(*r, static_cast<int>(r->size()) - 1));
+          if (const auto* r = out(right); r && k == count - 1)
+            link(lane, pickLane(*r, static_cast<int>(r->size()) - 1));
           if (const auto* l = out(left); l && k == 0) link(lane, pickLane(*l, 0));
         } else {
           // A T or a bend: every lane must turn, so each may take every arm there is.
@@ -151,8 +150,8 @@ engine::Json LaneNetwork::ToJson() const {
   j["waypointSpacing"] = kWaypointSpacing;
   Json js = Json::array();
   for (const Junction& jn : junctions)
-    js.push_back({{"id", jn.id}, {"position", citygen::ToJson(jn.position)}, {"roads", jn.roads},
-                  {"signalled", jn.signalled}});
+    js.push_back(
+        {{"id", jn.id}, {"position", citygen::ToJson(jn.position)}, {"roads", jn.roads}, {"signalled", jn.signalled}});
   j["junctions"] = std::move(js);
   Json es = Json::array();
   for (const RoadEdge& e : edges) es.push_back({{"id", e.id}, {"from", e.from}, {"to", e.to}});
@@ -216,7 +215,8 @@ bool LaneNetwork::FromJson(const engine::Json& j, LaneNetwork& out, std::string&
       net.stopLines.push_back({s.at("junction").get<int>(), VecFrom(s.at("position")), VecFrom(s.at("direction")),
                                s.at("width").get<double>(), IntsFrom(s.at("lanes"))});
     for (const auto& z : j.at("noSpawnZones"))
-      net.noSpawnZones.push_back({z.at("junction").get<int>(), VecFrom(z.at("position")), z.at("radius").get<double>()});
+      net.noSpawnZones.push_back(
+          {z.at("junction").get<int>(), VecFrom(z.at("position")), z.at("radius").get<double>()});
   } catch (const std::exception& e) {
     error = e.what();
     return false;
@@ -238,13 +238,15 @@ std::vector<std::string> Validate(const LaneNetwork& net) {
     const Lane& l = net.lanes[static_cast<size_t>(i)];
     const std::string name = LaneName(i);
     if (l.id != i) faults.push_back(name + " carries id " + std::to_string(l.id));
-    if (l.edge < 0 || l.edge >= static_cast<int>(net.edges.size())) faults.push_back(name + " names a missing road edge");
+    if (l.edge < 0 || l.edge >= static_cast<int>(net.edges.size()))
+      faults.push_back(name + " names a missing road edge");
     if (!junctionOk(l.fromJunction) || !junctionOk(l.toJunction)) faults.push_back(name + " names a missing junction");
     if (l.waypoints.size() < 2) faults.push_back(name + " has fewer than two waypoints");
     for (int n : l.next)
       if (!laneOk(n)) faults.push_back(name + " links to missing lane " + std::to_string(n)), indicesSound = false;
     for (int p : l.previous)
-      if (!laneOk(p)) faults.push_back(name + " is entered from missing lane " + std::to_string(p)), indicesSound = false;
+      if (!laneOk(p))
+        faults.push_back(name + " is entered from missing lane " + std::to_string(p)), indicesSound = false;
   }
   if (!indicesSound) return faults;
 
@@ -255,7 +257,8 @@ std::vector<std::string> Validate(const LaneNetwork& net) {
     if (l.previous.empty()) faults.push_back(name + " cannot be entered from any lane");
     for (int n : l.next) {
       const Lane& t = net.lanes[static_cast<size_t>(n)];
-      if (!Has(t.previous, i)) faults.push_back(name + " links to " + LaneName(n) + ", which does not list it as previous");
+      if (!Has(t.previous, i))
+        faults.push_back(name + " links to " + LaneName(n) + ", which does not list it as previous");
       if (t.fromJunction != l.toJunction)
         faults.push_back(name + " links to " + LaneName(n) + ", which starts at another junction");
       if (t.edge == l.edge) faults.push_back(name + " links back onto its own road edge");

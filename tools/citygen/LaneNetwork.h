@@ -37,7 +37,7 @@ struct Lane {
 
 struct StopLine {
   int junction = 0;
-  Vec3 position;  ///< middle of the line
+  Vec3 position;   ///< middle of the line
   Vec3 direction;  ///< heading of the traffic that stops at it
   double width = 0;
   std::vector<int> lanes;

@@ -83,8 +83,8 @@ void VEKO_Component::AttachToCarController() {
   if (CarController()) return;
   // These two may sit outside a car (on a trailer, on a prop); only the exact types are spared.
   if (typeid(*this) == typeid(VEKO_TrailerAttacher) || typeid(*this) == typeid(VEKO_WheelSlipParticles)) return;
-  engine::Log::ErrorText("Couldn't found VEKO_CarController in parent, this component named " +
-                         sceneObject().name() + " is disabled!");
+  engine::Log::ErrorText("Couldn't found VEKO_CarController in parent, this component named " + sceneObject().name() +
+                         " is disabled!");
   SetEnabled(false);
 }
 
@@ -112,14 +112,19 @@ void VEKO_Component::Register(VEKO_CarController* car, VEKO_Component* component
   // Add-ons live in the container's slots; without a container they are switched off.
   auto addon = [&](auto assign) {
     if (VEKO_OtherAddons* addons = car->OtherAddonsManager()) assign(*addons);
-    else component->SetEnabled(false);
+    else
+      component->SetEnabled(false);
   };
 
   if (auto* e = As<VEKO_Engine>(component)) car->engine_.Reset(e);
-  else if (auto* c = As<VEKO_Clutch>(component)) car->clutch_.Reset(c);
-  else if (auto* g = As<VEKO_Gearbox>(component)) car->gearbox_.Reset(g);
-  else if (auto* d = As<VEKO_Differential>(component)) car->differential_.Reset(d);
-  else if (auto* am = As<VEKO_Axles>(component)) car->axles_.Reset(am);
+  else if (auto* c = As<VEKO_Clutch>(component))
+    car->clutch_.Reset(c);
+  else if (auto* g = As<VEKO_Gearbox>(component))
+    car->gearbox_.Reset(g);
+  else if (auto* d = As<VEKO_Differential>(component))
+    car->differential_.Reset(d);
+  else if (auto* am = As<VEKO_Axles>(component))
+    car->axles_.Reset(am);
   else if (auto* axle = As<VEKO_Axle>(component)) {
     if (VEKO_Axles* manager = car->AxleManager()) {
       auto& list = manager->Axles();
@@ -129,56 +134,95 @@ void VEKO_Component::Register(VEKO_CarController* car, VEKO_Component* component
       axle->SetEnabled(false);
     }
   } else if (As<VEKO_WheelCollider>(component)) {
-  } else if (auto* aero = As<VEKO_AeroDynamics>(component)) car->aero_.Reset(aero);
-  else if (auto* audio = As<VEKO_Audio>(component)) car->audio_.Reset(audio);
-  else if (auto* input = As<VEKO_Input>(component)) car->inputs_.Reset(input);
-  else if (auto* lights = As<VEKO_Lights>(component)) car->lights_.Reset(lights);
+  } else if (auto* aero = As<VEKO_AeroDynamics>(component))
+    car->aero_.Reset(aero);
+  else if (auto* audio = As<VEKO_Audio>(component))
+    car->audio_.Reset(audio);
+  else if (auto* input = As<VEKO_Input>(component))
+    car->inputs_.Reset(input);
+  else if (auto* lights = As<VEKO_Lights>(component))
+    car->lights_.Reset(lights);
   else if (auto* light = As<VEKO_Light>(component)) {
     if (VEKO_Lights* manager = car->Lights()) manager->RegisterLight(light);
-  } else if (auto* st = As<VEKO_Stability>(component)) car->stability_.Reset(st);
-  else if (auto* dmg = As<VEKO_Damage>(component)) car->damage_.Reset(dmg);
-  else if (auto* p = As<VEKO_Particles>(component)) car->particles_.Reset(p);
-  else if (auto* cz = As<VEKO_Customizer>(component)) car->customizer_.Reset(cz);
-  else if (auto* lod = As<VEKO_Lod>(component)) car->lod_.Reset(lod);
-  else if (auto* rec = As<VEKO_Recorder>(component)) addon([&](VEKO_OtherAddons& o) { o.recorder_.Reset(rec); });
-  else if (auto* oa = As<VEKO_OtherAddons>(component)) car->otherAddons_.Reset(oa);
-  else if (auto* ex = As<VEKO_Exhausts>(component)) addon([&](VEKO_OtherAddons& o) { o.exhausts_.Reset(ex); });
-  else if (auto* lim = As<VEKO_Limiter>(component)) addon([&](VEKO_OtherAddons& o) { o.limiter_.Reset(lim); });
-  else if (auto* nos = As<VEKO_Nos>(component)) addon([&](VEKO_OtherAddons& o) { o.nos_.Reset(nos); });
+  } else if (auto* st = As<VEKO_Stability>(component))
+    car->stability_.Reset(st);
+  else if (auto* dmg = As<VEKO_Damage>(component))
+    car->damage_.Reset(dmg);
+  else if (auto* p = As<VEKO_Particles>(component))
+    car->particles_.Reset(p);
+  else if (auto* cz = As<VEKO_Customizer>(component))
+    car->customizer_.Reset(cz);
+  else if (auto* lod = As<VEKO_Lod>(component))
+    car->lod_.Reset(lod);
+  else if (auto* rec = As<VEKO_Recorder>(component))
+    addon([&](VEKO_OtherAddons& o) { o.recorder_.Reset(rec); });
+  else if (auto* oa = As<VEKO_OtherAddons>(component))
+    car->otherAddons_.Reset(oa);
+  else if (auto* ex = As<VEKO_Exhausts>(component))
+    addon([&](VEKO_OtherAddons& o) { o.exhausts_.Reset(ex); });
+  else if (auto* lim = As<VEKO_Limiter>(component))
+    addon([&](VEKO_OtherAddons& o) { o.limiter_.Reset(lim); });
+  else if (auto* nos = As<VEKO_Nos>(component))
+    addon([&](VEKO_OtherAddons& o) { o.nos_.Reset(nos); });
   else if (auto* ta = As<VEKO_TrailerAttacher>(component))
     addon([&](VEKO_OtherAddons& o) { o.trailerAttacher_.Reset(ta); });
   else if (auto* dash = As<VEKO_Visual_Dashboard>(component))
     addon([&](VEKO_OtherAddons& o) { o.dashboard_.Reset(dash); });
   else if (auto* cams = As<VEKO_Exterior_Cameras>(component))
     addon([&](VEKO_OtherAddons& o) { o.exteriorCameras_.Reset(cams); });
-  else if (auto* ai = As<VEKO_AI>(component)) addon([&](VEKO_OtherAddons& o) { o.ai_.Reset(ai); });
-  else if (auto* wb = As<VEKO_WheelBlur>(component)) addon([&](VEKO_OtherAddons& o) { o.wheelBlur_.Reset(wb); });
-  else if (auto* ft = As<VEKO_FuelTank>(component)) addon([&](VEKO_OtherAddons& o) { o.fuelTank_.Reset(ft); });
-  else if (auto* bt = As<VEKO_BodyTilt>(component)) addon([&](VEKO_OtherAddons& o) { o.bodyTilt_.Reset(bt); });
+  else if (auto* ai = As<VEKO_AI>(component))
+    addon([&](VEKO_OtherAddons& o) { o.ai_.Reset(ai); });
+  else if (auto* wb = As<VEKO_WheelBlur>(component))
+    addon([&](VEKO_OtherAddons& o) { o.wheelBlur_.Reset(wb); });
+  else if (auto* ft = As<VEKO_FuelTank>(component))
+    addon([&](VEKO_OtherAddons& o) { o.fuelTank_.Reset(ft); });
+  else if (auto* bt = As<VEKO_BodyTilt>(component))
+    addon([&](VEKO_OtherAddons& o) { o.bodyTilt_.Reset(bt); });
 }
 
 void VEKO_Component::CheckOnEnableDisable() {
   VEKO_Component* self = this;
   if (auto* e = As<VEKO_Engine>(self)) e->Reload();
-  else if (auto* c = As<VEKO_Clutch>(self)) c->Reload();
-  else if (auto* g = As<VEKO_Gearbox>(self)) g->Reload();
-  else if (auto* d = As<VEKO_Differential>(self)) d->Reload();
-  else if (auto* axle = As<VEKO_Axle>(self)) axle->Reload();
-  else if (auto* w = As<VEKO_WheelCollider>(self)) w->Reload();
-  else if (auto* aero = As<VEKO_AeroDynamics>(self)) aero->Reload();
-  else if (auto* ai = As<VEKO_AI>(self)) ai->Reload();
-  else if (auto* audio = As<VEKO_Audio>(self)) audio->Reload();
-  else if (auto* input = As<VEKO_Input>(self)) input->ResetInputs();
-  else if (auto* light = As<VEKO_Light>(self)) light->Reload();
-  else if (auto* lights = As<VEKO_Lights>(self)) lights->Reload();
-  else if (auto* lim = As<VEKO_Limiter>(self)) lim->Reload();
-  else if (auto* nos = As<VEKO_Nos>(self)) nos->Reload();
-  else if (auto* rec = As<VEKO_Recorder>(self)) rec->Reload();
-  else if (auto* st = As<VEKO_Stability>(self)) st->Reload();
-  else if (auto* dash = As<VEKO_Visual_Dashboard>(self)) dash->Reload();
-  else if (auto* cz = As<VEKO_Customizer>(self)) cz->Reload();
-  else if (auto* wb = As<VEKO_WheelBlur>(self)) wb->Reload();
-  else if (auto* ft = As<VEKO_FuelTank>(self)) ft->Reload();
-  else if (auto* bt = As<VEKO_BodyTilt>(self)) bt->Reload();
-  else if (auto* lod = As<VEKO_Lod>(self)) lod->Reload();
+  else if (auto* c = As<VEKO_Clutch>(self))
+    c->Reload();
+  else if (auto* g = As<VEKO_Gearbox>(self))
+    g->Reload();
+  else if (auto* d = As<VEKO_Differential>(self))
+    d->Reload();
+  else if (auto* axle = As<VEKO_Axle>(self))
+    axle->Reload();
+  else if (auto* w = As<VEKO_WheelCollider>(self))
+    w->Reload();
+  else if (auto* aero = As<VEKO_AeroDynamics>(self))
+    aero->Reload();
+  else if (auto* ai = As<VEKO_AI>(self))
+    ai->Reload();
+  else if (auto* audio = As<VEKO_Audio>(self))
+    audio->Reload();
+  else if (auto* input = As<VEKO_Input>(self))
+    input->ResetInputs();
+  else if (auto* light = As<VEKO_Light>(self))
+    light->Reload();
+  else if (auto* lights = As<VEKO_Lights>(self))
+    lights->Reload();
+  else if (auto* lim = As<VEKO_Limiter>(self))
+    lim->Reload();
+  else if (auto* nos = As<VEKO_Nos>(self))
+    nos->Reload();
+  else if (auto* rec = As<VEKO_Recorder>(self))
+    rec->Reload();
+  else if (auto* st = As<VEKO_Stability>(self))
+    st->Reload();
+  else if (auto* dash = As<VEKO_Visual_Dashboard>(self))
+    dash->Reload();
+  else if (auto* cz = As<VEKO_Customizer>(self))
+    cz->Reload();
+  else if (auto* wb = As<VEKO_WheelBlur>(self))
+    wb->Reload();
+  else if (auto* ft = As<VEKO_FuelTank>(self))
+    ft->Reload();
+  else if (auto* bt = As<VEKO_BodyTilt>(self))
+    bt->Reload();
+  else if (auto* lod = As<VEKO_Lod>(self))
+    lod->Reload();
 }

@@ -121,9 +121,15 @@ VEKO_MainComponent::AxleList& VEKO_MainComponent::RefillAxles(AxleList& list, bo
   return list;
 }
 
-VEKO_MainComponent::AxleList& VEKO_MainComponent::PoweredAxles() { return RefillAxles(poweredAxles_, &VEKO_Axle::isPower); }
-VEKO_MainComponent::AxleList& VEKO_MainComponent::BrakedAxles() { return RefillAxles(brakedAxles_, &VEKO_Axle::isBrake); }
-VEKO_MainComponent::AxleList& VEKO_MainComponent::SteeredAxles() { return RefillAxles(steeredAxles_, &VEKO_Axle::isSteer); }
+VEKO_MainComponent::AxleList& VEKO_MainComponent::PoweredAxles() {
+  return RefillAxles(poweredAxles_, &VEKO_Axle::isPower);
+}
+VEKO_MainComponent::AxleList& VEKO_MainComponent::BrakedAxles() {
+  return RefillAxles(brakedAxles_, &VEKO_Axle::isBrake);
+}
+VEKO_MainComponent::AxleList& VEKO_MainComponent::SteeredAxles() {
+  return RefillAxles(steeredAxles_, &VEKO_Axle::isSteer);
+}
 VEKO_MainComponent::AxleList& VEKO_MainComponent::HandbrakedAxles() {
   return RefillAxles(handbrakedAxles_, &VEKO_Axle::isHandbrake);
 }

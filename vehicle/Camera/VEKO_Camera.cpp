@@ -247,7 +247,8 @@ void VEKO_Camera::Update() {
   if (engine::Camera* cam = actualCamera.get()) {
     engine::SceneObject& o = cam->sceneObject();
     if (isRendering && !o.activeSelf()) o.SetActive(true);
-    else if (!isRendering && o.activeSelf()) o.SetActive(false);
+    else if (!isRendering && o.activeSelf())
+      o.SetActive(false);
   }
   if (!IsCameraActive() || !cameraTarget.playerVehicle) return;
   OrbitInput();
@@ -268,7 +269,8 @@ void VEKO_Camera::LateUpdate() {
     case CameraMode::TPS:
       if (useOrbitInTPSCameraMode) Orbit();
       if (tPSMode == TPSMode::TPS2) TPS2();
-      else TPS1();
+      else
+        TPS1();
       break;
     case CameraMode::FPS:
       if (useOrbitInHoodCameraMode) Orbit();
@@ -352,8 +354,8 @@ bool VEKO_Camera::OccludingHit(Vector3 from, Vector3 to, engine::RaycastHit& out
   const Vector3 d = to - from;
   const float len = d.magnitude();
   if (!car || len <= 1e-4f) return false;
-  for (const engine::RaycastHit& h : engine::Physics::RaycastAll(from, d / len, len, engine::LayerMask(occlusionLayerMask),
-                                                                 engine::QueryTriggerInteraction::Ignore)) {
+  for (const engine::RaycastHit& h : engine::Physics::RaycastAll(
+           from, d / len, len, engine::LayerMask(occlusionLayerMask), engine::QueryTriggerInteraction::Ignore)) {
     const engine::Collider* c = h.collider.get();
     if (!c || c->isTrigger) continue;
     if (IsSelfOrBelow(h.transform(), car->transform())) continue;
@@ -382,7 +384,8 @@ void VEKO_Camera::AccelerationPoint() {
     acceleration_Smoothed = {};
     return;
   }
-  if (!accelerationPoint) accelerationPoint.Reset(&engine::World::Current().CreateObject("TPSAccelerationPoint").transform());
+  if (!accelerationPoint)
+    accelerationPoint.Reset(&engine::World::Current().CreateObject("TPSAccelerationPoint").transform());
   acceleration_Smoothed = Vector3::SmoothDamp(acceleration_Smoothed, acceleration, accelerationVelocity, 0.3f,
                                               Mathf::Infinity, engine::Time::deltaTime());
   if (VEKO_CarController* car = cameraTarget.playerVehicle.get()) {
@@ -429,8 +432,8 @@ void VEKO_Camera::TPS2() {
   rig.SetRotation(lastRotation);
   cameraDirection = TPSAutoReverse ? car->direction : 1;
   if (lookBackNow) cameraDirection = -cameraDirection;
-  const Vector3 L = Quaternion::LookRotation(ct.forward() * static_cast<float>(cameraDirection), Vector3::up())
-                        .eulerAngles();
+  const Vector3 L =
+      Quaternion::LookRotation(ct.forward() * static_cast<float>(cameraDirection), Vector3::up()).eulerAngles();
   const Vector3 cur = rig.eulerAngles();
   const float x = TPSLockX ? L.x : cur.x;
   const float y = TPSLockY ? L.y : cur.y;
@@ -452,8 +455,7 @@ void VEKO_Camera::TPS2() {
   }
   rig.SetRotation(Quaternion::Euler(R));
 
-  rig.SetPosition(ct.position() + ct.rotation() * TPSOffset - rig.forward() * TPSDistance +
-                  Vector3::up() * TPSHeight);
+  rig.SetPosition(ct.position() + ct.rotation() * TPSOffset - rig.forward() * TPSDistance + Vector3::up() * TPSHeight);
   ApplyAccelerationShift();
   const float p = AccelerationPitch(300);
   PullIn();
@@ -499,8 +501,8 @@ void VEKO_Camera::TPS1() {
 
   if (!std::isfinite(pitch) || !std::isfinite(yaw) || !std::isfinite(roll)) return;
   const Quaternion Q = Quaternion::Euler(pitch, yaw, roll);
-  rig.SetPositionAndRotation(ct.position() + Q * Vector3{0, 0, -(TPSDistance + zoomOffset)} + ct.rotation() * TPSOffset +
-                                 Vector3::up() * TPSHeight,
+  rig.SetPositionAndRotation(ct.position() + Q * Vector3{0, 0, -(TPSDistance + zoomOffset)} +
+                                 ct.rotation() * TPSOffset + Vector3::up() * TPSHeight,
                              Q);
   ApplyAccelerationShift();
   const float p = AccelerationPitch(500);

@@ -62,27 +62,27 @@ class VEKO_Camera : public VEKO_GenericComponent {
   int occlusionLayerMask = -1;
   bool occluded = false;
   bool useAutoChangeCamera = false;
-  float autoChangeCameraTimer = 0;                 ///< seconds
-  engine::Vector3 topCameraAngle{45, 45, 0};       ///< degrees
-  float topCameraDistance = 100;                   ///< metres
-  float maximumZDistanceOffset = 10;               ///< metres
+  float autoChangeCameraTimer = 0;            ///< seconds
+  engine::Vector3 topCameraAngle{45, 45, 0};  ///< degrees
+  float topCameraDistance = 100;              ///< metres
+  float maximumZDistanceOffset = 10;          ///< metres
   float topForwardOffset = 0;
   engine::Vector3 topTargetPosition;
   int cameraDirection = 1;
-  float TPSDistance = 6.5f;                        ///< metres
-  float TPSHeight = 1.5f;                          ///< metres
+  float TPSDistance = 6.5f;  ///< metres
+  float TPSHeight = 1.5f;    ///< metres
   float TPSRotationDamping = 0.5f;
-  float TPSTiltMaximum = 15;                       ///< degrees
+  float TPSTiltMaximum = 15;  ///< degrees
   float TPSTiltMultiplier = 1;
-  float TPSYaw = 0;                                ///< degrees, added to the roll
-  float TPSPitch = 7.5f;                           ///< degrees
+  float TPSYaw = 0;       ///< degrees, added to the roll
+  float TPSPitch = 7.5f;  ///< degrees
   bool TPSAutoFocus = true;
   bool TPSAutoReverse = true;
   engine::Vector3 TPSOffset{0, 0, 0.2f};
-  engine::Vector3 TPSStartRotation;                ///< x pitch, y yaw; used by the next reset
+  engine::Vector3 TPSStartRotation;  ///< x pitch, y yaw; used by the next reset
   engine::Quaternion lastRotation = engine::Quaternion::identity();
   float tiltAngle = 0;
-  float targetFieldOfView = 60;                    ///< degrees (orthographic size in TOP)
+  float targetFieldOfView = 60;  ///< degrees (orthographic size in TOP)
   float TPSMinimumFOV = 40, TPSMaximumFOV = 60;
   float hoodCameraFOV = 60;
   float wheelCameraFOV = 60;
@@ -100,7 +100,7 @@ class VEKO_Camera : public VEKO_GenericComponent {
   float minimumScroll = 0, maximumScroll = 5;
   float orbitX = 0, orbitY = 0;
   float orbitXSmoothed = 0, orbitYSmoothed = 0;
-  float minOrbitY = -15, maxOrbitY = 70;           ///< degrees
+  float minOrbitY = -15, maxOrbitY = 70;  ///< degrees
   float orbitXSpeed = 100, orbitYSpeed = 100;
   float orbitSmooth = 40;
   bool orbitWhileHolding = false;
@@ -117,8 +117,8 @@ class VEKO_Camera : public VEKO_GenericComponent {
             topCameraAngle, topCameraDistance, maximumZDistanceOffset, TPSDistance, TPSHeight, TPSRotationDamping,
             TPSTiltMaximum, TPSTiltMultiplier, TPSYaw, TPSPitch, TPSAutoFocus, TPSAutoReverse, TPSOffset,
             TPSStartRotation, targetFieldOfView, TPSMinimumFOV, TPSMaximumFOV, hoodCameraFOV, wheelCameraFOV,
-            minimumOrtSize, maximumOrtSize, zoomScrollMultiplier, minimumScroll, maximumScroll, minOrbitY,
-            maxOrbitY, orbitXSpeed, orbitYSpeed, orbitSmooth, orbitWhileHolding, orbitReset, lookBackNow)
+            minimumOrtSize, maximumOrtSize, zoomScrollMultiplier, minimumScroll, maximumScroll, minOrbitY, maxOrbitY,
+            orbitXSpeed, orbitYSpeed, orbitSmooth, orbitWhileHolding, orbitReset, lookBackNow)
 
   // The scene's single fixed and cinematic cameras, made bare when the scene has none.
   VEKO_FixedCamera* FixedCamera();

@@ -9,10 +9,10 @@ class VEKO_FixedCamera : public VEKO_Singleton<VEKO_FixedCamera> {
   CD_COMPONENT(VEKO_FixedCamera, VEKO_Singleton<VEKO_FixedCamera>)
 
   engine::Vector3 targetPosition;
-  float maxDistance = 50;      ///< metres
-  float currentDistance = 0;   ///< metres
-  float minimumFOV = 20;       ///< degrees
-  float maximumFOV = 60;       ///< degrees
+  float maxDistance = 50;     ///< metres
+  float currentDistance = 0;  ///< metres
+  float minimumFOV = 20;      ///< degrees
+  float maximumFOV = 60;      ///< degrees
   bool canTrackNow = false;
 
   CD_FIELDS(maxDistance, minimumFOV, maximumFOV, canTrackNow)

@@ -1,5 +1,5 @@
-#include "engine/core/JsonParse.h"
 #include "vehicle/Customization/VEKO_Customizer.h"
+#include "engine/core/JsonParse.h"
 
 #include "engine/core/Log.h"
 #include "engine/storage/KeyValueStore.h"

@@ -20,8 +20,8 @@ class VEKO_DemoAIO : public VEKO_GenericComponent {
   engine::Ref<engine::SceneObject> onlineInfo, extrasInfo, cityTrafficInfo;
   std::shared_ptr<engine::AsyncOperation> async;
 
-  CD_FIELDS(loading, content, credits, back, onlineButtons, extrasButtons, cityTrafficButtons, onlineInfo,
-            extrasInfo, cityTrafficInfo)
+  CD_FIELDS(loading, content, credits, back, onlineButtons, extrasButtons, cityTrafficButtons, onlineInfo, extrasInfo,
+            cityTrafficInfo)
 
   static VEKO_DemoAIO* Instance();
   // Loads the scene of that name in the background; the city AIO scene shows the content and credits.

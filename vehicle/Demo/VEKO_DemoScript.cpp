@@ -9,7 +9,8 @@
 #include "vehicle/Vehicle/VEKO_CarController.h"
 
 // The demo scene names this script in its file; a headless run of that scene feeds it.
-[[maybe_unused]] static const bool kRegistered = engine::InputScripts::Register("VEKO_DemoScript", &VEKO_DemoScript::Feed);
+[[maybe_unused]] static const bool kRegistered =
+    engine::InputScripts::Register("VEKO_DemoScript", &VEKO_DemoScript::Feed);
 
 void VEKO_DemoScript::Feed(int frame, int totalFrames) {
   using engine::Input;

@@ -7,11 +7,11 @@
 #include "engine/math/Mathf.h"
 #include "vehicle/Event/VEKO_Events.h"
 #include "vehicle/Inputs/VEKO_InputManager.h"
+#include "vehicle/Others/VEKO_Lights.h"
 #include "vehicle/Others/VEKO_OtherAddons.h"
 #include "vehicle/Others/VEKO_Recorder.h"
 #include "vehicle/Others/VEKO_TrailerAttacher.h"
 #include "vehicle/Others/VEKO_TruckTrailer.h"
-#include "vehicle/Others/VEKO_Lights.h"
 #include "vehicle/Settings/VEKO_Settings.h"
 #include "vehicle/Vehicle/VEKO_Axle.h"
 #include "vehicle/Vehicle/VEKO_CarController.h"
@@ -162,7 +162,8 @@ void VEKO_Input::VehicleControlledInputs() {
       const float a = sum / static_cast<float>(count);
       const float m = engine::Mathf::Clamp(1 - std::fabs(a), -1.0f, 1.0f);
       if (m > 0) steerInput = engine::Mathf::Clamp(steerInput, -m, m);
-      else steerInput = -engine::Mathf::Sign(a) * m;
+      else
+        steerInput = -engine::Mathf::Sign(a) * m;
     }
   }
 
@@ -229,7 +230,8 @@ void VEKO_Input::VEKO_InputManager_OnStartEngine() {
   const bool running = e->engineRunning;
   Inform(running ? "Killing Engine" : "Starting Engine");
   if (running) e->StopEngine();
-  else e->StartEngine();
+  else
+    e->StartEngine();
 }
 
 void VEKO_Input::VEKO_InputManager_OnStopEngine() {
@@ -246,12 +248,12 @@ VEKO_Gearbox* GearboxOf(VEKO_CarController* car) { return car ? car->Gearbox() :
 VEKO_Lights* LightsOf(VEKO_CarController* car) { return car ? car->Lights() : nullptr; }
 }  // namespace
 
-#define VEKO_TOGGLE_AID(Handler, field, label)                                  \
-  void VEKO_Input::Handler() {                                                  \
-    VEKO_Stability* s = StabilityOf(CarController());                           \
-    if (!s || !Controllable()) return;                                          \
-    s->field = !s->field;                                                       \
-    Inform(std::string("Switched " label " To ") + TrueFalse(s->field));        \
+#define VEKO_TOGGLE_AID(Handler, field, label)                           \
+  void VEKO_Input::Handler() {                                           \
+    VEKO_Stability* s = StabilityOf(CarController());                    \
+    if (!s || !Controllable()) return;                                   \
+    s->field = !s->field;                                                \
+    Inform(std::string("Switched " label " To ") + TrueFalse(s->field)); \
   }
 VEKO_TOGGLE_AID(VEKO_InputManager_OnSteeringHelper, steeringHelper, "Steering Helper")
 VEKO_TOGGLE_AID(VEKO_InputManager_OnTractionHelper, tractionHelper, "Traction Helper")

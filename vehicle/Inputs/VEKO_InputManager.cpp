@@ -105,7 +105,8 @@ void VEKO_InputManager::Update() {
   if (overrideInputs) return;
   VEKO_Settings* settings = VEKOSettings();
   if (settings && settings->mobileControllerEnabled) MobileInputs();
-  else KeyboardInputs();
+  else
+    KeyboardInputs();
 }
 
 void VEKO_InputManager::OnDestroy() { UnregisterActionCallbacks(); }
@@ -235,7 +236,8 @@ void VEKO_InputManager::UnregisterActionCallbacks() {
   // The asset outlives this manager; its actions must not call back into a destroyed one.
   for (const Registration& r : registrations_) {
     if (r.canceled) r.action->canceled.Remove(r.id);
-    else r.action->performed.Remove(r.id);
+    else
+      r.action->performed.Remove(r.id);
   }
   registrations_.clear();
 }

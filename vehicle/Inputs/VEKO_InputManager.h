@@ -73,7 +73,7 @@ class VEKO_InputManager : public VEKO_Singleton<VEKO_InputManager> {
   static inline VEKO_EventList<> OnOptions;
 
   std::shared_ptr<VEKO_Inputs> inputs = std::make_shared<VEKO_Inputs>();  ///< shared with every player car
-  std::shared_ptr<engine::InputActionAsset> inputActionsInstance;        ///< the asset whose actions are read
+  std::shared_ptr<engine::InputActionAsset> inputActionsInstance;         ///< the asset whose actions are read
   bool overrideInputs = false;  ///< while true no device value is written into `inputs`
 
   CD_FIELDS(overrideInputs)

@@ -28,7 +28,8 @@ VEKO_CarController* VEKO::FinishSpawn(engine::SceneObject* copy, bool registerAs
   if (registerAsPlayerVehicle)
     if (VEKO_SceneManager* r = Registry()) r->RegisterPlayer(car);
   if (isEngineRunning) car->StartEngine();
-  else car->KillEngine();
+  else
+    car->KillEngine();
   return car;
 }
 
@@ -89,7 +90,8 @@ void VEKO::SetMobileController(VEKO_Settings::MobileController mobileController)
 void VEKO::SetEngine(VEKO_CarController* vehicle, bool engineState) {
   if (!vehicle) return;
   if (engineState) vehicle->StartEngine();
-  else vehicle->KillEngine();
+  else
+    vehicle->KillEngine();
 }
 
 void VEKO::SetAutomaticGear(VEKO_CarController* vehicle, VEKO_Gearbox::TransmissionType transmissionType) {

@@ -35,8 +35,7 @@ void AddCar(CarList& list, VEKO_CarController* car) {
 }
 
 void RemoveCar(CarList& list, VEKO_CarController* car) {
-  list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& r) { return !r || r.get() == car; }),
-             list.end());
+  list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& r) { return !r || r.get() == car; }), list.end());
 }
 
 }  // namespace
@@ -213,8 +212,8 @@ engine::Routine VEKO_SceneManager::GetAllTerrains() {
     slot.alphamapHeight = t->terrainData->alphamapHeight;
     slot.mSplatmapData = t->terrainData->GetAlphamaps(0, 0, slot.alphamapWidth, slot.alphamapHeight);
     int cells = slot.alphamapWidth * slot.alphamapHeight;
-    slot.mNumTextures = cells > 0 ? static_cast<float>(slot.mSplatmapData.weights.size()) / static_cast<float>(cells)
-                                  : 0.0f;
+    slot.mNumTextures =
+        cells > 0 ? static_cast<float>(slot.mSplatmapData.weights.size()) / static_cast<float>(cells) : 0.0f;
   }
   terrainsInitialized = true;
 }
@@ -236,8 +235,7 @@ engine::Routine VEKO_SceneManager::CheckMultithreading() {
     co_await engine::NextFrame();
     timer -= engine::Time::deltaTime();
   }
-  if (!multithreadFinished && task.IsCompleted() && !task.IsFaulted() && !task.IsCanceled())
-    multithreadFinished = true;
+  if (!multithreadFinished && task.IsCompleted() && !task.IsFaulted() && !task.IsCanceled()) multithreadFinished = true;
   mutlithreadingSupported = multithreadStarted && multithreadFinished;
   if (!mutlithreadingSupported)
     engine::Log::WarningText(

@@ -19,10 +19,12 @@ void VEKO_CharacterController::Update() {
   if (!car) return;
   const float dt = engine::Time::deltaTime();
   steerInput = engine::Mathf::Lerp(steerInput, car->steerInput_V, dt * 5);
-  if (engine::RigidBody* body = car->Rigid()) directionInput = car->transform().InverseTransformDirection(body->velocity()).z;
+  if (engine::RigidBody* body = car->Rigid())
+    directionInput = car->transform().InverseTransformDirection(body->velocity()).z;
   impactInput = engine::Mathf::Clamp01(impactInput - dt * 5);
   if (directionInput <= -2) reversing = true;
-  else if (directionInput > -1) reversing = false;
+  else if (directionInput > -1)
+    reversing = false;
   gearInput = car->shiftingNow ? 1 : engine::Mathf::Clamp01(gearInput - dt * 5);
 
   engine::Animator* a = animator.get();

@@ -17,8 +17,8 @@ class VEKO_CharacterController : public VEKO_GenericComponent {
   float steerInput = 0;
   float directionInput = 0;  ///< forward speed in the car's frame, m/s
   bool reversing = false;
-  float impactInput = 0;     ///< 0..1, set to 1 by a hard impact
-  float gearInput = 0;       ///< 0..1, 1 while shifting
+  float impactInput = 0;  ///< 0..1, set to 1 by a hard impact
+  float gearInput = 0;    ///< 0..1, 1 while shifting
 
   CD_FIELDS(animator, driverSteeringParameter, driverShiftingGearParameter, driverDangerParameter,
             driverReversingParameter)

@@ -14,7 +14,7 @@ class VEKO_Damage : public VEKO_Component {
   bool repairNow = false;  ///< restore the car at the next frame while not repaired
   bool repaired = true;
   engine::Vector3 lastContactPoint;
-  float lastImpulse = 0;   ///< N·s of the last collision taken
+  float lastImpulse = 0;  ///< N·s of the last collision taken
 
   void OnCollision(const engine::Collision& collision);
   void Update() override;

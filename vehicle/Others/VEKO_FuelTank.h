@@ -6,10 +6,10 @@ class VEKO_FuelTank : public VEKO_Component {
  public:
   CD_COMPONENT(VEKO_FuelTank, VEKO_Component)
 
-  float fuelTankCapacity = 60;      ///< current amount of fuel
-  float fuelTankFillAmount = 1;     ///< 0..1
-  float fuelConsumption = 20;       ///< consumption factor
-  float currentFuelConsumption = 0; ///< used in the last frame, before scaling
+  float fuelTankCapacity = 60;       ///< current amount of fuel
+  float fuelTankFillAmount = 1;      ///< 0..1
+  float fuelConsumption = 20;        ///< consumption factor
+  float currentFuelConsumption = 0;  ///< used in the last frame, before scaling
   bool stopEngine = true;
 
   CD_FIELDS(fuelTankCapacity, fuelConsumption, stopEngine)

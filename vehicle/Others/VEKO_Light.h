@@ -9,8 +9,8 @@ class VEKO_Light : public VEKO_Component {
   enum class LightType { HeadLight_LowBeam, HeadLight_HighBeam, BrakeLight, ReverseLight, IndicatorLight, TailLight };
 
   LightType lightType = LightType::HeadLight_LowBeam;
-  float intensity = 0;         ///< current lamp intensity
-  float flareBrightness = 0;   ///< computed lens-flare brightness
+  float intensity = 0;        ///< current lamp intensity
+  float flareBrightness = 0;  ///< computed lens-flare brightness
 
   CD_FIELDS(lightType)
 

@@ -13,7 +13,8 @@ void VEKO_Limiter::Reset() {
   VEKO_CarController* car = GetComponentInParent<VEKO_CarController>(true);
   VEKO_Gearbox* gearbox = car ? car->GetComponentInChildren<VEKO_Gearbox>(true) : nullptr;
   if (!gearbox) {
-    engine::Log::ErrorText("Gearbox couldn't found in your vehicle. VEKO_Limiter needs it to limit the speed per gear.");
+    engine::Log::ErrorText(
+        "Gearbox couldn't found in your vehicle. VEKO_Limiter needs it to limit the speed per gear.");
     SetEnabled(false);
     return;
   }

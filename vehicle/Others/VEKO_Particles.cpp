@@ -1,7 +1,7 @@
 #include "vehicle/Others/VEKO_Particles.h"
 
-#include "engine/core/Transform.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/Collision.h"
 #include "engine/render/ParticleSystem.h"
 

@@ -1,7 +1,7 @@
 #include "vehicle/Others/VEKO_Recorder.h"
 
-#include "engine/core/Transform.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/RigidBody.h"
 #include "vehicle/Inputs/VEKO_Input.h"
 #include "vehicle/Settings/VEKO_Records.h"
@@ -65,8 +65,8 @@ void VEKO_Recorder::FixedUpdate() {
                                  car->clutchInput_P, car->nosInput_P, engine::Vector2{});
     samples_.transforms.push_back({car->transform().position(), car->transform().rotation()});
     engine::RigidBody* body = car->Rigid();
-    samples_.rigids.push_back({body ? body->velocity() : engine::Vector3{},
-                               body ? body->angularVelocity() : engine::Vector3{}});
+    samples_.rigids.push_back(
+        {body ? body->velocity() : engine::Vector3{}, body ? body->angularVelocity() : engine::Vector3{}});
   } else if (mode == RecorderMode::Play) {
     if (replayIndex_ >= recorded.inputs.size()) {
       Stop();

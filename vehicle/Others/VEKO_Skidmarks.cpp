@@ -10,7 +10,8 @@ int VEKO_Skidmarks::AddSection(engine::Vector3 position, engine::Vector3 normal,
   Section s{position, normal, std::clamp(intensity, 0.0f, 1.0f), width, lastIndex};
   int index = next_;
   if (static_cast<int>(sections_.size()) < capacity) sections_.push_back(s);
-  else sections_[static_cast<size_t>(index)] = s;
+  else
+    sections_[static_cast<size_t>(index)] = s;
   next_ = (next_ + 1) % capacity;
   return index;
 }

@@ -1,7 +1,7 @@
 #include "vehicle/Others/VEKO_TruckTrailer.h"
 
-#include "vehicle/Vehicle/VEKO_CarController.h"
 #include <algorithm>
+#include "vehicle/Vehicle/VEKO_CarController.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"

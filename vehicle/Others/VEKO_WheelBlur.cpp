@@ -12,6 +12,7 @@ void VEKO_WheelBlur::Reload() {
     if (!mesh) continue;
     if (auto* r = mesh->GetComponent<engine::MeshRenderer>())
       if (auto m = r->material()) m->SetFloat("_BlurIntensity", 0);
-    if (engine::Transform* model = w.wheelModel.get()) mesh->SetPositionAndRotation(model->position(), model->rotation());
+    if (engine::Transform* model = w.wheelModel.get())
+      mesh->SetPositionAndRotation(model->position(), model->rotation());
   }
 }

@@ -14,7 +14,8 @@ class VEKO_DemoContent : public engine::Asset {
   std::vector<std::string> contents;
   std::string builtinShaderPackage, builtinShaderContent, urpShaderPackage, urpShaderContent;
 
-  CD_FIELDS(instanceId, dontAskDemoContent, contents, builtinShaderPackage, builtinShaderContent, urpShaderPackage, urpShaderContent)
+  CD_FIELDS(instanceId, dontAskDemoContent, contents, builtinShaderPackage, builtinShaderContent, urpShaderPackage,
+            urpShaderContent)
 
   static VEKO_DemoContent* Instance();
 };

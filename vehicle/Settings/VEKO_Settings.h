@@ -19,7 +19,7 @@ class VEKO_Settings : public engine::Asset {
     std::string behaviorName = "New Behavior";
     bool ABS = true, ESP = true, TCS = true, steeringHelper = true, tractionHelper = true;
     bool angularDragHelper = false, driftMode = false, driftAngleLimiter = false;
-    float driftAngleLimit = 30;             ///< degrees
+    float driftAngleLimit = 30;  ///< degrees
     float driftAngleCorrectionFactor = 3;
     engine::AnimationCurve steeringCurve = DefaultSteeringCurve();  ///< steer angle (deg) by speed (km/h)
     float steeringSensitivity = 1;
@@ -31,7 +31,7 @@ class VEKO_Settings : public engine::Asset {
     float tractionHelperStrengthMinimum = 0.1f, tractionHelperStrengthMaximum = 1;
     float angularDrag = 0.1f;
     float angularDragHelperMinimum = 0.1f, angularDragHelperMaximum = 1;
-    float antiRollMinimum = 1000;           ///< N
+    float antiRollMinimum = 1000;  ///< N
     float gearShiftingThreshold = 0.8f;
     float gearShiftingDelayMinimum = 0.15f, gearShiftingDelayMaximum = 0.5f;  ///< seconds
     float forwardExtremumSlip_F = 0.4f, forwardExtremumValue_F = 1, forwardAsymptoteSlip_F = 0.8f,
@@ -46,24 +46,23 @@ class VEKO_Settings : public engine::Asset {
     static engine::AnimationCurve DefaultSteeringCurve();
 
     CD_PLAIN_FIELDS(behaviorName, ABS, ESP, TCS, steeringHelper, tractionHelper, angularDragHelper, driftMode,
-                    driftAngleLimiter, driftAngleLimit, driftAngleCorrectionFactor, steeringCurve,
-                    steeringSensitivity, counterSteering, limitSteering, differentialType, counterSteeringMinimum,
-                    counterSteeringMaximum, steeringSpeedMinimum, steeringSpeedMaximum,
-                    steeringHelperStrengthMinimum, steeringHelperStrengthMaximum, tractionHelperStrengthMinimum,
-                    tractionHelperStrengthMaximum, angularDrag, angularDragHelperMinimum, angularDragHelperMaximum,
-                    antiRollMinimum, gearShiftingThreshold, gearShiftingDelayMinimum, gearShiftingDelayMaximum,
-                    forwardExtremumSlip_F, forwardExtremumValue_F, forwardAsymptoteSlip_F, forwardAsymptoteValue_F,
-                    forwardExtremumSlip_R, forwardExtremumValue_R, forwardAsymptoteSlip_R, forwardAsymptoteValue_R,
-                    sidewaysExtremumSlip_F, sidewaysExtremumValue_F, sidewaysAsymptoteSlip_F,
-                    sidewaysAsymptoteValue_F, sidewaysExtremumSlip_R, sidewaysExtremumValue_R,
-                    sidewaysAsymptoteSlip_R, sidewaysAsymptoteValue_R)
+                    driftAngleLimiter, driftAngleLimit, driftAngleCorrectionFactor, steeringCurve, steeringSensitivity,
+                    counterSteering, limitSteering, differentialType, counterSteeringMinimum, counterSteeringMaximum,
+                    steeringSpeedMinimum, steeringSpeedMaximum, steeringHelperStrengthMinimum,
+                    steeringHelperStrengthMaximum, tractionHelperStrengthMinimum, tractionHelperStrengthMaximum,
+                    angularDrag, angularDragHelperMinimum, angularDragHelperMaximum, antiRollMinimum,
+                    gearShiftingThreshold, gearShiftingDelayMinimum, gearShiftingDelayMaximum, forwardExtremumSlip_F,
+                    forwardExtremumValue_F, forwardAsymptoteSlip_F, forwardAsymptoteValue_F, forwardExtremumSlip_R,
+                    forwardExtremumValue_R, forwardAsymptoteSlip_R, forwardAsymptoteValue_R, sidewaysExtremumSlip_F,
+                    sidewaysExtremumValue_F, sidewaysAsymptoteSlip_F, sidewaysAsymptoteValue_F, sidewaysExtremumSlip_R,
+                    sidewaysExtremumValue_R, sidewaysAsymptoteSlip_R, sidewaysAsymptoteValue_R)
   };
 
   bool multithreading = true;
   int behaviorSelectedIndex = 0;
   bool overrideFPS = true;
   bool overrideFixedTimeStep = true;
-  float fixedTimeStep = 0.02f;            ///< seconds
+  float fixedTimeStep = 0.02f;  ///< seconds
   bool overrideAutoSyncTransforms = true;
   bool autoSyncTransforms = true;
   float maxAngularVelocity = 6;
@@ -95,9 +94,9 @@ class VEKO_Settings : public engine::Asset {
   std::string VEKOMainCamera, VEKOHoodCamera, VEKOWheelCamera, VEKOCinematicCamera, VEKOFixedCamera, VEKOCanvas;
   std::string VEKOTelemetry;
   std::string audioMixer;
-  std::string engineLowClipOn, engineLowClipOff, engineMedClipOn, engineMedClipOff, engineHighClipOn,
-      engineHighClipOff, engineIdleClipOn, engineIdleClipOff, engineStartClip, reversingClip, windClip, brakeClip,
-      wheelDeflateClip, wheelInflateClip, wheelFlatClip, indicatorClip, bumpClip, NOSClip, turboClip;
+  std::string engineLowClipOn, engineLowClipOff, engineMedClipOn, engineMedClipOff, engineHighClipOn, engineHighClipOff,
+      engineIdleClipOn, engineIdleClipOff, engineStartClip, reversingClip, windClip, brakeClip, wheelDeflateClip,
+      wheelInflateClip, wheelFlatClip, indicatorClip, bumpClip, NOSClip, turboClip;
   std::vector<std::string> gearClips, crashClips, blowoutClip, exhaustFlameClips;
   std::string contactParticles, scratchParticles, wheelSparkleParticles, exhaustGas;
   std::string skidmarksManager;
@@ -108,21 +107,20 @@ class VEKO_Settings : public engine::Asset {
        foldExtensions = false, resourcesSettings = false;
 
   CD_FIELDS(multithreading, behaviorSelectedIndex, overrideFPS, overrideFixedTimeStep, fixedTimeStep,
-            overrideAutoSyncTransforms, autoSyncTransforms, maxAngularVelocity, maxFPS, overrideBehavior,
-            behaviorTypes, useFixedWheelColliders, autoReset, useTelemetry, useInputDebugger, useNewInputSystem,
-            autoSaveLoadInputRebind, mobileController, mobileControllerEnabled, gyroSensitivity, setLayers,
-            VEKOLayer, VEKOWheelColliderLayer, VEKODetachablePartLayer, VEKOPropLayer, useHeadLightsAsVertexLights,
+            overrideAutoSyncTransforms, autoSyncTransforms, maxAngularVelocity, maxFPS, overrideBehavior, behaviorTypes,
+            useFixedWheelColliders, autoReset, useTelemetry, useInputDebugger, useNewInputSystem,
+            autoSaveLoadInputRebind, mobileController, mobileControllerEnabled, gyroSensitivity, setLayers, VEKOLayer,
+            VEKOWheelColliderLayer, VEKODetachablePartLayer, VEKOPropLayer, useHeadLightsAsVertexLights,
             useBrakeLightsAsVertexLights, useReverseLightsAsVertexLights, useIndicatorLightsAsVertexLights,
             useOtherLightsAsVertexLights, headLights_Low, headLights_High, brakeLights, reverseLights,
-            indicatorLights_L, indicatorLights_R, tailLights, lightBox, VEKOMainCamera, VEKOHoodCamera,
-            VEKOWheelCamera, VEKOCinematicCamera, VEKOFixedCamera, VEKOCanvas, VEKOTelemetry, audioMixer,
-            engineLowClipOn, engineLowClipOff, engineMedClipOn, engineMedClipOff, engineHighClipOn,
-            engineHighClipOff, engineIdleClipOn, engineIdleClipOff, engineStartClip, reversingClip, windClip,
-            brakeClip, wheelDeflateClip, wheelInflateClip, wheelFlatClip, indicatorClip, bumpClip, NOSClip,
-            turboClip, gearClips, crashClips, blowoutClip, exhaustFlameClips, contactParticles, scratchParticles,
-            wheelSparkleParticles, exhaustGas, skidmarksManager, wheelBlur, lensFlareData, foldGeneralSettings,
-            foldBehaviorSettings, foldControllerSettings, foldUISettings, foldWheelPhysics, foldOptimization,
-            foldTagsAndLayers, foldExtensions, resourcesSettings)
+            indicatorLights_L, indicatorLights_R, tailLights, lightBox, VEKOMainCamera, VEKOHoodCamera, VEKOWheelCamera,
+            VEKOCinematicCamera, VEKOFixedCamera, VEKOCanvas, VEKOTelemetry, audioMixer, engineLowClipOn,
+            engineLowClipOff, engineMedClipOn, engineMedClipOff, engineHighClipOn, engineHighClipOff, engineIdleClipOn,
+            engineIdleClipOff, engineStartClip, reversingClip, windClip, brakeClip, wheelDeflateClip, wheelInflateClip,
+            wheelFlatClip, indicatorClip, bumpClip, NOSClip, turboClip, gearClips, crashClips, blowoutClip,
+            exhaustFlameClips, contactParticles, scratchParticles, wheelSparkleParticles, exhaustGas, skidmarksManager,
+            wheelBlur, lensFlareData, foldGeneralSettings, foldBehaviorSettings, foldControllerSettings, foldUISettings,
+            foldWheelPhysics, foldOptimization, foldTagsAndLayers, foldExtensions, resourcesSettings)
 
   // The record loaded from settings/VEKO_Settings.json; nullptr while it is missing.
   static VEKO_Settings* Instance();

@@ -59,8 +59,10 @@ void VEKO_Telemetry::Update() {
   Set(engineRPM, "Engine RPM: " + N::F0(car->engineRPM));
   Set(finalTorque, "Final Torque: " + N::F0(car->producedDifferentialTorque));
   if (car->direction != 1) Set(gear, "Gear: R");
-  else if (car->NGearNow) Set(gear, "Gear: N");
-  else Set(gear, "Gear: " + std::to_string(car->currentGear + 1));
+  else if (car->NGearNow)
+    Set(gear, "Gear: N");
+  else
+    Set(gear, "Gear: " + std::to_string(car->currentGear + 1));
   Set(controllable, std::string("Controllable: ") + (car->IsControllableByPlayer() ? "True" : "False"));
 
   Set(throttle_P, "Player Throttle: " + N::F2(car->throttleInput_P));

@@ -15,8 +15,8 @@ class VEKO_Telemetry : public VEKO_GenericComponent {
 
   // The texts of one wheel.
   struct WheelInfo {
-    TextRef wheelName, RPM_Wheel, Torque_Wheel, Brake_Wheel, Force_Wheel, Angle_Wheel, Sideways_Wheel,
-        Forward_Wheel, GroundHit_Wheel;
+    TextRef wheelName, RPM_Wheel, Torque_Wheel, Brake_Wheel, Force_Wheel, Angle_Wheel, Sideways_Wheel, Forward_Wheel,
+        GroundHit_Wheel;
     CD_PLAIN_FIELDS(wheelName, RPM_Wheel, Torque_Wheel, Brake_Wheel, Force_Wheel, Angle_Wheel, Sideways_Wheel,
                     Forward_Wheel, GroundHit_Wheel)
   };

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/core/World.h"
-#include "vehicle/UI/VEKO_NumberText.h"
 #include "vehicle/Event/VEKO_Events.h"
 #include "vehicle/Inputs/VEKO_InputManager.h"
 #include "vehicle/Manager/VEKO_SceneManager.h"
@@ -14,6 +13,7 @@
 #include "vehicle/Others/VEKO_OtherAddons.h"
 #include "vehicle/Others/VEKO_Recorder.h"
 #include "vehicle/Settings/VEKO_Settings.h"
+#include "vehicle/UI/VEKO_NumberText.h"
 #include "vehicle/Vehicle/VEKO_CarController.h"
 #include "vehicle/Vehicle/VEKO_Gearbox.h"
 #include "vehicle/Vehicle/VEKO_Stability.h"
@@ -148,8 +148,10 @@ void VEKO_UIManager::LateUpdate() {
 
   SetText(RPMText, VEKO_NumberText::F0(car->engineRPM));
   if (car->direction != 1) SetText(gearText, "R");
-  else if (car->NGearNow) SetText(gearText, "N");
-  else SetText(gearText, std::to_string(car->currentGear + 1));
+  else if (car->NGearNow)
+    SetText(gearText, "N");
+  else
+    SetText(gearText, std::to_string(car->currentGear + 1));
 
   if (VEKO_Recorder* rec = addons ? addons->Recorder() : nullptr) {
     SetActive(recording, rec->mode == VEKO_Recorder::RecorderMode::Record);

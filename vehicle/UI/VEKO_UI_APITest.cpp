@@ -10,8 +10,8 @@ void VEKO_UI_APITest::SpawnVEK() {
   auto tmpl = engine::Assets::Template(spawnableVehicle);
   engine::Camera* main = engine::Camera::main();
   if (!tmpl || !main) return;
-  spawnedVehicle.Reset(VEKO::SpawnVEK(*tmpl, main->transform().position(), main->transform().rotation(), false,
-                                      false, false));
+  spawnedVehicle.Reset(
+      VEKO::SpawnVEK(*tmpl, main->transform().position(), main->transform().rotation(), false, false, false));
 }
 
 void VEKO_UI_APITest::SetCanControl(bool state) {
@@ -26,5 +26,6 @@ void VEKO_UI_APITest::Register(bool state) {
   VEKO_CarController* car = spawnedVehicle.get();
   if (!car) return;
   if (state) VEKO::RegisterPlayerVehicle(car, false);
-  else VEKO::DeRegisterPlayerVehicle();
+  else
+    VEKO::DeRegisterPlayerVehicle();
 }

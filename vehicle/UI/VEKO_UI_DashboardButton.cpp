@@ -82,16 +82,36 @@ void VEKO_UI_DashboardButton::CheckImage() {
   VEKO_Stability* st = car->Stability();
   VEKO_Gearbox* g = car->Gearbox();
   switch (buttonType) {
-    case BT::ABS: if (st) show(st->ABS); break;
-    case BT::ESP: if (st) show(st->ESP); break;
-    case BT::TCS: if (st) show(st->TCS); break;
-    case BT::Headlights: if (VEKO_Lights* l = car->Lights()) show(l->lowBeamHeadlights); break;
-    case BT::SteeringHelper: if (st) show(st->steeringHelper); break;
-    case BT::TractionHelper: if (st) show(st->tractionHelper); break;
-    case BT::AngularDragHelper: if (st) show(st->angularDragHelper); break;
-    case BT::GearToggleAutomatic: if (g) show(g->transmissionType == TT::Automatic); break;
-    case BT::GearToggleDNRP: if (g) show(g->transmissionType == TT::Automatic_DNRP); break;
-    case BT::GearToggleManual: if (g) show(g->transmissionType == TT::Manual); break;
+    case BT::ABS:
+      if (st) show(st->ABS);
+      break;
+    case BT::ESP:
+      if (st) show(st->ESP);
+      break;
+    case BT::TCS:
+      if (st) show(st->TCS);
+      break;
+    case BT::Headlights:
+      if (VEKO_Lights* l = car->Lights()) show(l->lowBeamHeadlights);
+      break;
+    case BT::SteeringHelper:
+      if (st) show(st->steeringHelper);
+      break;
+    case BT::TractionHelper:
+      if (st) show(st->tractionHelper);
+      break;
+    case BT::AngularDragHelper:
+      if (st) show(st->angularDragHelper);
+      break;
+    case BT::GearToggleAutomatic:
+      if (g) show(g->transmissionType == TT::Automatic);
+      break;
+    case BT::GearToggleDNRP:
+      if (g) show(g->transmissionType == TT::Automatic_DNRP);
+      break;
+    case BT::GearToggleManual:
+      if (g) show(g->transmissionType == TT::Manual);
+      break;
     default: break;
   }
 }

@@ -9,11 +9,36 @@ class VEKO_UI_DashboardButton : public VEKO_UIComponent, public engine::IPointer
   CD_COMPONENT(VEKO_UI_DashboardButton, VEKO_UIComponent)
 
   enum class ButtonType {
-    StartEngine = 0, StopEngine = 1, ABS = 2, ESP = 3, TCS = 4, Headlights = 5, LeftIndicator = 6,
-    RightIndicator = 7, Low = 8, Med = 9, High = 10, SH = 11, GearUp = 12, GearDown = 13, HazardLights = 14,
-    ChangeCamera = 15, SteeringHelper = 16, TractionHelper = 17, AngularDragHelper = 18, TurnHelper = 19,
-    TrailAttachDetach = 20, GearToggle = 21, AutomaticGear_D = 22, AutomaticGear_N = 23, AutomaticGear_R = 24,
-    AutomaticGear_P = 25, GearToggleAutomatic = 26, GearToggleDNRP = 27, GearToggleManual = 28, Options = 29
+    StartEngine = 0,
+    StopEngine = 1,
+    ABS = 2,
+    ESP = 3,
+    TCS = 4,
+    Headlights = 5,
+    LeftIndicator = 6,
+    RightIndicator = 7,
+    Low = 8,
+    Med = 9,
+    High = 10,
+    SH = 11,
+    GearUp = 12,
+    GearDown = 13,
+    HazardLights = 14,
+    ChangeCamera = 15,
+    SteeringHelper = 16,
+    TractionHelper = 17,
+    AngularDragHelper = 18,
+    TurnHelper = 19,
+    TrailAttachDetach = 20,
+    GearToggle = 21,
+    AutomaticGear_D = 22,
+    AutomaticGear_N = 23,
+    AutomaticGear_R = 24,
+    AutomaticGear_P = 25,
+    GearToggleAutomatic = 26,
+    GearToggleDNRP = 27,
+    GearToggleManual = 28,
+    Options = 29
   };
 
   ButtonType buttonType = ButtonType::ChangeCamera;

@@ -17,8 +17,7 @@ void VEKO_UI_Joystick::OnDrag(engine::PointerEventData& eventData) {
   if (r <= 0) {
     // A joystick without a background width has no radius to divide by: it reads the direction only.
     if (!warnedRadius_) {
-      engine::Log::Warning("VEKO_UI_Joystick on {} has no background width; it reads the drag direction only.",
-                           name());
+      engine::Log::Warning("VEKO_UI_Joystick on {} has no background width; it reads the drag direction only.", name());
       warnedRadius_ = true;
     }
     inputVector = d.magnitude() > 1e-5f ? d.normalized() : engine::Vector2{};

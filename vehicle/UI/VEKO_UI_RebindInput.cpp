@@ -145,8 +145,7 @@ void VEKO_UI_RebindInput::PerformInteractiveRebind(engine::InputAction* action, 
     const std::string& type = op->expectedControlType();
     prompt->text = type.empty() ? prefix + "Waiting for input..." : prefix + "Waiting for " + type + " input...";
   }
-  if (!m_RebindOverlay && !m_RebindText && !m_RebindStartEvent && m_BindingText)
-    m_BindingText->text = "<Waiting...>";
+  if (!m_RebindOverlay && !m_RebindText && !m_RebindStartEvent && m_BindingText) m_BindingText->text = "<Waiting...>";
   if (m_RebindStartEvent) m_RebindStartEvent->Raise(this, op.get());
   op->Start();
 }

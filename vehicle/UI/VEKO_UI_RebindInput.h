@@ -33,8 +33,7 @@ class VEKO_UI_RebindInput : public VEKO_UIComponent {
   std::unique_ptr<InteractiveRebindEvent> m_RebindStopEvent;
   std::shared_ptr<engine::RebindingOperation> rebindOperation;
 
-  CD_FIELDS(m_Action, m_BindingId, m_DisplayStringOptions, m_ActionLabel, m_BindingText, m_RebindOverlay,
-            m_RebindText)
+  CD_FIELDS(m_Action, m_BindingId, m_DisplayStringOptions, m_ActionLabel, m_BindingText, m_RebindOverlay, m_RebindText)
 
   // The switched-on entries; empty while none is on.
   static std::vector<VEKO_UI_RebindInput*>& activeRebindInputs();

@@ -9,8 +9,23 @@ class VEKO_UI_SceneSelector : public VEKO_UIComponent {
   CD_COMPONENT(VEKO_UI_SceneSelector, VEKO_UIComponent)
 
   enum class DemoScene {
-    AIO, City, CitySelectVehicle, Damage, Transport, Blank, BlankAPI, BlankCustomization, BlankOverrideInputs,
-    CityTraffic, OnlineLobby, OnlineCity, CityOnFootFPS, CityOnFootTPS, BlankOnFootFPS, BlankOnFootTPS, OnlineRelay
+    AIO,
+    City,
+    CitySelectVehicle,
+    Damage,
+    Transport,
+    Blank,
+    BlankAPI,
+    BlankCustomization,
+    BlankOverrideInputs,
+    CityTraffic,
+    OnlineLobby,
+    OnlineCity,
+    CityOnFootFPS,
+    CityOnFootTPS,
+    BlankOnFootFPS,
+    BlankOnFootTPS,
+    OnlineRelay
   };
 
   DemoScene demoScene = DemoScene::AIO;

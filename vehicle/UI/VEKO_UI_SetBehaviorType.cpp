@@ -8,7 +8,8 @@ CD_REGISTER(VEKO_UI_SetBehaviorType)
 void VEKO_UI_SetBehaviorType::OnEnable() {
   if (!dropdown) dropdown.Reset(GetComponent<engine::Dropdown>());
   VEKO_Settings* s = VEKOSettings();
-  if (engine::Dropdown* d = dropdown.get()) d->SetValueWithoutNotify(s && s->overrideBehavior ? s->behaviorSelectedIndex : 0);
+  if (engine::Dropdown* d = dropdown.get())
+    d->SetValueWithoutNotify(s && s->overrideBehavior ? s->behaviorSelectedIndex : 0);
 }
 
 void VEKO_UI_SetBehaviorType::SetBehaviorType(int index) { VEKO::SetBehavior(index); }

@@ -31,7 +31,9 @@ void VEKO_UI_SetGearbox::Refresh() {
   VEKO_Gearbox* g = car ? car->Gearbox() : nullptr;
   engine::Dropdown* d = dropdown.get();
   if (!g || !d) return;
-  d->SetValueWithoutNotify(g->transmissionType == TT::Automatic ? 0 : g->transmissionType == TT::Automatic_DNRP ? 1 : 2);
+  d->SetValueWithoutNotify(g->transmissionType == TT::Automatic        ? 0
+                           : g->transmissionType == TT::Automatic_DNRP ? 1
+                                                                       : 2);
 }
 
 void VEKO_UI_SetGearbox::GetGearbox(int index) {

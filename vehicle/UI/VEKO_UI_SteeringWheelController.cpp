@@ -65,8 +65,7 @@ void VEKO_UI_SteeringWheelController::SteeringWheelControlling() {
   engine::RectTransform* rect = steeringWheelRect.get();
   engine::Image* img = steeringWheelTexture.get();
   if (!steeringWheelCanvasGroup || !rect) {
-    if (img && img->sceneObject().activeSelf())
-      img->sceneObject().SetActive(false);
+    if (img && img->sceneObject().activeSelf()) img->sceneObject().SetActive(false);
     return;
   }
   if (img && !img->sceneObject().activeSelf()) img->sceneObject().SetActive(true);
@@ -76,10 +75,11 @@ void VEKO_UI_SteeringWheelController::SteeringWheelControlling() {
     if (engine::Vector2::Distance(steeringWheelTouchPos, steeringWheelCenter) > steeringWheelCenterDeadZoneRadius) {
       const float delta = steeringWheelNewAngle - steeringWheelTempAngle;
       if (steeringWheelTouchPos.x > steeringWheelCenter.x) steeringWheelAngle += delta;
-      else steeringWheelAngle -= delta;
+      else
+        steeringWheelAngle -= delta;
     }
-    steeringWheelAngle = engine::Mathf::Clamp(steeringWheelAngle, -steeringWheelMaximumsteerAngle,
-                                              steeringWheelMaximumsteerAngle);
+    steeringWheelAngle =
+        engine::Mathf::Clamp(steeringWheelAngle, -steeringWheelMaximumsteerAngle, steeringWheelMaximumsteerAngle);
     steeringWheelTempAngle = steeringWheelNewAngle;
   } else {
     const float a = std::fabs(steeringWheelAngle);
@@ -89,8 +89,8 @@ void VEKO_UI_SteeringWheelController::SteeringWheelControlling() {
         steeringWheelAngle = 0;
         return;
       }
-      steeringWheelAngle = engine::Mathf::MoveTowards(
-          steeringWheelAngle, 0, steeringWheelResetPosSpeed * engine::Time::deltaTime() * 100);
+      steeringWheelAngle = engine::Mathf::MoveTowards(steeringWheelAngle, 0,
+                                                      steeringWheelResetPosSpeed * engine::Time::deltaTime() * 100);
     }
   }
   rect->transform().SetLocalEulerAngles({0, 0, -steeringWheelAngle});

@@ -8,8 +8,8 @@ class VEKO_VehicleUpgrade_Engine : public VEKO_UpgradeComponent {
  public:
   CD_COMPONENT(VEKO_VehicleUpgrade_Engine, VEKO_UpgradeComponent)
 
-  int engineLevel = 0;     ///< 0..5; higher levels count as 5
-  float efficiency = 1.2f; ///< torque factor at the top level
+  int engineLevel = 0;      ///< 0..5; higher levels count as 5
+  float efficiency = 1.2f;  ///< torque factor at the top level
 
   CD_FIELDS(engineLevel, efficiency)
 

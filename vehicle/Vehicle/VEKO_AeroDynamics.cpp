@@ -9,8 +9,8 @@
 
 CD_REGISTER(VEKO_AeroDynamics)
 
-using engine::Mathf::Clamp;
 using engine::Vector3;
+using engine::Mathf::Clamp;
 
 engine::Transform* VEKO_AeroDynamics::COM() {
   if (!comCache) {

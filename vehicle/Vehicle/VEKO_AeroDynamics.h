@@ -13,8 +13,8 @@ class VEKO_AeroDynamics : public VEKO_Component {
   float wheelResistance = 10;  ///< ×15 N rolling without throttle
   bool dynamicCOM = false;     ///< re-apply the centre of mass every step
   bool autoReset = true;
-  float autoResetTime = 3;     ///< seconds
-  float upsideDownTimer = 0;   ///< seconds
+  float autoResetTime = 3;    ///< seconds
+  float upsideDownTimer = 0;  ///< seconds
 
   CD_FIELDS(comCache, downForce, airResistance, wheelResistance, dynamicCOM, autoReset, autoResetTime)
 

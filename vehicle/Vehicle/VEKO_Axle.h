@@ -4,7 +4,6 @@
 #include "vehicle/Base/VEKO_Component.h"
 #include "vehicle/Vehicle/VEKO_WheelCollider.h"
 
-
 class VEKO_Axle : public VEKO_Component {
  public:
   CD_COMPONENT(VEKO_Axle, VEKO_Component)
@@ -13,7 +12,7 @@ class VEKO_Axle : public VEKO_Component {
   engine::Ref<engine::Transform> rightWheelModel;
   engine::Ref<VEKO_WheelCollider> leftWheelCollider;
   engine::Ref<VEKO_WheelCollider> rightWheelCollider;
-  float antirollForce = 500;          ///< N per unit of travel difference
+  float antirollForce = 500;  ///< N per unit of travel difference
   bool isPower = false;
   bool isSteer = false;
   bool isBrake = false;
@@ -22,15 +21,15 @@ class VEKO_Axle : public VEKO_Component {
   float steerMultiplier = 1;
   float brakeMultiplier = 1;
   float handbrakeMultiplier = 1;
-  float throttleInput = 0;            ///< 0..1
-  float brakeInput = 0;               ///< 0..1
-  float steerInput = 0;               ///< -1..1
-  float handbrakeInput = 0;           ///< 0..1
-  float steerAngle = 0;               ///< degrees
+  float throttleInput = 0;   ///< 0..1
+  float brakeInput = 0;      ///< 0..1
+  float steerInput = 0;      ///< -1..1
+  float handbrakeInput = 0;  ///< 0..1
+  float steerAngle = 0;      ///< degrees
   float steerSpeed = 1;
   bool isGrounded = false;
-  float maxBrakeTorque = 5000;        ///< N·m at full brake
-  float maxSteerAngle = 40;           ///< degrees at full steering
+  float maxBrakeTorque = 5000;  ///< N·m at full brake
+  float maxSteerAngle = 40;     ///< degrees at full steering
   float tractionHelpedSidewaysStiffness = 1;
   float producedMotorTorqueNM_Left = 0;   ///< N·m
   float producedMotorTorqueNM_Right = 0;  ///< N·m

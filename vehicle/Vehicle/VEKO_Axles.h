@@ -5,7 +5,6 @@
 #include "vehicle/Base/VEKO_Component.h"
 #include "vehicle/Vehicle/VEKO_Axle.h"
 
-
 class VEKO_Axles : public VEKO_Component {
  public:
   CD_COMPONENT(VEKO_Axles, VEKO_Component)

@@ -190,13 +190,13 @@ engine::Routine VEKO_CarController::CheckBehaviorDelayed() {
         if (w->transform().localPosition().z > 0) {
           w->SetFrictionCurvesForward(P.forwardExtremumSlip_F, P.forwardExtremumValue_F, P.forwardAsymptoteSlip_F,
                                       P.forwardAsymptoteValue_F);
-          w->SetFrictionCurvesSideways(P.sidewaysExtremumSlip_F, P.sidewaysExtremumValue_F,
-                                       P.sidewaysAsymptoteSlip_F, P.sidewaysAsymptoteValue_F);
+          w->SetFrictionCurvesSideways(P.sidewaysExtremumSlip_F, P.sidewaysExtremumValue_F, P.sidewaysAsymptoteSlip_F,
+                                       P.sidewaysAsymptoteValue_F);
         } else {
           w->SetFrictionCurvesForward(P.forwardExtremumSlip_R, P.forwardExtremumValue_R, P.forwardAsymptoteSlip_R,
                                       P.forwardAsymptoteValue_R);
-          w->SetFrictionCurvesSideways(P.sidewaysExtremumSlip_R, P.sidewaysExtremumValue_R,
-                                       P.sidewaysAsymptoteSlip_R, P.sidewaysAsymptoteValue_R);
+          w->SetFrictionCurvesSideways(P.sidewaysExtremumSlip_R, P.sidewaysExtremumValue_R, P.sidewaysAsymptoteSlip_R,
+                                       P.sidewaysAsymptoteValue_R);
         }
       }
     }

@@ -17,27 +17,27 @@ class VEKO_CarController : public VEKO_MainComponent {
   float engineRPM = 0;
   float minEngineRPM = 800;
   float maxEngineRPM = 8000;
-  int currentGear = 0;               ///< 0 = first gear; also 0 in reverse
+  int currentGear = 0;  ///< 0 = first gear; also 0 in reverse
   float currentGearRatio = 1;
   float lastGearRatio = 1;
   float differentialRatio = 1;
-  float speed = 0;                   ///< km/h along the car's forward axis, signed; tripled while NewUseNos
+  float speed = 0;  ///< km/h along the car's forward axis, signed; tripled while NewUseNos
   bool NewUseNos = false;
   bool UseDrift = false;
-  float wheelRPM2Speed = 0;          ///< km/h implied by the driven wheels
-  float maximumSpeed = 0;            ///< km/h at maximum engine speed in the highest gear
+  float wheelRPM2Speed = 0;  ///< km/h implied by the driven wheels
+  float maximumSpeed = 0;    ///< km/h at maximum engine speed in the highest gear
   float tractionWheelRPM2EngineRPM = 0;
   float targetWheelSpeedForCurrentGear = 0;  ///< km/h
-  float producedEngineTorque = 0;    ///< N·m
-  float producedGearboxTorque = 0;   ///< N·m
-  float producedDifferentialTorque = 0;  ///< N·m
-  int direction = 1;                 ///< -1 in reverse
+  float producedEngineTorque = 0;            ///< N·m
+  float producedGearboxTorque = 0;           ///< N·m
+  float producedDifferentialTorque = 0;      ///< N·m
+  int direction = 1;                         ///< -1 in reverse
   bool engineStarting = false;
   bool engineRunning = false;
   bool shiftingNow = false;
   bool NGearNow = false;
   bool reversingNow = false;
-  float steerAngle = 0;              ///< degrees, front axle
+  float steerAngle = 0;  ///< degrees, front axle
   // What the car applies.
   float fuelInput_V = 0, throttleInput_V = 0, brakeInput_V = 0, steerInput_V = 0, handbrakeInput_V = 0,
         clutchInput_V = 0, gearInput_V = 1, nosInput_V = 0;

@@ -26,8 +26,10 @@ void VEKO_Clutch::Input(float dt) {
   float v;
   if (automaticClutch) {
     float target;
-    if (car->engineRPM > engageRPM) target = car->throttleInput_V >= 0.1f ? 0.0f : (car->absoluteSpeed() > 10 ? 0.0f : 1.0f);
-    else target = 1;
+    if (car->engineRPM > engageRPM)
+      target = car->throttleInput_V >= 0.1f ? 0.0f : (car->absoluteSpeed() > 10 ? 0.0f : 1.0f);
+    else
+      target = 1;
     clutchInputRaw = engine::Mathf::Clamp01(target);
     if (pressClutchWhileShiftingGears && car->shiftingNow) clutchInputRaw = 1;
     if (pressClutchWhileHandbraking && car->handbrakeInput_V >= 0.75f) clutchInputRaw = 1;

@@ -7,17 +7,17 @@ class VEKO_Clutch : public VEKO_Component {
  public:
   CD_COMPONENT(VEKO_Clutch, VEKO_Component)
 
-  bool overrideClutch = false;          ///< the input is left to OverrideInput
-  float clutchInput = 1;                ///< 0..1, 1 = fully pressed (no torque passes)
-  float clutchInputRaw = 1;             ///< 0..1, target before smoothing
-  float clutchInertia = 0.125f;         ///< half the smoothing time, seconds
+  bool overrideClutch = false;   ///< the input is left to OverrideInput
+  float clutchInput = 1;         ///< 0..1, 1 = fully pressed (no torque passes)
+  float clutchInputRaw = 1;      ///< 0..1, target before smoothing
+  float clutchInertia = 0.125f;  ///< half the smoothing time, seconds
   bool automaticClutch = true;
   bool forceToPressClutch = false;
   bool pressClutchWhileShiftingGears = true;
   bool pressClutchWhileHandbraking = true;
-  float engageRPM = 1000;               ///< engine rpm above which the clutch may engage
-  float receivedTorqueAsNM = 0;         ///< N·m
-  float producedTorqueAsNM = 0;         ///< N·m
+  float engageRPM = 1000;        ///< engine rpm above which the clutch may engage
+  float receivedTorqueAsNM = 0;  ///< N·m
+  float producedTorqueAsNM = 0;  ///< N·m
   VEKO_Event_Output outputEvent;
   VEKO_Output output;
 

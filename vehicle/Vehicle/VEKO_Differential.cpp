@@ -68,9 +68,7 @@ void VEKO_Differential::Gears() {
       leftWheelSlipRatio = L >= R ? 0.5f : -0.5f;
       rightWheelSlipRatio = L >= R ? -0.5f : 0.5f;
       break;
-    case DifferentialType::Direct:
-      leftWheelSlipRatio = rightWheelSlipRatio = 0;
-      break;
+    case DifferentialType::Direct: leftWheelSlipRatio = rightWheelSlipRatio = 0; break;
   }
 }
 

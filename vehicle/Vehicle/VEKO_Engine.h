@@ -11,29 +11,28 @@ class VEKO_Engine : public VEKO_Component {
   bool overrideEngineRPM = false;  ///< engine speed is left to OverrideRPM
   bool engineRunning = true;
   bool engineStarting = false;
-  float engineRPM = 0;             ///< smoothed, rpm
-  float minEngineRPM = 750;        ///< idle, rpm
-  float maxEngineRPM = 7000;       ///< rpm
+  float engineRPM = 0;                              ///< smoothed, rpm
+  float minEngineRPM = 750;                         ///< idle, rpm
+  float maxEngineRPM = 7000;                        ///< rpm
   engine::AnimationCurve NMCurve = DefaultCurve();  ///< torque factor by rpm
   bool engineRevLimiter = true;
   bool cutFuel = false;
   bool turboCharged = false;
-  float turboChargePsi = 0;        ///< psi
-  float maxTurboChargePsi = 12;    ///< psi at full demand
+  float turboChargePsi = 0;               ///< psi
+  float maxTurboChargePsi = 12;           ///< psi at full demand
   float turboChargerCoEfficient = 1.75f;  ///< torque factor at full boost
   bool turboBlowOut = false;
-  float engineFriction = 0.2f;     ///< share of maxEngineRPM lost per second
-  float engineInertia = 0.15f;     ///< smoothing time, seconds
-  float fuelInput = 0;             ///< 0..1
-  float idleInput = 0;             ///< 0..1
-  float maximumTorqueAsNM = 300;   ///< N·m at curve factor 1
-  float producedTorqueAsNM = 0;    ///< N·m
+  float engineFriction = 0.2f;    ///< share of maxEngineRPM lost per second
+  float engineInertia = 0.15f;    ///< smoothing time, seconds
+  float fuelInput = 0;            ///< 0..1
+  float idleInput = 0;            ///< 0..1
+  float maximumTorqueAsNM = 300;  ///< N·m at curve factor 1
+  float producedTorqueAsNM = 0;   ///< N·m
   VEKO_Event_Output outputEvent;
   VEKO_Output output;
 
   CD_FIELDS(overrideEngineRPM, engineRunning, minEngineRPM, maxEngineRPM, NMCurve, engineRevLimiter, turboCharged,
-            maxTurboChargePsi, turboChargerCoEfficient, engineFriction, engineInertia, maximumTorqueAsNM,
-            outputEvent)
+            maxTurboChargePsi, turboChargerCoEfficient, engineFriction, engineInertia, maximumTorqueAsNM, outputEvent)
 
   void StartEngine();
   void StopEngine();

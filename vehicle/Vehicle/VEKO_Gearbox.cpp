@@ -124,7 +124,8 @@ void VEKO_Gearbox::Update() {
 void VEKO_Gearbox::FixedUpdate() {
   if (!overrideGear) {
     if (transmissionType == TransmissionType::Automatic) AutomaticTransmission();
-    else if (transmissionType == TransmissionType::Automatic_DNRP) AutomaticTransmissionDNRP();
+    else if (transmissionType == TransmissionType::Automatic_DNRP)
+      AutomaticTransmissionDNRP();
     if (forceToNGear) currentGearState.gearState = GearState::Neutral;
     if (forceToRGear) currentGearState.gearState = GearState::InReverseGear;
     if (shiftingNow) currentGearState.gearState = GearState::Neutral;

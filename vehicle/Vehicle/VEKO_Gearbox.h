@@ -18,27 +18,27 @@ class VEKO_Gearbox : public VEKO_Component {
   };
   using GearState = CurrentGearState::GearState;
 
-  bool overrideGear = false;            ///< gear driven from outside through OverrideGear
+  bool overrideGear = false;  ///< gear driven from outside through OverrideGear
   std::vector<float> gearRatios = {4.35f, 2.5f, 1.66f, 1.23f, 1.0f, 0.85f};  ///< first gear first
   std::vector<float> gearRPMs;
-  int currentGear = 0;                  ///< index into gearRatios
-  float gearInput = 0;                  ///< 1 with a gear engaged
+  int currentGear = 0;  ///< index into gearRatios
+  float gearInput = 0;  ///< 1 with a gear engaged
   bool forceToNGear = false;
   bool forceToRGear = false;
   CurrentGearState currentGearState;
   GearState defaultGearState = GearState::InForwardGear;
-  std::vector<float> targetSpeeds;      ///< km/h per gear
-  float shiftingTime = 0.2f;            ///< seconds
+  std::vector<float> targetSpeeds;  ///< km/h per gear
+  float shiftingTime = 0.2f;        ///< seconds
   bool shiftingNow = false;
   bool dontShiftTimer = true;
-  float lastTimeShifted = 0;            ///< seconds of shift block left, 0..10
+  float lastTimeShifted = 0;  ///< seconds of shift block left, 0..10
   TransmissionType transmissionType = TransmissionType::Automatic;
   SemiAutomaticDNRPGear automaticGearSelector = SemiAutomaticDNRPGear::D;
   float shiftThreshold = 0.8f;
   float shiftUpRPM = 5500;
   float shiftDownRPM = 2750;
-  float receivedTorqueAsNM = 0;         ///< N·m
-  float producedTorqueAsNM = 0;         ///< N·m
+  float receivedTorqueAsNM = 0;  ///< N·m
+  float producedTorqueAsNM = 0;  ///< N·m
   VEKO_Event_Output outputEvent;
 
   CD_FIELDS(overrideGear, gearRatios, forceToNGear, forceToRGear, defaultGearState, shiftingTime, dontShiftTimer,

@@ -15,8 +15,8 @@
 
 CD_REGISTER(VEKO_Stability)
 
-using engine::Mathf::Clamp;
 using engine::Vector3;
+using engine::Mathf::Clamp;
 
 void VEKO_Stability::Reload() {
   ABSEngaged = ESPEngaged = TCSEngaged = false;
@@ -111,8 +111,8 @@ void VEKO_Stability::TCSCheck() {
       // The wheel's forward slip is negative while it drives forwards, so a wheel spinning in the direction
       // of travel reads below -threshold going forwards and above +threshold in reverse.
       float spin = -w->wheelSlipAmountForward;
-      bool spinning = (car->direction == 1 && spin >= engageTCSThreshold) ||
-                      (car->direction == -1 && spin <= -engageTCSThreshold);
+      bool spinning =
+          (car->direction == 1 && spin >= engageTCSThreshold) || (car->direction == -1 && spin <= -engageTCSThreshold);
       if (spinning) {
         w->CutTractionTCS(TCSIntensity);
         TCSEngaged = true;
@@ -139,9 +139,9 @@ void VEKO_Stability::SteerHelper() {
   body->SetAngularVelocity(w);
   float backwards = v.z < 0 ? 1.0f : -1.0f;
   body->AddRelativeTorque(Vector3::up() * w.y * k * 0.125f * backwards, engine::ForceMode::VelocityChange);
-  body->AddRelativeTorque(Vector3::up() * k * (car->steerAngle / 40.0f) * Clamp(car->absoluteSpeed() / 80, 0.0f, 1.0f) *
-                              0.75f * -backwards,
-                          engine::ForceMode::VelocityChange);
+  body->AddRelativeTorque(
+      Vector3::up() * k * (car->steerAngle / 40.0f) * Clamp(car->absoluteSpeed() / 80, 0.0f, 1.0f) * 0.75f * -backwards,
+      engine::ForceMode::VelocityChange);
 }
 
 void VEKO_Stability::TractionHelper() {

@@ -31,13 +31,13 @@ class VEKO_Stability : public VEKO_Component {
   bool tractionHelper = true;
   bool angularDragHelper = false;
   bool driftAngleLimiter = false;
-  float maxDriftAngle = 30;               ///< degrees
+  float maxDriftAngle = 30;  ///< degrees
   float driftAngleCorrectionFactor = 3;
   float steerHelperStrength = 0.1f;
   float tractionHelperStrength = 0.1f;
   float angularDragHelperStrength = 0.1f;
-  float driftAngle = 0;                   ///< radians, signed
-  float yawRate = 0;                      ///< rad/s about the world vertical
+  float driftAngle = 0;  ///< radians, signed
+  float yawRate = 0;     ///< rad/s about the world vertical
 
   CD_FIELDS(ABS, ESP, TCS, engageABSThreshold, engageESPThreshold, engageTCSThreshold, ABSIntensity, ESPIntensity,
             TCSIntensity, steeringHelper, tractionHelper, angularDragHelper, driftAngleLimiter, maxDriftAngle,

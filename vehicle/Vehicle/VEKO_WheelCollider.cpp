@@ -22,9 +22,9 @@
 
 CD_REGISTER(VEKO_WheelCollider)
 
+using engine::Vector3;
 using engine::Mathf::Clamp;
 using engine::Mathf::Clamp01;
-using engine::Vector3;
 using Ground = VEKO_GroundMaterials::GroundMaterialFrictions;
 
 namespace {
@@ -74,8 +74,10 @@ void VEKO_WheelCollider::ApplySteering(float steering) {
   if (!wc || !wc->enabled()) return;
   bool rightSide = transform().localPosition().x >= 0;
   if (steering == 0) wc->steerAngle = 0;
-  else if (steering > 0) wc->steerAngle = steering * (rightSide ? kSteerInner : kSteerOuter);
-  else wc->steerAngle = steering * (rightSide ? kSteerOuter : kSteerInner);
+  else if (steering > 0)
+    wc->steerAngle = steering * (rightSide ? kSteerInner : kSteerOuter);
+  else
+    wc->steerAngle = steering * (rightSide ? kSteerOuter : kSteerInner);
 }
 
 void VEKO_WheelCollider::CutTractionESP(float cutTraction) {
@@ -111,8 +113,7 @@ void VEKO_WheelCollider::Deflate() {
   VEKO_CarController* car = CarController();
   if (engine::RigidBody* body = car ? car->Rigid() : nullptr) {
     float r = world().random().Range(-1.0f, 1.0f);
-    body->AddForceAtPosition(transform().right() * r * 25.0f, transform().position(),
-                             engine::ForceMode::Acceleration);
+    body->AddForceAtPosition(transform().right() * r * 25.0f, transform().position(), engine::ForceMode::Acceleration);
   }
   if (car) car->OnWheelDeflated();
 }
@@ -330,7 +331,8 @@ void VEKO_WheelCollider::Drift(float dt) {
     forwardFrictionCurve.asymptoteValue = Clamp(D.asymptoteValue - 2 * driftFactor, 0.5f * lo, hi);
   }
   const engine::WheelFrictionCurve& S = defaultSidewaysFrictionCurve;
-  sidewaysFrictionCurve.extremumValue = Clamp(S.extremumValue - driftFactor, minSidewaysStiffness, maxSidewaysStiffness);
+  sidewaysFrictionCurve.extremumValue =
+      Clamp(S.extremumValue - driftFactor, minSidewaysStiffness, maxSidewaysStiffness);
   sidewaysFrictionCurve.asymptoteValue =
       Clamp(S.asymptoteValue - driftFactor, minSidewaysStiffness, maxSidewaysStiffness);
 }
@@ -427,7 +429,7 @@ void VEKO_WheelCollider::AlignWheel() {
   if (scaleY == 0) scaleY = 1;
   transform().SetPosition(VEKO_GetBounds::GetBoundsCenter(*model));
   transform().SetPosition(transform().position() + transform().up() * (wc->suspensionDistance * scaleY *
-                                                                        (1 - wc->suspensionSpring.targetPosition)));
+                                                                       (1 - wc->suspensionSpring.targetPosition)));
   wc->radius = VEKO_GetBounds::MaxBoundsExtent(*model) / scaleY;
 }
 

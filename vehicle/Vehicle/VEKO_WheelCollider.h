@@ -18,28 +18,28 @@ class VEKO_WheelCollider : public VEKO_Component {
  public:
   CD_COMPONENT(VEKO_WheelCollider, VEKO_Component)
 
-  engine::Ref<VEKO_Axle> connectedAxle;      ///< written by the axle at each of its steps
-  engine::WheelHit wheelHit;                 ///< last ground contact
+  engine::Ref<VEKO_Axle> connectedAxle;  ///< written by the axle at each of its steps
+  engine::WheelHit wheelHit;             ///< last ground contact
   bool alignWheels = true;
   bool isGrounded = false;
   bool isSkidding = false;
-  int groundIndex = 0;                       ///< entry of the ground table
-  float motorTorque = 0;                     ///< N·m collected since the last step
-  float brakeTorque = 0;                     ///< N·m collected since the last step
+  int groundIndex = 0;    ///< entry of the ground table
+  float motorTorque = 0;  ///< N·m collected since the last step
+  float brakeTorque = 0;  ///< N·m collected since the last step
   float steerInput = 0;
   float handbrakeInput = 0;
-  engine::Ref<engine::Transform> wheelModel; ///< the visual wheel; a pivot around it after start
-  float width = 0.25f;                       ///< skid-mark width, metres
-  float wheelRotation = 0;                   ///< degrees
-  float camber = 0;                          ///< degrees
-  float caster = 0;                          ///< degrees
-  float offset = 0;                          ///< metres towards the car's centre line
-  float totalWheelTemp = 20;                 ///< °C, 20..125
+  engine::Ref<engine::Transform> wheelModel;  ///< the visual wheel; a pivot around it after start
+  float width = 0.25f;                        ///< skid-mark width, metres
+  float wheelRotation = 0;                    ///< degrees
+  float camber = 0;                           ///< degrees
+  float caster = 0;                           ///< degrees
+  float offset = 0;                           ///< metres towards the car's centre line
+  float totalWheelTemp = 20;                  ///< °C, 20..125
   float totalSlip = 0;
   float wheelSlipAmountSideways = 0;
   float wheelSlipAmountForward = 0;
-  float bumpForce = 0;                       ///< N
-  float oldForce = 0;                        ///< N
+  float bumpForce = 0;  ///< N
+  float oldForce = 0;   ///< N
   bool drawSkid = true;
   int lastSkidmarkIndex = -1;
   engine::WheelFrictionCurve forwardFrictionCurve;
@@ -55,7 +55,7 @@ class VEKO_WheelCollider : public VEKO_Component {
   bool deflated = false;
   float deflatedRadiusMultiplier = 0.8f;
   float deflatedStiffnessMultiplier = 0.5f;
-  float defaultRadius = -1;                  ///< -1 until the first deflation
+  float defaultRadius = -1;  ///< -1 until the first deflation
   bool driftMode = false;
   float minForwardStiffness = 0.75f;
   float maxForwardStiffness = 1.25f;

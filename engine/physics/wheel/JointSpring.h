@@ -5,9 +5,9 @@
 namespace engine {
 
 struct JointSpring {
-  float spring = 35000;        ///< N/m
-  float damper = 4500;         ///< N·s/m
-  float targetPosition = 0.5f; ///< rest point along the travel: 0 = fully extended, 1 = fully compressed
+  float spring = 35000;         ///< N/m
+  float damper = 4500;          ///< N·s/m
+  float targetPosition = 0.5f;  ///< rest point along the travel: 0 = fully extended, 1 = fully compressed
   CD_PLAIN_FIELDS(spring, damper, targetPosition)
 };
 

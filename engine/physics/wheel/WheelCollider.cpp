@@ -17,14 +17,14 @@ namespace engine {
 namespace {
 
 constexpr float kAngularVelocityToRpm = 60.0f / (2.0f * Mathf::PI);
-constexpr float kSlipSpeedFloor = 1.0f;  // m/s; below it slips are measured against this speed
-constexpr float kSidewaysSlipDegrees = 15;  // one unit of sideways slip; the presets' 0.4 peaks at 6 degrees
-constexpr float kCapShare = 0.6f;           // most of the sideways patch speed one step's curve force removes
-constexpr float kRollingPerDamping = 0.01f; // rolling-resistance coefficient per unit of wheel damping rate
-constexpr float kHoldSpeed = 0.2f;          // m/s; below it the patch sticks
-constexpr float kReleaseSpeed = 0.5f;       // m/s; a sticking patch lets go above it
-constexpr float kHoldDamping = 0.5f;        // share of the patch speed one step's hold removes
-constexpr float kHoldSpring = 0.2f;         // share of the patch drift one step's hold pulls back
+constexpr float kSlipSpeedFloor = 1.0f;      // m/s; below it slips are measured against this speed
+constexpr float kSidewaysSlipDegrees = 15;   // one unit of sideways slip; the presets' 0.4 peaks at 6 degrees
+constexpr float kCapShare = 0.6f;            // most of the sideways patch speed one step's curve force removes
+constexpr float kRollingPerDamping = 0.01f;  // rolling-resistance coefficient per unit of wheel damping rate
+constexpr float kHoldSpeed = 0.2f;           // m/s; below it the patch sticks
+constexpr float kReleaseSpeed = 0.5f;        // m/s; a sticking patch lets go above it
+constexpr float kHoldDamping = 0.5f;         // share of the patch speed one step's hold removes
+constexpr float kHoldSpring = 0.2f;          // share of the patch drift one step's hold pulls back
 
 float Finite(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
 float Sign(float v) { return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f); }
@@ -107,15 +107,30 @@ void WheelCollider::Simulate(RigidBody& body, float dt) {
 
   // Inputs, guarded: nothing that is not finite reaches the body.
   float motor = motorTorque, brake = brakeTorque, steer = steerAngle;
-  if (!std::isfinite(motor)) { ReportBadValue("motorTorque"); motor = 0; }
-  if (!std::isfinite(brake)) { ReportBadValue("brakeTorque"); brake = 0; }
-  if (!std::isfinite(steer)) { ReportBadValue("steerAngle"); steer = 0; }
+  if (!std::isfinite(motor)) {
+    ReportBadValue("motorTorque");
+    motor = 0;
+  }
+  if (!std::isfinite(brake)) {
+    ReportBadValue("brakeTorque");
+    brake = 0;
+  }
+  if (!std::isfinite(steer)) {
+    ReportBadValue("steerAngle");
+    steer = 0;
+  }
   brake = std::max(0.0f, brake);
   float r = ValidRadius();
   float m = mass;
-  if (!std::isfinite(m) || m <= 0) { ReportBadValue("mass"); m = 20; }
+  if (!std::isfinite(m) || m <= 0) {
+    ReportBadValue("mass");
+    m = 20;
+  }
   float travel = suspensionDistance;
-  if (!std::isfinite(travel) || travel < 0) { ReportBadValue("suspensionDistance"); travel = 0; }
+  if (!std::isfinite(travel) || travel < 0) {
+    ReportBadValue("suspensionDistance");
+    travel = 0;
+  }
   float spring = Finite(suspensionSpring.spring, 0), damper = Finite(suspensionSpring.damper, 0);
   float target = std::clamp(Finite(suspensionSpring.targetPosition, 0.5f), 0.0f, 1.0f);
   float damping = std::max(0.0f, Finite(wheelDampingRate, 0));
@@ -139,9 +154,8 @@ void WheelCollider::Simulate(RigidBody& body, float dt) {
   RaycastHit ray;
   bool hitGround = pw->Raycast(top, -up, travel + r, filter, &ray);
 
-  float substeps = static_cast<float>(std::max(1, std::fabs(Vector3::Dot(body.velocity(), t.forward())) < speedThreshold_
-                                                      ? stepsBelow_
-                                                      : stepsAbove_));
+  float substeps = static_cast<float>(
+      std::max(1, std::fabs(Vector3::Dot(body.velocity(), t.forward())) < speedThreshold_ ? stepsBelow_ : stepsAbove_));
   float h = dt / substeps;
   int n = static_cast<int>(substeps);
 
@@ -239,8 +253,8 @@ void WheelCollider::Simulate(RigidBody& body, float dt) {
       Vector3 drift = ray.point - anchor_;
       Vector3 gPlane = g - normal * Vector3::Dot(g, normal);
       auto holdForce = [&](Vector3 dir, float v) {
-        return -massShare * (kHoldDamping * v / dt + kHoldSpring * Vector3::Dot(drift, dir) / (dt * dt) +
-                             Vector3::Dot(gPlane, dir));
+        return -massShare *
+               (kHoldDamping * v / dt + kHoldSpring * Vector3::Dot(drift, dir) / (dt * dt) + Vector3::Dot(gPlane, dir));
       };
       float hy = holdForce(side, vy);
       bool slid = std::fabs(hy) > fyMax;

@@ -15,14 +15,14 @@ class WheelCollider : public Collider {
   CD_COMPONENT(WheelCollider, Collider)
   WheelCollider();
 
-  Vector3 center;                    ///< local position of the hub at full compression
-  float radius = 0.5f;               ///< metres, above 0
-  float mass = 20;                   ///< kg, above 0; the wheel's inertia is ½·m·r²
+  Vector3 center;       ///< local position of the hub at full compression
+  float radius = 0.5f;  ///< metres, above 0
+  float mass = 20;      ///< kg, above 0; the wheel's inertia is ½·m·r²
   // On the ground: rolling resistance, as a hundredth of the load per unit (1 = 1 % of the load);
   // in the air: N·m·s/rad resisting spin.
   float wheelDampingRate = 0.25f;
-  float suspensionDistance = 0.3f;   ///< travel below `center`, metres
-  float forceAppPointDistance = 0;   ///< height of the force point above the contact, metres
+  float suspensionDistance = 0.3f;  ///< travel below `center`, metres
+  float forceAppPointDistance = 0;  ///< height of the force point above the contact, metres
   JointSpring suspensionSpring;
   WheelFrictionCurve forwardFriction;
   WheelFrictionCurve sidewaysFriction{0.2f, 1, 0.5f, 0.75f, 1};
@@ -68,8 +68,8 @@ class WheelCollider : public Collider {
   int stepsBelow_ = 5;
   int stepsAbove_ = 3;
   float rpm_ = 0;
-  float omega_ = 0;        // rad/s
-  float spinAngle_ = 0;    // degrees, for the pose
+  float omega_ = 0;      // rad/s
+  float spinAngle_ = 0;  // degrees, for the pose
   bool grounded_ = false;
   float sprungMass_ = 0;
   float compression_ = 0;  // metres of travel used, 0 = fully extended

@@ -28,7 +28,7 @@ namespace {
 
 constexpr int kMaxLights = FrameBuilder::kMaxLights;
 constexpr int64_t kEvictAfterFrames = 300;  // GPU copies unused this long are freed
-constexpr int64_t kFramesPerFence = 4;       // frames drawn between waits for the rasteriser to catch up
+constexpr int64_t kFramesPerFence = 4;      // frames drawn between waits for the rasteriser to catch up
 
 const char* kMeshVS = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
@@ -181,11 +181,27 @@ std::string MeshFragmentSource() {
 }
 
 // Uniforms of each program, in the order of the name lists given to GLProgram::Build.
-enum class MeshU { Model, ViewProj, NormalMat, Color, Emission, Tex, Lit, Ambient, LightCount, LightPos, LightColor,
-                   LightRange, CamPos, FogColor, FogDensity, AlphaCutoff };
-constexpr const char* kMeshUniforms[] = {"uModel", "uViewProj", "uNormalMat", "uColor", "uEmission", "uTex",
-                                         "uLit", "uAmbient", "uLightCount", "uLightPos", "uLightColor",
-                                         "uLightRange", "uCamPos", "uFogColor", "uFogDensity", "uAlphaCutoff"};
+enum class MeshU {
+  Model,
+  ViewProj,
+  NormalMat,
+  Color,
+  Emission,
+  Tex,
+  Lit,
+  Ambient,
+  LightCount,
+  LightPos,
+  LightColor,
+  LightRange,
+  CamPos,
+  FogColor,
+  FogDensity,
+  AlphaCutoff
+};
+constexpr const char* kMeshUniforms[] = {
+    "uModel",      "uViewProj", "uNormalMat",  "uColor",      "uEmission", "uTex",      "uLit",        "uAmbient",
+    "uLightCount", "uLightPos", "uLightColor", "uLightRange", "uCamPos",   "uFogColor", "uFogDensity", "uAlphaCutoff"};
 static_assert(std::size(kMeshUniforms) == static_cast<size_t>(MeshU::AlphaCutoff) + 1);
 enum class QuadU { ViewProj, Tex, Tint };
 constexpr const char* kQuadUniforms[] = {"uViewProj", "uTex", "uTint"};
@@ -194,7 +210,7 @@ enum class CanvasU { Screen, Tex, Tint };
 constexpr const char* kCanvasUniforms[] = {"uScreen", "uTex", "uTint"};
 static_assert(std::size(kCanvasUniforms) == static_cast<size_t>(CanvasU::Tint) + 1);
 enum class DecalU { Model, ViewProj, Depth, Tex, InvViewProj, WorldToBox, Viewport, Color, Opacity };
-constexpr const char* kDecalUniforms[] = {"uModel", "uViewProj", "uDepth", "uTex", "uInvViewProj",
+constexpr const char* kDecalUniforms[] = {"uModel",      "uViewProj", "uDepth", "uTex",    "uInvViewProj",
                                           "uWorldToBox", "uViewport", "uColor", "uOpacity"};
 static_assert(std::size(kDecalUniforms) == static_cast<size_t>(DecalU::Opacity) + 1);
 
@@ -290,7 +306,8 @@ struct GLRenderer::Impl {
 
   void MakeCurrent() {
     if (sdlContext) SDL_GL_MakeCurrent(window, sdlContext);
-    else if (eglContext != EGL_NO_CONTEXT) eglMakeCurrent(eglDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, eglContext);
+    else if (eglContext != EGL_NO_CONTEXT)
+      eglMakeCurrent(eglDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, eglContext);
   }
 
   void ReleaseGL() {
@@ -323,8 +340,10 @@ struct GLRenderer::Impl {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    const Uint32 flags = SDL_WINDOW_OPENGL | (offscreenDriver ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE));
-    window = SDL_CreateWindow(opt.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt.width, opt.height, flags);
+    const Uint32 flags =
+        SDL_WINDOW_OPENGL | (offscreenDriver ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE));
+    window = SDL_CreateWindow(opt.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt.width, opt.height,
+                              flags);
     if (window) sdlContext = SDL_GL_CreateContext(window);
     if (!sdlContext) {
       Log::Debug("SDL GL context not made: {}", SDL_GetError());
@@ -345,8 +364,9 @@ struct GLRenderer::Impl {
     EGLint major = 0, minor = 0;
     if (eglDisplay == EGL_NO_DISPLAY || !eglInitialize(eglDisplay, &major, &minor)) return false;
     eglBindAPI(EGL_OPENGL_API);
-    const EGLint attrs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
-                            EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+    const EGLint attrs[] = {
+        EGL_CONTEXT_MAJOR_VERSION,           3,       EGL_CONTEXT_MINOR_VERSION, 3, EGL_CONTEXT_OPENGL_PROFILE_MASK,
+        EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
     eglContext = eglCreateContext(eglDisplay, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attrs);
     if (eglContext == EGL_NO_CONTEXT) return false;
     if (!eglMakeCurrent(eglDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, eglContext)) return false;
@@ -378,15 +398,19 @@ struct GLRenderer::Impl {
     glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
     const GLsizei stride = sizeof(FrameBuilder::QuadVertex);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(FrameBuilder::QuadVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(FrameBuilder::QuadVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(FrameBuilder::QuadVertex, uv)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(FrameBuilder::QuadVertex, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(FrameBuilder::QuadVertex, color)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(FrameBuilder::QuadVertex, color)));
     // Unit cube for decal boxes, drawn as 12 triangles.
     const float c[] = {-.5f, -.5f, -.5f, .5f, -.5f, -.5f, .5f, .5f, -.5f, -.5f, .5f, -.5f,
                        -.5f, -.5f, .5f,  .5f, -.5f, .5f,  .5f, .5f, .5f,  -.5f, .5f, .5f};
-    const int idx[] = {0, 1, 2, 0, 2, 3, 4, 6, 5, 4, 7, 6, 0, 4, 5, 0, 5, 1, 3, 2, 6, 3, 6, 7, 0, 3, 7, 0, 7, 4, 1, 5, 6, 1, 6, 2};
+    const int idx[] = {0, 1, 2, 0, 2, 3, 4, 6, 5, 4, 7, 6, 0, 4, 5, 0, 5, 1,
+                       3, 2, 6, 3, 6, 7, 0, 3, 7, 0, 7, 4, 1, 5, 6, 1, 6, 2};
     std::vector<float> tri;
     for (int i : idx) tri.insert(tri.end(), {c[i * 3], c[i * 3 + 1], c[i * 3 + 2]});
     glGenVertexArrays(1, &cubeVao);
@@ -405,7 +429,8 @@ struct GLRenderer::Impl {
     std::vector<uint8_t> spot(kSpot * kSpot * 4, 255);
     for (int y = 0; y < kSpot; ++y)
       for (int x = 0; x < kSpot; ++x) {
-        const float dx = (static_cast<float>(x) + 0.5f) / kSpot * 2 - 1, dy = (static_cast<float>(y) + 0.5f) / kSpot * 2 - 1;
+        const float dx = (static_cast<float>(x) + 0.5f) / kSpot * 2 - 1,
+                    dy = (static_cast<float>(y) + 0.5f) / kSpot * 2 - 1;
         const float a = Mathf::Clamp01(1.0f - std::sqrt(dx * dx + dy * dy));
         spot[static_cast<size_t>((y * kSpot + x) * 4 + 3)] = static_cast<uint8_t>(a * a * 255.0f);
       }
@@ -442,7 +467,8 @@ struct GLRenderer::Impl {
       return it != renderTextures.end() ? it->second.color : whiteTex;
     }
     const auto* t2 = static_cast<const Texture2D*>(t);
-    if (t2->width() <= 0 || t2->height() <= 0 || t2->pixels().size() < static_cast<size_t>(t2->width()) * static_cast<size_t>(t2->height()) * 4)
+    if (t2->width() <= 0 || t2->height() <= 0 ||
+        t2->pixels().size() < static_cast<size_t>(t2->width()) * static_cast<size_t>(t2->height()) * 4)
       return whiteTex;
     GpuTexture& g = textures[t->instanceId()];
     g.lastUsed = frameNo;
@@ -450,7 +476,8 @@ struct GLRenderer::Impl {
     if (!g.id) glGenTextures(1, &g.id);
     glBindTexture(GL_TEXTURE_2D, g.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t2->width(), t2->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t2->pixels().data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t2->width(), t2->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 t2->pixels().data());
     const bool mips = t->filterMode == Texture::FilterMode::Trilinear;
     if (mips) glGenerateMipmap(GL_TEXTURE_2D);
     const GLint mag = t->filterMode == Texture::FilterMode::Point ? GL_NEAREST : GL_LINEAR;
@@ -469,7 +496,8 @@ struct GLRenderer::Impl {
     if (g.vao && g.version == mesh.version()) return g.valid ? &g : nullptr;
     g.version = mesh.version();
     if (!mesh.IndicesValid()) {
-      Log::Error("Mesh '{}' has triangle indices outside its {} vertices; it is not drawn", mesh.name(), mesh.vertexCount());
+      Log::Error("Mesh '{}' has triangle indices outside its {} vertices; it is not drawn", mesh.name(),
+                 mesh.vertexCount());
       g.valid = false;
       if (!g.vao) glGenVertexArrays(1, &g.vao);
       return nullptr;
@@ -559,7 +587,8 @@ struct GLRenderer::Impl {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, TextureFor(m.mainTexture().get()));
     glBindVertexArray(g->vao);
-    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(GLuint)));
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(GLuint)));
   }
 
   void BeginMeshPass(const FrameBuilder::Frame& f) {
@@ -654,8 +683,12 @@ struct GLRenderer::Impl {
       const Vector3 c{fl.viewport.x * 2 - 1, fl.viewport.y * 2 - 1, 0};
       const Vector3 r{fl.size / aspect, 0, 0}, u{0, fl.size, 0};
       const Vector3 bl = c - r - u, tl = c - r + u, tr = c + r + u, br = c + r - u;
-      for (auto [p, uv] : {std::pair{bl, Vector2{0, 0}}, {tl, Vector2{0, 1}}, {tr, Vector2{1, 1}}, {bl, Vector2{0, 0}},
-                          {tr, Vector2{1, 1}}, {br, Vector2{1, 0}}})
+      for (auto [p, uv] : {std::pair{bl, Vector2{0, 0}},
+                           {tl, Vector2{0, 1}},
+                           {tr, Vector2{1, 1}},
+                           {bl, Vector2{0, 0}},
+                           {tr, Vector2{1, 1}},
+                           {br, Vector2{1, 0}}})
         v.push_back({p, uv, fl.color});
     }
     glUseProgram(quadProg.id());
@@ -683,23 +716,23 @@ struct GLRenderer::Impl {
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
     // pixelRect is in screen pixels; a render texture target uses its own size.
     const Rect r = cam.pixelRect();
-    glViewport(static_cast<GLint>(r.x), static_cast<GLint>(r.y), static_cast<GLsizei>(r.width), static_cast<GLsizei>(r.height));
+    glViewport(static_cast<GLint>(r.x), static_cast<GLint>(r.y), static_cast<GLsizei>(r.width),
+               static_cast<GLsizei>(r.height));
     glEnable(GL_SCISSOR_TEST);
-    glScissor(static_cast<GLint>(r.x), static_cast<GLint>(r.y), static_cast<GLsizei>(r.width), static_cast<GLsizei>(r.height));
+    glScissor(static_cast<GLint>(r.x), static_cast<GLint>(r.y), static_cast<GLsizei>(r.width),
+              static_cast<GLsizei>(r.height));
     glDepthMask(GL_TRUE);
     switch (cam.clearFlags) {
       case Camera::ClearFlags::Skybox:
       case Camera::ClearFlags::SolidColor: {
-        const Color c = cam.clearFlags == Camera::ClearFlags::Skybox ? Color{0.52f, 0.68f, 0.88f, 1} : cam.backgroundColor;
+        const Color c =
+            cam.clearFlags == Camera::ClearFlags::Skybox ? Color{0.52f, 0.68f, 0.88f, 1} : cam.backgroundColor;
         glClearColor(c.r, c.g, c.b, cam.clearFlags == Camera::ClearFlags::Skybox ? 1.0f : c.a);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         break;
       }
-      case Camera::ClearFlags::Depth:
-        glClear(GL_DEPTH_BUFFER_BIT);
-        break;
-      case Camera::ClearFlags::Nothing:
-        break;
+      case Camera::ClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
+      case Camera::ClearFlags::Nothing: break;
     }
     glDisable(GL_SCISSOR_TEST);
 
@@ -760,14 +793,20 @@ struct GLRenderer::Impl {
       if (c->quads.empty()) continue;
       canvasVerts.clear();
       for (const auto& q : c->quads) {
-        auto v = [&](int i) { return FrameBuilder::QuadVertex{Vector3{q.corners[static_cast<size_t>(i)].x, q.corners[static_cast<size_t>(i)].y, 0}, q.uvs[static_cast<size_t>(i)], q.color}; };
+        auto v = [&](int i) {
+          return FrameBuilder::QuadVertex{
+              Vector3{q.corners[static_cast<size_t>(i)].x, q.corners[static_cast<size_t>(i)].y, 0},
+              q.uvs[static_cast<size_t>(i)], q.color};
+        };
         for (int i : {0, 1, 2, 0, 2, 3}) canvasVerts.push_back(v(i));
       }
-      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(canvasVerts.size() * sizeof(canvasVerts[0])), canvasVerts.data(), GL_STREAM_DRAW);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(canvasVerts.size() * sizeof(canvasVerts[0])),
+                   canvasVerts.data(), GL_STREAM_DRAW);
       if (c->clip) {
         glEnable(GL_SCISSOR_TEST);
         glScissor(static_cast<GLint>(c->clipRect.x), static_cast<GLint>(c->clipRect.y),
-                  static_cast<GLsizei>(std::max(0.0f, c->clipRect.width)), static_cast<GLsizei>(std::max(0.0f, c->clipRect.height)));
+                  static_cast<GLsizei>(std::max(0.0f, c->clipRect.width)),
+                  static_cast<GLsizei>(std::max(0.0f, c->clipRect.height)));
       }
       // Runs of quads with the same texture are one draw.
       size_t start = 0;
@@ -809,7 +848,8 @@ struct GLRenderer::Impl {
     for (Camera* c : cams) {
       if (!c->targetTexture) continue;
       Target& t = renderTextures[c->targetTexture->instanceId()];
-      if (t.w != c->targetTexture->width() || t.h != c->targetTexture->height()) t.Create(c->targetTexture->width(), c->targetTexture->height());
+      if (t.w != c->targetTexture->width() || t.h != c->targetTexture->height())
+        t.Create(c->targetTexture->width(), c->targetTexture->height());
       DrawCamera(world, *c, t);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, main.fbo);
@@ -914,7 +954,8 @@ bool GLRenderer::SaveScreenshotPNG(const std::string& path) const {
   };
   // GL rows run bottom to top; PNG rows top to bottom: write from the last row with a negative stride.
   const int stride = w * 4;
-  if (!stbi_write_png_to_func(sink, &png, w, h, 4, px.data() + static_cast<size_t>(h - 1) * static_cast<size_t>(stride), -stride)) {
+  if (!stbi_write_png_to_func(sink, &png, w, h, 4, px.data() + static_cast<size_t>(h - 1) * static_cast<size_t>(stride),
+                              -stride)) {
     Log::Error("Screenshot \"{}\" could not be encoded", path);
     return false;
   }

@@ -18,7 +18,7 @@ class GLRenderer {
     int width = 1280;
     int height = 720;
     std::string title = "citydrive";
-    bool offscreen = false;   ///< never open a window, even with a display
+    bool offscreen = false;  ///< never open a window, even with a display
     bool vsync = true;
   };
   // nullptr with a log line when no GL 3.3 context can be made at all (window, SDL off-screen driver, EGL).

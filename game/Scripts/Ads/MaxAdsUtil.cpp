@@ -23,7 +23,8 @@ engine::Ref<MaxAdsUtil> MaxAdsUtil::Instance;
 
 namespace {
 
-constexpr const char* kRevenueError = "Failed to parse valid revenue value from ad info or revenue is not greater than 0";
+constexpr const char* kRevenueError =
+    "Failed to parse valid revenue value from ad info or revenue is not greater than 0";
 
 int StoredCount(const char* key) {
   int count = engine::KeyValueStore::Shared().GetInt(key, 0);
@@ -36,9 +37,7 @@ int StoredCount(const char* key) {
 
 }  // namespace
 
-int MaxAdsUtil::RetryDelaySeconds(int attempt) {
-  return 2 * std::clamp(attempt, 1, 32);
-}
+int MaxAdsUtil::RetryDelaySeconds(int attempt) { return 2 * std::clamp(attempt, 1, 32); }
 
 void MaxAdsUtil::Awake() {
   // A second wrapper must not touch the client: it would register every handler twice.
@@ -137,13 +136,9 @@ void MaxAdsUtil::InitializeBannerAds() {
   client_->LoadBanner(IdBannar);
 }
 
-void MaxAdsUtil::ShowDebugView() {
-  (client_ ? client_ : engine::ServiceClients::Ads())->ShowMediationDebugger();
-}
+void MaxAdsUtil::ShowDebugView() { (client_ ? client_ : engine::ServiceClients::Ads())->ShowMediationDebugger(); }
 
-bool MaxAdsUtil::IsRewardReady() const {
-  return !IdReward.empty() && client_ && client_->IsRewardedAdReady(IdReward);
-}
+bool MaxAdsUtil::IsRewardReady() const { return !IdReward.empty() && client_ && client_->IsRewardedAdReady(IdReward); }
 
 bool MaxAdsUtil::IsInterstitialReady() const {
   return !IdInterstitial.empty() && client_ && client_->IsInterstitialReady(IdInterstitial);
@@ -223,7 +218,7 @@ void MaxAdsUtil::OnRewardedAdLoadedEvent(const std::string& adUnitId, const engi
 void MaxAdsUtil::OnRewardedAdLoadFailedEvent(const std::string& /*adUnitId*/, const engine::AdError& error) {
   retryAttemptReward += 1;
   engine::Log::InfoText(engine::TextFormat::FormatPlaceholders("Max SDK rewardAD fail :{0}  {1}",
-                                                         {std::to_string(error.code), error.message}));
+                                                               {std::to_string(error.code), error.message}));
   // The timer fires on a pool thread; the load goes back to the main thread, where the wrapper may be gone.
   engine::Ref<MaxAdsUtil> self(this);
   TimerManager::RunTimeOnce(static_cast<float>(RetryDelaySeconds(retryAttemptReward)), [self] {

@@ -46,8 +46,8 @@ class ClipTest : public testing_support::WorldTest {
   ClipTest() {
     engine::Assets::SetRoot(assets.path());
     engine::Assets::ClearCache();
-    AnimatedProperties::Register<anim_test::LensProbe>(
-        "fieldOfView", [](anim_test::LensProbe& c, float v) { c.SetFieldOfView(v); });
+    AnimatedProperties::Register<anim_test::LensProbe>("fieldOfView",
+                                                       [](anim_test::LensProbe& c, float v) { c.SetFieldOfView(v); });
   }
   ~ClipTest() override {
     engine::Assets::SetRoot(testing_support::SourceAssets());
@@ -113,7 +113,8 @@ TEST_F(ClipTest, WrapModesMapPlayingTime) {
     float t, wrapped;
   };
   using W = AnimationClip::WrapMode;
-  const Case cases[] = {{W::Once, 3, 2}, {W::ClampForever, -1, 0}, {W::Loop, 5, 1}, {W::PingPong, 3, 1}, {W::PingPong, 1.5f, 1.5f}};
+  const Case cases[] = {
+      {W::Once, 3, 2}, {W::ClampForever, -1, 0}, {W::Loop, 5, 1}, {W::PingPong, 3, 1}, {W::PingPong, 1.5f, 1.5f}};
   for (const Case& k : cases) {
     c.wrapMode = k.mode;
     EXPECT_NEAR(c.WrapTime(k.t), k.wrapped, 1e-5) << static_cast<int>(k.mode) << " at " << k.t;

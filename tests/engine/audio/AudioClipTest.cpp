@@ -33,8 +33,8 @@ TEST(AudioClip, DecodesEverySampleSize) {
       {1, 8, {192}, 0.5f},
       {1, 24, {0x00, 0x00, 0xC0}, -0.5f},
       {1, 32, {0x00, 0x00, 0x00, 0x40}, 0.5f},
-      {3, 32, {0x00, 0x00, 0x00, 0x3F}, 0.5f},           // 0.5f as IEEE float
-      {3, 32, {0x00, 0x00, 0xC0, 0x7F}, 0.0f},           // NaN is read as silence
+      {3, 32, {0x00, 0x00, 0x00, 0x3F}, 0.5f},  // 0.5f as IEEE float
+      {3, 32, {0x00, 0x00, 0xC0, 0x7F}, 0.0f},  // NaN is read as silence
   };
   for (const Case& c : cases) {
     auto clip = AudioClip::LoadWav(Wav(c.format, 1, 8000, c.bits, c.data), "x");
@@ -56,8 +56,18 @@ TEST(AudioClip, RefusesMalformedFiles) {
   };
   std::vector<Case> cases = {
       {"empty", {}},
-      {"not riff", [&] { auto b = good; b[0] = 'X'; return b; }()},
-      {"not wave", [&] { auto b = good; b[8] = 'X'; return b; }()},
+      {"not riff",
+       [&] {
+         auto b = good;
+         b[0] = 'X';
+         return b;
+       }()},
+      {"not wave",
+       [&] {
+         auto b = good;
+         b[8] = 'X';
+         return b;
+       }()},
       {"adpcm", Wav(2, 1, 8000, 4, Pcm16({1, 2}), 1)},
       {"no channels", Wav(1, 0, 8000, 16, Pcm16({1, 2}), 2)},
       {"nine channels", Wav(1, 9, 8000, 16, std::vector<uint8_t>(18))},

@@ -81,7 +81,7 @@ TEST_F(WaveMixTest, PlayingSourceIsHeardAndPausedListenerIsSilent) {
   EXPECT_NEAR(mix->length(), 1.0f, 0.01f);
   Stats heard = Measure(*mix, 0, 0.5f), paused = Measure(*mix, 0.5f, 1.0f);
   EXPECT_NEAR(heard.rmsLeft, 0.5 / std::sqrt(2.0), 0.02);  // the tone's own level: a flat source is not panned
-  EXPECT_NEAR(heard.crossings, 2 * 440 * 0.5, 8);           // 440 Hz for half a second
+  EXPECT_NEAR(heard.crossings, 2 * 440 * 0.5, 8);          // 440 Hz for half a second
   EXPECT_EQ(paused.rmsLeft, 0.0);
   EXPECT_EQ(paused.rmsRight, 0.0);
 }

@@ -29,8 +29,8 @@ TEST_F(AudioSourceTest, TimeAdvancesByPitchAndLoopsOrStops) {
     bool playing;
   };
   const Case cases[] = {
-      {1, false, 1, 0.25f, true},  {1, false, 3, 0.75f, true},  {1, false, 4, 0.0f, false},
-      {1, true, 5, 0.25f, true},   {2, false, 1, 0.5f, true},   {2, false, 2, 0.0f, false},
+      {1, false, 1, 0.25f, true},   {1, false, 3, 0.75f, true}, {1, false, 4, 0.0f, false},
+      {1, true, 5, 0.25f, true},    {2, false, 1, 0.5f, true},  {2, false, 2, 0.0f, false},
       {0.5f, true, 6, 0.75f, true}, {-1, true, 1, 0.75f, true}, {0, false, 10, 0.0f, true},
   };
   for (const Case& c : cases) {
@@ -146,12 +146,12 @@ TEST_F(AudioSourceTest, RolloffByDistance) {
   };
   using M = AudioSource::RolloffMode;
   const Case cases[] = {
-      {M::Logarithmic, 1, 1, 500, 0.5f, 1.0f},    {M::Logarithmic, 1, 1, 500, 2, 0.5f},
+      {M::Logarithmic, 1, 1, 500, 0.5f, 1.0f},   {M::Logarithmic, 1, 1, 500, 2, 0.5f},
       {M::Logarithmic, 1, 1, 500, 1000, 0.002f},  // held at the maximum distance's level
-      {M::Logarithmic, 0.5f, 1, 500, 2, 0.75f},   {M::Logarithmic, 0, 1, 500, 100, 1.0f},
-      {M::Linear, 1, 10, 110, 60, 0.5f},          {M::Linear, 1, 10, 110, 200, 0.0f},
-      {M::Linear, 1, 10, 10, 20, 0.0f},           // empty range: no division by zero
-      {M::Logarithmic, 1, 0, 50, 5, 0.0002f},     // a zero minimum acts as a tiny one, never 0/0
+      {M::Logarithmic, 0.5f, 1, 500, 2, 0.75f},  {M::Logarithmic, 0, 1, 500, 100, 1.0f},
+      {M::Linear, 1, 10, 110, 60, 0.5f},         {M::Linear, 1, 10, 110, 200, 0.0f},
+      {M::Linear, 1, 10, 10, 20, 0.0f},        // empty range: no division by zero
+      {M::Logarithmic, 1, 0, 50, 5, 0.0002f},  // a zero minimum acts as a tiny one, never 0/0
   };
   for (const Case& c : cases) {
     src.rolloffMode = c.mode;

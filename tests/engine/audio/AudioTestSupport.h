@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "support/Harness.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Assets.h"
+#include "support/Harness.h"
 
 namespace audio_test {
 

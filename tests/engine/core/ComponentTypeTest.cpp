@@ -45,12 +45,9 @@ TEST_F(ComponentTypes, KindTestsMatchTheTypeAndItsSubtypesOnly) {
     bool probe, derived, greeting, sibling, plain, greeter;
   };
   const Case cases[] = {
-      {&probe, true, false, false, false, false, false},
-      {&derived, true, true, false, false, false, false},
-      {&greeting, true, true, true, false, false, true},
-      {&plain, true, false, false, false, true, false},
-      {&sibling, true, false, false, true, false, false},
-      {&o.transform(), false, false, false, false, false, false},
+      {&probe, true, false, false, false, false, false},  {&derived, true, true, false, false, false, false},
+      {&greeting, true, true, true, false, false, true},  {&plain, true, false, false, false, true, false},
+      {&sibling, true, false, false, true, false, false}, {&o.transform(), false, false, false, false, false, false},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(typeid(*k.c).name());

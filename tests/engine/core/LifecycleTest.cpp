@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "support/Harness.h"
 #include "Probe.h"
+#include "support/Harness.h"
 
 using namespace engine;
 using core_test::Journal;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "support/Harness.h"
 #include "Probe.h"
+#include "support/Harness.h"
 
 using namespace engine;
 using core_test::Journal;
@@ -160,7 +160,7 @@ TEST(EventHelper, SnapshotRaiseDuplicatesAndRemoval) {
   HandlerId self = 0;
   self = ev.Add([&](int v) {
     calls.push_back("once" + std::to_string(v));
-    ev.Remove(self);                                        // unsubscribe while raised
+    ev.Remove(self);                                                      // unsubscribe while raised
     ev.Add([&](int w) { calls.push_back("late" + std::to_string(w)); });  // not in this round
   });
   ev.Raise(1);

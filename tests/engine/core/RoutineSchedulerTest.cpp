@@ -62,7 +62,8 @@ TEST_F(RoutineScheduler, ConditionMayStopAnyRoutineWhileItIsAsked) {
     auto condition = [&] {
       ++asked;
       if (c.stopsItself) s.StopRoutine(self);
-      else if (s.started) s.StopRoutine(s.started);
+      else if (s.started)
+        s.StopRoutine(s.started);
       return false;
     };
     self = s.StartRoutine(s.WaitingOn(condition, "waiter"));
@@ -71,7 +72,8 @@ TEST_F(RoutineScheduler, ConditionMayStopAnyRoutineWhileItIsAsked) {
     EXPECT_GE(asked, 1);
     EXPECT_TRUE(s.events.empty()) << s.events.front();
     if (c.stopsItself) EXPECT_FALSE(world.IsRoutineRunning(self));
-    else EXPECT_TRUE(world.IsRoutineRunning(self));
+    else
+      EXPECT_TRUE(world.IsRoutineRunning(self));
     EXPECT_FALSE(world.IsRoutineRunning(s.started));
     s.StopAllRoutines();
     EXPECT_EQ(world.RoutineCount(), 0u);

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "support/Harness.h"
 #include "Probe.h"
 #include "engine/core/Assets.h"
 #include "engine/core/ObjectIO.h"
+#include "support/Harness.h"
 
 using namespace engine;
 using core_test::Holder;

@@ -10,8 +10,7 @@ namespace {
 
 class TransformTest : public testing_support::WorldTest {
  protected:
-  TransformTest()
-      : root(world.CreateObject("root")), mid(root.CreateChild("mid")), leaf(mid.CreateChild("leaf")) {
+  TransformTest() : root(world.CreateObject("root")), mid(root.CreateChild("mid")), leaf(mid.CreateChild("leaf")) {
     root.transform().SetLocalScale({2, 1, 0.5f});
     mid.transform().SetLocalPosition({1, 2, 3});
     mid.transform().SetLocalRotation(Quaternion::Euler(10, 40, -20));

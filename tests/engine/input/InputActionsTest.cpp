@@ -96,7 +96,8 @@ TEST_F(InputActions, ButtonRaisesPerformedOnPressAndCancelledOnRelease) {
   std::vector<std::string> seen;
   InputAction& start = A(0, 1);
   start.started.Add([&](const InputAction::CallbackContext&) { seen.push_back("started"); });
-  start.performed.Add([&](const InputAction::CallbackContext& c) { seen.push_back(c.performed() ? "performed" : "?"); });
+  start.performed.Add(
+      [&](const InputAction::CallbackContext& c) { seen.push_back(c.performed() ? "performed" : "?"); });
   start.canceled.Add([&](const InputAction::CallbackContext&) { seen.push_back("canceled"); });
   Key(KeyCode::I, true);
   EXPECT_TRUE(start.WasPressedThisFrame());
@@ -214,7 +215,12 @@ TEST_F(InputActions, OverridesRoundTripThroughJsonWithOneNotification) {
 
 TEST_F(InputActions, MalformedOverrideTextChangesNothing) {
   ASSERT_TRUE(A(0, 1).ApplyBindingOverride(0, "<Keyboard>/f1"));
-  const char* bad[] = {"", "not json", "[1, 2]", "{}", R"({"bindings": 3})", R"({"bindings": [{"path": "<Keyboard>/a"}]})",
+  const char* bad[] = {"",
+                       "not json",
+                       "[1, 2]",
+                       "{}",
+                       R"({"bindings": 3})",
+                       R"({"bindings": [{"path": "<Keyboard>/a"}]})",
                        R"({"bindings": ["x"]})"};
   for (const char* text : bad) {
     log.Clear();

@@ -66,8 +66,8 @@ TEST_F(PolledInput, BindingsEditedInTheTableTakeEffectOnTheNextFrame) {
     float raw;
   };
   const Case cases[] = {
-      {"D", KeyCode::D, 1},  {"d", KeyCode::D, 1},          {"rightArrow", KeyCode::RightArrow, 1},
-      {"RightArrow", KeyCode::D, 0}, {"", KeyCode::D, 0},   {"JoystickButton1", KeyCode::JoystickButton1, 1},
+      {"D", KeyCode::D, 1},           {"d", KeyCode::D, 1},         {"rightArrow", KeyCode::RightArrow, 1},
+      {"RightArrow", KeyCode::D, 0},  {"", KeyCode::D, 0},          {"JoystickButton1", KeyCode::JoystickButton1, 1},
       {"Mouse1", KeyCode::Mouse1, 1}, {"NoSuchKey", KeyCode::D, 0},
   };
   for (const Case& c : cases) {

@@ -44,9 +44,9 @@ TEST(Quaternion, EulerAppliesZThenXThenY) {
 }
 
 TEST(Quaternion, EulerAnglesRoundTripInRange) {
-  const std::vector<Vector3> cases = {{30, 45, 60},  {-30, -45, -60}, {0, 0, 0},    {89, 10, 20}, {-89, 170, -170},
-                                      {10, 359, 1},   {45, 180, 90},   {0, -90, 0},  {70, 720, 5},
-                                      {89.9f, 20, 30}, {-89.9f, 200, -45}};
+  const std::vector<Vector3> cases = {{30, 45, 60},     {-30, -45, -60}, {0, 0, 0},         {89, 10, 20},
+                                      {-89, 170, -170}, {10, 359, 1},    {45, 180, 90},     {0, -90, 0},
+                                      {70, 720, 5},     {89.9f, 20, 30}, {-89.9f, 200, -45}};
   for (const Vector3 e : cases) {
     SCOPED_TRACE(testing::Message() << e.x << " " << e.y << " " << e.z);
     const Vector3 back = Quaternion::Euler(e).eulerAngles();
@@ -91,9 +91,11 @@ TEST(Quaternion, LookRotationPointsForwardAndKeepsUp) {
 }
 
 TEST(Quaternion, FromToRotationIncludingOppositeVectors) {
-  const std::vector<std::pair<Vector3, Vector3>> cases = {
-      {{1, 0, 0}, {0, 1, 0}}, {{0, 0, 1}, {0, 0, 1}}, {{0, 0, 1}, {0, 0, -1}}, {{1, 0, 0}, {-2, 0, 0}},
-      {{1, 2, 3}, {-3, 1, 0.5f}}};
+  const std::vector<std::pair<Vector3, Vector3>> cases = {{{1, 0, 0}, {0, 1, 0}},
+                                                          {{0, 0, 1}, {0, 0, 1}},
+                                                          {{0, 0, 1}, {0, 0, -1}},
+                                                          {{1, 0, 0}, {-2, 0, 0}},
+                                                          {{1, 2, 3}, {-3, 1, 0.5f}}};
   for (auto [from, to] : cases) {
     ExpectVec(to.normalized(), Quaternion::FromToRotation(from, to) * from.normalized());
   }
@@ -110,8 +112,7 @@ TEST(Quaternion, InterpolationTakesShortestPathAndClamps) {
   ExpectSameRotation(b, Quaternion::Slerp(a, b, 2.0f));
   ExpectSameRotation(a, Quaternion::Lerp(a, b, -1.0f));
   ExpectSameRotation(Quaternion::Euler(0, 60, 0), Quaternion::Slerp({}, Quaternion::Euler(0, 120, 0), 0.5f));
-  ExpectSameRotation(Quaternion::Euler(0, 120, 0),
-                     Quaternion::SlerpUnclamped({}, Quaternion::Euler(0, 60, 0), 2.0f));
+  ExpectSameRotation(Quaternion::Euler(0, 120, 0), Quaternion::SlerpUnclamped({}, Quaternion::Euler(0, 60, 0), 2.0f));
 }
 
 TEST(Quaternion, AngleInverseAndRotateTowards) {
@@ -141,10 +142,10 @@ TEST(Matrix4x4, TrsTransformsPointsAndVectors) {
   const Matrix4x4 m = Matrix4x4::TRS({1, 2, 3}, Quaternion::Euler(0, 90, 0), {2, 2, 2});
   ExpectVec({3, 2, 3}, m.MultiplyPoint3x4({0, 0, 1}));  // scaled, turned to +x, moved
   ExpectVec({3, 2, 3}, m.MultiplyPoint({0, 0, 1}));
-  ExpectVec({2, 0, 0}, m.MultiplyVector({0, 0, 1}));    // no translation
+  ExpectVec({2, 0, 0}, m.MultiplyVector({0, 0, 1}));  // no translation
   ExpectVec({1, 2, 3}, m.GetPosition());
-  const Matrix4x4 composed = Matrix4x4::Translate({1, 2, 3}) * Matrix4x4::Rotate(Quaternion::Euler(0, 90, 0)) *
-                             Matrix4x4::Scale({2, 2, 2});
+  const Matrix4x4 composed =
+      Matrix4x4::Translate({1, 2, 3}) * Matrix4x4::Rotate(Quaternion::Euler(0, 90, 0)) * Matrix4x4::Scale({2, 2, 2});
   for (int c = 0; c < 4; ++c)
     for (int r = 0; r < 4; ++r) EXPECT_NEAR(m.m[c][r], composed.m[c][r], 1e-5f);
   EXPECT_EQ(m.m[3][1], m.at(1, 3));  // column-major storage

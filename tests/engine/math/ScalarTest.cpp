@@ -25,10 +25,10 @@ TEST(Mathf, WrapsAndMeasuresAngles) {
   };
   // a = t / current angle, b = length / target angle
   const std::vector<Case> cases = {
-      {370, 360, 10, 350, -10},       // Repeat(370,360); PingPong(370,360); DeltaAngle(370,360)
+      {370, 360, 10, 350, -10},  // Repeat(370,360); PingPong(370,360); DeltaAngle(370,360)
       {-10, 360, 350, 10, 10},
       {5, 3, 2, 1, -2},
-      {0, 180, 0, 0, 180},            // a half turn reads as +180, never -180
+      {0, 180, 0, 0, 180},  // a half turn reads as +180, never -180
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.a << ", " << c.b);
@@ -44,8 +44,8 @@ TEST(Mathf, WrapsAndMeasuresAngles) {
 }
 
 TEST(Mathf, RoundsHalvesToEven) {
-  const std::vector<std::pair<float, float>> cases = {
-      {0.5f, 0}, {1.5f, 2}, {2.5f, 2}, {3.5f, 4}, {-0.5f, 0}, {-1.5f, -2}, {-2.5f, -2}, {2.4f, 2}, {2.6f, 3}};
+  const std::vector<std::pair<float, float>> cases = {{0.5f, 0},   {1.5f, 2},   {2.5f, 2}, {3.5f, 4}, {-0.5f, 0},
+                                                      {-1.5f, -2}, {-2.5f, -2}, {2.4f, 2}, {2.6f, 3}};
   for (auto [in, out] : cases) {
     EXPECT_EQ(out, Mathf::Round(in)) << in;
     EXPECT_EQ(static_cast<int>(out), Mathf::RoundToInt(in)) << in;
@@ -228,8 +228,12 @@ TEST(Color, HsvRoundTripsAndWrapsHue) {
     Color rgb;
   };
   const std::vector<Case> cases = {
-      {0, 1, 1, Color::red()},          {1.0f / 3, 1, 1, Color::green()},    {2.0f / 3, 1, 1, Color::blue()},
-      {1.0f / 6, 1, 1, {1, 1, 0, 1}},  {0.5f, 0.5f, 0.8f, {0.4f, 0.8f, 0.8f, 1}}, {0, 0, 0.25f, {0.25f, 0.25f, 0.25f, 1}},
+      {0, 1, 1, Color::red()},
+      {1.0f / 3, 1, 1, Color::green()},
+      {2.0f / 3, 1, 1, Color::blue()},
+      {1.0f / 6, 1, 1, {1, 1, 0, 1}},
+      {0.5f, 0.5f, 0.8f, {0.4f, 0.8f, 0.8f, 1}},
+      {0, 0, 0.25f, {0.25f, 0.25f, 0.25f, 1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.h << " " << c.s << " " << c.v);
@@ -262,7 +266,7 @@ TEST(Color, ParsesHtmlAndPacksBytes) {
 
   EXPECT_EQ(0xFF8000FFu, Color(1, 128 / 255.0f, 0, 1).ToRGBA8());
   EXPECT_EQ(0xFF0000FFu, Color(2, -1, 0, 1.5f).ToRGBA8());  // clamped
-  EXPECT_EQ(0x80000000u, Color(0.5f, 0, 0, 0).ToRGBA8());    // 127.5 rounds up
+  EXPECT_EQ(0x80000000u, Color(0.5f, 0, 0, 0).ToRGBA8());   // 127.5 rounds up
   EXPECT_EQ(Color(0.5f, 0.5f, 0.5f, 1), Color::Lerp(Color::black(), Color::white(), 0.5f));
   EXPECT_EQ(Color::white(), Color::Lerp(Color::black(), Color::white(), 3));
   EXPECT_FALSE(Color(0.5f, 0, 0, 1) == Color(0.51f, 0, 0, 1));

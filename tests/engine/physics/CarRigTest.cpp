@@ -125,7 +125,7 @@ TEST_F(CarRigTest, StandsStillForAMinuteWithoutCreepOrJitter) {
       if (i > 50) maxSpeed = std::max(maxSpeed, car.body->velocity().magnitude());
     }
     float creep = (car.position() - start).magnitude();
-      EXPECT_LT(creep, 0.01f) << "brake " << brake;
+    EXPECT_LT(creep, 0.01f) << "brake " << brake;
     EXPECT_LT(maxSpeed, 0.01f) << "brake " << brake;
     world.DestroyImmediate(car.root);
   }

@@ -135,6 +135,7 @@ TEST_F(ContactTest, BouncyMaterialsBounceAndCombine) {
     if (landed) peakAfterBounce = std::max(peakAfterBounce, y);
   }
   EXPECT_GT(peakAfterBounce, 1.5f);
-  EXPECT_FLOAT_EQ(PhysicsMaterial::CombineValues(0.2f, PhysicsMaterial::Combine::Average, 0.6f,
-                                                 PhysicsMaterial::Combine::Minimum), 0.2f);
+  EXPECT_FLOAT_EQ(
+      PhysicsMaterial::CombineValues(0.2f, PhysicsMaterial::Combine::Average, 0.6f, PhysicsMaterial::Combine::Minimum),
+      0.2f);
 }

@@ -2,7 +2,6 @@
 // Shared set-up of the physics tests: ground, boxes, spheres and a four-wheel test car built in code.
 #include <memory>
 
-#include "support/Harness.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
@@ -10,6 +9,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/wheel/WheelCollider.h"
+#include "support/Harness.h"
 
 namespace physics_test {
 
@@ -85,7 +85,8 @@ class TestCar {
       wc.steerAngle = i < 2 ? steer : 0;
       WheelHit hit;
       float k = 1;
-      if (slipperyMaterial && wc.GetGroundHit(hit) && hit.collider && hit.collider->sharedMaterial() == slipperyMaterial.get())
+      if (slipperyMaterial && wc.GetGroundHit(hit) && hit.collider &&
+          hit.collider->sharedMaterial() == slipperyMaterial.get())
         k = slipperyStiffness;
       wc.forwardFriction.stiffness = k;
       wc.sidewaysFriction.stiffness = k;

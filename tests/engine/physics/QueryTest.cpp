@@ -73,8 +73,10 @@ TEST_F(QueryTest, RayStartingInsideAColliderDoesNotHitIt) {
   // A closed mesh seen from inside.
   SceneObject& shell = world.CreateObject("Shell");
   shell.transform().SetPosition({20, 1, 0});
-  const Vector3 v[] = {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1}, {-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1}};
-  const int t[] = {0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4, 3, 7, 6, 3, 6, 2, 0, 4, 7, 0, 7, 3, 1, 2, 6, 1, 6, 5};
+  const Vector3 v[] = {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1},
+                       {-1, -1, 1},  {1, -1, 1},  {1, 1, 1},  {-1, 1, 1}};
+  const int t[] = {0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4,
+                   3, 7, 6, 3, 6, 2, 0, 4, 7, 0, 7, 3, 1, 2, 6, 1, 6, 5};
   shell.AddComponent<MeshCollider>().SetMesh(v, t);
   Frames(1);
   EXPECT_TRUE(Physics::Raycast({20, 1, -5}, {0, 0, 1}, hit, 10));
@@ -141,7 +143,8 @@ TEST(LongBoxRays, RaysFromCloseAboveAlwaysHitALongThinBox) {
       Vector3 top = road.transform().TransformPoint(local) + Vector3(0, 0.5f + rng.Range(0.4f, 0.42f), 0);
       RaycastHit hit;
       if (!Physics::Raycast(top, Vector3::down(), hit, 1.0f)) ++misses;
-      else EXPECT_NEAR(hit.normal.y, c.turn == Quaternion::identity() ? 1.0f : hit.normal.y, 1e-4);
+      else
+        EXPECT_NEAR(hit.normal.y, c.turn == Quaternion::identity() ? 1.0f : hit.normal.y, 1e-4);
     }
     EXPECT_EQ(misses, 0) << "box " << c.size.x << " x " << c.size.z;
     world.DestroyImmediate(&road);

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "PhysicsTestUtil.h"
-#include "engine/physics/Physics.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Terrain.h"
 #include "engine/physics/TerrainCollider.h"

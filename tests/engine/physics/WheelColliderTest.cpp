@@ -71,7 +71,7 @@ TEST_F(WheelTyreTest, SidewaysForcePeaksAtARealTyresSlipAngle) {
   EXPECT_GT(lateral[peak], 0.85f);
   EXPECT_LT(lateral[peak], 1.15f);
   EXPECT_LT(lateral.back(), 0.9f * lateral[peak]);  // past the peak the grip falls to the asymptote
-  EXPECT_GT(lateral[0], 0.1f);                        // and a small angle already grips
+  EXPECT_GT(lateral[0], 0.1f);                      // and a small angle already grips
 }
 
 // Braked rear wheels on a 10 % slope hold the car within millimetres at every fixed step; without the brake
@@ -96,7 +96,8 @@ TEST_F(WheelTyreTest, BrakedWheelsHoldOnASlopeAtEveryFixedStep) {
       }
       float travel = (car.position() - start).magnitude();
       if (brake > 0) EXPECT_LT(travel, 0.005f) << "step 1/" << std::lround(1 / dt);
-      else EXPECT_GT(travel, 1.0f) << "step 1/" << std::lround(1 / dt);
+      else
+        EXPECT_GT(travel, 1.0f) << "step 1/" << std::lround(1 / dt);
       EXPECT_TRUE(car.position().isFinite());
     }
   }

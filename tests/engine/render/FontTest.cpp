@@ -93,8 +93,8 @@ TEST_F(FontFiles, DamagedFontsAreRefusedNamingTheFile) {
       {"cut in half", [](Bytes& b) { b.resize(b.size() / 2); }, "past the end of the file"},
       {"last byte missing", [](Bytes& b) { b.pop_back(); }, "past the end of the file"},
       {"table count past the directory", [](Bytes& b) { Put(b, 4, 2, 0xFFFF); }, "table directory"},
-      {"glyf offset past the end", [](Bytes& b) { Put(b, Find(b, "glyf").entry + 8, 4, static_cast<uint32_t>(b.size()) + 64); },
-       "table 'glyf'"},
+      {"glyf offset past the end",
+       [](Bytes& b) { Put(b, Find(b, "glyf").entry + 8, 4, static_cast<uint32_t>(b.size()) + 64); }, "table 'glyf'"},
       {"cmap length past the end", [](Bytes& b) { Put(b, Find(b, "cmap").entry + 12, 4, 0x7FFFFFFF); }, "table 'cmap'"},
       {"character map offset past the end",
        [](Bytes& b) {
@@ -103,33 +103,45 @@ TEST_F(FontFiles, DamagedFontsAreRefusedNamingTheFile) {
        },
        "character map"},
       {"no horizontal metrics", [](Bytes& b) { Put(b, Find(b, "hhea").offset + 34, 2, 0); }, "horizontal metrics"},
-      {"flat font height", [](Bytes& b) { Put(b, Find(b, "hhea").offset + 6, 2, Get(b, Find(b, "hhea").offset + 4, 2)); }, "ascent"},
+      {"flat font height",
+       [](Bytes& b) { Put(b, Find(b, "hhea").offset + 6, 2, Get(b, Find(b, "hhea").offset + 4, 2)); }, "ascent"},
       {"glyph count past the tables", [](Bytes& b) { Put(b, Find(b, "maxp").offset + 4, 2, 0xFFFF); }, "table holds"},
   };
   auto loca = [this](const char* name, std::function<void(Bytes&)> damage, const char* reason) {
     return Case{name, std::move(damage), reason};
   };
   const Case locaCases[] = {
-      loca("glyph A ends past glyf", [this](Bytes& b) { SetLoca(b, glyphA + 1, static_cast<uint32_t>(Find(b, "glyf").length) + 2); },
-           "lies past the 'glyf' table"),
-      loca("glyph A starts after its end", [this](Bytes& b) { SetLoca(b, glyphA, Loca(glyphA + 1) + 2); },
-           "starts before the glyph ahead of it"),
-      loca("glyph A with 30000 contours", [this](Bytes& b) { Put(b, GlyphA(), 2, 30000); }, "contour ends"),
-      loca("glyph A with 65000 points",
-           [this](Bytes& b) {
-             const size_t g = GlyphA();
-             const size_t contours = Get(b, g, 2);
-             Put(b, g + 10 + 2 * (contours - 1), 2, 65000);
-           },
-           "cut off"),
-      loca("glyph A with an inverted box", [this](Bytes& b) { Put(b, GlyphA() + 6, 2, Get(b, GlyphA() + 2, 2) - 1); },
-           "inverted box"),
-      loca("A mapped past the glyph count", [this](Bytes& b) { Put(b, Find(b, "maxp").offset + 4, 2, static_cast<uint32_t>(glyphA)); },
-           "U+0041 maps to glyph"),
-      loca("composite made of itself", [this](Bytes& b) { Put(b, Glyph(b, composite) + 12, 2, static_cast<uint32_t>(composite)); },
-           "made of itself"),
-      loca("composite naming a glyph past the count", [this](Bytes& b) { Put(b, Glyph(b, composite) + 12, 2, 0xFFFE); },
-           "names glyph 65534"),
+      loca(
+          "glyph A ends past glyf",
+          [this](Bytes& b) { SetLoca(b, glyphA + 1, static_cast<uint32_t>(Find(b, "glyf").length) + 2); },
+          "lies past the 'glyf' table"),
+      loca(
+          "glyph A starts after its end", [this](Bytes& b) { SetLoca(b, glyphA, Loca(glyphA + 1) + 2); },
+          "starts before the glyph ahead of it"),
+      loca(
+          "glyph A with 30000 contours", [this](Bytes& b) { Put(b, GlyphA(), 2, 30000); }, "contour ends"),
+      loca(
+          "glyph A with 65000 points",
+          [this](Bytes& b) {
+            const size_t g = GlyphA();
+            const size_t contours = Get(b, g, 2);
+            Put(b, g + 10 + 2 * (contours - 1), 2, 65000);
+          },
+          "cut off"),
+      loca(
+          "glyph A with an inverted box", [this](Bytes& b) { Put(b, GlyphA() + 6, 2, Get(b, GlyphA() + 2, 2) - 1); },
+          "inverted box"),
+      loca(
+          "A mapped past the glyph count",
+          [this](Bytes& b) { Put(b, Find(b, "maxp").offset + 4, 2, static_cast<uint32_t>(glyphA)); },
+          "U+0041 maps to glyph"),
+      loca(
+          "composite made of itself",
+          [this](Bytes& b) { Put(b, Glyph(b, composite) + 12, 2, static_cast<uint32_t>(composite)); },
+          "made of itself"),
+      loca(
+          "composite naming a glyph past the count", [this](Bytes& b) { Put(b, Glyph(b, composite) + 12, 2, 0xFFFE); },
+          "names glyph 65534"),
   };
   testing_support::TempDir dir;
   int n = 0;
@@ -138,7 +150,8 @@ TEST_F(FontFiles, DamagedFontsAreRefusedNamingTheFile) {
     Bytes bad = font;
     c.damage(bad);
     const std::string file = dir.File("bad" + std::to_string(n++) + ".ttf");
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bad.data()), static_cast<long>(bad.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bad.data()), static_cast<long>(bad.size()));
     LogCapture log;
     EXPECT_FALSE(Font::LoadFromFile(file));
     EXPECT_TRUE(log.Contains(LogLevel::Error, file));
@@ -151,7 +164,8 @@ TEST_F(FontFiles, DamagedFontsAreRefusedNamingTheFile) {
 TEST_F(FontFiles, PristineFontStillBakes) {
   testing_support::TempDir dir;
   const std::string file = dir.File("good.ttf");
-  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(font.data()), static_cast<long>(font.size()));
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(font.data()), static_cast<long>(font.size()));
   auto f = Font::LoadFromFile(file);
   ASSERT_TRUE(f);
   EXPECT_TRUE(f->baked());

@@ -33,7 +33,10 @@ TEST(MeshBuilderObj, FilesWithoutUsableFacesAreRefusedNamingTheFile) {
     const char* reason;
   } cases[] = {
       {"empty", "", "no faces"},
-      {"garbage", "\x7f" "ELF\x02\x01 not a mesh\n{\"json\": true}\n", "no faces"},
+      {"garbage",
+       "\x7f"
+       "ELF\x02\x01 not a mesh\n{\"json\": true}\n",
+       "no faces"},
       {"all zero", std::string(512, '\0'), "no faces"},
       {"vertices only", "v 0 0 0\nv 1 0 0\nv 0 1 0\nl 1 2\n", "no faces"},
       {"vertex index past the end", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 9\n", "face 1 uses vertex 9 of 3"},

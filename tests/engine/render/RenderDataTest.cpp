@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image_write.h>
 
-
 #include "engine/core/Assets.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CanvasDrawList.h"
@@ -223,9 +222,9 @@ TEST_F(RenderData, CameraConvertsBetweenWorldAndScreen) {
     Vector3 world, screen;
   } cases[] = {
       {{0, 0, 10}, {100, 50, 10}},
-      {{20, 0, 10}, {200, 50, 10}},   // half width = tan(45°) * aspect * depth
+      {{20, 0, 10}, {200, 50, 10}},  // half width = tan(45°) * aspect * depth
       {{0, -10, 10}, {100, 0, 10}},
-      {{0, 0, -5}, {100, 50, -5}},    // behind: negative depth
+      {{0, 0, -5}, {100, 50, -5}},  // behind: negative depth
   };
   for (const auto& c : cases) {
     const Vector3 s = cam.WorldToScreenPoint(c.world);
@@ -330,7 +329,9 @@ TEST_F(RenderData, DefaultFontMeasuresLines) {
   EXPECT_FLOAT_EQ(two.x, ab.x);
   EXPECT_NEAR(two.y, 2 * ab.y, 1e-3f);
   EXPECT_NEAR(font->MeasureText("AB", 40).x, 2 * ab.x, 1e-3f);
-  const std::u32string decoded = Font::DecodeUtf8("a\xC3\xA9\xFF" "b\xE2\x82");
+  const std::u32string decoded = Font::DecodeUtf8(
+      "a\xC3\xA9\xFF"
+      "b\xE2\x82");
   EXPECT_EQ(decoded, std::u32string(U"a\u00E9\uFFFDb\uFFFD\uFFFD"));
 }
 

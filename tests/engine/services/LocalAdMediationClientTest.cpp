@@ -141,7 +141,8 @@ TEST_F(AdClientTest, RewardedAdvertWatchedToTheEndPaysBeforeItCloses) {
   Initialise();
   LoadRewarded();
   std::vector<std::string> panel;
-  client.SetPanelHook([&](bool open, const AdInfo& info) { panel.push_back((open ? "open " : "close ") + info.adUnitId); });
+  client.SetPanelHook(
+      [&](bool open, const AdInfo& info) { panel.push_back((open ? "open " : "close ") + info.adUnitId); });
   client.ShowRewardedAd(kUnit, "7");
   client.Poll();
   EXPECT_EQ(events, Events({"rewarded displayed", "rewarded revenue"}));

@@ -184,8 +184,7 @@ TEST_P(KeyValueStoreDamaged, IsSetAsideWithAWarningAndTheStoreStartsEmpty) {
 INSTANTIATE_TEST_SUITE_P(KeyValueStore, KeyValueStoreDamaged,
                          testing::Values(DamagedCase{"Truncated", "{\"a\": 1, \"b\""}, DamagedCase{"Empty", ""},
                                          DamagedCase{"Garbage", "\x01\x02not json"},
-                                         DamagedCase{"ArrayAtTop", "[1, 2, 3]"},
-                                         DamagedCase{"StringAtTop", "\"a\""},
+                                         DamagedCase{"ArrayAtTop", "[1, 2, 3]"}, DamagedCase{"StringAtTop", "\"a\""},
                                          DamagedCase{"InvalidUtf8", "{\"a\": \"\xff\xfe\"}"}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <functional>
 
+#include "UiTestSupport.h"
+#include "engine/render/CanvasDrawList.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Text.h"
-#include "engine/render/CanvasDrawList.h"
-#include "UiTestSupport.h"
 
 using namespace engine;
 
@@ -75,22 +75,19 @@ TEST_F(CanvasRelayout, EveryChangeTheLayoutReadsLaysOutAgain) {
   ASSERT_GT(labelHeight, 0);
   const Case cases[] = {
       {"a moved rectangle",
-       [&] { RectTransform::Of(*column).SetAnchoredPosition({30, 100}); },
+       [&] {
+         RectTransform::Of(*column).SetAnchoredPosition({30, 100});
+       },
        [&] { EXPECT_NEAR(RectTransform::Of(*rows[0]).screenRect().xMin(), 30, 0.01f); }},
-      {"a changed text",
-       [&] { label->text = "one two three four five six seven eight nine ten eleven twelve"; },
+      {"a changed text", [&] { label->text = "one two three four five six seven eight nine ten eleven twelve"; },
        [&] { EXPECT_GT(ColumnHeight(), rowsHeight + labelHeight + 1); }},
-      {"a changed layout element",
-       [&] { rows[1]->GetComponent<LayoutElement>()->preferredHeight = 50; },
+      {"a changed layout element", [&] { rows[1]->GetComponent<LayoutElement>()->preferredHeight = 50; },
        [&] { EXPECT_NEAR(Top(*rows[1]) - Top(*rows[2]), 50, 0.01f); }},
-      {"a changed group setting",
-       [&] { group->spacing = 7; },
+      {"a changed group setting", [&] { group->spacing = 7; },
        [&] { EXPECT_NEAR(Top(*rows[0]) - Top(*rows[1]), 37, 0.01f); }},
-      {"a resized screen",
-       [&] { Screen::SetSize(1000, 700); },
+      {"a resized screen", [&] { Screen::SetSize(1000, 700); },
        [&] { EXPECT_NEAR(RectTransform::Of(*canvasObj).rect().width, 1000, 0.01f); }},
-      {"a child added to the group",
-       [&] { rows.push_back(&Row("D")); },
+      {"a child added to the group", [&] { rows.push_back(&Row("D")); },
        [&] { EXPECT_NEAR(Top(*rows[2]) - Top(*rows[3]), Pitch(*rows[2]), 0.01f); }},
       {"a child removed from the group",
        [&] {
@@ -98,17 +95,16 @@ TEST_F(CanvasRelayout, EveryChangeTheLayoutReadsLaysOutAgain) {
          rows.erase(rows.begin());
        },
        [&] { EXPECT_NEAR(Top(*column) - Top(*rows[0]), Pitch(label->sceneObject()), 0.01f); }},
-      {"a child switched off",
-       [&] { rows[0]->SetActive(false); },
+      {"a child switched off", [&] { rows[0]->SetActive(false); },
        [&] { EXPECT_NEAR(Top(*column) - Top(*rows[1]), Pitch(label->sceneObject()), 0.01f); }},
-      {"a child switched back on",
-       [&] { rows[0]->SetActive(true); },
+      {"a child switched back on", [&] { rows[0]->SetActive(true); },
        [&] { EXPECT_NEAR(Top(*rows[0]) - Top(*rows[1]), 57, 0.01f); }},
-      {"children reordered",
-       [&] { rows[2]->transform().SetAsFirstSibling(); },
+      {"children reordered", [&] { rows[2]->transform().SetAsFirstSibling(); },
        [&] { EXPECT_GT(Top(*rows[2]), Top(*rows[0])); }},
       {"a group child moved by hand",
-       [&] { rows[1]->transform().SetLocalPosition(rows[1]->transform().localPosition() + Vector3{0, 300, 0}); },
+       [&] {
+         rows[1]->transform().SetLocalPosition(rows[1]->transform().localPosition() + Vector3{0, 300, 0});
+       },
        [&] { EXPECT_NEAR(Top(*rows[0]) - Top(*rows[1]), 57, 0.01f); }},
   };
   // The cases run in turn on the same column, so later checks include earlier changes (row B is 50 high

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "UiTestSupport.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "UiTestSupport.h"
 
 using namespace engine;
 

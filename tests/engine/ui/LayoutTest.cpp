@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "UiTestSupport.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/ScrollRect.h"
-#include "UiTestSupport.h"
 
 using namespace engine;
 

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "UiTestSupport.h"
 #include "engine/core/ObjectIO.h"
 #include "engine/render/CanvasDrawList.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "UiTestSupport.h"
 
 using namespace engine;
 
@@ -36,9 +36,9 @@ TEST(RichText, MalformedTagsStayLiteral) {
     const char* in;
     const char* shown;
   };
-  for (Case c : {Case{"5 < 6", "5 < 6"}, Case{"<color=nothex>q</color>", "<color=nothex>q</color>"},
-                 Case{"</b>x", "</b>x"}, Case{"<size=-3>y", "<size=-3>y"}, Case{"<i>z", "z"},
-                 Case{"<color=#00ff0080>(1/3)</color>", "(1/3)"}})
+  for (Case c :
+       {Case{"5 < 6", "5 < 6"}, Case{"<color=nothex>q</color>", "<color=nothex>q</color>"}, Case{"</b>x", "</b>x"},
+        Case{"<size=-3>y", "<size=-3>y"}, Case{"<i>z", "z"}, Case{"<color=#00ff0080>(1/3)</color>", "(1/3)"}})
     EXPECT_EQ(RichText::Strip(c.in), c.shown) << c.in;
 }
 

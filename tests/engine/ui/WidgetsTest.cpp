@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "UiTestSupport.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
-#include "UiTestSupport.h"
 
 using namespace engine;
 

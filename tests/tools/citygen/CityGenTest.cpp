@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "engine/core/Assets.h"
@@ -95,23 +95,31 @@ TEST(LaneNetwork, ValidatorReportsEachKindOfFault) {
     const char* fault;
   };
   const Case cases[] = {
-      {"dead end", [](LaneNetwork& n) {
+      {"dead end",
+       [](LaneNetwork& n) {
          for (int t : n.lanes[5].next) std::erase(n.lanes[static_cast<size_t>(t)].previous, 5);
          n.lanes[5].next.clear();
-       }, "Lane_5 is a dead end"},
-      {"one-sided link", [](LaneNetwork& n) { n.lanes[3].next.push_back(n.lanes[9].id); }, "which does not list it as previous"},
+       },
+       "Lane_5 is a dead end"},
+      {"one-sided link", [](LaneNetwork& n) { n.lanes[3].next.push_back(n.lanes[9].id); },
+       "which does not list it as previous"},
       {"one-sided back link", [](LaneNetwork& n) { n.lanes[4].previous.push_back(2); }, "which does not link to it"},
       {"index outside the list", [](LaneNetwork& n) { n.lanes[1].next.push_back(100000); }, "missing lane 100000"},
-      {"lane cut off", [](LaneNetwork& n) {
+      {"lane cut off",
+       [](LaneNetwork& n) {
          for (auto& l : n.lanes) std::erase(l.next, 12), std::erase(l.previous, 12);
          n.lanes[12].next.clear();
          n.lanes[12].previous.clear();
-       }, "Lane_12 cannot be reached from Lane_0"},
-      {"one-way edge", [](LaneNetwork& n) {
+       },
+       "Lane_12 cannot be reached from Lane_0"},
+      {"one-way edge",
+       [](LaneNetwork& n) {
          for (auto& l : n.lanes)
            if (l.edge == 0) l.edge = 1;
-       }, "road edge 0 is not driveable both ways"},
-      {"too few waypoints", [](LaneNetwork& n) { n.lanes[7].waypoints.resize(1); }, "Lane_7 has fewer than two waypoints"},
+       },
+       "road edge 0 is not driveable both ways"},
+      {"too few waypoints", [](LaneNetwork& n) { n.lanes[7].waypoints.resize(1); },
+       "Lane_7 has fewer than two waypoints"},
       {"stop line on a passing lane", [](LaneNetwork& n) { n.stopLines[0].lanes.push_back(n.lanes.size() - 1); },
        "which does not arrive there"},
   };
@@ -158,7 +166,8 @@ TEST(CityLayout, EverySeedKeepsSpotsOnTheGroundAndBuildingsOffTheRoads) {
             EXPECT_FALSE(city.OnRoad(x, z)) << "seed " << seed << ": a building stands on a road";
           }
         for (const auto& s : spots) {
-          EXPECT_FALSE(f.Contains(s.position.x, s.position.z)) << "seed " << seed << ": " << s.name << " is inside a building";
+          EXPECT_FALSE(f.Contains(s.position.x, s.position.z))
+              << "seed " << seed << ": " << s.name << " is inside a building";
         }
       }
     for (const auto& s : spots) {
@@ -242,7 +251,8 @@ TEST_F(CityWorldTest, MissionRoutesRunOnRoadsWithEnoughSpots) {
                         {"Mission_Pursuit", 8, true}};
   const int roadLayer = engine::LayerMask::NameToLayer("CityRoad");
   for (const Want& w : wants) {
-    auto it = std::find_if(city.missions.begin(), city.missions.end(), [&](const auto& m) { return m.name == w.mission; });
+    auto it =
+        std::find_if(city.missions.begin(), city.missions.end(), [&](const auto& m) { return m.name == w.mission; });
     ASSERT_NE(it, city.missions.end()) << w.mission;
     EXPECT_GE(it->spots.size(), w.atLeast) << w.mission;
     ASSERT_NE(world.Find(std::string("Missions/") + w.mission + "/Marker"), nullptr) << w.mission;

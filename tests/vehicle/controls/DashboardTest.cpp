@@ -29,9 +29,7 @@ class DashboardTest : public ControlsTest {
     ui->speedPercentage.Reset(&o.CreateChild("Dial").AddComponent<engine::Image>());
     ui->speedBgsprites = {std::make_shared<engine::Sprite>(), std::make_shared<engine::Sprite>()};
   }
-  std::string Digits() {
-    return ui->speedBaiweiText->text + ui->speedShiweiText->text + ui->speedGeweiText->text;
-  }
+  std::string Digits() { return ui->speedBaiweiText->text + ui->speedShiweiText->text + ui->speedGeweiText->text; }
   VEKO_SceneManager* registry = nullptr;
   VEKO_CarController* car = nullptr;
   VEKO_UIManager* ui = nullptr;
@@ -46,10 +44,8 @@ TEST_F(DashboardTest, SpeedDigitsShowOneAndAHalfTimesTheSpeed) {
     int sprite;
     const char* gear;
   };
-  for (const Case& c : std::vector<Case>{{54, 1, "081", 1, "1"},
-                                         {53.9f, 1, "080", 0, "1"},
-                                         {-10, -1, "015", 0, "R"},
-                                         {700, 1, "050", 1, "1"}}) {
+  for (const Case& c : std::vector<Case>{
+           {54, 1, "081", 1, "1"}, {53.9f, 1, "080", 0, "1"}, {-10, -1, "015", 0, "R"}, {700, 1, "050", 1, "1"}}) {
     car->speed = c.speed;
     car->direction = c.direction;
     ui->LateUpdate();
@@ -108,7 +104,7 @@ TEST_F(DashboardTest, TrailerButtonDetachesOnlyWhenClicked) {
   auto& button = o.AddComponent<VEKO_UI_DashboardButton>();
   button.buttonType = VEKO_UI_DashboardButton::ButtonType::TrailAttachDetach;
   button.imageOn.Reset(&w.world.CreateObject("Lamp"));
-  o.SetActive(true);        // refresh on enabling
+  o.SetActive(true);                      // refresh on enabling
   VEKO_Events::Event_OnVehicleChanged();  // and on a car change
   EXPECT_EQ(trailer.attachedVehicle.get(), car);
 
@@ -119,7 +115,8 @@ TEST_F(DashboardTest, TrailerButtonDetachesOnlyWhenClicked) {
 
 TEST_F(DashboardTest, GearSliderSendsEachNewPosition) {
   std::vector<VEKO_Gearbox::SemiAutomaticDNRPGear> seen;
-  auto id = VEKO_InputManager::OnAutomaticGear.Subscribe([&](VEKO_Gearbox::SemiAutomaticDNRPGear g) { seen.push_back(g); });
+  auto id =
+      VEKO_InputManager::OnAutomaticGear.Subscribe([&](VEKO_Gearbox::SemiAutomaticDNRPGear g) { seen.push_back(g); });
   auto& o = w.world.CreateObject("Slider");
   auto& slider = o.AddComponent<engine::Slider>();
   slider.SetMaxValue(3);
@@ -131,7 +128,7 @@ TEST_F(DashboardTest, GearSliderSendsEachNewPosition) {
   slider.SetValue(3);
   Frames(1);
   EXPECT_EQ(seen, (std::vector<VEKO_Gearbox::SemiAutomaticDNRPGear>{VEKO_Gearbox::SemiAutomaticDNRPGear::R,
-                                                                     VEKO_Gearbox::SemiAutomaticDNRPGear::P}));
+                                                                    VEKO_Gearbox::SemiAutomaticDNRPGear::P}));
   VEKO_InputManager::OnAutomaticGear.Unsubscribe(id);
 }
 

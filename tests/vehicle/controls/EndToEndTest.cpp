@@ -1,18 +1,18 @@
 // The drivable demo: key presses through the input system move the car and the chase camera follows.
 #include "ControlsTestSupport.h"
+#include "engine/input/InputActionMap.h"
 #include "engine/input/Keyboard.h"
 #include "engine/math/Mathf.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Dropdown.h"
 #include "vehicle/Camera/VEKO_Camera.h"
 #include "vehicle/Demo/VEKO_DemoScript.h"
 #include "vehicle/Inputs/VEKO_Input.h"
 #include "vehicle/Manager/VEKO_SceneManager.h"
-#include "engine/input/InputActionMap.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Dropdown.h"
 #include "vehicle/UI/VEKO_Telemetry.h"
-#include "vehicle/UI/VEKO_UI_RebindInput.h"
 #include "vehicle/UI/VEKO_UILayouts.h"
 #include "vehicle/UI/VEKO_UIManager.h"
+#include "vehicle/UI/VEKO_UI_RebindInput.h"
 
 using controls_test::ControlsTest;
 using engine::KeyCode;
@@ -34,8 +34,7 @@ class DemoDriveTest : public ControlsTest {
 };
 
 TEST_F(DemoDriveTest, SceneLoadsWithAPlayerCarAChaseCameraAndADashboard) {
-  for (const auto& l : log.lines())
-    EXPECT_NE(l.level, engine::LogLevel::Error) << l.text;
+  for (const auto& l : log.lines()) EXPECT_NE(l.level, engine::LogLevel::Error) << l.text;
   ASSERT_NE(Car(), nullptr);
   ASSERT_NE(Cam(), nullptr);
   EXPECT_EQ(Cam()->cameraTarget.playerVehicle.get(), Car());

@@ -2,8 +2,8 @@
 #include <cmath>
 
 #include "ControlsTestSupport.h"
-#include "engine/math/Mathf.h"
 #include "engine/input/Accelerometer.h"
+#include "engine/math/Mathf.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventTrigger.h"
 #include "vehicle/Inputs/VEKO_MobileInputs.h"

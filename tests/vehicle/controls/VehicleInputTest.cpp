@@ -61,7 +61,7 @@ TEST_F(VehicleInputTest, SteeringLimiterFollowsTheMeanSidewaysSlip) {
   Run(30);
   EXPECT_NEAR(input->steerInput, 0.5f, 1e-5f);  // m = -0.5: forced towards the slip
   Run(4);
-  EXPECT_NEAR(input->steerInput, -1, 1e-5f);    // below 5 km/h nothing limits
+  EXPECT_NEAR(input->steerInput, -1, 1e-5f);  // below 5 km/h nothing limits
 
   for (const auto& wc : car.AllWheelColliders()) wc->wheelSlipAmountSideways = -0.3f;
   record->steerInput = 0.9f;

@@ -124,5 +124,4 @@ TEST_P(EachCar, HandbrakeInDriftPresetSlidesTheRear) {
   EXPECT_GT(slide[1], slide[0] + 0.5f) << GetParam() << ": " << slide[1] << " against " << slide[0];
 }
 
-INSTANTIATE_TEST_SUITE_P(Templates, EachCar,
-                         ::testing::Values("VEKO_Hatchback", "VEKO_SportsCoupe", "VEKO_SUV"));
+INSTANTIATE_TEST_SUITE_P(Templates, EachCar, ::testing::Values("VEKO_Hatchback", "VEKO_SportsCoupe", "VEKO_SUV"));

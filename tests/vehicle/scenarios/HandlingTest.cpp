@@ -86,7 +86,8 @@ TEST_P(EachTemplate, CorneringGripOnA40MetreCircle) {
     smoothed += (lateral - smoothed) * std::min(1.0f, pad.step() / 0.5f);
     if (s > 8) {
       if (std::fabs(e) < 1.5f) best = std::max(best, smoothed);
-      else if (s > 10) lost = true;
+      else if (s > 10)
+        lost = true;
     }
   }
   Figure(GetParam(), "cornering_g", best);
@@ -277,7 +278,8 @@ TEST_P(EachTemplate, SettlesAfterAOneMetreDrop) {
     pad.Step();
     bool still = std::fabs(pad.body().velocity().y) < 0.05f && pad.body().angularVelocity().magnitude() < 0.05f;
     if (!still) settledAt = -1;
-    else if (settledAt < 0) settledAt = s;
+    else if (settledAt < 0)
+      settledAt = s;
   }
   Figure(GetParam(), "drop_settled_s", settledAt);
   EXPECT_GE(settledAt, 0) << GetParam();
@@ -317,5 +319,4 @@ TEST_P(EachTemplate, HittingAWallReachesTheEventsAndTheDamagePart) {
   EXPECT_NEAR(damage->lastContactPoint.z, 29.5f, 0.3f) << GetParam();
 }
 
-INSTANTIATE_TEST_SUITE_P(Templates, EachTemplate,
-                         ::testing::Values("VEKO_Hatchback", "VEKO_SportsCoupe", "VEKO_SUV"));
+INSTANTIATE_TEST_SUITE_P(Templates, EachTemplate, ::testing::Values("VEKO_Hatchback", "VEKO_SportsCoupe", "VEKO_SUV"));

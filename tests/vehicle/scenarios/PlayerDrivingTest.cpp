@@ -136,5 +136,4 @@ TEST_P(PlayerDrives, HandbrakeKeyInDriftPresetSlidesTheRear) {
   EXPECT_GT(slide[1], 2 * slide[0]) << GetParam();
 }
 
-INSTANTIATE_TEST_SUITE_P(Templates, PlayerDrives,
-                         ::testing::Values("VEKO_Hatchback", "VEKO_SportsCoupe", "VEKO_SUV"));
+INSTANTIATE_TEST_SUITE_P(Templates, PlayerDrives, ::testing::Values("VEKO_Hatchback", "VEKO_SportsCoupe", "VEKO_SUV"));

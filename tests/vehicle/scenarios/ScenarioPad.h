@@ -93,7 +93,9 @@ class ScenarioPad {
   static engine::Json Scene(float slopePercent) {
     float angle = std::atan(slopePercent / 100) * engine::Mathf::Rad2Deg;
     engine::Json box = {{"type", "BoxCollider"}, {"size", {400, 2, 12000}}, {"material", "VEKO_Asphalt"}};
-    engine::Json pad = {{"name", "Pad"}, {"rotation", {-angle, 0, 0}}, {"components", engine::Json::array()},
+    engine::Json pad = {{"name", "Pad"},
+                        {"rotation", {-angle, 0, 0}},
+                        {"components", engine::Json::array()},
                         {"children", {{{"name", "Slab"}, {"position", {0, -1, 0}}, {"components", {box}}}}}};
     return {{"objects", {pad}}};
   }

@@ -43,7 +43,8 @@ TEST(SprungMass, SharesAddUpToTheMassAndBalanceTheCentreOfMass) {
          for (int i = 0; i < 40; ++i) r.push_back({3 * std::cos(i * 0.157f), 0, 3 * std::sin(i * 0.157f)});
          return r;
        }(),
-       {0.5f, 0, -0.4f}, true},
+       {0.5f, 0, -0.4f},
+       true},
       {"three wheels in a row, off-line centre", Grid(1, 3, 0, 2), {0.3f, 0.5f, 0.4f}, false},
       {"row along a diagonal", {{0, 0, 0}, {1, 0, 1}, {2, 0, 2}}, {1.2f, 0, 1.2f}, true},
       {"one wheel", {{0.4f, 0, 2}}, {0, 0, 0}, false},

@@ -1,6 +1,6 @@
 // Off-screen frames through the OpenGL back end, checked at known pixels.
-#include <gtest/gtest.h>
 #include <epoxy/gl.h>
+#include <gtest/gtest.h>
 #include <stb/stb_image.h>
 #include <unistd.h>
 
@@ -118,7 +118,7 @@ TEST_F(GLRender, ScreenshotIsAPngOfTheFrame) {
   EXPECT_EQ(w, 64);
   EXPECT_EQ(h, 64);
   EXPECT_EQ(px[(32 * 64 + 32) * 4], 255);  // centre red
-  EXPECT_EQ(px[2], 255);                    // top-left corner blue
+  EXPECT_EQ(px[2], 255);                   // top-left corner blue
   stbi_image_free(px);
   EXPECT_FALSE(gl->SaveScreenshotPNG(data.File("no/such/folder/shot.png")));
 
@@ -133,7 +133,8 @@ TEST_F(GLRender, ScreenshotIsAPngOfTheFrame) {
 
 TEST_F(GLRender, ProgramsThatDoNotBuildAreRefusedWithTheDriversLog) {
   const char* vs = "#version 330 core\nout vec3 vA;\nvoid main() { vA = vec3(1.0); gl_Position = vec4(0.0); }\n";
-  const char* fs = "#version 330 core\nin vec3 vA;\nuniform vec4 uTint;\nout vec4 c;\nvoid main() { c = vec4(vA, 1.0) * uTint; }\n";
+  const char* fs =
+      "#version 330 core\nin vec3 vA;\nuniform vec4 uTint;\nout vec4 c;\nvoid main() { c = vec4(vA, 1.0) * uTint; }\n";
   struct Case {
     const char* vertex;
     const char* fragment;
@@ -204,7 +205,8 @@ TEST_F(GLRender, ManyOffscreenFramesKeepMemoryFlat) {
   auto& canvas = CanvasDrawList::Frame(world).Submit("Layers");
   // Alternating textures make every full-screen layer a draw of its own, which is what costs memory.
   for (int i = 0; i < 40; ++i)
-    canvas.quads.push_back(CanvasDrawList::Quad::FromRect({0, 0, 512, 512}, Color{1, 1, 1, 0.05f}, i % 2 ? tex.get() : nullptr));
+    canvas.quads.push_back(
+        CanvasDrawList::Quad::FromRect({0, 0, 512, 512}, Color{1, 1, 1, 0.05f}, i % 2 ? tex.get() : nullptr));
   gl->Render(world);
   gl->ReadPixel(0, 0);
   const long before = ResidentBytes();
