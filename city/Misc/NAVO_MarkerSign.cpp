@@ -20,10 +20,17 @@ void FaceCamera(engine::Transform* sign) {
   if (engine::Camera* cam = engine::Camera::main()) sign->SetRotation(cam->transform().rotation());
 }
 
-void LogNoGameplayManager() {
-  engine::Log::ErrorText(
-      "NAVO_GameplayManager couldn't found, can't start the mission! Create NAVO_SceneManager and check the scene "
-      "setup. Tools --> OVEX --> NAVO --> Create --> Scene Managers --> Gameplay --> NAVO Scene Manager.");
+bool PlayerEnters(engine::Collider& other, engine::Ref<NAVO_Player>& entered) {
+  NAVO_GameplayManager* gm = NAVO_GameplayManager::Instance();
+  if (!gm) {
+    engine::Log::ErrorText(
+        "NAVO_GameplayManager couldn't found, can't start the mission! Create NAVO_SceneManager and check the "
+        "scene setup. Tools --> OVEX --> NAVO --> Create --> Scene Managers --> Gameplay --> NAVO Scene Manager.");
+    return false;
+  }
+  if (!gm->player) return false;
+  entered.Reset(other.GetComponentInParent<NAVO_Player>(true));
+  return IsThePlayer(other, *gm);
 }
 
 }  // namespace navo_marker

@@ -12,7 +12,8 @@ NAVO_Player* PlayerOf(engine::Collider& other, NAVO_GameplayManager& gm);
 inline bool IsThePlayer(engine::Collider& other, NAVO_GameplayManager& gm) { return PlayerOf(other, gm) != nullptr; }
 // Copies the main camera's world rotation onto the sign.
 void FaceCamera(engine::Transform* sign);
-// The error both the car and the garage marker write without a gameplay manager.
-void LogNoGameplayManager();
+// The car and garage markers' trigger check: remembers the entering car's NAVO_Player in `entered` and
+// says whether it is the player's car (logging the set-up error when there is no gameplay manager).
+bool PlayerEnters(engine::Collider& other, engine::Ref<NAVO_Player>& entered);
 
 }  // namespace navo_marker

@@ -9,14 +9,7 @@
 CD_REGISTER(NAVO_Marker_Car)
 
 void NAVO_Marker_Car::OnTriggerEnter(engine::Collider& other) {
-  NAVO_GameplayManager* gm = NAVO_GameplayManager::Instance();
-  if (!gm) {
-    navo_marker::LogNoGameplayManager();
-    return;
-  }
-  if (!gm->player) return;
-  enteredPlayer.Reset(other.GetComponentInParent<NAVO_Player>(true));
-  if (!navo_marker::IsThePlayer(other, *gm)) return;
+  if (!navo_marker::PlayerEnters(other, enteredPlayer)) return;
   if (NAVO_UI_Manager* ui = NAVO_UI_Manager::Instance())
     if (engine::SceneObject* panel = ui->MarkerRewardCarPanel.get()) panel->SetActive(true);
 }

@@ -20,14 +20,7 @@ void NAVO_Marker_Garage::OnGarageAdRewarded() {
 }
 
 void NAVO_Marker_Garage::OnTriggerEnter(engine::Collider& other) {
-  NAVO_GameplayManager* gm = NAVO_GameplayManager::Instance();
-  if (!gm) {
-    navo_marker::LogNoGameplayManager();
-    return;
-  }
-  if (!gm->player) return;
-  enteredPlayer.Reset(other.GetComponentInParent<NAVO_Player>(true));
-  if (!navo_marker::IsThePlayer(other, *gm)) return;
+  if (!navo_marker::PlayerEnters(other, enteredPlayer)) return;
   // The rewarded advert is requested by the advert wrapper of the layer above, which calls OnGarageAdRewarded.
 }
 

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace engine {
@@ -47,6 +48,17 @@ class Checker {
 
   bool CheckAll() { return Directory() && Metrics() && CharacterMap() && Locations() && Glyphs() && Composites(); }
 
+  // The tables the rasteriser reads, by tag.
+  std::array<std::pair<const char*, Table*>, 7> NeededTables() {
+    return {{{"cmap", &cmap_},
+             {"head", &head_},
+             {"hhea", &hhea_},
+             {"hmtx", &hmtx_},
+             {"loca", &loca_},
+             {"glyf", &glyf_},
+             {"maxp", &maxp_}}};
+  }
+
   bool Directory() {
     if (!Has(0, 12)) return Fail("the file is too short to hold a font");
     if (U32(0) == 0x74746366) {  // "ttcf": a collection; the first font is used
@@ -68,22 +80,10 @@ class Checker {
       if (!Has(offset, length))
         return Fail(fmt::format("table '{}' ({} bytes at {}) lies past the end of the file", tag, length, offset));
       // The rasteriser takes the first entry of a tag.
-      for (auto& [name, t] : {std::pair{"cmap", &cmap_},
-                              {"head", &head_},
-                              {"hhea", &hhea_},
-                              {"hmtx", &hmtx_},
-                              {"loca", &loca_},
-                              {"glyf", &glyf_},
-                              {"maxp", &maxp_}})
+      for (auto& [name, t] : NeededTables())
         if (tag == name && !t->found) *t = {offset, length, true};
     }
-    for (auto& [name, t] : {std::pair{"cmap", &cmap_},
-                            {"head", &head_},
-                            {"hhea", &hhea_},
-                            {"hmtx", &hmtx_},
-                            {"loca", &loca_},
-                            {"glyf", &glyf_},
-                            {"maxp", &maxp_}})
+    for (auto& [name, t] : NeededTables())
       if (!t->found) return Fail(fmt::format("it has no '{}' table", name));
     return true;
   }

@@ -38,4 +38,14 @@ WorldTest::WorldTest() {
 
 WorldTest::~WorldTest() { engine::Log::SetConsoleEnabled(true); }
 
+TempAssetsTest::TempAssetsTest() {
+  engine::Assets::SetRoot(assets.path());
+  engine::Assets::ClearCache();
+}
+
+TempAssetsTest::~TempAssetsTest() {
+  engine::Assets::SetRoot(SourceAssets());
+  engine::Assets::ClearCache();
+}
+
 }  // namespace testing_support

@@ -40,4 +40,13 @@ class WorldTest : public ::testing::Test {
   engine::World world;
 };
 
+// A world test whose assets folder is a fresh temporary one; the shipped folder is back afterwards.
+class TempAssetsTest : public WorldTest {
+ protected:
+  TempAssetsTest();
+  ~TempAssetsTest() override;
+
+  TempDir assets;
+};
+
 }  // namespace testing_support

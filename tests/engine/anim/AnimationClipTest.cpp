@@ -41,19 +41,12 @@ CD_REGISTER(anim_test::FovHolder)
 
 namespace {
 
-class ClipTest : public testing_support::WorldTest {
+class ClipTest : public testing_support::TempAssetsTest {
  protected:
   ClipTest() {
-    engine::Assets::SetRoot(assets.path());
-    engine::Assets::ClearCache();
     AnimatedProperties::Register<anim_test::LensProbe>("fieldOfView",
                                                        [](anim_test::LensProbe& c, float v) { c.SetFieldOfView(v); });
   }
-  ~ClipTest() override {
-    engine::Assets::SetRoot(testing_support::SourceAssets());
-    engine::Assets::ClearCache();
-  }
-  testing_support::TempDir assets;
 };
 
 }  // namespace

@@ -60,20 +60,11 @@ inline std::vector<uint8_t> Pcm16(std::initializer_list<int16_t> v) {
 }
 
 // A world whose assets folder is a fresh temporary one.
-class AudioWorldTest : public testing_support::WorldTest {
+class AudioWorldTest : public testing_support::TempAssetsTest {
  protected:
-  AudioWorldTest() {
-    engine::Assets::SetRoot(assets.path());
-    engine::Assets::ClearCache();
-  }
-  ~AudioWorldTest() override {
-    engine::Assets::SetRoot(testing_support::SourceAssets());
-    engine::Assets::ClearCache();
-  }
   void WriteBytes(const std::string& relative, const std::vector<uint8_t>& bytes) {
     testing_support::WriteFile(assets.File(relative), std::string(bytes.begin(), bytes.end()));
   }
-  testing_support::TempDir assets;
 };
 
 }  // namespace audio_test

@@ -40,19 +40,12 @@ using assets_test::BrokenRecord;
 using assets_test::Gadget;
 using assets_test::GadgetUser;
 
-class AssetFiles : public testing_support::WorldTest {
+class AssetFiles : public testing_support::TempAssetsTest {
  protected:
   void SetUp() override {
-    Assets::SetRoot(assets.path());
-    Assets::ClearCache();
     Assets::RegisterLoader<Gadget>([](std::string_view) { return std::shared_ptr<Gadget>(); });
   }
-  void TearDown() override {
-    Assets::SetRoot(testing_support::SourceAssets());
-    Assets::ClearCache();
-    Layers::ResetToDefaults();
-  }
-  testing_support::TempDir assets;
+  void TearDown() override { Layers::ResetToDefaults(); }
 };
 
 TEST_F(AssetFiles, ABrokenOrMissingSettingsRecordIsReportedOncePerRun) {

@@ -14,18 +14,7 @@ std::string Nested(int levels) {
   return std::string(n, '[') + std::string(n, ']');
 }
 
-class JsonFiles : public testing_support::WorldTest {
- protected:
-  void SetUp() override {
-    Assets::SetRoot(assets.path());
-    Assets::ClearCache();
-  }
-  void TearDown() override {
-    Assets::SetRoot(testing_support::SourceAssets());
-    Assets::ClearCache();
-  }
-  testing_support::TempDir assets;
-};
+class JsonFiles : public testing_support::TempAssetsTest {};
 
 TEST_F(JsonFiles, NestingIsBoundedWhileParsing) {
   Json out;

@@ -11,20 +11,11 @@ using core_test::Probe;
 
 namespace {
 
-class TemplateReads : public testing_support::WorldTest {
+class TemplateReads : public testing_support::TempAssetsTest {
  protected:
-  void SetUp() override {
-    Assets::SetRoot(assets.path());
-    Assets::ClearCache();
-  }
-  void TearDown() override {
-    Assets::SetRoot(testing_support::SourceAssets());
-    Assets::ClearCache();
-  }
   void Template(const std::string& name, const std::string& text) {
     testing_support::WriteFile(assets.File("templates/" + name + ".json"), text);
   }
-  testing_support::TempDir assets;
 };
 
 TEST_F(TemplateReads, ATemplateIncludingItselfOrAnAncestorIsLeftOutWithTheFileNamed) {

@@ -20,23 +20,14 @@ class SettingsProbe : public Asset {
   CD_FIELDS(maxSpeed, label)
 };
 
-class Serialization : public testing_support::WorldTest {
+class Serialization : public testing_support::TempAssetsTest {
  protected:
-  void SetUp() override {
-    Journal().clear();
-    Assets::SetRoot(assets.path());
-    Assets::ClearCache();
-  }
-  void TearDown() override {
-    Assets::SetRoot(testing_support::SourceAssets());
-    Assets::ClearCache();
-  }
+  void SetUp() override { Journal().clear(); }
   Scene* LoadScene(const std::string& text) {
     testing_support::WriteFile(assets.File("scenes/Test.json"), text);
     world.SetBuildList({"Test"});
     return world.LoadSceneNow(0);
   }
-  testing_support::TempDir assets;
 };
 
 const char* kCar = R"({"objects": [

@@ -8,18 +8,7 @@ using namespace engine;
 
 namespace {
 
-class PhysicsMaterialFiles : public testing_support::WorldTest {
- protected:
-  void SetUp() override {
-    Assets::SetRoot(assets.path());
-    Assets::ClearCache();
-  }
-  void TearDown() override {
-    Assets::SetRoot(testing_support::SourceAssets());
-    Assets::ClearCache();
-  }
-  testing_support::TempDir assets;
-};
+class PhysicsMaterialFiles : public testing_support::TempAssetsTest {};
 
 TEST_F(PhysicsMaterialFiles, ValuesOutsideTheirRangeAreClampedWithAWarning) {
   testing_support::WriteFile(assets.File("physics/Ice.json"),
