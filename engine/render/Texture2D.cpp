@@ -66,6 +66,13 @@ bool Texture2D::LoadImage(std::span<const uint8_t> bytes) {
     Log::Error("Texture '{}': image of {}x{} is outside 1..{} pixels per side; not loaded", name(), w, h, kMaxSide);
     return false;
   }
+  // No format packs more than ~1000 pixels' bytes into one byte of file, but a run-length or truncated
+  // file can declare a huge picture that the decoder then fills from nothing.
+  const size_t decoded = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+  if (decoded / kMaxExpansion > bytes.size()) {
+    Log::Error("Texture '{}': image declares {}x{} pixels from only {} bytes; not loaded", name(), w, h, bytes.size());
+    return false;
+  }
   stbi_set_flip_vertically_on_load(1);  // rows bottom to top, as GL and pixel coordinates expect
   unsigned char* data = stbi_load_from_memory(bytes.data(), len, &w, &h, &comp, 4);
   if (!data) {

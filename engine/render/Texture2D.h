@@ -16,6 +16,8 @@ class Texture2D : public Texture {
   CD_TYPE(Texture2D, Texture)
   // Largest side accepted from files; bigger images are refused rather than allocated.
   static constexpr int kMaxSide = 8192;
+  // Most decoded bytes one byte of image file may stand for.
+  static constexpr size_t kMaxExpansion = 4096;
 
   Texture2D() = default;
   Texture2D(int width, int height, Color fill = Color::white());

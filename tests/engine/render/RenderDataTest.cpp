@@ -276,7 +276,10 @@ TEST_F(RenderData, MalformedImagesAreRefused) {
   std::vector<uint8_t> garbage(64, 0x5A);
   std::vector<uint8_t> huge = png;
   huge[16] = 0x7F;  // IHDR width's high byte: a forged size
-  for (const auto* bad : {&truncated, &garbage, &huge}) {
+  // Run-length targa header declaring 6168x6168 pixels, then 94 bytes of runs.
+  std::vector<uint8_t> bomb = {0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x18, 0x18, 0x18, 0x18, 32, 0};
+  bomb.resize(112, 0xFF);
+  for (const auto* bad : {&truncated, &garbage, &huge, &bomb}) {
     EXPECT_FALSE(tex.LoadImage(*bad));
     EXPECT_EQ(tex.width(), 4) << "the texture keeps its old image";
   }
