@@ -1,6 +1,8 @@
 #include "city/Managers/NAVO_MissionObjectiveManager.h"
 
 #include "city/Missions/NAVO_MissionObjective_Checkpoint.h"
+#include "city/Missions/NAVO_MissionObjective_Pursuit.h"
+#include "city/Missions/NAVO_MissionObjective_Race.h"
 #include "city/Missions/NAVO_MissionObjective_Trailblazer.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -41,10 +43,12 @@ ANAVO_Mission* NAVO_MissionObjectiveManager::CreateNewMissionObjective(NAVO_Game
   o.transform().SetLocalRotation(engine::Quaternion::identity());
   ANAVO_Mission* mission = nullptr;
   switch (gameMode) {
+    case NAVO_GameModes::Mode::Race: mission = &o.AddComponent<NAVO_MissionObjective_Race>(); break;
+    case NAVO_GameModes::Mode::Pursuit: mission = &o.AddComponent<NAVO_MissionObjective_Pursuit>(); break;
     case NAVO_GameModes::Mode::Trailblazer: mission = &o.AddComponent<NAVO_MissionObjective_Trailblazer>(); break;
     case NAVO_GameModes::Mode::Checkpoint: mission = &o.AddComponent<NAVO_MissionObjective_Checkpoint>(); break;
     default:
-      engine::Log::Warning("NAVO_MissionObjectiveManager: no objective of mode {} exists yet.", modeName);
+      engine::Log::Warning("NAVO_MissionObjectiveManager: no objective of mode {} exists.", modeName);
       return nullptr;
   }
   mission->Reset();
