@@ -65,17 +65,18 @@ class GameRoundTest : public city_test::CityTest {
     markers->GetAllMarkers();
     return o;
   }
+  // A copy of the shipped template below `parent`.
+  engine::SceneObject& Place(const std::string& name, engine::SceneObject& parent, engine::Vector3 at) {
+    auto tmpl = engine::Assets::Template(name);
+    EXPECT_TRUE(tmpl) << name;
+    engine::SceneObject* o = world.Instantiate(*tmpl, &parent);
+    o->transform().SetPosition(at);
+    return *o;
+  }
   NAVO_MissionObjective_Trailblazer& ConeRun(int n) {
     auto& run = static_cast<NAVO_MissionObjective_Trailblazer&>(
         *missions->CreateNewMissionObjective(NAVO_GameModes::Mode::Trailblazer));
-    for (int i = 0; i < n; ++i) {
-      engine::SceneObject& cone = run.sceneObject().CreateChild("Cone" + std::to_string(i));
-      cone.transform().SetPosition({-60, 0.5f, 20.0f + 15 * i});
-      cone.AddComponent<engine::RigidBody>();
-      cone.AddComponent<engine::BoxCollider>().size = {0.6f, 1, 0.6f};
-      cone.CreateChild("Marker");
-      cone.AddComponent<NAVO_MissionObjective_TrailblazerItem>();
-    }
+    for (int i = 0; i < n; ++i) Place(Settings().trailBlazerObstacle, run.sceneObject(), {-60, 0, 20.0f + 15 * i});
     run.Initialize();
     missions->DeactivateAllMissions();
     return run;
@@ -84,15 +85,10 @@ class GameRoundTest : public city_test::CityTest {
     auto& run = static_cast<NAVO_MissionObjective_Checkpoint&>(
         *missions->CreateNewMissionObjective(NAVO_GameModes::Mode::Checkpoint));
     run.time = limit;
-    for (int i = 0; i < n; ++i) {
-      engine::SceneObject& gate = run.sceneObject().CreateChild("Gate" + std::to_string(i));
-      gate.transform().SetPosition({60, 1.5f, 20.0f + 20 * i});
-      auto& box = gate.AddComponent<engine::BoxCollider>();
-      box.size = {8, 3, 1};
-      box.isTrigger = true;
-      gate.CreateChild("Arch");
-      gate.AddComponent<NAVO_MissionObjective_CheckpointItem>().Id = i;
-    }
+    for (int i = 0; i < n; ++i)
+      Place(Settings().checkpoint, run.sceneObject(), {60, 0, 20.0f + 20 * i})
+          .GetComponent<NAVO_MissionObjective_CheckpointItem>()
+          ->Id = i;
     run.Initialize();
     missions->DeactivateAllMissions();
     return run;
@@ -201,7 +197,7 @@ TEST_F(GameRoundTest, CheckpointRunAgainstItsTimeLimit) {
   auto& run = GateRun(3, 15);
   engine::SceneObject& marker = Marker(run, {60, 0.5f, 0});
   TakeMarker(marker);
-  for (const auto& gate : run.checkpoints) DriveTo(gate->transform().position() + engine::Vector3(0, -0.8f, 0));
+  for (const auto& gate : run.checkpoints) DriveTo(gate->transform().position() + engine::Vector3(0, 0.7f, 0));
   Frames(2);
   EXPECT_FALSE(gm->OnMission());
   EXPECT_TRUE(hud->NewItemPanel->sceneObject().activeSelf());
@@ -216,7 +212,7 @@ TEST_F(GameRoundTest, CheckpointRunAgainstItsTimeLimit) {
   run.time = 1;
   DriveTo({20, 0.6f, 0});
   TakeMarker(marker);
-  DriveTo(run.checkpoints[0]->transform().position() + engine::Vector3(0, -0.8f, 0));
+  DriveTo(run.checkpoints[0]->transform().position() + engine::Vector3(0, 0.7f, 0));
   EXPECT_TRUE(gm->OnMission());
   Seconds(2.5f);  // one second and the second the first gate added
   EXPECT_FALSE(gm->OnMission());
