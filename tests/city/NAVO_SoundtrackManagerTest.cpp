@@ -87,3 +87,24 @@ TEST_F(SoundtrackTest, MusicVolumeIsCappedAndTheMasterVolumeFollowsTheSave) {
     world.DestroyImmediate(&m.sceneObject());
   }
 }
+
+TEST_F(SoundtrackTest, OnlyWithIgnorePauseDoesTheMusicPlayOnThroughAPause) {
+  MakeGameplay();
+  Seconds(0.3f);
+  for (bool ignore : {false, true}) {
+    engine::SceneObject& o = world.CreateObject("Soundtrack");
+    o.SetActive(false);
+    auto& m = o.AddComponent<NAVO_SoundtrackManager>();
+    m.casualSountracks = {casual};
+    m.ignorePause = ignore;
+    o.SetActive(true);
+    Frames(2);
+    ASSERT_EQ(Playing(m), casual);
+    engine::AudioListener::SetPause(true);
+    float before = m.SoundtrackSource()->time();
+    Frames(10);
+    EXPECT_EQ(m.SoundtrackSource()->time() > before, ignore) << ignore;
+    engine::AudioListener::SetPause(false);
+    world.DestroyImmediate(&o);
+  }
+}
