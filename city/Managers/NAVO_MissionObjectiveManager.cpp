@@ -39,6 +39,9 @@ ANAVO_Mission* NAVO_MissionObjectiveManager::CreateNewMissionObjective(NAVO_Game
   auto i = static_cast<size_t>(gameMode);
   std::string modeName = i < names.size() ? names[i] : std::to_string(static_cast<int>(gameMode));
   engine::SceneObject& o = world().CreateObject("NAVO_Mission_" + modeName, &sceneObject());
+  // Off, as every objective is at scene start: it wakes and collects its items and racers when entered, not
+  // now while it has none (a race would switch itself off for good).
+  o.SetActive(false);
   o.transform().SetLocalPosition(engine::Vector3::zero());
   o.transform().SetLocalRotation(engine::Quaternion::identity());
   ANAVO_Mission* mission = nullptr;

@@ -72,6 +72,11 @@ TEST_F(CourseRunTest, NewObjectivesAreNamedByModeAndStartSwitchedOff) {
   EXPECT_EQ(pursuit->sceneObject().name(), "NAVO_Mission_Pursuit");
   EXPECT_EQ(pursuit->misssionStartInfo, "Take Him Out!");
   EXPECT_EQ(missions->allMissions.size(), 2u);
+  EXPECT_FALSE(pursuit->sceneObject().activeSelf());
+  // A race made before its racers waits for them instead of giving up at once.
+  ANAVO_Mission* race = missions->CreateNewMissionObjective(NAVO_GameModes::Mode::Race);
+  EXPECT_TRUE(race->enabled());
+  EXPECT_FALSE(log.Contains("Racers couldn't found"));
   auto& positions = world.CreateObject("Positions").AddComponent<NAVO_MissionObjectivePositionsManager>();
   EXPECT_EQ(positions.CreateNewPosition()->sceneObject().name(), "NAVO_MissionPosition_");
   EXPECT_EQ(positions.allPositions.size(), 1u);
