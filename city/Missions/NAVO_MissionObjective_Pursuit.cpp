@@ -17,7 +17,8 @@ void NAVO_MissionObjective_Pursuit::GetVehicle() {
 }
 
 void NAVO_MissionObjective_Pursuit::SetVehicle(ANAVO_Vehicle* newVehicle) {
-  ANAVO_Vehicle* existing = sceneObject().GetComponentInChildren<NAVO_MissionObjective_Pursuit_Vehicle>();
+  // A switched-off target counts: objectives stay off until entered.
+  ANAVO_Vehicle* existing = sceneObject().GetComponentInChildren<NAVO_MissionObjective_Pursuit_Vehicle>(true);
   if (existing && (!newVehicle || &existing->sceneObject() != &newVehicle->sceneObject()))
     world().DestroyImmediate(&existing->sceneObject());
   pursuitVehicle.Reset(newVehicle);

@@ -58,11 +58,14 @@ void NAVO_MissionObjective_Race::GetAllRacers() {
 }
 
 void NAVO_MissionObjective_Race::SetRacer(ANAVO_Vehicle* newVehicle) {
-  ANAVO_Vehicle* existing = sceneObject().GetComponentInChildren<ANAVO_Vehicle>();
+  // Switched-off racers count: objectives stay off until entered.
+  ANAVO_Vehicle* existing = sceneObject().GetComponentInChildren<ANAVO_Vehicle>(true);
   if (existing && (!newVehicle || &existing->sceneObject() != &newVehicle->sceneObject()))
     world().DestroyImmediate(&existing->sceneObject());
   GetAllRacers();
-  if (newVehicle) racers.emplace_back(newVehicle);
+  // A racer below the race is listed already; twice would rank it twice and push the player a place down.
+  if (newVehicle && std::find(racers.begin(), racers.end(), newVehicle) == racers.end())
+    racers.emplace_back(newVehicle);
 }
 
 void NAVO_MissionObjective_Race::OnEnable() {

@@ -301,3 +301,34 @@ TEST_F(RaceAndPursuitTest, PursuitIsWonByWreckingTheTargetAndStartsOverFromItsPo
   EXPECT_FALSE(CanDrive(target));
   EXPECT_FLOAT_EQ(pursuit.missionProgress, 0);
 }
+
+TEST_F(RaceAndPursuitTest, SetRacerReplacesTheRacerBelowAndListsEachCarOnce) {
+  auto& race = Race(1);
+  engine::Ref<ANAVO_Vehicle> old(race.sceneObject().GetComponentInChildren<ANAVO_Vehicle>(true));
+  ASSERT_TRUE(old);
+  auto& fresh = Opponent<NAVO_MissionObjective_Race_Vehicle>(race.sceneObject(), "Fresh", {90, 0.6f, -10});
+  race.SetRacer(&fresh);
+  EXPECT_FALSE(old);
+  ASSERT_EQ(race.racers.size(), 1u);
+  EXPECT_EQ(race.racers[0].get(), &fresh);
+  auto& outside = Opponent<NAVO_MissionObjective_Race_Vehicle>(world.CreateObject("Lot"), "Outside", {0, 0.6f, 90});
+  race.SetRacer(&outside);
+  EXPECT_EQ(race.racers.size(), 1u);  // the one below was replaced by the one from outside
+  EXPECT_EQ(race.racers[0].get(), &outside);
+}
+
+TEST_F(RaceAndPursuitTest, SetVehicleReplacesThePursuitTarget) {
+  engine::SceneObject& o = world.CreateObject("Pursuit");
+  o.SetActive(false);
+  engine::Ref<ANAVO_Vehicle> old(&Opponent<NAVO_MissionObjective_Pursuit_Vehicle>(o, "Old", {0, 0.6f, 90}));
+  auto& pursuit = o.AddComponent<NAVO_MissionObjective_Pursuit>();
+  auto& fresh = Opponent<NAVO_MissionObjective_Pursuit_Vehicle>(world.CreateObject("Lot"), "Fresh", {5, 0.6f, 90});
+  pursuit.SetVehicle(&fresh);
+  EXPECT_FALSE(old);
+  EXPECT_EQ(pursuit.pursuitVehicle.get(), &fresh);
+  auto errors = pursuit.CheckErrors();
+  ASSERT_TRUE(errors);
+  EXPECT_EQ(*errors,
+            std::vector<std::string>{"Waypoint path is not selected for Pursuit, please select it in the scene "
+                                     "or create a new one!"});
+}
