@@ -15,8 +15,8 @@ class ANAVO_Vehicle : public engine::Component {
 
   engine::Ref<VEKO_AIWaypointsContainer> waypointPath;  ///< the path the AI driver follows
   float damage = 0;                                     ///< 0..100; 100 = wrecked
-  float damageMP = 1;     ///< multiplier of incoming damage
-  bool finished = false;  ///< crossed a race finish
+  float damageMP = 1;                                   ///< multiplier of incoming damage
+  bool finished = false;                                ///< crossed a race finish
 
   CD_FIELDS(waypointPath, damage, damageMP)
 
