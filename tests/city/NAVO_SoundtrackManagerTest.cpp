@@ -59,8 +59,11 @@ TEST_F(SoundtrackTest, OneManagerSurvivesLoadsAndTheMenuPlaysTheGarageList) {
   world.SetBuildList({"Loading", "MainMenu"});
   NAVO_SoundtrackManager& m = Manager();
   Frames(1);
-  auto& copy = world.CreateObject("Soundtrack2").AddComponent<NAVO_SoundtrackManager>();
-  engine::Ref<NAVO_SoundtrackManager> copyRef(&copy);
+  // A copy wakes, and destroys itself, when its object is switched on; outside a frame that is at once.
+  engine::SceneObject& second = world.CreateObject("Soundtrack2");
+  second.SetActive(false);
+  engine::Ref<NAVO_SoundtrackManager> copyRef(&second.AddComponent<NAVO_SoundtrackManager>());
+  second.SetActive(true);
   Frames(1);
   EXPECT_FALSE(copyRef);
   ASSERT_NE(world.LoadSceneFromJson(engine::Json::parse(R"({"objects": []})"), "MainMenu", 1), nullptr);
