@@ -332,3 +332,20 @@ TEST_F(RaceAndPursuitTest, SetVehicleReplacesThePursuitTarget) {
             std::vector<std::string>{"Waypoint path is not selected for Pursuit, please select it in the scene "
                                      "or create a new one!"});
 }
+
+TEST_F(RaceAndPursuitTest, DrivingThroughTheShippedFinishLineWinsTheRace) {
+  auto& race = Race(1);
+  auto tmpl = engine::Assets::Template(Settings().raceFinisher);
+  ASSERT_TRUE(tmpl);
+  engine::SceneObject* line = world.Instantiate(*tmpl, &race.sceneObject());
+  ASSERT_NE(line, nullptr);
+  line->transform().SetPosition({100, 0, 160});
+  race.finisher.Reset(line->GetComponent<NAVO_MissionObjective_Race_Finisher>());
+  Enter(race);
+  Seconds(0.2f);
+  ASSERT_EQ(race.finisher->mission.get(), &race);
+  MovePlayerTo({100, 0.6f, 160});
+  Frames(3);
+  EXPECT_FALSE(gm->OnMission());
+  EXPECT_EQ(attribution->Count("Game_Mission_CompletionTimes"), 2);
+}
