@@ -80,3 +80,13 @@ void ANAVO_Vehicle::Finished() {
   finished = true;
   if (VEKO_CarController* car = CarController()) car->canControl = false;
 }
+
+void ANAVO_Vehicle::GetClosestWaypoint() {
+  int index = 0;
+  if (VEKO_AIWaypointsContainer* path = waypointPath.get())
+    index = navo_route::ClosestWaypoint(*path, transform().position());
+  else
+    engine::Log::ErrorText("Waypoint Path is not selected on the " + sceneObject().name() +
+                           ". Can't get the closest waypoint...");
+  if (VEKO_AI* ai = AI()) navo_route::SetWaypointIndex(*ai, index);
+}

@@ -1,5 +1,6 @@
 #pragma once
 // Base of the framework's AI vehicles (police, pursuit target, racers): damage, wrecking, bar and smoke.
+#include "city/Missions/NAVO_AIRoute.h"
 #include "engine/core/Component.h"
 
 class VEKO_CarController;
@@ -12,11 +13,12 @@ class ANAVO_Vehicle : public engine::Component {
   CD_COMPONENT(ANAVO_Vehicle, engine::Component)
   ~ANAVO_Vehicle() override = 0;
 
-  float damage = 0;       ///< 0..100; 100 = wrecked
-  float damageMP = 1;     ///< multiplier of incoming damage
-  bool finished = false;  ///< crossed a race finish
+  engine::Ref<VEKO_AIWaypointsContainer> waypointPath;  ///< the path the AI driver follows
+  float damage = 0;                                     ///< 0..100; 100 = wrecked
+  float damageMP = 1;                                   ///< multiplier of incoming damage
+  bool finished = false;                                ///< crossed a race finish
 
-  CD_FIELDS(damage, damageMP)
+  CD_FIELDS(waypointPath, damage, damageMP)
 
   VEKO_CarController* CarController();
   VEKO_AI* AI();
@@ -27,6 +29,8 @@ class ANAVO_Vehicle : public engine::Component {
 
   virtual void Wrecked();
   void Finished();
+  // Points the AI driver at the waypoint of the path nearest the vehicle.
+  void GetClosestWaypoint();
 
  private:
   engine::Ref<VEKO_CarController> carControllerCache;

@@ -18,7 +18,7 @@ class NAVO_MissionObjectiveManager : public ANAVO_Manager {
   void GetAllMissions();
   void DeactivateAllMissions();
   void AddNewMission(ANAVO_Mission* newMission);
-  // Scene building: a new objective of the mode below the manager; nullptr for a mode not built yet.
+  // Scene building: a new objective of the mode below the manager; nullptr for a value that names no mode.
   ANAVO_Mission* CreateNewMissionObjective(NAVO_GameModes::Mode gameMode);
 
   void Awake() override;

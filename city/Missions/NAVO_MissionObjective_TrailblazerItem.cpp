@@ -1,5 +1,7 @@
 #include "city/Missions/NAVO_MissionObjective_TrailblazerItem.h"
 
+#include <climits>
+
 #include "city/Base/NAVO.h"
 #include "city/Managers/NAVO_GameplayManager.h"
 #include "city/Misc/NAVO_Analytics.h"
@@ -61,8 +63,12 @@ void NAVO_MissionObjective_TrailblazerItem::Collide(engine::Transform& playerTra
 
 void NAVO_MissionObjective_TrailblazerItem::AddMoneyCount(int& count, const std::string& storeKey,
                                                           const std::string& eventPrefix) {
-  ++count;
-  engine::KeyValueStore::Shared().SetInt(storeKey, count);
+  // One counter for every cone of every run: the stored one, so the milestones are those of the player's hits.
+  engine::KeyValueStore& store = engine::KeyValueStore::Shared();
+  count = store.GetInt(storeKey, 0);
+  if (count < 0) count = 0;
+  if (count < INT_MAX) ++count;
+  store.SetInt(storeKey, count);
   if (count == 1 || count == 3 || count == 5 || count == 10)
     NAVO_Analytics::LogToBoth(eventPrefix + "_" + std::to_string(count));
 }

@@ -20,7 +20,7 @@ class NAVO_MissionObjective_TrailblazerItem : public ANAVO_Component {
   engine::Ref<engine::Collider> itemCollider;
   bool addSeconds = true;
   int seconds = 1;
-  int moneyCount = 0;  ///< rewarded hits of this cone since the scene was loaded
+  int moneyCount = 0;  ///< the stored count of rewarded cone hits after this cone's last hit
 
   CD_FIELDS(collisionClip, addSeconds, seconds)
 

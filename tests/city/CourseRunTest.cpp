@@ -5,6 +5,7 @@
 #include "city/Misc/NAVO_Marker.h"
 #include "city/Missions/NAVO_MissionObjective_Checkpoint.h"
 #include "city/Missions/NAVO_MissionObjective_Checkpoint_Finisher.h"
+#include "city/Missions/NAVO_MissionObjective_Pursuit.h"
 #include "city/Missions/NAVO_MissionObjective_Trailblazer.h"
 #include "city/Player/NAVO_Player.h"
 #include "engine/physics/BoxCollider.h"
@@ -66,7 +67,16 @@ TEST_F(CourseRunTest, NewObjectivesAreNamedByModeAndStartSwitchedOff) {
   EXPECT_EQ(cones.time, 10);
   EXPECT_FALSE(cones.sceneObject().activeSelf());
   EXPECT_EQ(missions->allMissions.size(), 1u);
-  EXPECT_EQ(missions->CreateNewMissionObjective(NAVO_GameModes::Mode::Race), nullptr);
+  ANAVO_Mission* pursuit = missions->CreateNewMissionObjective(NAVO_GameModes::Mode::Pursuit);
+  ASSERT_NE(dynamic_cast<NAVO_MissionObjective_Pursuit*>(pursuit), nullptr);
+  EXPECT_EQ(pursuit->sceneObject().name(), "NAVO_Mission_Pursuit");
+  EXPECT_EQ(pursuit->misssionStartInfo, "Take Him Out!");
+  EXPECT_EQ(missions->allMissions.size(), 2u);
+  EXPECT_FALSE(pursuit->sceneObject().activeSelf());
+  // A race made before its racers waits for them instead of giving up at once.
+  ANAVO_Mission* race = missions->CreateNewMissionObjective(NAVO_GameModes::Mode::Race);
+  EXPECT_TRUE(race->enabled());
+  EXPECT_FALSE(log.Contains("Racers couldn't found"));
   auto& positions = world.CreateObject("Positions").AddComponent<NAVO_MissionObjectivePositionsManager>();
   EXPECT_EQ(positions.CreateNewPosition()->sceneObject().name(), "NAVO_MissionPosition_");
   EXPECT_EQ(positions.allPositions.size(), 1u);
@@ -90,7 +100,10 @@ TEST_F(CourseRunTest, HitConesPayAtOnceAndCountTowardsProgress) {
   EXPECT_FALSE(cones.obstacles[0]->rigidBody->isKinematic);
   EXPECT_FALSE(cones.obstacles[0]->itemCollider->isTrigger);
   EXPECT_FALSE(cones.obstacles[0]->sceneObject().child(0)->activeSelf());
-  EXPECT_EQ(attribution->Count("Game_MissionMoney_1"), 8);  // the first hit of each of four cones
+  // One counter over all cones: hits 1 and 3 are milestones, each sent to both services.
+  EXPECT_EQ(attribution->Count("Game_MissionMoney_1"), 2);
+  EXPECT_EQ(attribution->Count("Game_MissionMoney_3"), 2);
+  EXPECT_EQ(engine::KeyValueStore::Shared().GetInt("Game_MissionMoney"), 4);
 }
 
 TEST_F(CourseRunTest, LastConeWinsTheRunAndEveryConeStandsAgain) {
