@@ -159,7 +159,9 @@ void VEKO_Skidmarks::DrawRaw() {
   Apply(*mesh, arrays);
 }
 
-void VEKO_Skidmarks::Draw() {
+void VEKO_Skidmarks::Draw() { Draw(engine::ThreadPool::Shared()); }
+
+void VEKO_Skidmarks::Draw(engine::ThreadPool& pool) {
   drawing = true;
   if (!cancellationSource) cancellationSource = std::make_unique<engine::CancellationSource>();
   // The worker builds from a copy of the ring and the count taken now, so sections the main loop adds
@@ -168,7 +170,7 @@ void VEKO_Skidmarks::Draw() {
   work_ = std::make_shared<MeshArrays>();
   const int count = markCount;
   const int marks = maxMarks;
-  task_ = engine::ThreadPool::Shared().Run(
+  task_ = pool.Run(
       [ring, work = work_, count, marks](engine::CancellationToken token) {
         if (token.IsCancellationRequested()) return;
         BuildMeshArrays(*ring, count, marks, *work);
@@ -179,19 +181,19 @@ void VEKO_Skidmarks::Draw() {
 void VEKO_Skidmarks::FinishDraw() {
   if (!drawing || !task_.IsCompleted()) return;
   const bool cancelled = cancellationSource && cancellationSource->IsCancellationRequested();
-  if (task_.GetStatus() == engine::Task::Status::Succeeded && !cancelled && mesh && work_) {
-    Apply(*mesh, *work_);
-  } else if (task_.IsFaulted()) {
-    // A failed build must not leave `drawing` set, or the marks would never be redrawn; redraw next frame.
-    engine::Log::Warning("Skid marks of {}: background rebuild failed ({}); redrawing.", sceneObject().name(),
-                         task_.Error());
-    updated = true;
-  } else if (task_.IsCanceled() && !cancelled) {
-    updated = true;
-  }
+  const bool failed = task_.GetStatus() != engine::Task::Status::Succeeded;
+  if (!failed && !cancelled && mesh && work_) Apply(*mesh, *work_);
   work_.reset();
-  task_ = {};
   drawing = false;
+  if (failed && !cancelled) {
+    // A build that failed (or a pool that would not run it) must not leave `drawing` set, or the marks would
+    // never be drawn again: this rebuild is done on the main loop instead.
+    if (task_.IsFaulted())
+      engine::Log::Warning("Skid marks of {}: background rebuild failed ({}); rebuilt on the main loop.",
+                           sceneObject().name(), task_.Error());
+    DrawRaw();
+  }
+  task_ = {};
 }
 
 void VEKO_Skidmarks::LateUpdate() {

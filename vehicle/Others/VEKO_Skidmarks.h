@@ -10,6 +10,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/tasks/CancellationSource.h"
 #include "engine/tasks/Task.h"
+#include "engine/tasks/ThreadPool.h"
 #include "vehicle/Base/VEKO_GenericComponent.h"
 
 class VEKO_Skidmarks : public VEKO_GenericComponent {
@@ -53,6 +54,8 @@ class VEKO_Skidmarks : public VEKO_GenericComponent {
   int AddSkidMark(engine::Vector3 pos, engine::Vector3 normal, float intensity, float width, int lastIndex);
   void Clean();
   void DrawRaw();
+  // Rebuilds on `pool` (the shared one in the game).
+  void Draw(engine::ThreadPool& pool);
   void Draw();
 
   // The quads of the sections [0, count) of `ring` (count = the mark count of the moment the build started).
