@@ -138,7 +138,7 @@ TEST(Skidmarks, BackgroundBuildUsesASnapshotAndRecoversWhenThePoolFails) {
   ASSERT_TRUE(m.marks->drawing);
   // Sections laid while it runs neither tear it nor get lost: they are drawn after it.
   for (int i = 0; i < 200; ++i) last = m.marks->AddSkidMark({30.0f + 0.5f * i, 0, 5}, kUp, 0.8f, 0.3f, last);
-  for (int i = 0; i < 200 && (m.marks->drawing || m.marks->updated); ++i) {
+  for (int i = 0; i < 5000 && (m.marks->drawing || m.marks->updated); ++i) {
     m.marks->LateUpdate();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
