@@ -1,42 +1,301 @@
 #include "vehicle/Audio/VEKO_Audio.h"
 
 #include <algorithm>
+#include <cmath>
 
-#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/wheel/WheelCollider.h"
 #include "vehicle/Audio/VEKO_AudioSource.h"
+#include "vehicle/Others/VEKO_Exhaust.h"
+#include "vehicle/Others/VEKO_Exhausts.h"
+#include "vehicle/Others/VEKO_Nos.h"
+#include "vehicle/Others/VEKO_OtherAddons.h"
+#include "vehicle/Vehicle/VEKO_Axle.h"
 #include "vehicle/Vehicle/VEKO_CarController.h"
+#include "vehicle/Vehicle/VEKO_Engine.h"
+#include "vehicle/Vehicle/VEKO_Gearbox.h"
+#include "vehicle/Vehicle/VEKO_WheelCollider.h"
 
 CD_REGISTER(VEKO_Audio)
 
 namespace {
 
-engine::SceneObject& SoundHolder(VEKO_Component& part) {
-  VEKO_CarController* car = part.CarController();
-  return car ? car->sceneObject() : part.sceneObject();
-}
+float Clamp01(float x) { return x < 0 ? 0 : (x > 1 ? 1 : x); }
+
+bool Exists(const engine::Ref<engine::AudioSource>& s) { return static_cast<bool>(s); }
+
+std::string ClipName(const VEKO_Audio::Clip& clip) { return clip ? clip->name() : std::string("AudioSource"); }
 
 }  // namespace
 
+float VEKO_Audio::LayerVolume(const EngineSound& layer, float rpm) {
+  float band = layer.maxRPM - layer.minRPM;
+  if (band == 0) {
+    // A band of zero width would divide by zero: the layer steps to full volume at its rpm and is silent above.
+    if (rpm > layer.maxRPM) return 0;
+    return rpm >= layer.minRPM ? layer.maxVolume : layer.minVolume;
+  }
+  float v = layer.minVolume + (layer.maxVolume - layer.minVolume) * Clamp01((rpm - layer.minRPM) / band);
+  if (rpm < layer.maxRPM) return v;
+  return v * (1 - Clamp01((rpm - layer.maxRPM) / band));
+}
+
+engine::AudioSource* VEKO_Audio::MakeSource(const Clip& clip, engine::Vector3 localPosition, float minDistance,
+                                            float maxDistance, float volume, bool loop, bool playNow) {
+  engine::AudioSource* source = VEKO_AudioSource::NewAudioSource(audioMixer, sceneObject(), ClipName(clip), minDistance,
+                                                                 maxDistance, volume, clip, loop, playNow, false);
+  source->transform().SetLocalPosition(localPosition);
+  return source;
+}
+
+engine::AudioSource* VEKO_Audio::MakeOneShot(const Clip& clip, engine::Vector3 localPosition, float minDistance,
+                                             float maxDistance, float volume) {
+  engine::AudioSource* source = VEKO_AudioSource::NewAudioSource(audioMixer, sceneObject(), ClipName(clip), minDistance,
+                                                                 maxDistance, volume, clip, false, true, true);
+  source->transform().SetLocalPosition(localPosition);
+  return source;
+}
+
+const VEKO_Audio::Clip& VEKO_Audio::PickClip(const std::vector<Clip>& clips) {
+  return clips[static_cast<size_t>(world().random().Range(0, static_cast<int>(clips.size())))];
+}
+
+void VEKO_Audio::Update() {
+  EngineGroup();
+  GearGroup();
+  WheelGroup();
+  ExhaustGroup();
+  Wind();
+}
+
+void VEKO_Audio::EngineGroup() {
+  VEKO_CarController* car = CarController();
+  VEKO_Engine* engine = car ? car->Engine() : nullptr;
+  if (!engine) return;
+
+  if (engineStart.audioClips) {
+    if (!Exists(engineStart.audioSource))
+      engineStart.audioSource.Reset(MakeSource(engineStart.audioClips, engineStart.localPosition,
+                                               engineStart.minDistance, engineStart.maxDistance, engineStart.maxVolume,
+                                               false, false));
+    engine::AudioSource* s = engineStart.audioSource.get();
+    if (s && !s->isPlaying() && engine->engineStarting) s->Play();
+  }
+
+  float rpm = car->engineRPM;
+  float rpmShare = car->maxEngineRPM > 0 ? Clamp01(rpm / car->maxEngineRPM) : 0;
+  for (EngineSound& layer : engineSounds) {
+    if (!Exists(layer.audioSourceOn) && layer.audioClipOn)
+      layer.audioSourceOn.Reset(
+          MakeSource(layer.audioClipOn, layer.localPosition, layer.minDistance, layer.maxDistance, 0, true, false));
+    if (engine::AudioSource* on = layer.audioSourceOn.get(); on && !on->isPlaying()) on->Play();
+    if (!Exists(layer.audioSourceOff) && layer.audioClipOff)
+      layer.audioSourceOff.Reset(
+          MakeSource(layer.audioClipOff, layer.localPosition, layer.minDistance, layer.maxDistance, 0, true, false));
+    if (engine::AudioSource* off = layer.audioSourceOff.get(); off && !off->isPlaying()) off->Play();
+
+    engine::AudioSource* on = layer.audioSourceOn.get();
+    engine::AudioSource* off = layer.audioSourceOff.get();
+    if (!on || !off) continue;
+    on->pitch = layer.minPitch + (layer.maxPitch - layer.minPitch) * rpmShare;
+    on->volume = LayerVolume(layer, rpm);
+    off->pitch = on->pitch;
+    off->volume = on->volume;
+    float fuel = Clamp01(car->fuelInput_V);
+    on->volume *= fuel;
+    off->volume *= 1 - fuel;
+  }
+
+  if (turboSound.audioClips) {
+    if (engine::AudioSource* s = turboSound.audioSource.get())
+      s->volume = turboSound.maxVolume *
+                  (engine->maxTurboChargePsi > 0 ? Clamp01(engine->turboChargePsi / engine->maxTurboChargePsi) : 0);
+    else
+      turboSound.audioSource.Reset(MakeSource(turboSound.audioClips, turboSound.localPosition, turboSound.minDistance,
+                                              turboSound.maxDistance, 0, true, true));
+  }
+
+  if (!blowSound.audioClips.empty()) {
+    engine::AudioSource* s = blowSound.audioSource.get();
+    if (!s) {
+      blowSound.audioSource.Reset(MakeSource(blowSound.audioClips[0], blowSound.localPosition, blowSound.minDistance,
+                                             blowSound.maxDistance, blowSound.maxVolume, false, false));
+      return;
+    }
+    if (engine->turboBlowOut && !s->isPlaying()) {
+      s->clip = PickClip(blowSound.audioClips);
+      s->Play();
+    }
+  }
+}
+
+void VEKO_Audio::GearGroup() {
+  VEKO_CarController* car = CarController();
+  if (!car || !car->Gearbox()) return;
+  if (!gearboxSound.audioClips.empty()) {
+    if (lastGear != car->currentGear) {
+      gearboxSound.audioSource.Reset(MakeOneShot(PickClip(gearboxSound.audioClips), gearboxSound.localPosition,
+                                                 gearboxSound.minDistance, gearboxSound.maxDistance,
+                                                 gearboxSound.maxVolume));
+    }
+    lastGear = car->currentGear;
+  }
+  if (reverseSound.audioClips) {
+    float t = Clamp01(car->speed / -40.0f);
+    if (engine::AudioSource* s = reverseSound.audioSource.get()) {
+      s->volume = reverseSound.maxVolume * t;
+      s->pitch = reverseSound.minPitch + (reverseSound.maxPitch - reverseSound.minPitch) * t;
+    } else {
+      reverseSound.audioSource.Reset(MakeSource(reverseSound.audioClips, reverseSound.localPosition,
+                                                reverseSound.minDistance, reverseSound.maxDistance, 0, true, true));
+    }
+  }
+}
+
+void VEKO_Audio::WheelGroup() {
+  VEKO_CarController* car = CarController();
+  if (!car) return;
+  const auto& wheels = car->AllWheelColliders();
+  if (wheels.empty()) return;
+
+  if (brakeSound.audioClips && brakeSound.audioClips->length() > 0) {
+    if (!Exists(brakeSound.audioSource))
+      brakeSound.audioSource.Reset(MakeSource(brakeSound.audioClips, brakeSound.localPosition, brakeSound.minDistance,
+                                              brakeSound.maxDistance, 0, true, true));
+    VEKO_Axle* front = car->FrontAxle();
+    VEKO_WheelCollider* left = front ? front->leftWheelCollider.get() : nullptr;
+    VEKO_WheelCollider* right = front ? front->rightWheelCollider.get() : nullptr;
+    engine::WheelCollider* lw = left ? left->WheelCollider() : nullptr;
+    engine::WheelCollider* rw = right ? right->WheelCollider() : nullptr;
+    if (lw && rw) {
+      float b =
+          front->maxBrakeTorque > 0 ? Clamp01((lw->brakeTorque + rw->brakeTorque) / (2 * front->maxBrakeTorque)) : 0;
+      float r = Clamp01(((lw->rpm() + rw->rpm()) * 0.5f) / 50.0f);
+      if (engine::AudioSource* s = brakeSound.audioSource.get()) s->volume = brakeSound.maxVolume * Clamp01(b * r);
+    }
+  }
+
+  if (wheelFlatSound.audioClips) {
+    bool anyFlat = std::any_of(wheels.begin(), wheels.end(),
+                               [](const engine::Ref<VEKO_WheelCollider>& w) { return w && w->deflated; });
+    engine::AudioSource* s = wheelFlatSound.audioSource.get();
+    if (anyFlat) {
+      if (!s) {
+        wheelFlatSound.audioSource.Reset(
+            MakeSource(wheelFlatSound.audioClips, wheelFlatSound.localPosition, 1, 15, 0, true, false));
+      } else {
+        s->volume = std::min(std::fabs(car->tractionWheelRPM2EngineRPM * 0.001f), 1.0f) * (car->IsGrounded() ? 1 : 0);
+        if (!s->isPlaying()) s->Play();
+      }
+    } else if (s && s->isPlaying()) {
+      s->Stop();
+    }
+  }
+}
+
+void VEKO_Audio::ExhaustGroup() {
+  VEKO_CarController* car = CarController();
+  VEKO_OtherAddons* addons = car ? car->OtherAddonsManager() : nullptr;
+  if (!addons) return;
+
+  if (VEKO_Nos* nos = addons->Nos(); nos && nosSound.audioClips) {
+    if (engine::AudioSource* s = nosSound.audioSource.get()) s->volume = nos->nosInUse ? nosSound.maxVolume : 0;
+    else
+      nosSound.audioSource.Reset(MakeSource(nosSound.audioClips, nosSound.localPosition, nosSound.minDistance,
+                                            nosSound.maxDistance, 0, true, true));
+  }
+
+  VEKO_Exhausts* exhausts = addons->Exhausts();
+  if (!exhausts || exhaustFlameSound.audioClips.empty()) return;
+  const auto& list = exhausts->Exhaust();
+  if (list.empty() || !list[0]) return;
+  VEKO_Exhaust* first = list[0].get();
+  engine::AudioSource* s = exhaustFlameSound.audioSource.get();
+  if (!s) {
+    exhaustFlameSound.audioSource.Reset(MakeSource(PickClip(exhaustFlameSound.audioClips),
+                                                   exhaustFlameSound.localPosition, exhaustFlameSound.minDistance,
+                                                   exhaustFlameSound.maxDistance, 0, true, true));
+    return;
+  }
+  if (!s->isPlaying() && first->popping) {
+    s->clip = PickClip(exhaustFlameSound.audioClips);
+    s->volume = exhaustFlameSound.maxVolume;
+    s->Play();
+  }
+  if (s->isPlaying() && !first->popping) s->Stop();
+}
+
+void VEKO_Audio::Wind() {
+  if (!windSound.audioClips) return;
+  VEKO_CarController* car = CarController();
+  if (!car) return;
+  if (engine::AudioSource* s = windSound.audioSource.get())
+    s->volume = std::min(std::fabs(car->speed) / 200.0f, 1.0f) * windSound.maxVolume * 0.2f;
+  else
+    windSound.audioSource.Reset(MakeSource(windSound.audioClips, windSound.localPosition, windSound.minDistance,
+                                           windSound.maxDistance, 0, true, true));
+}
+
 void VEKO_Audio::OnCollision(const engine::Collision& collision) {
-  if (crashClips.empty() || collision.contacts.empty()) return;
-  auto& clip = crashClips[static_cast<size_t>(world().random().Range(0, static_cast<int>(crashClips.size())))];
-  float volume = std::min(collision.impulse.magnitude() / 20000.0f, 1.0f) * maxCrashSoundVolume;
-  engine::AudioSource* source = VEKO_AudioSource::NewAudioSource(SoundHolder(*this), "Crash Sound AudioSource", 5, 50,
-                                                                 volume, clip, false, true, true);
+  if (crashSound.audioClips.empty() || collision.contacts.empty()) return;
+  const Clip& clip = PickClip(crashSound.audioClips);
+  float volume = std::min(collision.impulse.magnitude() / 20000.0f, 1.0f) * crashSound.maxVolume;
+  engine::AudioSource* source =
+      VEKO_AudioSource::NewAudioSource(audioMixer, sceneObject(), ClipName(clip), crashSound.minDistance,
+                                       crashSound.maxDistance, volume, clip, false, true, true);
   source->transform().SetPosition(collision.contacts[0].point);
+  crashSound.audioSource.Reset(source);
 }
 
 void VEKO_Audio::DeflateWheel() {
-  if (wheelDeflateClip)
-    VEKO_AudioSource::NewAudioSource(SoundHolder(*this), "Wheel Deflate AudioSource", 5, 50, 1, wheelDeflateClip, false,
-                                     true, true);
+  if (!wheelDeflateSound.audioClips) return;
+  wheelDeflateSound.audioSource.Reset(
+      MakeOneShot(wheelDeflateSound.audioClips, wheelDeflateSound.localPosition, 5, 50, 1));
 }
 
 void VEKO_Audio::InflateWheel() {
-  if (wheelInflateClip)
-    VEKO_AudioSource::NewAudioSource(SoundHolder(*this), "Wheel Inflate AudioSource", 5, 50, 1, wheelInflateClip, false,
-                                     true, true);
+  if (!wheelInflateSound.audioClips) return;
+  wheelInflateSound.audioSource.Reset(
+      MakeOneShot(wheelInflateSound.audioClips, wheelInflateSound.localPosition, 5, 50, 1));
+}
+
+void VEKO_Audio::DisableEngineSounds() {
+  for (EngineSound& layer : engineSounds) {
+    if (engine::AudioSource* s = layer.audioSourceOn.get()) world().Destroy(&s->sceneObject());
+    if (engine::AudioSource* s = layer.audioSourceOff.get()) world().Destroy(&s->sceneObject());
+  }
+  engineSounds.clear();
+}
+
+void VEKO_Audio::StartComponent() {
+  VEKO_Component::StartComponent();
+  Invoke("GetAllAudioSources", 0.1f, [this] { GetAllAudioSources(); });
+}
+
+void VEKO_Audio::GetAllAudioSources() {
+  allAudioSources.clear();
+  for (engine::AudioSource* s : sceneObject().GetComponentsInChildren<engine::AudioSource>(true))
+    allAudioSources.emplace_back(s);
+}
+
+void VEKO_Audio::ReloadOnDisable() {
+  VEKO_Component::ReloadOnDisable();
+  audioSourceStates.clear();
+  if (allAudioSources.empty()) return;
+  audioSourceStates.assign(allAudioSources.size(), false);
+  for (size_t i = 0; i < allAudioSources.size(); ++i) {
+    if (engine::AudioSource* s = allAudioSources[i].get()) {
+      audioSourceStates[i] = s->sceneObject().activeSelf();
+      s->sceneObject().SetActive(false);
+    }
+  }
+}
+
+void VEKO_Audio::ReloadOnEnable() {
+  VEKO_Component::ReloadOnEnable();
+  if (allAudioSources.empty() || audioSourceStates.size() != allAudioSources.size()) return;
+  for (size_t i = 0; i < allAudioSources.size(); ++i)
+    if (engine::AudioSource* s = allAudioSources[i].get()) s->sceneObject().SetActive(audioSourceStates[i]);
 }

@@ -1,26 +1,122 @@
 #pragma once
-// The car's sound part: crash and tyre sounds here; the layered engine sound comes with the sound issue.
+// The car's sound part: the layered engine sound, turbo, gear, reverse, brake, flat tyre, nitrous, exhaust pops,
+// wind, and the one-shot crash and tyre sounds, all made lazily from the car's state each frame.
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixerGroup.h"
+#include "engine/math/Vector.h"
 #include "vehicle/Base/VEKO_Component.h"
 
 namespace engine {
-class AudioClip;
+class AudioSource;
 class Collision;
 }  // namespace engine
 
 class VEKO_Audio : public VEKO_Component {
  public:
   CD_COMPONENT(VEKO_Audio, VEKO_Component)
+  using Clip = std::shared_ptr<engine::AudioClip>;
 
-  std::vector<std::shared_ptr<engine::AudioClip>> crashClips;
-  float maxCrashSoundVolume = 1;  ///< 0..1
-  std::shared_ptr<engine::AudioClip> wheelDeflateClip;
-  std::shared_ptr<engine::AudioClip> wheelInflateClip;
+  // One engine layer: an on-throttle and an off-throttle loop over one rpm band.
+  struct EngineSound {
+    engine::Ref<engine::AudioSource> audioSourceOn;
+    Clip audioClipOn;
+    engine::Ref<engine::AudioSource> audioSourceOff;
+    Clip audioClipOff;
+    engine::Vector3 localPosition{0, 0, 1.5f};
+    float minPitch = 0.1f;
+    float maxPitch = 1;
+    float minRPM = 600;   ///< rpm
+    float maxRPM = 8000;  ///< rpm
+    float minDistance = 10;
+    float maxDistance = 200;
+    float minVolume = 0;
+    float maxVolume = 1;
+    CD_PLAIN_FIELDS(audioClipOn, audioClipOff, localPosition, minPitch, maxPitch, minRPM, maxRPM, minDistance,
+                    maxDistance, minVolume, maxVolume)
+  };
+  // A sound with one clip.
+  struct Sound {
+    engine::Ref<engine::AudioSource> audioSource;
+    Clip audioClips;
+    engine::Vector3 localPosition;
+    float minDistance = 10;
+    float maxDistance = 100;
+    float maxVolume = 1;
+    CD_PLAIN_FIELDS(audioClips, localPosition, minDistance, maxDistance, maxVolume)
+  };
+  // A sound that picks one clip of a list at random each time.
+  struct SoundList {
+    engine::Ref<engine::AudioSource> audioSource;
+    std::vector<Clip> audioClips;
+    engine::Vector3 localPosition;
+    float minDistance = 10;
+    float maxDistance = 100;
+    float maxVolume = 1;
+    CD_PLAIN_FIELDS(audioClips, localPosition, minDistance, maxDistance, maxVolume)
+  };
+  struct ReverseSound {
+    engine::Ref<engine::AudioSource> audioSource;
+    Clip audioClips;
+    engine::Vector3 localPosition;
+    float minDistance = 10;
+    float maxDistance = 100;
+    float minPitch = 0.8f;
+    float maxPitch = 1;
+    float maxVolume = 1;
+    CD_PLAIN_FIELDS(audioClips, localPosition, minDistance, maxDistance, minPitch, maxPitch, maxVolume)
+  };
+
+  std::shared_ptr<engine::AudioMixerGroup> audioMixer;
+  std::vector<EngineSound> engineSounds = std::vector<EngineSound>(4);
+  Sound engineStart{{}, {}, {0, 0, 1.5f}, 10, 100, 1};
+  SoundList gearboxSound{{}, {}, {0, 0, 0}, 1, 10, 1};
+  int lastGear = 0;
+  SoundList crashSound;
+  ReverseSound reverseSound;
+  Sound windSound{{}, {}, {}, 10, 100, 0.1f};
+  Sound brakeSound{{}, {}, {}, 10, 100, 0.25f};
+  Sound nosSound;
+  Sound turboSound{{}, {}, {0, 0, 1.5f}, 10, 100, 1};
+  SoundList exhaustFlameSound{{}, {}, {0, -0.5f, -2}, 10, 100, 1};
+  SoundList blowSound{{}, {}, {0, 0, -1.5f}, 1, 20, 0.2f};
+  Sound wheelDeflateSound{{}, {}, {0, 0, 1}, 10, 20, 1};
+  Sound wheelInflateSound;
+  Sound wheelFlatSound;
+  std::vector<engine::Ref<engine::AudioSource>> allAudioSources;
+  std::vector<bool> audioSourceStates;
+
+  CD_FIELDS(audioMixer, engineSounds, engineStart, gearboxSound, crashSound, reverseSound, windSound, brakeSound,
+            nosSound, turboSound, exhaustFlameSound, blowSound, wheelDeflateSound, wheelInflateSound, wheelFlatSound)
 
   void Reload() {}
+  // Collects every source below the component once, 0.1 s after its first frame.
+  void GetAllAudioSources();
+  void DisableEngineSounds();
   void OnCollision(const engine::Collision& collision);
   void DeflateWheel();
   void InflateWheel();
+
+  void ReloadOnEnable() override;
+  void StartComponent() override;
+  void ReloadOnDisable() override;
+  void Update() override;
+
+  // The layer's volume at `rpm` before the throttle split; a band of zero width steps at its rpm.
+  static float LayerVolume(const EngineSound& layer, float rpm);
+
+ private:
+  engine::AudioSource* MakeSource(const Clip& clip, engine::Vector3 localPosition, float minDistance, float maxDistance,
+                                  float volume, bool loop, bool playNow);
+  engine::AudioSource* MakeOneShot(const Clip& clip, engine::Vector3 localPosition, float minDistance,
+                                   float maxDistance, float volume);
+  const Clip& PickClip(const std::vector<Clip>& clips);
+  void EngineGroup();
+  void GearGroup();
+  void WheelGroup();
+  void ExhaustGroup();
+  void Wind();
 };

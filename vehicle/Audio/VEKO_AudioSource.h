@@ -7,12 +7,22 @@ namespace engine {
 class SceneObject;
 class AudioSource;
 class AudioClip;
+class AudioMixerGroup;
 }  // namespace engine
 
 class VEKO_AudioSource {
  public:
+  // Both distances 0 make a flat (2D) source; any other pair a positional one.
   static engine::AudioSource* NewAudioSource(engine::SceneObject& go, const std::string& audioName, float minDistance,
                                              float maxDistance, float volume,
                                              std::shared_ptr<engine::AudioClip> audioClip, bool loop, bool playNow,
                                              bool destroyAfterFinished);
+  // The same, routed to `audioMixer` when it is set.
+  static engine::AudioSource* NewAudioSource(std::shared_ptr<engine::AudioMixerGroup> audioMixer,
+                                             engine::SceneObject& go, const std::string& audioName, float minDistance,
+                                             float maxDistance, float volume,
+                                             std::shared_ptr<engine::AudioClip> audioClip, bool loop, bool playNow,
+                                             bool destroyAfterFinished);
+  static void NewHighPassFilter(engine::AudioSource* source, float freq, int level);
+  static void NewLowPassFilter(engine::AudioSource* source, float freq);
 };

@@ -1,7 +1,8 @@
 #pragma once
-// The scene's skid-mark manager: one strip per ground material, fed by the wheels.
+// The scene's skid-mark manager: one skid-mark mesh per ground material, copied from the ground's template.
 #include <vector>
 
+#include "engine/math/Vector.h"
 #include "vehicle/Base/VEKO_Singleton.h"
 
 class VEKO_Skidmarks;
@@ -10,17 +11,25 @@ class VEKO_SkidmarksManager : public VEKO_Singleton<VEKO_SkidmarksManager> {
  public:
   CD_COMPONENT(VEKO_SkidmarksManager, VEKO_Singleton<VEKO_SkidmarksManager>)
 
-  // Returns the section laid, or -1 when the ground changed (the caller then starts a new mark).
-  int AddSkidMark(engine::Vector3 position, engine::Vector3 normal, float intensity, float width, int lastIndex,
+  std::vector<engine::Ref<VEKO_Skidmarks>> groundSkidmarks;  ///< index = ground index
+  std::vector<int> lastIndices;                              ///< per ground, the last section laid on it
+  int lastGroundIndex = 0;                                   ///< ground of the previous call, whoever made it
+
+  // Returns the section index to pass next time, or -1 (the strip restarts). The ground is compared with the
+  // previous call of any caller, so wheels on different grounds keep restarting each other's strips; wheels
+  // use the overload below.
+  int AddSkidMark(engine::Vector3 pos, engine::Vector3 normal, float intensity, float width, int lastIndex,
                   int groundIndex);
+  // The same for one wheel that keeps its own previous ground in `wheelGroundIndex`: a change of ground
+  // restarts only that wheel's strip.
+  int AddSkidMark(engine::Vector3 pos, engine::Vector3 normal, float intensity, float width, int lastIndex,
+                  int groundIndex, int& wheelGroundIndex);
   void CleanSkidmarks();
   void CleanSkidmarks(int index);
 
-  // The strip of one ground material, made on first use; nullptr for an index outside the ground table.
-  VEKO_Skidmarks* Strip(int groundIndex);
+  void Awake() override;
 
  private:
-  std::vector<engine::Ref<VEKO_Skidmarks>> skidmarks_;
-  std::vector<int> lastIndexes_;
-  int lastGroundIndex_ = -1;
+  VEKO_Skidmarks* Ground(int groundIndex);
+  int Add(engine::Vector3 pos, engine::Vector3 normal, float intensity, float width, int lastIndex, int groundIndex);
 };

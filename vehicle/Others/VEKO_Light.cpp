@@ -1,11 +1,171 @@
 #include "vehicle/Others/VEKO_Light.h"
 
-#include "engine/render/Light.h"
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LensFlareComponent.h"
+#include "engine/render/Material.h"
+#include "vehicle/Others/VEKO_Lights.h"
+#include "vehicle/Settings/VEKO_Settings.h"
+#include "vehicle/Vehicle/VEKO_CarController.h"
 
 CD_REGISTER(VEKO_Light)
 
+namespace {
+
+// Closer than this the camera sits in the lamp; the flare keeps the brightness it has at that distance.
+constexpr float kMinFlareDistance = 0.1f;
+
+float Clamp01(float x) { return x < 0 ? 0 : (x > 1 ? 1 : x); }
+
+}  // namespace
+
+engine::Light* VEKO_Light::LightSource() {
+  if (!lightSource) lightSource.Reset(GetComponent<engine::Light>());
+  return lightSource.get();
+}
+
+void VEKO_Light::StartComponent() {
+  VEKO_Component::StartComponent();
+  if (useLensFlares) lensFlare.Reset(GetComponent<engine::LensFlareComponent>());
+  originalStrength = strength;
+  if (!overrideRenderMode) {
+    if (VEKO_Settings* s = VEKOSettings()) {
+      auto mode = [](bool vertex) {
+        return vertex ? engine::Light::RenderMode::ForceVertex : engine::Light::RenderMode::ForcePixel;
+      };
+      switch (lightType) {
+        case LightType::Headlight_LowBeam: lightRendererMode = mode(s->useHeadLightsAsVertexLights); break;
+        case LightType::Brakelight:
+        case LightType::Taillight: lightRendererMode = mode(s->useBrakeLightsAsVertexLights); break;
+        case LightType::Reverselight: lightRendererMode = mode(s->useReverseLightsAsVertexLights); break;
+        case LightType::IndicatorLeftLight:
+        case LightType::IndicatorRightLight: lightRendererMode = mode(s->useIndicatorLightsAsVertexLights); break;
+        case LightType::Headlight_HighBeam: break;
+      }
+    }
+  }
+  InvokeRepeating("FindMainCamera", 0, 1, [this] { FindMainCamera(); });
+}
+
+void VEKO_Light::FindMainCamera() { mainCamera.Reset(engine::Camera::main()); }
+
+float VEKO_Light::TargetIntensity(const VEKO_Lights& l) const {
+  bool blinkOn = l.indicatorTimer < 0.5f;
+  switch (lightType) {
+    case LightType::Headlight_LowBeam:
+    case LightType::Taillight: return l.lowBeamHeadlights ? intensity : 0;
+    case LightType::Headlight_HighBeam:
+      if (!l.highBeamHeadlights) return 0;
+      if (l.highBeamWithLowBeamOnly && !l.lowBeamHeadlights) return 0;
+      return intensity;
+    case LightType::Brakelight: {
+      float base = l.tailLightFound ? 0 : (l.lowBeamHeadlights ? 0.3f : 0);
+      return l.brakeLights ? std::clamp(base + intensity, 0.0f, std::max(intensity, 0.0f)) : base;
+    }
+    case LightType::Reverselight: return l.reverseLights ? intensity : 0;
+    case LightType::IndicatorLeftLight: return (l.indicatorsLeft || l.indicatorsAll) && blinkOn ? intensity : 0;
+    case LightType::IndicatorRightLight: return (l.indicatorsRight || l.indicatorsAll) && blinkOn ? intensity : 0;
+  }
+  return -1;
+}
+
+void VEKO_Light::Update() {
+  VEKO_CarController* car = CarController();
+  VEKO_Lights* lights = car ? car->Lights() : nullptr;
+  if (!lights) return;
+  float target = TargetIntensity(*lights);
+  if (target >= 0) Lighting(target);
+
+  engine::Light* source = LightSource();
+  float current = source ? source->intensity : 0;
+  if (engine::MeshRenderer* r = emissiveRenderer.get()) {
+    if (!cachedEmissiveMaterial) cachedEmissiveMaterial = EmissiveMaterial(*r, emissiveMaterialIndex);
+    if (engine::Material* m = cachedEmissiveMaterial.get()) {
+      if (!shaderKeywordEmissionEnable.empty()) m->EnableKeyword(shaderKeywordEmissionEnable);
+      if (!shaderKeywordEmissionColor.empty()) m->SetColor(shaderKeywordEmissionColor, emissiveColor * current);
+    }
+  }
+  for (VEKO_EmissiveRenderer& extra : additionalEmissiveRenderers) {
+    engine::MeshRenderer* r = extra.emissiveRenderer.get();
+    if (!r || extra.emissiveMaterialIndex < 0) continue;
+    if (!extra.emissiveMaterial) extra.emissiveMaterial = EmissiveMaterial(*r, extra.emissiveMaterialIndex);
+    if (engine::Material* m = extra.emissiveMaterial.get()) {
+      if (!extra.shaderKeywordEmissionEnable.empty()) m->EnableKeyword(extra.shaderKeywordEmissionEnable);
+      if (!extra.shaderKeywordEmissionColor.empty())
+        m->SetColor(extra.shaderKeywordEmissionColor, extra.emissiveColor * current);
+    }
+  }
+  if (source) source->renderMode = lightRendererMode;
+  if (lensFlare) LensFlare_SRP();
+}
+
+std::shared_ptr<engine::Material> VEKO_Light::EmissiveMaterial(engine::MeshRenderer& renderer, int index) {
+  if (index < 0 || index >= renderer.materialCount()) {
+    if (!warnedIndex_) {
+      warnedIndex_ = true;
+      engine::Log::Warning(
+          "Emissive material index {} of {} is outside the {} material(s) of {}; the lamp does not "
+          "glow. Set the index of the lamp's material.",
+          index, DisplayName(), renderer.materialCount(), renderer.sceneObject().name());
+    }
+    return nullptr;
+  }
+  return renderer.MaterialInstance(index);
+}
+
+void VEKO_Light::Lighting(float target) {
+  engine::Light* source = LightSource();
+  if (!source) return;
+  if (broken) target = 0;
+  float k = Clamp01(engine::Time::deltaTime() * smoothness * 100);
+  source->intensity += (target - source->intensity) * k;
+}
+
+void VEKO_Light::LensFlare_SRP() {
+  if (!useLensFlares || !mainCamera) return;
+  engine::LensFlareComponent* flare = lensFlare.get();
+  if (!flare) return;
+  engine::Vector3 toCamera = mainCamera->transform().position() - transform().position();
+  float d = std::max(toCamera.magnitude(), kMinFlareDistance);
+  float theta = toCamera.sqrMagnitude() > 0 ? engine::Vector3::Angle(transform().forward(), toCamera) : 0.0f;
+  float brightness;
+  if (std::fabs(theta) < std::max(1e-6f * std::fabs(theta), 8 * std::numeric_limits<float>::min()))
+    brightness = flareBrightness;
+  else
+    brightness = flareBrightness * (8 / d) * ((300 - 3 * theta) / 300) / 3;
+  finalFlareBrightness = std::max(brightness, 0.0f);
+  flare->attenuationByLightShape = false;
+  engine::Light* source = LightSource();
+  flare->intensity = finalFlareBrightness * (source ? source->intensity : 0);
+}
+
+void VEKO_Light::OnCollision(float impulse) {
+  if (!isActiveAndEnabled() || broken) return;
+  strength = std::max(strength - 20 * impulse, 0.0f);
+  if (strength <= static_cast<float>(breakPoint)) broken = true;
+}
+
+void VEKO_Light::OnRepair() {
+  if (!isActiveAndEnabled()) return;
+  broken = false;
+  strength = originalStrength;
+}
+
+void VEKO_Light::SetLightColor(engine::Color color) {
+  if (engine::Light* s = LightSource()) s->color = color;
+}
+
+engine::Color VEKO_Light::GetLightColor() {
+  engine::Light* s = LightSource();
+  return s ? s->color : engine::Color::white();
+}
+
 void VEKO_Light::Reload() {
-  intensity = 0;
-  flareBrightness = 0;
-  if (auto* lamp = GetComponent<engine::Light>()) lamp->intensity = 0;
+  if (engine::Light* s = LightSource()) s->intensity = 0;
+  finalFlareBrightness = 0;
 }

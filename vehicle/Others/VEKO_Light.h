@@ -1,21 +1,95 @@
 #pragma once
-// One lamp of a car, filed into the car's light manager.
+// One lamp of a car: fades its light source towards what the light manager's switches ask for, makes emissive
+// materials glow with it, drives a lens flare, and breaks under collision damage until repaired.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
 #include "vehicle/Base/VEKO_Component.h"
+
+namespace engine {
+class Camera;
+class LensFlareComponent;
+class Material;
+}  // namespace engine
 
 class VEKO_Light : public VEKO_Component {
  public:
   CD_COMPONENT(VEKO_Light, VEKO_Component)
 
-  enum class LightType { HeadLight_LowBeam, HeadLight_HighBeam, BrakeLight, ReverseLight, IndicatorLight, TailLight };
+  enum class LightType {
+    Headlight_LowBeam,
+    Headlight_HighBeam,
+    Brakelight,
+    Taillight,
+    Reverselight,
+    IndicatorLeftLight,
+    IndicatorRightLight
+  };
 
-  LightType lightType = LightType::HeadLight_LowBeam;
-  float intensity = 0;        ///< current lamp intensity
-  float flareBrightness = 0;  ///< computed lens-flare brightness
+  // A further renderer that glows with this light.
+  struct VEKO_EmissiveRenderer {
+    engine::Ref<engine::MeshRenderer> emissiveRenderer;
+    int emissiveMaterialIndex = 0;
+    std::shared_ptr<engine::Material> emissiveMaterial;  ///< the renderer's own instance, fetched at first use
+    engine::Color emissiveColor = engine::Color::white();
+    std::string shaderKeywordEmissionEnable = "_EMISSION";
+    std::string shaderKeywordEmissionColor = "_EmissionColor";
+    CD_PLAIN_FIELDS(emissiveRenderer, emissiveMaterialIndex, emissiveColor, shaderKeywordEmissionEnable,
+                    shaderKeywordEmissionColor)
+  };
 
-  CD_FIELDS(lightType)
+  engine::Ref<engine::Light> lightSource;
+  LightType lightType = LightType::Headlight_LowBeam;
+  engine::Light::RenderMode lightRendererMode = engine::Light::RenderMode::Auto;
+  bool overrideRenderMode = false;
+  float intensity = 1;      ///< light-source intensity when lit
+  float smoothness = 0.5f;  ///< fade speed factor
+  engine::Ref<engine::MeshRenderer> emissiveRenderer;
+  int emissiveMaterialIndex = 0;
+  std::shared_ptr<engine::Material> cachedEmissiveMaterial;
+  engine::Color emissiveColor = engine::Color::white();
+  std::string shaderKeywordEmissionEnable = "_EMISSION";
+  std::string shaderKeywordEmissionColor = "_EmissionColor";
+  std::vector<VEKO_EmissiveRenderer> additionalEmissiveRenderers;
+  bool useLensFlares = true;
+  engine::Ref<engine::LensFlareComponent> lensFlare;
+  float flareBrightness = 1.5f;
+  float finalFlareBrightness = 0;
+  float strength = 100;
+  int breakPoint = 35;
+  float originalStrength = 100;
+  bool broken = false;
+  engine::Ref<engine::Camera> mainCamera;
 
+  CD_FIELDS(lightType, lightRendererMode, overrideRenderMode, intensity, smoothness, emissiveRenderer,
+            emissiveMaterialIndex, emissiveColor, shaderKeywordEmissionEnable, shaderKeywordEmissionColor,
+            additionalEmissiveRenderers, useLensFlares, flareBrightness, strength, breakPoint)
+
+  engine::Light* LightSource();
+  void Lighting(float target);
+  void LensFlare_SRP();
+  void OnCollision(float impulse);
+  void OnRepair();
+  void SetLightColor(engine::Color color);
+  engine::Color GetLightColor();
   void Reload();
+  void FindMainCamera();
+
+  void StartComponent() override;
+  void Update() override;
+
+  // The intensity this light aims for under the manager's switches (broken or not).
+  float TargetIntensity(const class VEKO_Lights& lights) const;
+
+ private:
+  // The renderer's own material at `index`; null (with one log line) when the index is outside its list.
+  std::shared_ptr<engine::Material> EmissiveMaterial(engine::MeshRenderer& renderer, int index);
+  bool warnedIndex_ = false;
 };
 
-CD_ENUM_NAMES(VEKO_Light::LightType, "HeadLight_LowBeam", "HeadLight_HighBeam", "BrakeLight", "ReverseLight",
-              "IndicatorLight", "TailLight")
+CD_ENUM_NAMES(VEKO_Light::LightType, "Headlight_LowBeam", "Headlight_HighBeam", "Brakelight", "Taillight",
+              "Reverselight", "IndicatorLeftLight", "IndicatorRightLight")

@@ -1,11 +1,130 @@
 #include "vehicle/Others/VEKO_Particles.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Assets.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/physics/Collision.h"
-#include "engine/render/ParticleSystem.h"
+#include "engine/physics/wheel/WheelCollider.h"
+#include "vehicle/Others/VEKO_WheelSlipParticles.h"
+#include "vehicle/Settings/VEKO_GroundMaterials.h"
+#include "vehicle/Vehicle/VEKO_CarController.h"
+#include "vehicle/Vehicle/VEKO_WheelCollider.h"
 
 CD_REGISTER(VEKO_Particles)
+
+namespace {
+
+float Clamp01(float x) { return x < 0 ? 0 : (x > 1 ? 1 : x); }
+
+void SetEmission(engine::ParticleSystem* ps, bool on) {
+  if (ps) ps->emission.enabled = on;
+}
+
+}  // namespace
+
+float VEKO_Particles::WheelParticles::Volume(float totalSlip, float totalTemp) {
+  return Clamp01((totalTemp - 20) / 105) * totalSlip;
+}
+
+void VEKO_Particles::WheelParticles::EnableParticleByIndex(int index, float totalSlip, float totalTemp) {
+  for (size_t i = 0; i < allWheelParticles.size(); ++i)
+    if (VEKO_WheelSlipParticles* p = allWheelParticles[i].get(); p && static_cast<int>(i) != index) p->Emit(false, 0);
+  if (index >= 0 && index < static_cast<int>(allWheelParticles.size()))
+    if (VEKO_WheelSlipParticles* p = allWheelParticles[static_cast<size_t>(index)].get())
+      p->Emit(true, Volume(totalSlip, totalTemp));
+}
+
+void VEKO_Particles::WheelParticles::DisableParticles() {
+  for (auto& ref : allWheelParticles)
+    if (VEKO_WheelSlipParticles* p = ref.get()) p->Emit(false, 0);
+}
+
+void VEKO_Particles::FillPool(const std::string& prefab, std::vector<engine::Ref<engine::ParticleSystem>>& pool) {
+  if (prefab.empty() || !pool.empty()) return;
+  auto tmpl = engine::Assets::Template(prefab);
+  if (!tmpl) return;
+  for (int i = 0; i < poolSize; ++i) {
+    engine::SceneObject* copy = world().Instantiate(*tmpl, transform().position(), engine::Quaternion::identity());
+    if (!copy) return;
+    copy->SetParent(&sceneObject(), true);
+    engine::ParticleSystem* ps = copy->GetComponent<engine::ParticleSystem>();
+    if (!ps) continue;
+    pool.emplace_back(ps);
+    SetEmission(ps, false);
+  }
+}
+
+void VEKO_Particles::StartComponent() {
+  VEKO_Component::StartComponent();
+  VEKO_CarController* car = CarController();
+  if (!car) return;
+  FillPool(contactSparklePrefab, contactSparkles);
+  FillPool(scratchSparklePrefab, scratchSparkles);
+  const auto& wheels = car->AllWheelColliders();
+
+  if (!wheelSparklePrefab.empty() && wheelSparkles.empty()) {
+    if (auto tmpl = engine::Assets::Template(wheelSparklePrefab)) {
+      for (const auto& ref : wheels) {
+        VEKO_WheelCollider* w = ref.get();
+        engine::SceneObject* copy =
+            w ? world().Instantiate(*tmpl, w->transform().position(), engine::Quaternion::identity()) : nullptr;
+        engine::ParticleSystem* ps = copy ? copy->GetComponent<engine::ParticleSystem>() : nullptr;
+        if (copy) copy->SetParent(&w->sceneObject(), true);
+        // The list stays in wheel order: a wheel without sparks keeps an empty slot.
+        wheelSparkles.emplace_back(ps);
+        SetEmission(ps, false);
+      }
+    }
+  }
+
+  wheelParticles.clear();
+  wheelParticles.resize(wheels.size());
+  VEKO_GroundMaterials* grounds = VEKOGroundMaterials();
+  for (size_t i = 0; i < wheels.size(); ++i) {
+    VEKO_WheelCollider* w = wheels[i].get();
+    wheelParticles[i].wheelCollider.Reset(w);
+    if (!w || !grounds) continue;
+    for (const auto& ground : grounds->frictions) {
+      VEKO_WheelSlipParticles* slip = nullptr;
+      if (auto tmpl = ground.groundParticles.empty() ? nullptr : engine::Assets::Template(ground.groundParticles)) {
+        if (engine::SceneObject* copy = world().Instantiate(*tmpl, transform().position(), transform().rotation())) {
+          SetEmission(copy->GetComponent<engine::ParticleSystem>(), false);
+          copy->SetParent(&w->sceneObject(), false);
+          copy->transform().SetLocalPosition(engine::Vector3::zero());
+          copy->transform().SetLocalRotation(engine::Quaternion::identity());
+          slip = copy->GetComponent<VEKO_WheelSlipParticles>();
+        }
+      }
+      // One entry per ground, so the list index stays the ground index.
+      wheelParticles[i].allWheelParticles.emplace_back(slip);
+    }
+  }
+}
+
+void VEKO_Particles::Update() {
+  if (!wheelSparkles.empty()) {
+    for (size_t i = 0; i < wheelParticles.size() && i < wheelSparkles.size(); ++i) {
+      engine::ParticleSystem* ps = wheelSparkles[i].get();
+      VEKO_WheelCollider* w = wheelParticles[i].wheelCollider.get();
+      if (!ps || !w) continue;
+      engine::WheelCollider* wc = w->WheelCollider();
+      bool emit = wc && wc->enabled() && w->deflated && std::fabs(wc->rpm()) >= 250;
+      if (ps->emission.enabled != emit) SetEmission(ps, emit);
+    }
+  }
+  for (WheelParticles& entry : wheelParticles) {
+    VEKO_WheelCollider* w = entry.wheelCollider.get();
+    engine::WheelCollider* wc = w ? w->WheelCollider() : nullptr;
+    if (wc && wc->enabled() && w->isSkidding)
+      entry.EnableParticleByIndex(w->groundIndex, w->totalSlip, w->totalWheelTemp);
+    else
+      entry.DisableParticles();
+  }
+}
 
 void VEKO_Particles::OnCollision(const engine::Collision& collision) {
   if (!isActiveAndEnabled() || collision.contacts.empty() || collision.relativeVelocity.magnitude() < 5) return;
@@ -14,31 +133,37 @@ void VEKO_Particles::OnCollision(const engine::Collision& collision) {
     if (!ps || ps->isPlaying()) continue;
     ps->transform().SetPosition(collision.contacts[0].point);
     ps->emission.SetRateOverTimeMultiplier(collision.impulse.magnitude() / 500.0f);
+    SetEmission(ps, true);
     ps->Play();
     return;
   }
 }
 
 void VEKO_Particles::OnScrape(const engine::Collision& collision) {
-  engine::SceneObject* other = collision.sceneObject.get();
-  bool scraping = !collision.contacts.empty() && collision.relativeVelocity.magnitude() >= 2 && other &&
-                  collisionFilter.Contains(other->layer());
-  for (size_t i = 0; i < scratchSparkles.size(); ++i) {
-    engine::ParticleSystem* ps = scratchSparkles[i].get();
-    if (!ps) continue;
-    if (scraping && i < collision.contacts.size()) {
-      if (!ps->isPlaying()) {
-        ps->transform().SetPosition(collision.contacts[i].point);
-        ps->emission.SetRateOverTimeMultiplier(collision.relativeVelocity.magnitude());
-        ps->Play();
-      }
-    } else {
-      ps->emission.SetRateOverTimeMultiplier(0);
+  if (!isActiveAndEnabled()) return;
+  float speed = collision.relativeVelocity.magnitude();
+  if (!collision.contacts.empty() && speed >= 2) {
+    engine::SceneObject* other = collision.sceneObject.get();
+    if (!other || !collisionFilter.Contains(other->layer())) return;
+    for (size_t k = 0; k < collision.contacts.size() && k < scratchSparkles.size(); ++k) {
+      engine::ParticleSystem* ps = scratchSparkles[k].get();
+      if (!ps || ps->isPlaying()) continue;
+      ps->transform().SetPosition(collision.contacts[k].point);
+      SetEmission(ps, true);
+      ps->emission.SetRateOverTimeMultiplier(speed);
+      ps->Play();
     }
+    return;
   }
+  for (auto& ref : scratchSparkles) SetEmission(ref.get(), false);
 }
 
 void VEKO_Particles::OnScrapeEnd(const engine::Collision&) {
-  for (auto& ref : scratchSparkles)
-    if (engine::ParticleSystem* ps = ref.get()) ps->Stop();
+  if (!isActiveAndEnabled()) return;
+  for (auto& ref : scratchSparkles) {
+    engine::ParticleSystem* ps = ref.get();
+    if (!ps) continue;
+    SetEmission(ps, true);
+    ps->Stop();
+  }
 }

@@ -1,5 +1,7 @@
 #pragma once
-// The car's particle part: contact sparks on impacts and scratch sparks while the body scrapes along.
+// The car's particle part: per wheel one slip effect per ground (only the one under a skidding wheel emits),
+// rim sparks of a flat tyre spinning fast, and two pools of sparks for hits and scrapes.
+#include <string>
 #include <vector>
 
 #include "engine/core/Layers.h"
@@ -9,18 +11,41 @@
 namespace engine {
 class Collision;
 }  // namespace engine
+class VEKO_WheelCollider;
+class VEKO_WheelSlipParticles;
 
 class VEKO_Particles : public VEKO_Component {
  public:
   CD_COMPONENT(VEKO_Particles, VEKO_Component)
 
+  // One wheel's slip effects; the list index is the ground index.
+  struct WheelParticles {
+    engine::Ref<VEKO_WheelCollider> wheelCollider;
+    std::vector<engine::Ref<VEKO_WheelSlipParticles>> allWheelParticles;
+    void EnableParticleByIndex(int index, float totalSlip, float totalTemp);
+    void DisableParticles();
+    // Emission volume of a skidding tyre: cold (20 °C or less) emits at the minimum, 125 °C at the slip.
+    static float Volume(float totalSlip, float totalTemp);
+  };
+
+  std::string contactSparklePrefab;  ///< template names
+  std::string scratchSparklePrefab;
+  std::string wheelSparklePrefab;
+  engine::LayerMask collisionFilter = engine::LayerMask::Everything();
   std::vector<engine::Ref<engine::ParticleSystem>> contactSparkles;
   std::vector<engine::Ref<engine::ParticleSystem>> scratchSparkles;
-  engine::LayerMask collisionFilter = engine::LayerMask::Everything();
+  std::vector<engine::Ref<engine::ParticleSystem>> wheelSparkles;
+  std::vector<WheelParticles> wheelParticles;
+  int poolSize = 5;
 
-  CD_FIELDS(contactSparkles, scratchSparkles)
+  CD_FIELDS(contactSparklePrefab, scratchSparklePrefab, wheelSparklePrefab, collisionFilter, poolSize)
 
+  void StartComponent() override;
+  void Update() override;
   void OnCollision(const engine::Collision& collision);
   void OnScrape(const engine::Collision& collision);
   void OnScrapeEnd(const engine::Collision& collision);
+
+ private:
+  void FillPool(const std::string& prefab, std::vector<engine::Ref<engine::ParticleSystem>>& pool);
 };

@@ -1,32 +1,76 @@
 #pragma once
-// One ground material's skid-mark strip: a ring of sections, each continuing the one before it.
+// One ground material's skid marks: a ring of sections, each linked to the section its wheel laid before, drawn
+// as one mesh at the world origin that is rebuilt after a change, at once or on a worker thread.
+#include <memory>
 #include <vector>
 
-#include "engine/core/Component.h"
+#include "engine/math/Color.h"
 #include "engine/math/Vector.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/tasks/CancellationSource.h"
+#include "engine/tasks/Task.h"
+#include "engine/tasks/ThreadPool.h"
+#include "vehicle/Base/VEKO_GenericComponent.h"
 
-class VEKO_Skidmarks : public engine::Component {
+class VEKO_Skidmarks : public VEKO_GenericComponent {
  public:
-  CD_COMPONENT(VEKO_Skidmarks, engine::Component)
+  CD_COMPONENT(VEKO_Skidmarks, VEKO_GenericComponent)
 
-  struct Section {
-    engine::Vector3 position;
+  struct MarkSection {
+    engine::Vector3 pos;  ///< centre, already lifted off the ground
     engine::Vector3 normal;
-    float intensity = 0;  ///< 0..1
-    float width = 0;      ///< metres
-    int lastIndex = -1;   ///< section this one continues; -1 starts a mark
+    engine::Vector4 tangent;  ///< across the strip; w = 1 once set
+    engine::Vector3 posl;     ///< left edge
+    engine::Vector3 posr;     ///< right edge
+    float intensity = 0;      ///< opacity, 0..1
+    int lastIndex = 0;        ///< previous section of the same strip; -1 starts a strip
   };
 
-  int maxSections = 1024;
-  CD_FIELDS(maxSections)
+  // The streams of one rebuild.
+  struct MeshArrays {
+    std::vector<engine::Vector3> vertices;
+    std::vector<engine::Vector3> normals;
+    std::vector<engine::Vector4> tangents;
+    std::vector<engine::Color> colors;
+    std::vector<engine::Vector2> uvs;
+    std::vector<int> triangles;
+  };
 
-  VEKO_Skidmarks() { SetReceivesUpdates(false); }
-  // Lays a section and returns its index in the ring.
-  int AddSection(engine::Vector3 position, engine::Vector3 normal, float intensity, float width, int lastIndex);
+  std::unique_ptr<engine::CancellationSource> cancellationSource = std::make_unique<engine::CancellationSource>();
+  bool drawing = false;  ///< a background rebuild is running
+  engine::Ref<engine::MeshFilter> meshFilter;
+  std::shared_ptr<engine::Mesh> mesh;
+  int maxMarks = 1024;         ///< sections in the ring
+  float groundOffset = 0.02f;  ///< metres along the normal
+  float minDistance = 0.1f;    ///< squared metres between consecutive sections of a strip
+  int markCount = 0;           ///< sections since the last clean; the next section's index
+  std::vector<MarkSection> skidmarks;
+  bool updated = false;  ///< the mesh must be rebuilt
+
+  CD_FIELDS(maxMarks, groundOffset, minDistance)
+
+  // Returns the new section's index, `lastIndex` when the wheel has not moved far enough, or -1.
+  int AddSkidMark(engine::Vector3 pos, engine::Vector3 normal, float intensity, float width, int lastIndex);
   void Clean();
-  const std::vector<Section>& sections() const { return sections_; }
+  void DrawRaw();
+  // Rebuilds on `pool` (the shared one in the game).
+  void Draw(engine::ThreadPool& pool);
+  void Draw();
+
+  // The quads of the sections [0, count) of `ring` (count = the mark count of the moment the build started).
+  static void BuildMeshArrays(const std::vector<MarkSection>& ring, int count, int maxMarks, MeshArrays& out);
+  static void Apply(engine::Mesh& mesh, MeshArrays& arrays);
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+  void LateUpdate() override;
 
  private:
-  std::vector<Section> sections_;
-  int next_ = 0;
+  void FinishDraw();
+
+  engine::Task task_;
+  std::shared_ptr<MeshArrays> work_;
 };

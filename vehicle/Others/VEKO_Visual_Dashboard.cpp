@@ -1,3 +1,91 @@
 #include "vehicle/Others/VEKO_Visual_Dashboard.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Time.h"
+#include "engine/math/TextFormat.h"
+#include "vehicle/Others/VEKO_Lights.h"
+#include "vehicle/Vehicle/VEKO_CarController.h"
+
 CD_REGISTER(VEKO_Visual_Dashboard)
+
+using engine::Quaternion;
+using engine::Vector3;
+
+void VEKO_Visual_Dashboard::RPMDial::Init() {
+  if (engine::SceneObject* d = dial.get()) dialDefaultRotation = d->transform().localRotation();
+}
+
+void VEKO_Visual_Dashboard::RPMDial::Update(float value) {
+  engine::SceneObject* d = dial.get();
+  if (!d) return;
+  Vector3 axis = rotateAround == RotateAround::X   ? Vector3::right()
+                 : rotateAround == RotateAround::Y ? Vector3::up()
+                                                   : Vector3::forward();
+  d->transform().SetLocalRotation(dialDefaultRotation * Quaternion::AngleAxis(-multiplier * value, axis));
+  if (engine::TextMesh* t = text.get()) t->text = engine::TextFormat::Format(value, "F0");
+}
+
+void VEKO_Visual_Dashboard::InteriorLight::Init() {
+  if (engine::Light* l = lightSource.get()) l->renderMode = renderMode;
+}
+
+void VEKO_Visual_Dashboard::InteriorLight::Update(bool state) {
+  engine::Light* l = lightSource.get();
+  if (!l) return;
+  if (!l->enabled()) l->SetEnabled(true);
+  l->intensity = state ? intensity : 0;
+}
+
+void VEKO_Visual_Dashboard::StartComponent() {
+  VEKO_Component::StartComponent();
+  rPMDial.Init();
+  speedDial.Init();
+  for (InteriorLight& l : interiorLights) l.Init();
+}
+
+void VEKO_Visual_Dashboard::Update() {
+  SteeringWheel();
+  Dials();
+  Lights();
+}
+
+void VEKO_Visual_Dashboard::SteeringWheel() {
+  engine::Transform* wheel = steeringWheel.get();
+  VEKO_CarController* car = CarController();
+  if (!wheel || !car) return;
+  if (!restRotationTaken_) {
+    steeringWheelDefaultRotation = wheel->localRotation();
+    restRotationTaken_ = true;
+  }
+  float angle = car->steerAngle * steeringAngleMultiplier;
+  Quaternion target = Quaternion::identity();
+  switch (steeringWheelRotateAround) {
+    case SteeringWheelRotateAround::XAxis:
+      target = steeringWheelDefaultRotation * Quaternion::AngleAxis(angle, -Vector3::right());
+      break;
+    case SteeringWheelRotateAround::YAxis:
+      target = steeringWheelDefaultRotation * Quaternion::AngleAxis(angle, -Vector3::up());
+      break;
+    case SteeringWheelRotateAround::ZAxis:
+      target = steeringWheelDefaultRotation * Quaternion::AngleAxis(angle, -Vector3::forward());
+      break;
+  }
+  wheel->SetLocalRotation(
+      Quaternion::Slerp(wheel->localRotation(), target, engine::Time::deltaTime() * steeringAngleSmoother * 3));
+}
+
+void VEKO_Visual_Dashboard::Dials() {
+  VEKO_CarController* car = CarController();
+  if (!car) return;
+  rPMDial.Update(car->engineRPM);
+  speedDial.Update(std::fabs(car->speed));
+}
+
+void VEKO_Visual_Dashboard::Lights() {
+  VEKO_CarController* car = CarController();
+  VEKO_Lights* lights = car ? car->Lights() : nullptr;
+  if (!lights) return;
+  for (InteriorLight& l : interiorLights) l.Update(lights->lowBeamHeadlights);
+}

@@ -1,9 +1,65 @@
 #pragma once
-// The interior dashboard add-on, filed into the car's add-on container.
+// The cockpit model: turns the steering wheel with the steer angle, the rpm and speed needles with their values,
+// and switches the interior lamps with the low beams.
+#include <vector>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Quaternion.h"
+#include "engine/render/Light.h"
+#include "engine/render/TextMesh.h"
 #include "vehicle/Base/VEKO_Component.h"
 
 class VEKO_Visual_Dashboard : public VEKO_Component {
  public:
   CD_COMPONENT(VEKO_Visual_Dashboard, VEKO_Component)
+
+  enum class SteeringWheelRotateAround { XAxis, YAxis, ZAxis };
+  enum class RotateAround { X, Y, Z };
+
+  // A needle turned by a value, with an optional number readout.
+  struct RPMDial {
+    engine::Ref<engine::SceneObject> dial;
+    float multiplier = 0.05f;  ///< needle degrees per unit of value
+    RotateAround rotateAround = RotateAround::Z;
+    engine::Quaternion dialDefaultRotation = engine::Quaternion::identity();
+    engine::Ref<engine::TextMesh> text;
+    CD_PLAIN_FIELDS(dial, multiplier, rotateAround, text)
+    void Init();
+    void Update(float value);
+  };
+  struct InteriorLight {
+    engine::Ref<engine::Light> lightSource;
+    float intensity = 1;
+    engine::Light::RenderMode renderMode = engine::Light::RenderMode::Auto;
+    CD_PLAIN_FIELDS(lightSource, intensity, renderMode)
+    void Init();
+    void Update(bool state);
+  };
+
+  engine::Ref<engine::Transform> steeringWheel;
+  engine::Quaternion steeringWheelDefaultRotation{0, 0, 0, 0};  ///< taken from the model on the first frame
+  SteeringWheelRotateAround steeringWheelRotateAround = SteeringWheelRotateAround::ZAxis;
+  float steeringAngleMultiplier = 3;  ///< wheel-model degrees per degree of steer angle
+  float steeringAngleSmoother = 5;
+  RPMDial rPMDial;
+  RPMDial speedDial;
+  std::vector<InteriorLight> interiorLights;
+
+  CD_FIELDS(steeringWheel, steeringWheelRotateAround, steeringAngleMultiplier, steeringAngleSmoother, rPMDial,
+            speedDial, interiorLights)
+
   void Reload() {}
+  void StartComponent() override;
+  void Update() override;
+  void SteeringWheel();
+  void Dials();
+  void Lights();
+
+ private:
+  // The rest rotation is taken once: a model at rest with all-zero angles would otherwise be re-read every frame.
+  bool restRotationTaken_ = false;
 };
+
+CD_ENUM_NAMES(VEKO_Visual_Dashboard::SteeringWheelRotateAround, "XAxis", "YAxis", "ZAxis")
+CD_ENUM_NAMES(VEKO_Visual_Dashboard::RotateAround, "X", "Y", "Z")

@@ -1,18 +1,132 @@
 #include "vehicle/Others/VEKO_WheelBlur.h"
 
-#include "engine/render/MeshRenderer.h"
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Assets.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/physics/wheel/WheelCollider.h"
+#include "vehicle/Others/VEKO_GetBounds.h"
+#include "vehicle/Settings/VEKO_Settings.h"
+#include "vehicle/Vehicle/VEKO_CarController.h"
+#include "vehicle/Vehicle/VEKO_WheelCollider.h"
 
 CD_REGISTER(VEKO_WheelBlur)
 
+using engine::Quaternion;
+using engine::Vector3;
+
+namespace {
+
+constexpr const char* kBlurIntensity = "_BlurIntensity";
+
+void SetBlur(engine::MeshRenderer& r, float value) {
+  if (auto m = r.material()) m->SetFloat(kBlurIntensity, value);
+}
+
+}  // namespace
+
+void VEKO_WheelBlur::StartComponent() {
+  VEKO_Component::StartComponent();
+  CreateRenderers();
+}
+
+void VEKO_WheelBlur::DestroyRenderers() {
+  for (int i = 0; i < transform().childCount(); ++i) world().Destroy(&transform().GetChild(i)->sceneObject());
+  blurWheels.clear();
+  blurIntensities.clear();
+}
+
+void VEKO_WheelBlur::DestroyRenderersEditor() {
+  while (transform().childCount() > 0)
+    world().DestroyImmediate(&transform().GetChild(transform().childCount() - 1)->sceneObject());
+  blurWheels.clear();
+  blurIntensities.clear();
+}
+
+void VEKO_WheelBlur::CreateRenderers() {
+  DestroyRenderers();
+  VEKO_CarController* car = CarController();
+  if (!car) return;
+  std::vector<VEKO_WheelCollider*> wheels;
+  for (VEKO_WheelCollider* w : car->sceneObject().GetComponentsInChildren<VEKO_WheelCollider>(false))
+    wheels.push_back(w);
+  if (wheels.empty()) return;
+  VEKO_Settings* settings = VEKOSettings();
+  auto tmpl = settings && !settings->wheelBlur.empty() ? engine::Assets::Template(settings->wheelBlur) : nullptr;
+  blurWheels.assign(wheels.size(), {});
+  blurIntensities.assign(wheels.size(), 0);
+  for (size_t i = 0; i < wheels.size(); ++i) {
+    blurWheels[i].wheelCollider.Reset(wheels[i]);
+    if (!tmpl) continue;
+    engine::SceneObject* copy = world().Instantiate(*tmpl, &sceneObject());
+    if (!copy) continue;
+    copy->transform().SetLocalPosition(Vector3::zero());
+    copy->transform().SetLocalRotation(Quaternion::identity());
+    engine::MeshRenderer* r = copy->GetComponentInChildren<engine::MeshRenderer>(true);
+    blurWheels[i].blurredWheel.Reset(r);
+    if (r && targetMaterial) r->SetMaterial(targetMaterial);
+  }
+}
+
+void VEKO_WheelBlur::Place(Wheel& w, Vector3 position, float angle) {
+  engine::MeshRenderer* r = w.blurredWheel.get();
+  VEKO_WheelCollider* wheel = w.wheelCollider.get();
+  engine::Transform* root = r ? r->transform().parent() : nullptr;
+  VEKO_CarController* car = CarController();
+  if (!r || !wheel || !root || !car) return;
+  engine::WheelCollider* wc = wheel->WheelCollider();
+  float steer = wc ? wc->steerAngle : 0;
+  root->SetPosition(position);
+  root->SetRotation(car->transform().rotation() * Quaternion::Euler(angle, steer, 0));
+  const bool right = root->localPosition().x > 0;
+  const float side = right ? 1.0f : -1.0f;
+  root->SetLocalPosition(root->localPosition() + offset * side);
+  // Camber turns the mesh about its own position around the car's forward axis.
+  root->SetRotation(Quaternion::AngleAxis(side * wheel->camber, car->transform().forward()) * root->rotation());
+  r->transform().SetLocalRotation(right ? Quaternion::Euler(0, 180, 90) : Quaternion::Euler(0, 0, 90));
+  r->transform().SetLocalScale({scale, scale, scale});
+}
+
+void VEKO_WheelBlur::Update() {
+  const float dt = engine::Time::deltaTime();
+  if (blurIntensities.size() < blurWheels.size()) blurIntensities.resize(blurWheels.size(), 0);
+  for (size_t i = 0; i < blurWheels.size(); ++i) {
+    Wheel& w = blurWheels[i];
+    engine::MeshRenderer* r = w.blurredWheel.get();
+    VEKO_WheelCollider* wheel = w.wheelCollider.get();
+    if (!r || !wheel) continue;
+    engine::WheelCollider* wc = wheel->WheelCollider();
+    float rpm = wc ? wc->rpm() : 0;
+    w.wheelRPM += dt * (rpm * 6 / 5);
+    blurIntensities[i] += (std::fabs(rpm / 2000) - blurIntensities[i]) * std::clamp(dt * smoothness, 0.0f, 1.0f);
+    SetBlur(*r, blurIntensities[i]);
+    engine::Transform* model = wheel->wheelModel.get();
+    Place(w, model ? model->position() : wheel->transform().position(), w.wheelRPM * rotationSpeed);
+  }
+}
+
 void VEKO_WheelBlur::Reload() {
-  for (BlurredWheel& w : blurredWheels) {
-    w.spinAngle = 0;
-    w.blurIntensity = 0;
-    engine::Transform* mesh = w.blurredMesh.get();
-    if (!mesh) continue;
-    if (auto* r = mesh->GetComponent<engine::MeshRenderer>())
-      if (auto m = r->material()) m->SetFloat("_BlurIntensity", 0);
-    if (engine::Transform* model = w.wheelModel.get())
-      mesh->SetPositionAndRotation(model->position(), model->rotation());
+  for (Wheel& w : blurWheels) {
+    engine::MeshRenderer* r = w.blurredWheel.get();
+    VEKO_WheelCollider* wheel = w.wheelCollider.get();
+    if (!r || !wheel) continue;
+    w.wheelRPM = 0;
+    SetBlur(*r, 0);
+    engine::Transform* model = wheel->wheelModel.get();
+    Place(w, model ? model->position() : wheel->transform().position(), 0);
+  }
+}
+
+void VEKO_WheelBlur::Toggle() {
+  for (Wheel& w : blurWheels) {
+    VEKO_WheelCollider* wheel = w.wheelCollider.get();
+    if (!w.blurredWheel || !wheel) continue;
+    engine::Transform* model = wheel->wheelModel.get();
+    Vector3 centre = model ? VEKO_GetBounds::GetBoundsCenter(*model) : wheel->transform().position();
+    Place(w, centre, w.wheelRPM);
   }
 }

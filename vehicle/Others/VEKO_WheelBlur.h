@@ -1,24 +1,45 @@
 #pragma once
-// The wheel-blur add-on: a blurred wheel mesh per wheel whose blur follows the wheel's spin.
+// The wheel-blur add-on: a motion-blurred wheel mesh over every wheel, spun with the wheel and faded in with
+// wheel speed through the material float "_BlurIntensity".
+#include <string>
 #include <vector>
 
-#include "engine/core/Transform.h"
+#include "engine/math/Vector.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "vehicle/Base/VEKO_Component.h"
+
+class VEKO_WheelCollider;
 
 class VEKO_WheelBlur : public VEKO_Component {
  public:
   CD_COMPONENT(VEKO_WheelBlur, VEKO_Component)
 
-  struct BlurredWheel {
-    engine::Ref<engine::Transform> wheelModel;   ///< the wheel it follows
-    engine::Ref<engine::Transform> blurredMesh;  ///< the blurred copy
-    float spinAngle = 0;                         ///< degrees
-    float blurIntensity = 0;                     ///< the material value "_BlurIntensity"
-    CD_PLAIN_FIELDS(wheelModel, blurredMesh)
+  struct Wheel {
+    engine::Ref<engine::MeshRenderer> blurredWheel;
+    engine::Ref<VEKO_WheelCollider> wheelCollider;
+    float wheelRPM = 0;  ///< accumulated spin angle, degrees
   };
-  std::vector<BlurredWheel> blurredWheels;
 
-  CD_FIELDS(blurredWheels)
+  std::vector<Wheel> blurWheels;
+  std::shared_ptr<engine::Material> targetMaterial;
+  engine::Vector3 offset{0.1f, 0, 0};  ///< sideways push of each blur mesh, outwards, metres
+  float scale = 0.06f;                 ///< uniform local scale of the blur mesh
+  float rotationSpeed = 0.25f;         ///< factor on the accumulated spin angle
+  std::vector<float> blurIntensities;  ///< smoothed blur per wheel
+  float smoothness = 20;
 
+  CD_FIELDS(targetMaterial, offset, scale, rotationSpeed, smoothness)
+
+  void CreateRenderers();
+  void DestroyRenderers();
+  void DestroyRenderersEditor();
   void Reload();
+  void Toggle();
+
+  void StartComponent() override;
+  void Update() override;
+
+ private:
+  void Place(Wheel& w, engine::Vector3 position, float angle);
 };

@@ -353,7 +353,8 @@ void VEKO_WheelCollider::SkidMarks(float dt) {
   }
   VEKO_SkidmarksManager* skids = VEKO_SkidmarksManager::Instance();
   lastSkidmarkIndex =
-      skids ? skids->AddSkidMark(p, wheelHit.normal, totalSlip - ground.slip, width, lastSkidmarkIndex, groundIndex)
+      skids ? skids->AddSkidMark(p, wheelHit.normal, totalSlip - ground.slip, width, lastSkidmarkIndex, groundIndex,
+                                 lastSkidmarkGroundIndex)
             : -1;
 }
 

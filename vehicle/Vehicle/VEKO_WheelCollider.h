@@ -42,6 +42,7 @@ class VEKO_WheelCollider : public VEKO_Component {
   float oldForce = 0;   ///< N
   bool drawSkid = true;
   int lastSkidmarkIndex = -1;
+  int lastSkidmarkGroundIndex = -1;  ///< ground of lastSkidmarkIndex
   engine::WheelFrictionCurve forwardFrictionCurve;
   engine::WheelFrictionCurve sidewaysFrictionCurve;
   engine::WheelFrictionCurve defaultForwardFrictionCurve;

@@ -1,0 +1,210 @@
+// The car's lights, the police light bar and the interior dashboard.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "../VekoTestCar.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LensFlareComponent.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "vehicle/Others/VEKO_Light.h"
+#include "vehicle/Others/VEKO_Lights.h"
+#include "vehicle/Others/VEKO_PoliceLights.h"
+#include "vehicle/Others/VEKO_Visual_Dashboard.h"
+
+using namespace veko_test;
+using T = VEKO_Light::LightType;
+
+namespace {
+
+struct LitCar {
+  VekoWorld t;
+  VEKO_CarController* car = nullptr;
+  VEKO_Lights* lights = nullptr;
+  LitCar() {
+    car = &MakeHub(t.world, "Car");
+    lights = &AddPart<VEKO_Lights>(car->sceneObject(), "Lights");
+  }
+  VEKO_Light& Add(T type, const std::string& name) {
+    auto& obj = lights->sceneObject().CreateChild(name);
+    obj.SetActive(false);
+    obj.AddComponent<engine::Light>().intensity = 0;
+    auto& l = obj.AddComponent<VEKO_Light>();
+    l.lightType = type;
+    obj.SetActive(true);
+    return l;
+  }
+};
+
+}  // namespace
+
+TEST(VehicleLights, TypesKeepTheirStoredNumbers) {
+  const T order[] = {T::Headlight_LowBeam, T::Headlight_HighBeam, T::Brakelight,         T::Taillight,
+                     T::Reverselight,      T::IndicatorLeftLight, T::IndicatorRightLight};
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(static_cast<int>(order[i]), i);
+}
+
+TEST(VehicleLights, TargetsFollowTheSwitches) {
+  LitCar c;
+  VEKO_Lights& s = *c.lights;
+  VEKO_Light& brake = c.Add(T::Brakelight, "Brake");
+  VEKO_Light& high = c.Add(T::Headlight_HighBeam, "High");
+  brake.intensity = 2;
+  // Without a tail light the brake light glows at 0.3 with the low beams and rises to full when braking.
+  s.lowBeamHeadlights = true;
+  EXPECT_NEAR(brake.TargetIntensity(s), 0.3f, 1e-6f);
+  s.brakeLights = true;
+  EXPECT_NEAR(brake.TargetIntensity(s), 2, 1e-6f);
+  c.Add(T::Taillight, "Tail");
+  EXPECT_TRUE(s.tailLightFound);
+  s.brakeLights = false;
+  EXPECT_EQ(brake.TargetIntensity(s), 0);
+  // High beams with the low-beam rule stay dark without the low beams.
+  s.highBeamHeadlights = true;
+  s.highBeamWithLowBeamOnly = true;
+  s.lowBeamHeadlights = false;
+  EXPECT_EQ(high.TargetIntensity(s), 0);
+  s.lowBeamHeadlights = true;
+  EXPECT_EQ(high.TargetIntensity(s), 1);
+  EXPECT_EQ(s.Headlights().size(), 1u);
+  EXPECT_EQ(s.Brakelights().size(), 2u);
+}
+
+TEST(VehicleLights, IndicatorsBlinkWithAOneSecondPeriod) {
+  LitCar c;
+  VEKO_Light& left = c.Add(T::IndicatorLeftLight, "Left");
+  VEKO_Light& right = c.Add(T::IndicatorRightLight, "Right");
+  c.lights->indicatorsAll = true;
+  int litFrames = 0, inPhase = 0;
+  for (int i = 0; i < 100; ++i) {  // 2 s
+    c.t.Frames(1);
+    bool l = left.LightSource()->intensity > 0.5f, r = right.LightSource()->intensity > 0.5f;
+    litFrames += l;
+    inPhase += l == r;
+  }
+  EXPECT_NEAR(litFrames, 50, 2);
+  EXPECT_EQ(inPhase, 100);
+  c.lights->indicatorsAll = false;
+  c.t.Frames(1);
+  EXPECT_EQ(c.lights->indicatorTimer, 0);
+}
+
+TEST(VehicleLights, DamageBreaksAndTheBrokenLightFadesOut) {
+  LitCar c;
+  VEKO_Light& low = c.Add(T::Headlight_LowBeam, "Low");
+  c.lights->lowBeamHeadlights = true;
+  c.t.Frames(1);
+  EXPECT_NEAR(low.LightSource()->intensity, 1, 1e-5f);
+  low.OnCollision(3.2f);  // strength 36
+  EXPECT_FALSE(low.broken);
+  low.OnCollision(0.05f);  // 35: at the break point
+  EXPECT_TRUE(low.broken);
+  c.t.Frames(1, 0.005f);  // fade factor 0.25
+  EXPECT_NEAR(low.LightSource()->intensity, 0.75f, 1e-4f);
+  low.OnRepair();
+  EXPECT_FALSE(low.broken);
+  EXPECT_EQ(low.strength, 100);
+  low.SetEnabled(false);
+  low.OnCollision(100);
+  EXPECT_FALSE(low.broken);
+}
+
+TEST(VehicleLights, GlowIsRangeCheckedAndFlareNeverNegative) {
+  LitCar c;
+  VEKO_Light& low = c.Add(T::Headlight_LowBeam, "Low");
+  auto& lamp = low.sceneObject().CreateChild("Lamp");
+  lamp.AddComponent<engine::MeshFilter>();
+  auto& r = lamp.AddComponent<engine::MeshRenderer>();
+  r.SetMaterials({std::make_shared<engine::Material>()});
+  low.emissiveRenderer.Reset(&r);
+  low.emissiveColor = {1, 0.5f, 0, 1};
+  low.emissiveMaterialIndex = 3;  // outside the one-material list
+  c.lights->lowBeamHeadlights = true;
+  c.t.Frames(2);
+  EXPECT_FALSE(r.MaterialInstance(0)->IsKeywordEnabled("_EMISSION"));
+  low.emissiveMaterialIndex = 0;
+  low.cachedEmissiveMaterial.reset();
+  c.t.Frames(1);
+  EXPECT_TRUE(r.MaterialInstance(0)->IsKeywordEnabled("_EMISSION"));
+  EXPECT_NEAR(r.MaterialInstance(0)->GetColor("_EmissionColor").g, 0.5f, 1e-5f);
+
+  auto& flare = low.sceneObject().AddComponent<engine::LensFlareComponent>();
+  low.lensFlare.Reset(&flare);
+  auto& camObj = c.t.world.CreateObject("Camera");
+  low.mainCamera.Reset(&camObj.AddComponent<engine::Camera>());
+  struct Case {
+    engine::Vector3 at;
+    float brightness;
+  };
+  // In front on the axis: the full flare at any distance; far off axis: none; at the lamp: finite.
+  for (Case k : {Case{{0, 0, 40}, 1.5f}, Case{{0, 0, -40}, 0}, Case{{0, 0, 0}, 1.5f}}) {
+    camObj.transform().SetPosition(low.transform().position() + k.at);
+    low.LensFlare_SRP();
+    EXPECT_TRUE(std::isfinite(low.finalFlareBrightness));
+    EXPECT_NEAR(low.finalFlareBrightness, k.brightness, 1e-4f);
+    EXPECT_GE(flare.intensity, 0);
+  }
+}
+
+// Red in even seconds, blue in odd ones, each flash one twentieth of a second in three.
+TEST(PoliceLightBar, StrobePhase) {
+  VekoWorld t;
+  auto& car = MakeHub(t.world, "Police");
+  auto& bar = AddPart<VEKO_PoliceLights>(car.sceneObject(), "Bar");
+  auto& red = bar.sceneObject().CreateChild("Red").AddComponent<engine::Light>();
+  auto& blue = bar.sceneObject().CreateChild("Blue").AddComponent<engine::Light>();
+  red.intensity = blue.intensity = 0;
+  bar.redLights = {engine::Ref<engine::Light>(&red), {}};
+  bar.blueLights = {engine::Ref<engine::Light>(&blue)};
+  bar.SetSiren(1);
+  struct Step {
+    double time;
+    float red, blue;
+  };
+  // Times in the middle of their twentieth: 3.925 s (odd second, k = 0) lights blue; 4.075 s (even, k = 0)
+  // lights red while blue stays lit; 4.125 s (k = 1) is dark; 4.225 s red again; 5.025 s (odd, k = 1) dark.
+  for (Step s : {Step{3.925, 0, 1}, Step{4.075, 1, 1}, Step{4.125, 0, 0}, Step{4.225, 1, 0}, Step{5.025, 0, 0}}) {
+    bar.Strobe(s.time, 0.02f);
+    EXPECT_NEAR(red.intensity, s.red, 1e-6f) << s.time;
+    EXPECT_NEAR(blue.intensity, s.blue, 1e-6f) << s.time;
+  }
+  bar.Strobe(5.125, 0.02f);  // blue lit
+  bar.SetSiren(0);
+  bar.Strobe(5.2, 0.005f);
+  EXPECT_NEAR(blue.intensity, 0.75f, 1e-5f);
+}
+
+TEST(InteriorDashboard, NeedleSteeringWheelAndLamps) {
+  LitCar c;
+  auto& addons = AddPart<VEKO_OtherAddons>(c.car->sceneObject(), "OtherAddons");
+  auto& dash = AddPart<VEKO_Visual_Dashboard>(addons.sceneObject(), "Dashboard");
+  auto& needle = dash.sceneObject().CreateChild("Needle");
+  auto& wheel = dash.sceneObject().CreateChild("Wheel");  // at rest with all-zero angles
+  auto& lamp = dash.sceneObject().CreateChild("Lamp").AddComponent<engine::Light>();
+  dash.rPMDial.dial.Reset(&needle);
+  dash.steeringWheel.Reset(&wheel.transform());
+  dash.interiorLights.push_back({});
+  dash.interiorLights[0].lightSource.Reset(&lamp);
+  c.t.Frames(1);
+  // 0.05 degrees per rpm: 7000 rpm turns the needle 350 degrees back (the same pose as 10 forward).
+  dash.rPMDial.Update(7000);
+  EXPECT_NEAR(engine::Quaternion::Angle(needle.transform().localRotation(), engine::Quaternion::identity()), 10, 0.01f);
+  EXPECT_NEAR(needle.transform().localEulerAngles().z, 10, 0.01f);
+  dash.rPMDial.Update(3000);
+  EXPECT_NEAR(needle.transform().localEulerAngles().z, 210, 0.01f);
+  // The rest rotation is taken once: the wheel settles at 3 x 10 degrees instead of winding on.
+  c.car->steerAngle = 10;
+  c.t.Frames(100);
+  EXPECT_NEAR(engine::Quaternion::Angle(wheel.transform().localRotation(), engine::Quaternion::identity()), 30, 0.5f);
+  // Interior lamps follow the low beams only.
+  c.lights->highBeamHeadlights = true;
+  c.t.Frames(1);
+  EXPECT_EQ(lamp.intensity, 0);
+  c.lights->lowBeamHeadlights = true;
+  c.t.Frames(1);
+  EXPECT_EQ(lamp.intensity, 1);
+}

@@ -1,0 +1,234 @@
+// Wheel-slip and collision particles, exhausts, wheel blur and calipers.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "../VekoTestCar.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collision.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "vehicle/Others/VEKO_Caliper.h"
+#include "vehicle/Others/VEKO_Exhaust.h"
+#include "vehicle/Others/VEKO_Particles.h"
+#include "vehicle/Others/VEKO_WheelBlur.h"
+#include "vehicle/Others/VEKO_WheelSlipParticles.h"
+#include "vehicle/Vehicle/VEKO_Engine.h"
+
+using namespace veko_test;
+
+namespace {
+
+engine::Collision Hit(float relativeSpeed, float impulse, int contacts = 1) {
+  engine::Collision c;
+  c.relativeVelocity = {relativeSpeed, 0, 0};
+  c.impulse = {0, impulse, 0};
+  for (int i = 0; i < contacts; ++i) {
+    c.contacts.push_back({});
+    c.contacts.back().point = {static_cast<float>(i), 0, 1};
+  }
+  return c;
+}
+
+VEKO_WheelSlipParticles& SlipSystem(engine::World& w, const std::string& name) {
+  auto& obj = w.CreateObject(name);
+  obj.AddComponent<engine::ParticleSystem>();
+  return obj.AddComponent<VEKO_WheelSlipParticles>();
+}
+
+}  // namespace
+
+TEST(WheelParticles, OnlyTheGroundUnderTheWheelEmitsScaledByTyreHeat) {
+  VekoWorld t;
+  VEKO_Particles::WheelParticles wheel;
+  for (int i = 0; i < 3; ++i) wheel.allWheelParticles.emplace_back(&SlipSystem(t.world, "Ground" + std::to_string(i)));
+  // 72.5 degrees is half-way from cold to 125: 2.5 + 0.5 x 22.5 per second at a slip of 1.
+  wheel.EnableParticleByIndex(2, 1, 72.5f);
+  for (int i = 0; i < 3; ++i) {
+    engine::ParticleSystem* ps = wheel.allWheelParticles[static_cast<size_t>(i)]->WheelParticles();
+    EXPECT_EQ(ps->emission.enabled, i == 2);
+    if (i == 2) {
+      EXPECT_NEAR(ps->emission.rateOverTime, 13.75f, 1e-4f);
+    }
+  }
+  wheel.EnableParticleByIndex(1, 1, 20);  // a cold tyre emits at the minimum
+  EXPECT_NEAR(wheel.allWheelParticles[1]->WheelParticles()->emission.rateOverTime, 2.5f, 1e-5f);
+  wheel.EnableParticleByIndex(7, 1, 100);  // a ground beyond the list switches everything off, no crash
+  wheel.DisableParticles();
+  for (auto& p : wheel.allWheelParticles) EXPECT_FALSE(p->WheelParticles()->emission.enabled);
+
+  engine::LogCapture log;
+  auto& bare = t.world.CreateObject("Bare").AddComponent<VEKO_WheelSlipParticles>();
+  bare.Emit(true);
+  EXPECT_TRUE(log.Contains("Particles couldn't found on this gameobject named Bare!"));
+}
+
+TEST(CollisionParticles, HitsUseTheFirstIdleSparkOfThePool) {
+  VekoWorld t;
+  auto& car = MakeHub(t.world);
+  auto& p = AddPart<VEKO_Particles>(car.sceneObject(), "Particles");
+  p.contactSparklePrefab = "effects/VEKO_ContactSparkles";
+  p.scratchSparklePrefab = "effects/VEKO_ScratchSparkles";
+  t.Frames(1);
+  ASSERT_EQ(p.contactSparkles.size(), 5u);
+  ASSERT_EQ(p.scratchSparkles.size(), 5u);
+  for (auto& s : p.contactSparkles) EXPECT_FALSE(s->emission.enabled);
+  p.OnCollision(Hit(4.9f, 1000));
+  EXPECT_FALSE(p.contactSparkles[0]->isPlaying());
+  p.OnCollision(Hit(5, 1000));
+  EXPECT_TRUE(p.contactSparkles[0]->isPlaying());
+  EXPECT_NEAR(p.contactSparkles[0]->emission.rateOverTime, 2, 1e-5f);
+  for (int i = 0; i < 5; ++i) p.OnCollision(Hit(10, 1000));
+  for (auto& s : p.contactSparkles) EXPECT_TRUE(s->isPlaying());  // the sixth hit found none idle
+  auto& wall = t.world.CreateObject("Wall");
+  engine::Collision scrape = Hit(3, 0, 7);
+  scrape.sceneObject.Reset(&wall);
+  p.OnScrape(scrape);
+  int scraping = 0;
+  for (auto& s : p.scratchSparkles) scraping += s->isPlaying();
+  EXPECT_EQ(scraping, 5);
+  scrape.relativeVelocity = {1, 0, 0};
+  p.OnScrape(scrape);
+  for (auto& s : p.scratchSparkles) EXPECT_FALSE(s->emission.enabled);
+}
+
+namespace {
+
+struct ExhaustCar {
+  VekoWorld t;
+  VEKO_CarController* car = nullptr;
+  VEKO_Engine* engine = nullptr;
+  VEKO_Exhaust* exhaust = nullptr;
+  engine::ParticleSystem* smoke = nullptr;
+  engine::ParticleSystem* flame = nullptr;
+  engine::Light* light = nullptr;
+  ExhaustCar() {
+    car = &MakeHub(t.world);
+    engine = &AddPart<VEKO_Engine>(car->sceneObject(), "Engine");
+    engine->SetEnabled(false);
+    auto& obj = car->sceneObject().CreateChild("Exhaust");
+    obj.SetActive(false);
+    smoke = &obj.AddComponent<engine::ParticleSystem>();
+    auto& f = obj.CreateChild("Flame");
+    flame = &f.AddComponent<engine::ParticleSystem>();
+    light = &f.CreateChild("Light").AddComponent<engine::Light>();
+    exhaust = &obj.AddComponent<VEKO_Exhaust>();
+    exhaust->flame.Reset(flame);
+    obj.SetActive(true);
+    t.Frames(1);
+  }
+  void Step(float throttle, float rpm, float speed = 0, float nitrous = 0, float dt = 0.02f) {
+    t.Frames(1, dt);
+    car->throttleInput_V = throttle;
+    car->engineRPM = rpm;
+    car->speed = speed;
+    car->nosInput_V = nitrous;
+    exhaust->Update();
+  }
+};
+
+}  // namespace
+
+TEST(Exhausts, SmokeFollowsTheThrottleAtLowSpeed) {
+  ExhaustCar c;
+  EXPECT_EQ(c.light->renderMode, engine::Light::RenderMode::ForceVertex);
+  struct Case {
+    float throttle, speed;
+    bool on;
+    float rate, size, startSpeed;
+  };
+  for (Case k : {Case{0, 0, true, 5, 1, 0.1f}, Case{1, 0, true, 20, 4, 1}, Case{0.5f, 20, true, 10, 2, 0.5f},
+                 Case{0.5f, -20.1f, false, 0, 0, 0}}) {
+    SCOPED_TRACE(k.throttle);
+    c.Step(k.throttle, 900, k.speed);
+    EXPECT_EQ(c.smoke->emission.enabled, k.on);
+    if (!k.on) continue;
+    EXPECT_NEAR(c.smoke->emission.rateOverTime, k.rate, 1e-5f);
+    EXPECT_NEAR(c.smoke->main.startSize, k.size, 1e-5f);
+    EXPECT_NEAR(c.smoke->main.startSpeed, k.startSpeed, 1e-5f);
+  }
+}
+
+TEST(Exhausts, PopsOnALiftAndOnNitrousAndStopWithTheEngine) {
+  ExhaustCar c;
+  c.exhaust->flameOnCutOff = true;
+  // A lift inside the window pops for about half a second; the throttle at 0.25 keeps re-arming it.
+  int pops = 0;
+  for (int i = 0; i < 60; ++i) {
+    c.Step(0.1f, 5200);
+    pops += c.exhaust->popping;
+  }
+  EXPECT_NEAR(pops, 26, 1);
+  for (int i = 0; i < 60; ++i) c.Step(0.25f, 5200);
+  EXPECT_TRUE(c.exhaust->popping);
+  EXPECT_GE(c.light->intensity, 0.75f);
+  EXPECT_LE(c.light->intensity, 3);
+  c.Step(1, 2000, 0, 0.74f);
+  EXPECT_FALSE(c.exhaust->popping);
+  c.Step(1, 2000, 0, 0.75f);
+  EXPECT_TRUE(c.exhaust->popping);
+  EXPECT_EQ(c.flame->main.startColor, c.exhaust->boostFlameColor);
+  // The engine stops mid-pop: flame, light and the flag the pop sound follows all go out.
+  c.engine->engineRunning = false;
+  c.Step(1, 2000, 0, 1);
+  EXPECT_FALSE(c.exhaust->popping);
+  EXPECT_FALSE(c.flame->emission.enabled);
+  EXPECT_EQ(c.light->intensity, 0);
+}
+
+TEST(Exhausts, FlareBrightnessIsFiniteAndNeverNegative) {
+  EXPECT_NEAR(VEKO_Exhaust::FlareBrightness(90, 4, 1), 0.001f * 0.5f, 1e-6f);
+  EXPECT_EQ(VEKO_Exhaust::FlareBrightness(120, 4, 1), 0);
+  float atThePipe = VEKO_Exhaust::FlareBrightness(10, 0, 1);
+  EXPECT_TRUE(std::isfinite(atThePipe));
+  EXPECT_GT(atThePipe, 0);
+}
+
+TEST(WheelBlur, OneMeshPerWheelFacingOutwardsAndResetOnReload) {
+  VekoWorld t;
+  auto& car = MakeHub(t.world);
+  auto& axles = AddPart<VEKO_Axles>(car.sceneObject(), "Axles");
+  AddAxle(axles, "Front", 1.2f);
+  auto& addons = AddPart<VEKO_OtherAddons>(car.sceneObject(), "OtherAddons");
+  auto& blur = AddPart<VEKO_WheelBlur>(addons.sceneObject(), "WheelBlur");
+  t.Frames(2);
+  ASSERT_EQ(blur.blurWheels.size(), 2u);
+  for (auto& w : blur.blurWheels) {
+    ASSERT_TRUE(w.blurredWheel && w.wheelCollider);
+    EXPECT_NEAR(w.blurredWheel->material()->GetFloat("_BlurIntensity"), 0, 1e-4f);
+    float wheelX = w.wheelCollider->transform().position().x;
+    float meshX = w.blurredWheel->transform().parent()->position().x;
+    EXPECT_GT(std::fabs(meshX), std::fabs(wheelX));  // pushed outwards on both sides
+  }
+  engine::Quaternion a = blur.blurWheels[0].blurredWheel->transform().localRotation();
+  engine::Quaternion b = blur.blurWheels[1].blurredWheel->transform().localRotation();
+  EXPECT_NEAR(engine::Quaternion::Angle(a, b), 180, 0.1f);
+  blur.blurWheels[0].wheelRPM = 500;
+  blur.SetEnabled(false);
+  EXPECT_EQ(blur.blurWheels[0].wheelRPM, 0);
+}
+
+TEST(Calipers, FollowTheirWheelOrComplainWithoutOne) {
+  VekoWorld t;
+  auto& car = MakeHub(t.world);
+  auto& axles = AddPart<VEKO_Axles>(car.sceneObject(), "Axles");
+  VEKO_Axle& front = AddAxle(axles, "Front", 1.2f);
+  VEKO_WheelCollider* wheel = front.leftWheelCollider.get();
+  auto& obj = wheel->sceneObject().CreateChild("Caliper");
+  obj.SetActive(false);
+  auto& caliper = obj.AddComponent<VEKO_Caliper>();
+  caliper.wheelCollider.Reset(wheel);
+  obj.SetActive(true);
+  ASSERT_TRUE(caliper.pivot);
+  EXPECT_EQ(caliper.pivot->name(), "Pivot_Caliper");
+  EXPECT_EQ(obj.transform().parent(), &caliper.pivot->transform());
+  t.Frames(2);
+  EXPECT_TRUE(std::isfinite(caliper.pivot->transform().position().x));
+
+  engine::LogCapture log;
+  auto& lost = t.world.CreateObject("Loose").AddComponent<VEKO_Caliper>();
+  EXPECT_FALSE(lost.enabled());
+  EXPECT_TRUE(log.Contains("WheelCollider is not selected for this caliper named Loose"));
+}

@@ -1,0 +1,197 @@
+// Skid marks: the sections a wheel lays, the quads built from them (on the main loop and on a worker), the
+// ground each wheel skids on, and the marks of a real handbrake turn.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "../VekoTestCar.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/tasks/ThreadPool.h"
+#include "vehicle/Inputs/VEKO_Input.h"
+#include "vehicle/Interface/VEKO.h"
+#include "vehicle/Manager/VEKO_SceneManager.h"
+#include "vehicle/Manager/VEKO_SkidmarksManager.h"
+#include "vehicle/Others/VEKO_Skidmarks.h"
+#include "vehicle/Settings/VEKO_GroundMaterials.h"
+
+using namespace veko_test;
+using engine::Vector3;
+
+namespace {
+
+const Vector3 kUp{0, 1, 0};
+
+struct Marks {
+  VekoWorld t;
+  VEKO_Skidmarks* marks = nullptr;
+  explicit Marks(int maxMarks = 1024) {
+    auto& obj = t.world.CreateObject("Marks");
+    obj.SetActive(false);
+    obj.AddComponent<engine::MeshFilter>();
+    marks = &obj.AddComponent<VEKO_Skidmarks>();
+    marks->maxMarks = maxMarks;
+    obj.SetActive(true);
+  }
+  // A strip of `n` sections `step` metres apart along x; returns the last index.
+  int Strip(int n, float step = 0.5f, float x0 = 1, int last = -1) {
+    for (int i = 0; i < n; ++i)
+      last = marks->AddSkidMark({x0 + step * static_cast<float>(i), 0, 5}, kUp, 0.8f, 0.3f, last);
+    return last;
+  }
+  size_t Quads() {
+    marks->DrawRaw();
+    return marks->mesh->GetTriangles(0).size() / 6;
+  }
+};
+
+size_t QuadsOf(VEKO_Skidmarks* m) { return m && m->mesh ? m->mesh->GetTriangles(0).size() / 6 : 0; }
+
+}  // namespace
+
+TEST(Skidmarks, SectionIndicesAndRefusedInput) {
+  Marks m;
+  EXPECT_EQ(m.marks->AddSkidMark({1, 0, 0}, kUp, 1.5f, 0.3f, -1), 0);
+  EXPECT_EQ(m.marks->skidmarks[0].intensity, 1);
+  EXPECT_NEAR(m.marks->skidmarks[0].pos.y, 0.02f, 1e-6f);  // lifted off the ground
+  EXPECT_EQ(m.marks->AddSkidMark({2, 0, 0}, kUp, -0.1f, 0.3f, 0), -1);
+  EXPECT_EQ(m.marks->AddSkidMark({0, 0, 0}, kUp, 0.5f, 0.3f, 0), -1);
+  EXPECT_EQ(m.marks->AddSkidMark({2, 0, 0}, {0, 0, 0}, 0.5f, 0.3f, 0), -1);
+  // The spacing test is on the squared distance: 0.2 m adds nothing, 0.4 m adds a section.
+  EXPECT_EQ(m.marks->AddSkidMark({1.2f, 0, 0}, kUp, 0.5f, 0.3f, 0), 0);
+  EXPECT_EQ(m.marks->AddSkidMark({1.4f, 0, 0}, kUp, 0.5f, 0.3f, 0), 1);
+  // The second section gives the first its edges: width 0.3 across the strip.
+  EXPECT_NEAR(Vector3::Distance(m.marks->skidmarks[0].posl, m.marks->skidmarks[0].posr), 0.3f, 1e-5f);
+  m.marks->Clean();
+  EXPECT_EQ(m.marks->AddSkidMark({9, 0, 0}, kUp, 0.5f, 0.3f, -1), 0);
+}
+
+TEST(Skidmarks, QuadsOfStripsJumpsAndAnOverwrittenRing) {
+  {
+    Marks m;
+    m.Strip(1);
+    EXPECT_EQ(m.Quads(), 0u);
+    m.Strip(3, 0.5f, 20);
+    EXPECT_EQ(m.Quads(), 2u);
+    // Opacity comes from the vertex colour's alpha.
+    EXPECT_NEAR(m.marks->mesh->colors()[0].a, 0.8f, 1e-6f);
+    // A jump of 10 m or more leaves an empty quad instead of joining.
+    int last = m.Strip(1, 0.5f, 40);
+    m.marks->AddSkidMark({60, 0, 5}, kUp, 0.8f, 0.3f, last);
+    EXPECT_EQ(m.Quads(), 3u);
+    const auto& tri = m.marks->mesh->GetTriangles(0);
+    EXPECT_EQ(tri[12] + tri[13] + tri[14] + tri[15] + tri[16] + tri[17], 0);
+  }
+  {
+    Marks m;
+    m.Strip(1030);  // sections 0..5 are overwritten; sections 6 and 7 link to gone sections
+    EXPECT_EQ(m.Quads(), 1022u);
+  }
+}
+
+TEST(Skidmarks, WheelsOnTwoGroundsEachKeepTheirStrip) {
+  VekoWorld t;
+  VEKO_SkidmarksManager* mgr = VEKO_SkidmarksManager::Instance();
+  ASSERT_TRUE(mgr);
+  ASSERT_GE(mgr->groundSkidmarks.size(), 2u);
+  ASSERT_TRUE(mgr->groundSkidmarks[0] && mgr->groundSkidmarks[1]);
+  EXPECT_NE(mgr->groundSkidmarks[0]->sceneObject().name().find("_VEKO_Asphalt"), std::string::npos);
+  // The shared form restarts every strip while wheels alternate between grounds.
+  int a = -1, b = -1;
+  b = mgr->AddSkidMark({1, 0, 3}, kUp, 0.5f, 0.3f, b, 1);
+  for (int i = 0; i < 6; ++i) {
+    a = mgr->AddSkidMark({1 + 0.5f * i, 0, 0}, kUp, 0.5f, 0.3f, a, 0);
+    b = mgr->AddSkidMark({1 + 0.5f * i, 0, 3}, kUp, 0.5f, 0.3f, b, 1);
+    EXPECT_EQ(a, -1);
+    EXPECT_EQ(b, -1);
+  }
+  // Per wheel, each strip grows on its own ground.
+  int ga = -1, gb = -1;
+  a = b = -1;
+  for (int i = 0; i < 6; ++i) {
+    a = mgr->AddSkidMark({1 + 0.5f * i, 0, 0}, kUp, 0.5f, 0.3f, a, 0, ga);
+    b = mgr->AddSkidMark({1 + 0.5f * i, 0, 3}, kUp, 0.5f, 0.3f, b, 1, gb);
+  }
+  EXPECT_EQ(a, 5);
+  EXPECT_EQ(b, 5);
+  EXPECT_EQ(mgr->lastIndices[0], 5);
+  // A wheel rolling onto another ground starts a new strip there, not a link into the other ground's ring.
+  int moved = mgr->AddSkidMark({5, 0, 0}, kUp, 0.5f, 0.3f, a, 1, ga);
+  EXPECT_EQ(moved, 6);
+  EXPECT_EQ(mgr->groundSkidmarks[1]->skidmarks[6].lastIndex, -1);
+  t.Frames(1);
+  EXPECT_EQ(QuadsOf(mgr->groundSkidmarks[0].get()), 5u);
+  mgr->CleanSkidmarks(1);
+  t.Frames(1);
+  EXPECT_EQ(QuadsOf(mgr->groundSkidmarks[1].get()), 0u);
+  EXPECT_EQ(QuadsOf(mgr->groundSkidmarks[0].get()), 5u);
+}
+
+TEST(Skidmarks, BackgroundBuildUsesASnapshotAndRecoversWhenThePoolFails) {
+  Marks m;
+  VEKO_SceneManager* registry = VEKO_SceneManager::Instance();
+  registry->mutlithreadingSupported = true;
+  int last = m.Strip(50);
+  m.t.Frames(1);  // starts the build of 49 quads
+  ASSERT_TRUE(m.marks->drawing);
+  // Sections laid while it runs neither tear it nor get lost: they are drawn after it.
+  for (int i = 0; i < 200; ++i) last = m.marks->AddSkidMark({30.0f + 0.5f * i, 0, 5}, kUp, 0.8f, 0.3f, last);
+  for (int i = 0; i < 5000 && (m.marks->drawing || m.marks->updated); ++i) {
+    m.marks->LateUpdate();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_FALSE(m.marks->drawing);
+  EXPECT_EQ(QuadsOf(m.marks), 249u);
+  EXPECT_EQ(m.marks->mesh->vertexCount(), 4 * 249);
+
+  // A pool that runs nothing: the flag is cleared and the marks are built on the main loop.
+  engine::ThreadPool dead(1);
+  dead.Shutdown();
+  m.Strip(3, 0.5f, 300);
+  m.marks->updated = false;  // as the frame step does before it starts a build
+  m.marks->Draw(dead);
+  m.marks->LateUpdate();
+  EXPECT_FALSE(m.marks->drawing);
+  EXPECT_EQ(QuadsOf(m.marks), 251u);
+
+  // Destroyed mid-build: the build is cancelled and nothing touches the mesh.
+  m.marks->Draw();
+  m.t.world.Destroy(&m.marks->sceneObject());
+  m.t.Frames(3);
+  registry->mutlithreadingSupported = false;
+}
+
+// A real car on the test ground: a fast handbrake turn lays skid-mark quads on the asphalt.
+TEST(Skidmarks, HandbrakeTurnLeavesQuads) {
+  VekoWorld t;
+  engine::Json scene;
+  engine::Assets::ReadJsonFile(AssetsRoot() + "/scenes/TestGround.json", scene);
+  t.world.LoadSceneFromJson(scene, "TestGround", -1);
+  VEKO_SceneManager::Instance();
+  auto tmpl = engine::Assets::Template("vehicles/VEKO_Hatchback");
+  ASSERT_TRUE(tmpl);
+  VEKO_CarController* car = VEKO::SpawnVEK(*tmpl, {0, 0.6f, 0}, engine::Quaternion::identity(), true, true, true);
+  ASSERT_TRUE(car);
+  VEKO_Input* in = car->Inputs();
+  in->overrideExternalInputs = true;
+  const float dt = 1.0f / 60;
+  in->OverrideInputs(VEKO_Inputs(1, 0, 0, 0, 0, 0, {}));
+  for (int i = 0; i < 60 * 15 && car->speed < 60; ++i) t.world.Step(dt);
+  ASSERT_GE(car->speed, 60);
+  in->OverrideInputs(VEKO_Inputs(0, 0, 1, 1, 0, 0, {}));
+  t.world.Run(90, dt);
+  VEKO_SkidmarksManager* mgr = VEKO_SkidmarksManager::Instance();
+  ASSERT_TRUE(mgr);
+  size_t quads = 0;
+  for (auto& g : mgr->groundSkidmarks) quads += QuadsOf(g.get());
+  EXPECT_GT(quads, 10u);
+  in->OverrideInputs(VEKO_Inputs(0, 1, 0, 0, 0, 0, {}));
+  t.world.Run(180, dt);
+  VEKO::CleanSkidmarks();
+  t.world.Run(10, dt);
+  quads = 0;
+  for (auto& g : mgr->groundSkidmarks) quads += QuadsOf(g.get());
+  EXPECT_EQ(quads, 0u);
+}

@@ -1,0 +1,23 @@
+#pragma once
+// A brake-caliper model kept at its wheel: follows the wheel's position, suspension and steering, never its spin.
+#include "engine/math/Quaternion.h"
+#include "vehicle/Base/VEKO_GenericComponent.h"
+
+namespace engine {
+class SceneObject;
+}
+class VEKO_WheelCollider;
+
+class VEKO_Caliper : public VEKO_GenericComponent {
+ public:
+  CD_COMPONENT(VEKO_Caliper, VEKO_GenericComponent)
+
+  engine::Ref<VEKO_WheelCollider> wheelCollider;
+  engine::Ref<engine::SceneObject> pivot;  ///< made at creation under the wheel collider's object
+  engine::Quaternion defaultLocalRotation = engine::Quaternion::identity();
+
+  CD_FIELDS(wheelCollider)
+
+  void Awake() override;
+  void LateUpdate() override;
+};

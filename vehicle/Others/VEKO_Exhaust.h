@@ -1,0 +1,44 @@
+#pragma once
+// One exhaust pipe: idle smoke by throttle, pop flames with a flickering light on a lift-off or nitrous, and a
+// lens flare that follows the flame light and the camera.
+#include "engine/math/Color.h"
+#include "engine/render/LensFlare.h"
+#include "engine/render/Light.h"
+#include "engine/render/ParticleSystem.h"
+#include "vehicle/Base/VEKO_Component.h"
+
+class VEKO_Exhaust : public VEKO_Component {
+ public:
+  CD_COMPONENT(VEKO_Exhaust, VEKO_Component)
+
+  bool flameOnCutOff = false;  ///< pop on a throttle lift in the 5000..5500 rpm window
+  engine::Ref<engine::ParticleSystem> smokeParticles;
+  engine::Ref<engine::ParticleSystem> flame;
+  engine::Ref<engine::Light> flameLight;
+  engine::Ref<engine::LensFlare> lensFlare;
+  float flareBrightness = 1;
+  float finalFlareBrightness = 0;
+  float flameTime = 0;  ///< seconds the current lift-off pop has lasted
+  engine::Color flameColor{1, 0, 0, 1};
+  engine::Color boostFlameColor{0, 0, 1, 1};
+  float minEmission = 5, maxEmission = 20;  ///< smoke particles per second
+  float minSize = 1, maxSize = 4;           ///< smoke start size, metres
+  float minSpeed = 0.1f, maxSpeed = 1;      ///< smoke start speed, m/s
+  bool popping = false;
+
+  CD_FIELDS(flameOnCutOff, flame, flareBrightness, flameColor, boostFlameColor, minEmission, maxEmission, minSize,
+            maxSize, minSpeed, maxSpeed)
+
+  void StartComponent() override;
+  void Update() override;
+
+  // Lens-flare brightness for a camera `angle` degrees off the pipe's axis at `distance` metres; never negative
+  // and finite for a camera at the pipe.
+  static float FlareBrightness(float angle, float distance, float flareBrightness);
+
+ private:
+  void Smoke(float throttle, float speed, bool running);
+  void Flame(float throttle, float rpm, float nitrous, bool running);
+  void LensFlareStep();
+  void FlameOff();
+};

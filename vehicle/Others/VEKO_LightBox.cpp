@@ -1,0 +1,3 @@
+#include "vehicle/Others/VEKO_LightBox.h"
+
+CD_REGISTER(VEKO_LightBox)
