@@ -80,3 +80,25 @@ void ANAVO_Vehicle::Finished() {
   finished = true;
   if (VEKO_CarController* car = CarController()) car->canControl = false;
 }
+
+void ANAVO_Vehicle::GetClosestWaypoint() {
+  int closest = 0;
+  if (VEKO_AIWaypointsContainer* path = waypointPath.get()) {
+    const engine::Vector3 here = transform().position();
+    float best = 0;
+    bool any = false;
+    for (size_t i = 0; i < path->waypoints.size(); ++i) {
+      VEKO_Waypoint* w = path->waypoints[i].get();
+      if (!w) continue;
+      const float d = engine::Vector3::Distance(w->transform().position(), here);
+      if (!any || d < best) {
+        best = d;
+        closest = static_cast<int>(i);
+        any = true;
+      }
+    }
+  } else {
+    engine::Log::Error("Waypoint Path is not selected on the {}. Can't get the closest waypoint...", name());
+  }
+  if (VEKO_AI* ai = AI()) ai->currentWaypointIndex = closest;
+}

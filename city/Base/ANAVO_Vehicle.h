@@ -1,6 +1,7 @@
 #pragma once
 // Base of the framework's AI vehicles (police, pursuit target, racers): damage, wrecking, bar and smoke.
 #include "engine/core/Component.h"
+#include "vehicle/AI/VEKO_AIWaypointsContainer.h"
 
 class VEKO_CarController;
 class VEKO_AI;
@@ -12,11 +13,12 @@ class ANAVO_Vehicle : public engine::Component {
   CD_COMPONENT(ANAVO_Vehicle, engine::Component)
   ~ANAVO_Vehicle() override = 0;
 
-  float damage = 0;       ///< 0..100; 100 = wrecked
-  float damageMP = 1;     ///< multiplier of incoming damage
-  bool finished = false;  ///< crossed a race finish
+  engine::Ref<VEKO_AIWaypointsContainer> waypointPath;  ///< the route the vehicle's AI driver follows
+  float damage = 0;                                     ///< 0..100; 100 = wrecked
+  float damageMP = 1;                                   ///< multiplier of incoming damage
+  bool finished = false;                                ///< crossed a race finish
 
-  CD_FIELDS(damage, damageMP)
+  CD_FIELDS(waypointPath, damage, damageMP)
 
   VEKO_CarController* CarController();
   VEKO_AI* AI();
@@ -27,6 +29,8 @@ class ANAVO_Vehicle : public engine::Component {
 
   virtual void Wrecked();
   void Finished();
+  // Points the AI driver at the waypoint of `waypointPath` nearest to the vehicle (index 0 without a path).
+  void GetClosestWaypoint();
 
  private:
   engine::Ref<VEKO_CarController> carControllerCache;
