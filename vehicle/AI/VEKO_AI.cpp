@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -345,8 +346,7 @@ void VEKO_AI::FixedRaycasts() {
 void VEKO_AI::CheckReset() {
   VEKO_CarController* car = CarController();
   if (!car) return;
-  if (navigationMode == NavigationMode::FollowTarget && targetChase &&
-      PathLengthToTarget() < static_cast<float>(stopFollowDistance)) {
+  if (navigationMode == NavigationMode::FollowTarget && PathLengthToTarget() < static_cast<float>(stopFollowDistance)) {
     reversingNow = false;
     stuckTimer_ = 0;
     return;
@@ -381,15 +381,37 @@ void VEKO_AI::OnTriggerStay(engine::Collider& other) {
 
 // ---- navigation agent ----
 
-void VEKO_AI::CreateAgent(engine::SceneObject&) {}
+void VEKO_AI::CreateAgent(engine::SceneObject& nav) {
+  auto& agent = nav.AddComponent<VEKO_NavAgent>();
+  agent.radius = 1;
+  agent.speed = 2;
+  agent.angularSpeed = 250;
+  agent.acceleration = 20;
+  agent.height = 1;
+  agent.avoidancePriority = 0;
+  navigatorAgent_.Reset(&agent);
+}
 
-Vector3 VEKO_AI::DesiredVelocity() const { return Vector3::zero(); }
+Vector3 VEKO_AI::DesiredVelocity() const {
+  VEKO_NavAgent* agent = navigatorAgent_.get();
+  return agent ? agent->desiredVelocity() : Vector3::zero();
+}
 
-bool VEKO_AI::AgentOnNavMesh() const { return false; }
+bool VEKO_AI::AgentOnNavMesh() const {
+  VEKO_NavAgent* agent = navigatorAgent_.get();
+  return agent && agent->isOnNavMesh();
+}
 
-void VEKO_AI::SetDestination(Vector3) {}
+void VEKO_AI::SetDestination(Vector3 point) {
+  if (VEKO_NavAgent* agent = navigatorAgent_.get()) agent->SetDestination(point);
+}
 
 float VEKO_AI::PathLengthToTarget() const {
-  engine::Transform* target = targetChase.get();
-  return target ? Vector3::Distance(target->position(), transform().position()) : 0.0f;
+  // A path that cannot be planned is no arrival: it reads as endlessly long, so the car neither brakes
+  // for it nor takes standing still as standing where it should.
+  VEKO_NavAgent* agent = navigatorAgent_.get();
+  if (!agent || agent->pathStatus() == VEKO_NavAgent::PathStatus::Invalid)
+    return std::numeric_limits<float>::infinity();
+  const std::vector<Vector3> corners = agent->corners();
+  return GetPathLength(true, corners);
 }

@@ -10,6 +10,7 @@
 #include "engine/math/Vector.h"
 #include "vehicle/AI/VEKO_AIBrakeZone.h"
 #include "vehicle/AI/VEKO_AIWaypointsContainer.h"
+#include "vehicle/AI/VEKO_NavAgent.h"
 #include "vehicle/Base/VEKO_Component.h"
 
 namespace engine {
@@ -90,6 +91,7 @@ class VEKO_AI : public VEKO_Component {
   float stuckTimer() const { return stuckTimer_; }
   engine::SphereCollider* detector() const { return detector_.get(); }
   engine::SceneObject* navigator() const { return navigator_.get(); }
+  VEKO_NavAgent* navigatorAgent() const { return navigatorAgent_.get(); }
 
   void ReloadOnEnable() override;
   void StartComponent() override;
@@ -99,10 +101,11 @@ class VEKO_AI : public VEKO_Component {
   void OnTriggerStay(engine::Collider& other) override;
 
  private:
-  // The navigation agent's view, in the car's frame; zero while there is no path.
+  // The agent's desired velocity in world space; zero while there is no path.
   engine::Vector3 DesiredVelocity() const;
   bool AgentOnNavMesh() const;
   void SetDestination(engine::Vector3 point);
+  // Length of the agent's path; infinite while it has none.
   float PathLengthToTarget() const;
   void SetDetectorRadius(float radius);
   void CreateAgent(engine::SceneObject& navigator);
@@ -115,6 +118,7 @@ class VEKO_AI : public VEKO_Component {
   bool obstacleDetected_ = false;
   float stuckTimer_ = 0;
   engine::Ref<engine::SceneObject> navigator_;
+  engine::Ref<VEKO_NavAgent> navigatorAgent_;
   engine::Ref<engine::SphereCollider> detector_;
 };
 

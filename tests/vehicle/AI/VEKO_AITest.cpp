@@ -300,3 +300,26 @@ TEST_F(VEKO_AIRays, InChaseTheTargetIsNoObstacleAndInOffNothingIs) {
   Cast();
   EXPECT_FALSE(c.ai->obstacleDetected());
 }
+
+TEST(VEKO_AI, FollowingWithoutAPlannablePathIsNotArrival) {
+  AICar c;
+  c.t.Frames(1);
+  c.ai->navigationMode = VEKO_AI::NavigationMode::FollowTarget;
+  ASSERT_EQ(c.ai->navigatorAgent()->pathStatus(), VEKO_NavAgent::PathStatus::Invalid);
+  c.t.world.Run(110, 0.02f);  // 2.2 s standing with no path: stuck, not parked at the target
+  EXPECT_TRUE(c.ai->reversingNow);
+}
+
+TEST(VEKO_AI, AgentSteersTowardAWaypointOffToTheSide) {
+  AICar c;
+  c.Route(1, 0);
+  c.route->waypoints[0]->transform().SetPosition({30, 0, 30});
+  c.t.Frames(1);
+  c.ai->smoothedSteer = false;
+  c.ai->Navigation();
+  EXPECT_GT(c.ai->steerInput, 0.5f);
+  c.route->waypoints[0]->transform().SetPosition({-30, 0, 30});
+  c.ai->Navigation();  // the agent's velocity is the one planned the step before
+  c.ai->Navigation();
+  EXPECT_LT(c.ai->steerInput, -0.5f);
+}
