@@ -9,7 +9,10 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/RigidBody.h"
 #include "traffic/Vehicle/ZELM_CarController.h"
+#include "vehicle/AI/VEKO_AI.h"
+#include "vehicle/AI/VEKO_AIWaypointsContainer.h"
 #include "vehicle/Manager/VEKO_SceneManager.h"
+#include "vehicle/Others/VEKO_OtherAddons.h"
 #include "vehicle/Others/VEKO_PoliceLights.h"
 #include "vehicle/Vehicle/VEKO_CarController.h"
 
@@ -281,4 +284,41 @@ TEST(NAVO_CopsManagerRestore, WrecksComeBackOnlyOutOfSightOfEveryOtherCar) {
       EXPECT_FALSE(cop.Body()->isKinematic);
     }
   }
+}
+
+TEST_F(NAVO_AI_CopTest, AStuckChaseBacksOutAfterTwoSecondsUntilFour) {
+  auto& cop = Cop(40);
+  p->felony = 30;
+  ZELM_CarController& traffic = *cop.trafficCar();
+  traffic.currentSpeed = 0;
+  Seconds(2.1f);
+  EXPECT_TRUE(cop.reversingNow());
+  EXPECT_EQ(cop.throttleInput, 1);
+  EXPECT_EQ(cop.brakeInput, 0);
+  EXPECT_EQ(traffic.direction, -1);
+  Seconds(2);
+  EXPECT_FALSE(cop.reversingNow());
+  EXPECT_EQ(traffic.direction, 1);
+}
+
+TEST_F(NAVO_AI_CopTest, TheClosestWaypointWinsAndTheEarlierOnATie) {
+  // Any framework vehicle on a car with an AI add-on.
+  auto& obj = world.CreateObject("Racer");
+  obj.AddComponent<VEKO_CarController>();
+  auto& addons = obj.CreateChild("Addons").AddComponent<VEKO_OtherAddons>();
+  auto& ai = addons.sceneObject().CreateChild("AI").AddComponent<VEKO_AI>();
+  auto& vehicle = obj.AddComponent<NAVO_AI_Cop>();
+  auto& route = world.CreateObject("Route");
+  const float distances[] = {5, 3, 3};
+  for (float d : distances)
+    route.CreateChild("WP").AddComponent<VEKO_Waypoint>().transform().SetPosition(Vector3{0, 0, d});
+  auto& container = route.AddComponent<VEKO_AIWaypointsContainer>();
+  vehicle.waypointPath.Reset(&container);
+  ai.currentWaypointIndex = 2;
+  vehicle.GetClosestWaypoint();
+  EXPECT_EQ(ai.currentWaypointIndex, 1);
+  vehicle.waypointPath.Reset(nullptr);
+  vehicle.GetClosestWaypoint();
+  EXPECT_EQ(ai.currentWaypointIndex, 0);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Waypoint Path is not selected on the Racer."));
 }

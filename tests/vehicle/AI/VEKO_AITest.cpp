@@ -323,3 +323,23 @@ TEST(VEKO_AI, AgentSteersTowardAWaypointOffToTheSide) {
   c.ai->Navigation();
   EXPECT_LT(c.ai->steerInput, -0.5f);
 }
+
+TEST(VEKO_AI, TheDetectorCollectsTaggedTargetsAndDropsThemBeyondTheChaseDistance) {
+  AICar c;
+  c.ai->navigationMode = VEKO_AI::NavigationMode::ChaseTarget;
+  c.ai->startChaseDistance = 50;
+  auto& player = c.t.world.CreateObject("Player");
+  player.SetTag("Player");
+  player.AddComponent<engine::BoxCollider>();
+  player.transform().SetPosition({0, 0, 20});
+  auto& other = c.t.world.CreateObject("Untagged");
+  other.AddComponent<engine::BoxCollider>();
+  other.transform().SetPosition({0, 0, 10});
+  c.t.Frames(3);
+  ASSERT_EQ(c.ai->targetsInZone.size(), 1u);
+  EXPECT_EQ(c.ai->targetChase.get(), &player.transform());
+  player.transform().SetPosition({0, 0, 60});
+  c.t.Frames(2);
+  EXPECT_EQ(c.ai->targetChase.get(), nullptr);
+  EXPECT_TRUE(c.ai->targetsInZone.empty());
+}
