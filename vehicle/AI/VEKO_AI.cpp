@@ -81,7 +81,6 @@ void VEKO_AI::FeedVEK() {
 
 void VEKO_AI::ReloadOnEnable() {
   VEKO_Component::ReloadOnEnable();
-  Reload();
   VEKO_CarController* car = CarController();
   if (!car) return;
   VEKO_Events::Event_OnVEKOAISpawned(car);
@@ -91,7 +90,6 @@ void VEKO_AI::ReloadOnEnable() {
 
 void VEKO_AI::ReloadOnDisable() {
   VEKO_Component::ReloadOnDisable();
-  Reload();
   VEKO_CarController* car = CarController();
   if (!car) return;
   VEKO_Events::Event_OnVEKOAIDestroyed(car);
