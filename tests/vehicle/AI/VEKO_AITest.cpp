@@ -343,3 +343,30 @@ TEST(VEKO_AI, TheDetectorCollectsTaggedTargetsAndDropsThemBeyondTheChaseDistance
   EXPECT_EQ(c.ai->targetChase.get(), nullptr);
   EXPECT_TRUE(c.ai->targetsInZone.empty());
 }
+
+TEST_F(VEKO_AIRays, SteeringByRayTable) {
+  struct Ray {
+    float angle, distance;
+  };
+  struct Case {
+    std::vector<Ray> obstacles;
+    float steer;
+    bool ignoreWaypoint;
+  };
+  const Case cases[] = {
+      {{{10, 5}}, -0.5f, false},              // inner right ray, half way: a gentle left
+      {{{-30, 3}}, 0.7f, true},               // outer left ray, near: firm right
+      {{{30, 2.5f}, {-30, 2.5f}}, 0, false},  // both sides alike cancel out
+      {{{10, 5}, {30, 3}}, -1, true},         // the sum is held at full lock
+      {{{0, 5}, {-10, 8}}, 0.2f, false},      // the centre ray adds nothing
+  };
+  for (const Case& k : cases) {
+    std::vector<engine::SceneObject*> placed;
+    for (const Ray& o : k.obstacles) placed.push_back(&Obstacle(o.angle, o.distance));
+    Cast();
+    EXPECT_NEAR(c.ai->raycastSteer(), k.steer, 1e-3f) << k.obstacles.size() << " " << k.obstacles[0].angle;
+    EXPECT_EQ(c.ai->ignoreWaypointNow, k.ignoreWaypoint) << k.obstacles[0].angle;
+    EXPECT_TRUE(c.ai->obstacleDetected());
+    for (engine::SceneObject* o : placed) c.t.world.DestroyImmediate(o);
+  }
+}
