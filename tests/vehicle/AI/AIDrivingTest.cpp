@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "../scenarios/ScenarioPad.h"
@@ -10,7 +11,7 @@ using veko_test::PadOptions;
 using veko_test::ScenarioPad;
 
 // A real car on the asphalt pad, driven by its AI add-on around a ring of eight waypoints.
-TEST(VEKO_AIRacer, DrivesTheLoopAndStopsForGoodAfterLapTwo) {
+TEST(VEKO_AIOnThePad, DrivesTheLoopAndStopsForGoodAfterLapTwo) {
   PadOptions options;
   options.playerInputs = true;  // the input part stays on: the driver feeds it
   ScenarioPad pad("VEKO_SportsCoupe", options);
@@ -47,4 +48,26 @@ TEST(VEKO_AIRacer, DrivesTheLoopAndStopsForGoodAfterLapTwo) {
   // Never far off the ring it was given.
   const engine::Vector3 p = pad.position();
   EXPECT_LT(std::hypot(p.x + kRadius, p.z), kRadius + 40);
+}
+
+// The same car in ChaseTarget: it collects a tagged target through its detector and drives up to it.
+TEST(VEKO_AIOnThePad, ChasesATaggedTargetUpToIt) {
+  PadOptions options;
+  options.playerInputs = true;
+  ScenarioPad pad("VEKO_SportsCoupe", options);
+  ASSERT_NE(pad.car, nullptr);
+  auto& target = pad.t.world.CreateObject("Target");
+  target.SetTag("Player");
+  target.AddComponent<engine::BoxCollider>().size = {2, 1.5f, 4};
+  target.transform().SetPosition({40, 0.75f, 70});
+  auto& ai = veko_test::AddPart<VEKO_AI>(pad.car->OtherAddonsManager()->sceneObject(), "AI");
+  ai.navigationMode = VEKO_AI::NavigationMode::ChaseTarget;
+  ai.startChaseDistance = 150;
+  float closest = 1e9f;
+  for (int s = 0; s < 30 && closest > 8; ++s) {
+    pad.Seconds(0.5f);
+    closest = std::min(closest, engine::Vector3::Distance(pad.position(), target.transform().position()));
+  }
+  EXPECT_EQ(ai.targetChase.get(), &target.transform());
+  EXPECT_LT(closest, 8.0f);
 }
