@@ -1,8 +1,13 @@
 #include "city/AI/NAVO_CopsManager.h"
 
+#include <algorithm>
+
 #include "city/AI/NAVO_AI_Cop.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/RigidBody.h"
+#include "vehicle/Manager/VEKO_SceneManager.h"
+#include "vehicle/Vehicle/VEKO_CarController.h"
 
 CD_REGISTER(NAVO_CopsManager)
 
@@ -16,14 +21,51 @@ NAVO_CopsManager* NAVO_CopsManager::Instance() {
 void NAVO_CopsManager::RestoreCop(NAVO_AI_Cop* cop) {
   if (!engine::Alive(cop)) return;
   cop->damage = 0;
-  StartRoutine(HoldStill(cop));
+  StartRoutine(RestoreResetVehicle(cop));
 }
 
-engine::Routine NAVO_CopsManager::HoldStill(engine::Ref<NAVO_AI_Cop> cop) {
-  engine::RigidBody* body = cop ? cop->GetComponent<engine::RigidBody>() : nullptr;
+engine::Routine NAVO_CopsManager::RestoreResetVehicle(engine::Ref<NAVO_AI_Cop> cop) {
+  // A police traffic car has no vehicle-package controller: its body is reached through the traffic car.
+  engine::RigidBody* body = cop ? cop->Body() : nullptr;
   if (!body) co_return;
+  body->interpolation = engine::RigidBody::Interpolation::None;
   body->SetKinematic(true);
   co_await engine::WaitForFixedUpdate();
-  if (cop)
-    if (engine::RigidBody* b = cop->GetComponent<engine::RigidBody>()) b->SetKinematic(false);
+  if (!cop) co_return;
+  if (engine::RigidBody* b = cop->Body()) {
+    b->interpolation = engine::RigidBody::Interpolation::Interpolate;
+    b->SetKinematic(false);
+  }
+}
+
+void NAVO_CopsManager::CheckCopsToRestore() {
+  std::vector<const engine::SceneObject*> copObjects;
+  for (const auto& c : allCops)
+    if (NAVO_AI_Cop* cop = c.get()) copObjects.push_back(&cop->sceneObject());
+  std::vector<engine::Vector3> others;
+  if (VEKO_SceneManager* registry = engine::World::CurrentOrNull() ? VEKO_SceneManager::Instance() : nullptr)
+    for (const auto& v : registry->allVehicles)
+      if (VEKO_CarController* car = v.get())
+        if (std::find(copObjects.begin(), copObjects.end(), &car->sceneObject()) == copObjects.end())
+          others.push_back(car->transform().position());
+  for (const auto& c : std::vector<engine::Ref<NAVO_AI_Cop>>(allCops)) {
+    NAVO_AI_Cop* cop = c.get();
+    if (!cop || cop->damage < 100) continue;
+    const engine::Vector3 here = cop->transform().position();
+    const bool seen = std::any_of(others.begin(), others.end(), [&](const engine::Vector3& p) {
+      return engine::Vector3::Distance(p, here) < kOutOfSightDistance;
+    });
+    if (!seen) RestoreCop(cop);
+  }
+}
+
+void NAVO_CopsManager::RecordInitialTransforms() {
+  for (const auto& c : allCops)
+    if (NAVO_AI_Cop* cop = c.get())
+      initialTransforms_[cop] = {cop->transform().position(), cop->transform().rotation()};
+}
+
+void NAVO_CopsManager::AddNewCop(NAVO_AI_Cop* cop) {
+  allCops.emplace_back(cop);
+  RecordInitialTransforms();
 }

@@ -4,6 +4,7 @@
 
 #include "city/Misc/NAVO_EngineSmoke.h"
 #include "city/Misc/NAVO_HealthBar.h"
+#include "city/Missions/NAVO_AIRoute.h"
 #include "city/Settings/NAVO_Settings.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -82,11 +83,10 @@ void ANAVO_Vehicle::Finished() {
 }
 
 void ANAVO_Vehicle::GetClosestWaypoint() {
-  int index = 0;
+  int closest = 0;
   if (VEKO_AIWaypointsContainer* path = waypointPath.get())
-    index = navo_route::ClosestWaypoint(*path, transform().position());
+    closest = navo_route::ClosestWaypoint(*path, transform().position());
   else
-    engine::Log::ErrorText("Waypoint Path is not selected on the " + sceneObject().name() +
-                           ". Can't get the closest waypoint...");
-  if (VEKO_AI* ai = AI()) navo_route::SetWaypointIndex(*ai, index);
+    engine::Log::Error("Waypoint Path is not selected on the {}. Can't get the closest waypoint...", name());
+  if (VEKO_AI* ai = AI()) ai->currentWaypointIndex = closest;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Base of the framework's AI vehicles (police, pursuit target, racers): damage, wrecking, bar and smoke.
-#include "city/Missions/NAVO_AIRoute.h"
 #include "engine/core/Component.h"
+#include "vehicle/AI/VEKO_AIWaypointsContainer.h"
 
 class VEKO_CarController;
 class VEKO_AI;
@@ -13,7 +13,7 @@ class ANAVO_Vehicle : public engine::Component {
   CD_COMPONENT(ANAVO_Vehicle, engine::Component)
   ~ANAVO_Vehicle() override = 0;
 
-  engine::Ref<VEKO_AIWaypointsContainer> waypointPath;  ///< the path the AI driver follows
+  engine::Ref<VEKO_AIWaypointsContainer> waypointPath;  ///< the route the vehicle's AI driver follows
   float damage = 0;                                     ///< 0..100; 100 = wrecked
   float damageMP = 1;                                   ///< multiplier of incoming damage
   bool finished = false;                                ///< crossed a race finish
@@ -29,7 +29,7 @@ class ANAVO_Vehicle : public engine::Component {
 
   virtual void Wrecked();
   void Finished();
-  // Points the AI driver at the waypoint of the path nearest the vehicle.
+  // Points the AI driver at the waypoint of `waypointPath` nearest to the vehicle (index 0 without a path).
   void GetClosestWaypoint();
 
  private:

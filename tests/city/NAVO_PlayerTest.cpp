@@ -29,8 +29,7 @@ class NAVO_PlayerTest : public city_test::CityTest {
     if (!cops) cops = &world.CreateObject("Cops").AddComponent<NAVO_CopsManager>();
     auto& cop = world.CreateObject("Cop").AddComponent<NAVO_AI_Cop>();
     cop.transform().SetPosition(at);
-    cop.inPursue = chasing;
-    cop.targetChase.Reset(p);
+    if (chasing) cop.targetChase.Reset(p);
     cops->allCops.push_back(&cop);
     return cop;
   }
@@ -90,8 +89,7 @@ TEST_F(NAVO_PlayerTest, APoliceCarCloseToASlowPlayerBustsHimInFiveSeconds) {
   Subscription sub(NAVO_Events::OnLocalPlayerBusted, [&](NAVO_Player*) { ++busted; });
   p->felony = 30;
   for (int i = 0; i < 300 && !p->busted; ++i) {
-    world.Step(0.02f);
-    p->Busting();
+    world.Step(0.02f);  // the police car raises the meter itself
   }
   EXPECT_TRUE(p->busted);
   EXPECT_EQ(busted, 1);

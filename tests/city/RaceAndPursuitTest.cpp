@@ -102,9 +102,7 @@ TEST_F(RaceAndPursuitTest, NearestWaypointPrefersTheEarlierOnATie) {
   EXPECT_EQ(p.currentWaypointIndex, 1);
   car.GetClosestWaypoint();
   // The driver reports an index once the vehicle package has its route.
-  if (navo_route::WaypointIndex(*car.AI()) != -1) {
-    EXPECT_EQ(navo_route::WaypointIndex(*car.AI()), 1);
-  }
+  EXPECT_EQ(navo_route::WaypointIndex(*car.AI()), 1);
 }
 
 TEST_F(RaceAndPursuitTest, PositionerCountsSegmentsOfPassedWaypointsAndLoops) {
@@ -189,9 +187,7 @@ TEST_F(RaceAndPursuitTest, OpponentWithoutDriverOrPathSwitchesItsComponentOff) {
   EXPECT_TRUE(fine.enabled());
   // Nearest to (100, 0.6, 60) is the waypoint at 50 m.
   // The driver reports an index once the vehicle package has its route.
-  if (navo_route::WaypointIndex(*fine.AI()) != -1) {
-    EXPECT_EQ(navo_route::WaypointIndex(*fine.AI()), 1);
-  }
+  EXPECT_EQ(navo_route::WaypointIndex(*fine.AI()), 1);
 }
 
 TEST_F(RaceAndPursuitTest, PlayersPlaceComesFromTheDistanceTravelled) {

@@ -21,6 +21,7 @@
 #include "vehicle/Others/VEKO_Nos.h"
 #include "vehicle/Others/VEKO_OtherAddons.h"
 #include "vehicle/Others/VEKO_Particles.h"
+#include "vehicle/Others/VEKO_PoliceLights.h"
 #include "vehicle/Others/VEKO_Recorder.h"
 #include "vehicle/Others/VEKO_TrailerAttacher.h"
 #include "vehicle/Others/VEKO_Visual_Dashboard.h"
@@ -81,8 +82,11 @@ void VEKO_Component::StartComponent() {}
 
 void VEKO_Component::AttachToCarController() {
   if (CarController()) return;
-  // These two may sit outside a car (on a trailer, on a prop); only the exact types are spared.
-  if (typeid(*this) == typeid(VEKO_TrailerAttacher) || typeid(*this) == typeid(VEKO_WheelSlipParticles)) return;
+  // These may sit outside a car of this package (on a trailer, on a prop, on a police car driven by the
+  // traffic package); only the exact types are spared.
+  if (typeid(*this) == typeid(VEKO_TrailerAttacher) || typeid(*this) == typeid(VEKO_WheelSlipParticles) ||
+      typeid(*this) == typeid(VEKO_PoliceLights))
+    return;
   engine::Log::ErrorText("Couldn't found VEKO_CarController in parent, this component named " + sceneObject().name() +
                          " is disabled!");
   SetEnabled(false);

@@ -1,0 +1,3 @@
+#include "game/AIController/GizmoObject.h"
+
+CD_REGISTER(GizmoObject)
