@@ -1,6 +1,7 @@
 #include "city/Cameras/NAVO_Camera.h"
 
 #include "city/Base/ANAVO_Mission.h"
+#include "city/Base/NAVO_TemplateCopy.h"
 #include "city/Managers/NAVO_GameplayManager.h"
 #include "city/Managers/NAVO_SceneManager.h"
 #include "city/Misc/NAVO_ArrowIndicator.h"
@@ -29,19 +30,11 @@ VEKO_Camera* NAVO_Camera::VEKOCamera() {
 NAVO_ArrowIndicator* NAVO_Camera::ArrowIndicator() {
   if (arrowIndicator) return arrowIndicator.get();
   NAVO_Settings* s = NAVO_Settings::Instance();
-  if (!s || s->arrowForPlayer.empty()) return nullptr;
-  auto tmpl = engine::Assets::Template(s->arrowForPlayer);
-  if (!tmpl) return nullptr;  // the asset cache has named the missing template once
+  if (!s) return nullptr;
   engine::Camera* cam = sceneObject().GetComponentInChildren<engine::Camera>(true);
   engine::SceneObject& parent = cam ? cam->sceneObject() : sceneObject();
-  engine::SceneObject* copy = world().Instantiate(*tmpl, &parent);
-  if (!copy) return nullptr;
-  NAVO_ArrowIndicator* arrow = copy->GetComponent<NAVO_ArrowIndicator>();
-  if (!arrow) {
-    engine::Log::Error("Template {} has no NAVO_ArrowIndicator on its root.", s->arrowForPlayer);
-    world().Destroy(copy);
-    return nullptr;
-  }
+  NAVO_ArrowIndicator* arrow = NAVO_CopyTemplate<NAVO_ArrowIndicator>(s->arrowForPlayer, parent);
+  if (!arrow) return nullptr;
   arrow->root.Reset(&parent.transform());
   arrowIndicator.Reset(arrow);
   return arrow;

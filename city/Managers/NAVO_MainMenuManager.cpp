@@ -9,6 +9,8 @@
 #include "city/Settings/NAVO_PlayerVehicles.h"
 #include "city/UI/NAVO_UI_Informer.h"
 #include "city/UI/NAVO_UI_MainMenuManager.h"
+#include "city/UI/NAVO_UI_PurchaseItem.h"
+#include "city/UI/NAVO_UI_PurchaseUpgrade.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/storage/KeyValueStore.h"
@@ -227,6 +229,8 @@ void NAVO_MainMenuManager::ClearCart() {
   itemsInCart.clear();
   LoadCustomization();
   ApplyCustomization();
+  for (NAVO_UI_PurchaseItem* tag : world().FindObjectsOfType<NAVO_UI_PurchaseItem>(true)) tag->RefreshPrice();
+  for (NAVO_UI_PurchaseUpgrade* tag : world().FindObjectsOfType<NAVO_UI_PurchaseUpgrade>(true)) tag->RefreshPrice();
 }
 
 void NAVO_MainMenuManager::PurchaseCart() {
@@ -240,7 +244,14 @@ void NAVO_MainMenuManager::PurchaseCart() {
   engine::KeyValueStore& store = engine::KeyValueStore::Shared();
   for (const auto& i : itemsInCart) store.SetInt(i.saveKey, 1);
   SaveCustomization();
+  if (!itemsInCart.empty())
+    for (NAVO_UI_PurchaseItem* tag : world().FindObjectsOfType<NAVO_UI_PurchaseItem>(true))
+      tag->PurchaseHidepricePanel(itemsInCart.front());
   itemsInCart.clear();
+  for (NAVO_UI_PurchaseUpgrade* tag : world().FindObjectsOfType<NAVO_UI_PurchaseUpgrade>(true)) {
+    tag->Refresh();
+    tag->CheckPurchase();
+  }
 }
 
 // ---- the shown car's loadout ----

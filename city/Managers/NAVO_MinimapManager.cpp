@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "city/AI/NAVO_AI_Cop.h"
+#include "city/Base/NAVO_TemplateCopy.h"
 #include "city/Managers/NAVO_GameplayManager.h"
 #include "city/Managers/NAVO_SceneManager.h"
 #include "city/Misc/NAVO_MinimapItem.h"
@@ -35,20 +36,11 @@ NAVO_Minimap_Camera* NAVO_MinimapManager::MinimapCamera() {
   if (!minimapCameraCache) minimapCameraCache.Reset(sceneObject().GetComponentInChildren<NAVO_Minimap_Camera>());
   if (minimapCameraCache) return minimapCameraCache.get();
   NAVO_Settings* s = NAVO_Settings::Instance();
-  if (!s || s->minimapCamera.empty()) return nullptr;
-  auto tmpl = engine::Assets::Template(s->minimapCamera);
-  if (!tmpl) return nullptr;  // the asset cache has named the missing template once
-  engine::SceneObject* copy = world().Instantiate(*tmpl, &sceneObject());
-  if (!copy) return nullptr;
-  NAVO_Minimap_Camera* cam = copy->GetComponent<NAVO_Minimap_Camera>();
-  if (!cam) {
-    engine::Log::Error("Template {} has no NAVO_Minimap_Camera on its root.", s->minimapCamera);
-    world().Destroy(copy);
-    return nullptr;
-  }
-  if (tmpl->root.is_object() && tmpl->root.contains("name") && tmpl->root["name"].is_string())
-    copy->SetName(tmpl->root["name"].get<std::string>());
-  engine::Transform& t = copy->transform();
+  if (!s) return nullptr;
+  NAVO_Minimap_Camera* cam = NAVO_CopyTemplate<NAVO_Minimap_Camera>(s->minimapCamera, sceneObject());
+  if (!cam) return nullptr;
+  // The copy keeps the template's object name.
+  engine::Transform& t = cam->transform();
   t.SetLocalPosition(engine::Vector3::zero());
   t.SetLocalRotation(engine::Quaternion::identity());
   t.SetPosition(t.position() + engine::Vector3::up() * height);
@@ -67,14 +59,11 @@ void NAVO_MinimapManager::GiveIcon(VEKO_CarController& car) {
     name = &s->minimapIconForPoliceVehicle;
   // A car counts as served even without a template, so a missing one is not asked for every frame.
   registeredVehicles.emplace_back(&car);
-  if (name->empty()) return;
-  auto tmpl = engine::Assets::Template(*name);
-  if (!tmpl) return;
-  engine::SceneObject* copy = world().Instantiate(*tmpl, &car.sceneObject());
-  if (!copy) return;
-  if (auto* item = copy->GetComponent<NAVO_MinimapItem>()) item->SetRoot(&car.transform());
-  copy->transform().SetLocalPosition(engine::Vector3::zero());
-  copy->transform().SetLocalRotation(engine::Quaternion::identity());
+  NAVO_MinimapItem* item = NAVO_CopyTemplate<NAVO_MinimapItem>(*name, car.sceneObject());
+  if (!item) return;
+  item->SetRoot(&car.transform());
+  item->transform().SetLocalPosition(engine::Vector3::zero());
+  item->transform().SetLocalRotation(engine::Quaternion::identity());
 }
 
 void NAVO_MinimapManager::Update() {
@@ -96,7 +85,11 @@ void NAVO_MinimapManager::Update() {
 void NAVO_MinimapManager::LateUpdate() {
   if (!IconsOn()) return;
   NAVO_Minimap_Camera* cam = MinimapCamera();
+  if (cam) cameraReported_ = false;
   if (!cam) {
+    // Said once until a camera turns up, not every frame.
+    if (cameraReported_) return;
+    cameraReported_ = true;
     engine::Log::Error(
         "Minimap camera is not selected on the {}! Please select the minimap camera if you're going to use it...",
         sceneObject().name());

@@ -33,4 +33,5 @@ class NAVO_MinimapManager : public ANAVO_Manager {
  private:
   static engine::Ref<NAVO_MinimapManager> instance;
   void GiveIcon(VEKO_CarController& car);
+  bool cameraReported_ = false;  // the missing camera has been logged
 };
