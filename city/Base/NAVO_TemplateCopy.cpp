@@ -8,16 +8,16 @@
 
 namespace {
 std::mutex mutex;
-std::set<std::pair<std::string, std::string>, std::less<>> lacking;  // (template, component type)
+std::set<std::pair<std::string, std::string>> unusable;  // (template, component type)
 }  // namespace
 
-void NAVO_ReportTemplateWithout(const std::string& templateName, std::string_view typeName) {
+void NAVO_MarkTemplateUnusable(const std::string& templateName, std::string_view typeName, std::string_view why) {
   std::lock_guard lock(mutex);
-  if (!lacking.emplace(templateName, std::string(typeName)).second) return;
-  engine::Log::Error("Template {} has no {} on its root; nothing is placed from it.", templateName, typeName);
+  if (!unusable.emplace(templateName, std::string(typeName)).second || why.empty()) return;
+  engine::Log::Error("Template {} {} {}; nothing is placed from it.", templateName, why, typeName);
 }
 
-bool NAVO_TemplateKnownWithout(const std::string& templateName, std::string_view typeName) {
+bool NAVO_TemplateUnusable(const std::string& templateName, std::string_view typeName) {
   std::lock_guard lock(mutex);
-  return lacking.count(std::pair{templateName, std::string(typeName)}) > 0;
+  return unusable.count({templateName, std::string(typeName)}) > 0;
 }
