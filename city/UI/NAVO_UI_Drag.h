@@ -13,5 +13,6 @@ class NAVO_UI_Drag : public ANAVO_Component, public engine::IDragHandler {
   static void ResetInputs() { dragInput = engine::Vector2{}; }
 
   void OnDrag(engine::PointerEventData& eventData) override;
+  void OnEnable() override { ResetInputs(); }
   void OnDisable() override { ResetInputs(); }
 };
