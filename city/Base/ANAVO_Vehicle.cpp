@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "city/Base/NAVO_TemplateCopy.h"
 #include "city/Misc/NAVO_EngineSmoke.h"
 #include "city/Misc/NAVO_HealthBar.h"
 #include "city/Missions/NAVO_AIRoute.h"
@@ -16,23 +17,16 @@ CD_REGISTER(ANAVO_Vehicle)
 
 namespace {
 
-// The vehicle's own one, else a copy of the template named in the settings, placed on the vehicle's object.
+// The vehicle's own one, else a copy of the template named in the settings, placed on the vehicle's object;
+// a missing or wrong template is said once and gives none.
 template <class T>
 T* FindOrPlace(engine::Ref<T>& cache, engine::SceneObject& owner, const std::string& (*templateName)()) {
   if (!cache)
     if (T* own = owner.GetComponent<T>()) cache.Reset(own);
   if (cache) return cache.get();
-  const std::string& name = templateName();
-  if (name.empty()) return nullptr;
-  auto tmpl = engine::Assets::Template(name);
-  if (!tmpl) return nullptr;  // the asset cache has logged the missing template once
-  engine::SceneObject* copy = owner.world().Instantiate(*tmpl, &owner);
-  if (!copy) return nullptr;
-  T* placed = copy->GetComponent<T>();
-  if (!placed) {
-    engine::Log::Error("Template {} has no {} on its root.", name, T::StaticTypeName());
-    return nullptr;
-  }
+  T* placed = NAVO_CopyTemplate<T>(templateName(), owner);
+  if (!placed) return nullptr;
+  engine::SceneObject* copy = &placed->sceneObject();
   copy->transform().SetLocalPosition(engine::Vector3::zero());
   copy->transform().SetLocalRotation(engine::Quaternion::identity());
   copy->transform().SetLocalPosition(copy->transform().localPosition() + placed->positionOffset);

@@ -119,7 +119,7 @@ std::vector<std::string> NAVO_SceneManager::CheckMisconfigurations() {
         out.emplace_back("Missing 'Position' on Mission Positions Manager!");
     }
     if (NAVO_MinimapManager* mini = MinimapManager())
-      if (!mini->MinimapCamera) out.emplace_back("Missing 'Minimap Camera' on Minimap Manager!");
+      if (!mini->MinimapCamera()) out.emplace_back("Missing 'Minimap Camera' on Minimap Manager!");
     if (NAVO_CopsManager* cops = CopsManager())
       if (AnyEmpty(cops->allCops)) out.emplace_back("Missing 'Cop' on Cops Manager!");
   } else {

@@ -17,4 +17,7 @@ class NAVO_UI_MainMenuManager : public ANAVO_Manager {
   engine::Ref<engine::Button> purchaseVehicleButton;
 
   CD_FIELDS(panels, panelTitleText, moneyText, vehiclePriceText, purchaseVehicleButton)
+
+  // Redraws the shown car's stat bars, name, picture and stars.
+  void CheckCurrentVehicle() {}
 };

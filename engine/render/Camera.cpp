@@ -5,6 +5,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/render/AssetField.h"
 #include "engine/render/EnabledList.h"
 #include "engine/render/Screen.h"
 
@@ -27,6 +28,7 @@ void Camera::VisitFields(FieldVisitor& v) {
   v("clearFlags", clearFlags);
   v("backgroundColor", backgroundColor);
   v("rect", rect);
+  v("targetTexture", targetTexture);
 }
 
 void Camera::OnEnable() { EnabledList<Camera>::Add(this); }

@@ -9,6 +9,10 @@
 // bottom-left, top-left, top-right, bottom-right. `texture` nullptr draws plain `color`; the texture's
 // pixels are multiplied by `color`. Alpha blends over what is below. Lists are emptied at the start of each
 // frame (WorldSystem::OnFrameStart), so a canvas that stops submitting disappears.
+//
+// A world-space canvas's list has `worldSpace` set: its corners are points of the canvas's own plane, which
+// `toWorld` places in the world (or, with `faceCamera`, `position` and `scale` with each camera's rotation).
+// Every camera whose culling mask holds `layer` draws it after its blended pass, depth-tested, far to near.
 #include <array>
 #include <memory>
 #include <string>
@@ -17,6 +21,7 @@
 #include "engine/core/World.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/Color.h"
+#include "engine/math/Matrix4x4.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -39,6 +44,12 @@ class CanvasDrawList : public WorldSystem {
     // Pixels outside this rectangle are not drawn when `clip` is set (scroll views' masks use their own).
     bool clip = false;
     Rect clipRect;
+    bool worldSpace = false;
+    Matrix4x4 toWorld = Matrix4x4::identity();  ///< world canvases: canvas plane to world
+    bool faceCamera = false;
+    Vector3 position;        ///< world canvases: the canvas's world position (metres)
+    Vector3 scale{1, 1, 1};  ///< world canvases: world size of one canvas unit
+    int layer = 0;           ///< world canvases: drawn by cameras whose culling mask holds it
   };
 
   explicit CanvasDrawList(World&) {}

@@ -1,11 +1,13 @@
-// Loaders that make meshes, textures, sprites, materials and fonts loadable by asset name.
+// Loaders that make meshes, textures, render textures, sprites, materials and fonts loadable by asset name.
 #include <filesystem>
 
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/render/AssetField.h"
 #include "engine/render/Font.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 
@@ -42,6 +44,21 @@ const bool registered = [] {
   Assets::RegisterLoader<Texture2D>([](std::string_view name) -> std::shared_ptr<Texture2D> {
     if (auto t = LoadTexture(name, "textures")) return t;
     return LoadTexture(name, "sprites");
+  });
+  // A render texture is shared by name: the camera that fills it and the images that show it load one object.
+  Assets::RegisterLoader<RenderTexture>([](std::string_view name) -> std::shared_ptr<RenderTexture> {
+    const std::string p = Existing("rendertextures", name, {".json"});
+    if (p.empty()) return nullptr;
+    Json j;
+    SerialContext ctx;
+    if (!Assets::ReadObjectFile(p, name, "render texture", j, ctx)) return nullptr;
+    int width = 256, height = 256, depth = 24;
+    if (j.contains("width")) FieldIO<int>::Read(j["width"], width, ctx);
+    if (j.contains("height")) FieldIO<int>::Read(j["height"], height, ctx);
+    if (j.contains("depth")) FieldIO<int>::Read(j["depth"], depth, ctx);
+    auto t = std::make_shared<RenderTexture>(width, height, depth);
+    t->SetName(std::string(name));
+    return t;
   });
   Assets::RegisterLoader<Sprite>([](std::string_view name) -> std::shared_ptr<Sprite> {
     auto tex = LoadTexture(name, "sprites");
@@ -92,4 +109,23 @@ const bool registered = [] {
 }();
 
 }  // namespace
+
+bool FieldIO<std::shared_ptr<Texture>>::Read(const Json& j, std::shared_ptr<Texture>& v, SerialContext& c) {
+  if (j.is_string() && !j.get<std::string>().empty() &&
+      !Existing("rendertextures", j.get<std::string>(), {".json"}).empty()) {
+    std::shared_ptr<RenderTexture> rt;
+    const bool ok = AssetNameFieldIO<RenderTexture>::Read(j, rt, c);
+    v = rt;
+    return ok;
+  }
+  std::shared_ptr<Texture2D> image;
+  const bool ok = AssetNameFieldIO<Texture2D>::Read(j, image, c);
+  v = image;
+  return ok;
+}
+
+Json FieldIO<std::shared_ptr<Texture>>::Write(const std::shared_ptr<Texture>& v, SerialContext&) {
+  return v ? Json(v->name()) : Json(nullptr);
+}
+
 }  // namespace engine

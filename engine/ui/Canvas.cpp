@@ -107,8 +107,13 @@ float Canvas::effectiveScaleFactor() const {
 }
 
 void Canvas::SyncRoot() {
-  if (!isRootCanvas() || !drawsOnScreen()) return;
+  if (!isRootCanvas()) return;
   RectTransform& rt = rectTransform();
+  if (!drawsOnScreen()) {
+    // A world canvas is placed by its transform alone (game code moves it), sized by its own rectangle.
+    rt.drivenByCanvas_ = true;
+    return;
+  }
   float s = effectiveScaleFactor();
   float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
   Vector2 size{w / s, h / s};
@@ -237,6 +242,25 @@ void Canvas::RefreshShape(HitShape& s) const {
   s.bounds = Rect::MinMaxRect(x0, y0, x1, y1);
   const auto& c = s.corners;
   s.axisAligned = c[0].x == c[1].x && c[2].x == c[3].x && c[0].y == c[3].y && c[1].y == c[2].y;
+}
+
+void Canvas::SubmitWorld(CanvasDrawList& lists) {
+  const Transform& t = transform();
+  const Vector3 scale = t.lossyScale();
+  // A flattened canvas shows nothing, and its plane has no inverse.
+  if (std::fabs(scale.x) < 1e-8f || std::fabs(scale.y) < 1e-8f || std::fabs(scale.z) < 1e-8f) return;
+  EnsureLayout();
+  auto& list = lists.Submit(name(), sortingOrder);
+  list.worldSpace = true;
+  list.toWorld = t.localToWorldMatrix();
+  list.faceCamera = faceCamera;
+  list.position = t.position();
+  list.scale = scale;
+  list.layer = sceneObject().layer();
+  const Matrix4x4 inverse = t.worldToLocalMatrix();
+  Graphic::drawSpace_ = &inverse;
+  BuildDrawList(list.quads);
+  Graphic::drawSpace_ = nullptr;
 }
 
 void Canvas::BuildDrawList(std::vector<CanvasDrawList::Quad>& out) {

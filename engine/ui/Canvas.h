@@ -1,5 +1,6 @@
 #pragma once
-// Root of a UI tree drawn in screen space, scaled to the screen, sorted against other canvases.
+// Root of a UI tree drawn in screen space, scaled to the screen, sorted against other canvases; or, in world
+// space, a flat panel placed by its transform and drawn in the 3D view.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -15,7 +16,9 @@ class Graphic;
 class Canvas final : public Component {
  public:
   CD_COMPONENT(Canvas, Component)
-  // Camera and world canvases are laid out like overlays; only overlays are drawn and raycast.
+  // Camera canvases are laid out and drawn like overlays. World canvases keep their own size and transform
+  // and are drawn in 3D, depth-tested, by every camera whose culling mask holds their layer. Only screen
+  // canvases are raycast.
   enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
   enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 
@@ -25,7 +28,8 @@ class Canvas final : public Component {
   float scaleFactor = 1;                  ///< ConstantPixelSize: pixels per UI unit
   Vector2 referenceResolution{800, 600};  ///< ScaleWithScreenSize: the layout's design size (UI units)
   float matchWidthOrHeight = 0;           ///< ScaleWithScreenSize: 0 follows width, 1 height
-  CD_FIELDS(renderMode, sortingOrder, uiScaleMode, scaleFactor, referenceResolution, matchWidthOrHeight)
+  bool faceCamera = false;                ///< WorldSpace: drawn turned to each camera that draws it
+  CD_FIELDS(renderMode, sortingOrder, uiScaleMode, scaleFactor, referenceResolution, matchWidthOrHeight, faceCamera)
 
   Canvas();
 
@@ -46,8 +50,11 @@ class Canvas final : public Component {
   bool NeedsLayout() const;
   // Sizes and places a root canvas's rectangle from the screen.
   void SyncRoot();
-  // Appends this canvas's quads, in hierarchy order.
+  // Appends this canvas's quads, in hierarchy order: screen pixels, or for a world canvas points of its own
+  // plane (its local x, y).
   void BuildDrawList(std::vector<CanvasDrawList::Quad>& out);
+  // A root world canvas's list: its quads and where the back end puts them.
+  void SubmitWorld(CanvasDrawList& lists);
   // Graphics below this canvas in hierarchy (drawing) order, as of the last layout pass.
   const std::vector<Graphic*>& graphics() const { return graphics_; }
 

@@ -48,6 +48,13 @@ Color Graphic::canvasTint() const {
   return Color::Lerp(tintFrom_, tintTo_, t < 0 ? 0 : t);
 }
 
+thread_local const Matrix4x4* Graphic::drawSpace_ = nullptr;
+
+Matrix4x4 Graphic::canvasMatrix() const {
+  const Matrix4x4& m = transform().localToWorldMatrix();
+  return drawSpace_ ? *drawSpace_ * m : m;
+}
+
 Vector2 Graphic::ToScreen(const Matrix4x4& m, Vector2 local) const {
   Vector3 w = m.MultiplyPoint3x4({local.x, local.y, 0});
   return {w.x, w.y};
@@ -55,7 +62,7 @@ Vector2 Graphic::ToScreen(const Matrix4x4& m, Vector2 local) const {
 
 void Graphic::Populate(std::vector<CanvasDrawList::Quad>& out, Color tint) const {
   Rect r = rectTransform().rect();
-  const Matrix4x4& m = transform().localToWorldMatrix();
+  const Matrix4x4 m = canvasMatrix();
   CanvasDrawList::Quad q;
   q.corners = {ToScreen(m, {r.xMin(), r.yMin()}), ToScreen(m, {r.xMin(), r.yMax()}), ToScreen(m, {r.xMax(), r.yMax()}),
                ToScreen(m, {r.xMax(), r.yMin()})};

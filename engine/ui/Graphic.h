@@ -29,7 +29,8 @@ class Graphic : public Component {
   Color canvasTint() const;  // the tint now
   Color targetTint() const { return tintTo_; }
 
-  // Appends screen-space quads; `tint` already holds the tint and the canvas groups' alpha.
+  // Appends quads in canvas space (screen pixels, or a world canvas's own plane); `tint` already holds the
+  // tint and the canvas groups' alpha.
   virtual void Populate(std::vector<CanvasDrawList::Quad>& out, Color tint) const;
   // Fine test after the rectangle test (e.g. a filled image's empty part still hits: default true).
   virtual bool IsRaycastLocationValid(Vector2 /*screenPoint*/) const { return true; }
@@ -41,8 +42,15 @@ class Graphic : public Component {
  protected:
   // Maps a local point of the rectangle to screen pixels.
   Vector2 ToScreen(const Matrix4x4& localToWorld, Vector2 local) const;
+  // What Populate maps local points through: the world matrix, or for a world canvas being drawn, the
+  // matrix into that canvas's own plane (its quads are placed in 3D by the back end).
+  Matrix4x4 canvasMatrix() const;
 
  private:
+  friend class Canvas;
+  // Set by a world canvas while it builds its draw list: its world-to-local matrix.
+  static thread_local const Matrix4x4* drawSpace_;
+
   mutable Ref<RectTransform> rect_;  // on the same object; looked up once
   Color tintFrom_ = Color::white();
   Color tintTo_ = Color::white();

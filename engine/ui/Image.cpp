@@ -103,7 +103,8 @@ void Image::Populate(std::vector<CanvasDrawList::Quad>& out, Color tint) const {
   Rect r = DrawingRect();
   const Texture* tex = sprite && sprite->texture ? sprite->texture.get() : nullptr;
   Rect uv = sprite ? sprite->uvRect() : Rect(0, 0, 1, 1);
-  Emitter e{out, transform().localToWorldMatrix(), color * tint, tex, r, uv};
+  const Matrix4x4 m = canvasMatrix();
+  Emitter e{out, m, color * tint, tex, r, uv};
 
   if (type == Type::Sliced && sprite && tex &&
       sprite->border.x + sprite->border.y + sprite->border.z + sprite->border.w > 0) {

@@ -205,7 +205,7 @@ void Text::Populate(std::vector<CanvasDrawList::Quad>& out, Color tint) const {
   const Font* f = resolvedFont();
   if (!f) return;
   const Layout& l = CurrentLayout();
-  const Matrix4x4& m = transform().localToWorldMatrix();
+  const Matrix4x4 m = canvasMatrix();
   const Texture* atlas = f->atlas().get();
   for (const GlyphQuad& g : l.glyphs) {
     float shear = g.italic ? g.local.height * kItalicShear : 0;

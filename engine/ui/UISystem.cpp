@@ -23,19 +23,28 @@ std::vector<Canvas*> UISystem::SortedCanvases() const {
   return out;
 }
 
+std::vector<Canvas*> UISystem::WorldCanvases() const {
+  std::vector<Canvas*> out;
+  for (Canvas* c : canvases_)
+    if (!c->drawsOnScreen() && c->isRootCanvas() && c->isActiveAndEnabled()) out.push_back(c);
+  return out;
+}
+
 void UISystem::LayoutAll() {
   for (Canvas* c : SortedCanvases()) c->UpdateLayout();
 }
 
 void UISystem::Render() {
   auto canvases = SortedCanvases();
-  if (canvases.empty()) return;
+  auto inWorld = WorldCanvases();
+  if (canvases.empty() && inWorld.empty()) return;
   CanvasDrawList& lists = CanvasDrawList::Frame(world_);
   for (Canvas* c : canvases) {
     c->EnsureLayout();
     auto& list = lists.Submit(c->name(), c->sortingOrder);
     c->BuildDrawList(list.quads);
   }
+  for (Canvas* c : inWorld) c->SubmitWorld(lists);
 }
 
 }  // namespace engine

@@ -18,6 +18,8 @@ class UISystem final : public WorldSystem {
   void Unregister(Canvas& c);
   // Enabled root canvases that draw on screen, sorted by sortingOrder (stable: enable order).
   std::vector<Canvas*> SortedCanvases() const;
+  // Enabled root canvases drawn in the 3D view.
+  std::vector<Canvas*> WorldCanvases() const;
   void LayoutAll();
   // Layout and draw-list building for every canvas (the frame's Render step).
   void Render() override;

@@ -19,6 +19,7 @@
 #include "engine/render/Font.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "support/Harness.h"
@@ -144,6 +145,7 @@ class ShippedAssets : public testing_support::WorldTest {
     if (f.folder == "meshes" && f.ext == ".obj") return Assets::Load<engine::Mesh>(f.name) != nullptr;
     if (f.folder == "fonts" && f.ext == ".ttf") return Assets::Load<engine::Font>(f.name) != nullptr;
     if (f.folder == "textures") return Assets::Load<engine::Texture2D>(f.name) != nullptr;
+    if (f.folder == "rendertextures" && f.ext == ".json") return Assets::Load<engine::RenderTexture>(f.name) != nullptr;
     if (f.folder == "sprites") {
       if (f.relative.ends_with(".sprite.json")) return true;  // read with its image
       return Assets::Load<engine::Sprite>(f.name) != nullptr;

@@ -769,8 +769,53 @@ struct GLRenderer::Impl {
         DrawMeshItem(frame.transparent[static_cast<size_t>(b.index)]);
       }
     }
+    DrawWorldCanvases(world, cam, frame);
     glDepthMask(GL_TRUE);
     DrawFlares(frame, r);
+    glBindVertexArray(0);
+  }
+
+  // World-space canvases in this camera's view: blended over the scene, depth-tested, not written, far to near.
+  void DrawWorldCanvases(World& world, const Camera& cam, const FrameBuilder::Frame& f) {
+    CanvasDrawList* lists = world.GetSystem<CanvasDrawList>();
+    if (!lists) return;
+    std::vector<std::pair<float, const CanvasDrawList::Canvas*>> shown;
+    for (const CanvasDrawList::Canvas* c : lists->Ordered())
+      if (c->worldSpace && !c->quads.empty() && cam.cullingMask.Contains(c->layer))
+        shown.emplace_back((c->position - f.cameraPosition).sqrMagnitude(), c);
+    if (shown.empty()) return;
+    std::stable_sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    const Quaternion camRotation = cam.transform().rotation();
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(quadProg.id());
+    SetMat4(quadProg[QuadU::ViewProj], f.viewProjection);
+    SetColor(quadProg[QuadU::Tint], Color::white());
+    glBindVertexArray(quadVao);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
+    glActiveTexture(GL_TEXTURE0);
+    for (const auto& [distance, c] : shown) {
+      const Matrix4x4 m = c->faceCamera ? Matrix4x4::TRS(c->position, camRotation, c->scale) : c->toWorld;
+      canvasVerts.clear();
+      for (const auto& q : c->quads)
+        for (int i : {0, 1, 2, 0, 2, 3}) {
+          const Vector2 p = q.corners[static_cast<size_t>(i)];
+          canvasVerts.push_back({m.MultiplyPoint3x4({p.x, p.y, 0}), q.uvs[static_cast<size_t>(i)], q.color});
+        }
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(canvasVerts.size() * sizeof(canvasVerts[0])),
+                   canvasVerts.data(), GL_STREAM_DRAW);
+      size_t start = 0;
+      while (start < c->quads.size()) {
+        size_t end = start + 1;
+        while (end < c->quads.size() && c->quads[end].texture == c->quads[start].texture) ++end;
+        glBindTexture(GL_TEXTURE_2D, TextureFor(c->quads[start].texture));
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(start * 6), static_cast<GLsizei>((end - start) * 6));
+        start = end;
+      }
+    }
     glBindVertexArray(0);
   }
 
@@ -790,7 +835,7 @@ struct GLRenderer::Impl {
     glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
     glActiveTexture(GL_TEXTURE0);
     for (const CanvasDrawList::Canvas* c : lists->Ordered()) {
-      if (c->quads.empty()) continue;
+      if (c->quads.empty() || c->worldSpace) continue;
       canvasVerts.clear();
       for (const auto& q : c->quads) {
         auto v = [&](int i) {

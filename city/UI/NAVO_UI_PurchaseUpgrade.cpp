@@ -1,0 +1,3 @@
+#include "city/UI/NAVO_UI_PurchaseUpgrade.h"
+
+CD_REGISTER(NAVO_UI_PurchaseUpgrade)
