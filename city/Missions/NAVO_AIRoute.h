@@ -1,6 +1,7 @@
 #pragma once
 // The AI driver's route as the missions use it: the driver's path and waypoint index, and the waypoint
 // nearest a point.
+#include "engine/core/Transform.h"
 #include "engine/math/Vector.h"
 #include "vehicle/AI/VEKO_AI.h"
 #include "vehicle/AI/VEKO_AIWaypointsContainer.h"

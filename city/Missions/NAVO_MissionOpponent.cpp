@@ -4,6 +4,7 @@
 
 #include "city/Misc/NAVO_EngineSmoke.h"
 #include "city/Misc/NAVO_HealthBar.h"
+#include "city/Missions/NAVO_AIRoute.h"
 #include "city/Settings/NAVO_Settings.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collision.h"

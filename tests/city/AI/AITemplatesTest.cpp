@@ -81,7 +81,7 @@ TEST_F(AITemplatesTest, EditorSetUpGivesABarePoliceCarItsSirenSoundAndLights) {
   ASSERT_NE(cop.policeSiren.get(), nullptr);
   EXPECT_EQ(cop.policeSiren->transform().parent(), &car.transform());
   EXPECT_FLOAT_EQ(cop.policeSiren->transform().localPosition().y, 1.5f);
-  EXPECT_EQ(cop.policeSiren->redLights.size(), 1u);
-  EXPECT_EQ(cop.policeSiren->blueLights.size(), 1u);
+  EXPECT_EQ(cop.policeSiren->redLights.size(), 2u);
+  EXPECT_EQ(cop.policeSiren->blueLights.size(), 2u);
 }
 
