@@ -65,13 +65,13 @@ bool FrameBuilder::Visible(const Matrix4x4& vp, Vector3 mn, Vector3 mx) {
 namespace {
 
 uint64_t OpaqueKey(const Material* m, const Mesh* mesh, float distance) {
-  // Queue, then material, then mesh keep state changes few; depth last keeps early-z useful.
+  // Queue, then depth in half metres, then material and mesh: in a software rasteriser the pixels hidden by
+  // early depth tests cost far more than the state changes a material-first order saves.
   const uint64_t queue = static_cast<uint64_t>(std::clamp(m->renderQueue, 0, 4095));
+  const uint64_t depth = static_cast<uint64_t>(std::clamp(distance * 2.0f, 0.0f, 1048575.0f)) & 0xFFFFF;
   const uint64_t mat = (reinterpret_cast<uintptr_t>(m) >> 4) & 0xFFFFF;
   const uint64_t me = (reinterpret_cast<uintptr_t>(mesh) >> 4) & 0xFFF;
-  const uint64_t depth = static_cast<uint64_t>(std::clamp(distance * 16.0f, 0.0f, 16777215.0f)) & 0xFFFFFF;
-  (void)depth;
-  return (queue << 52) | (mat << 32) | (me << 20) | (depth >> 4);
+  return (queue << 52) | (depth << 32) | (mat << 12) | me;
 }
 
 void AddQuad(std::vector<FrameBuilder::QuadVertex>& out, Vector3 c, Vector3 right, Vector3 up, Color col,

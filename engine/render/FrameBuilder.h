@@ -112,7 +112,7 @@ class FrameBuilder {
   static constexpr int kMaxLightsPerCell = 12;
   static constexpr int kMaxGridCells = 128;   ///< each way
   static constexpr float kShadowRadius = 70;  ///< metres round the camera's focus that get moon shadows
-  static constexpr int kShadowMapSize = 2048;
+  static constexpr int kShadowMapSize = 1024;
 
   // Fills `out` for `camera` from the enabled renderers, decals, text and lights of `world`; reuses the
   // vectors' capacity across frames.

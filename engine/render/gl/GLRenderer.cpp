@@ -91,7 +91,9 @@ out vec4 fragColor;
 void main() {
   vec4 base = texture(uTex, vUv) * uColor * vColor;
   base.a *= uOpacity;
+#ifdef ALPHA_TEST
   if (base.a < uAlphaCutoff) discard;
+#endif
   vec3 c = base.rgb;
   if (uLit == 1) {
     bool hasNormal = dot(vNormal, vNormal) > 1e-4;
@@ -224,8 +226,11 @@ void main() {
 }
 )";
 
-std::string MeshFragmentSource() {
-  return "#version 330 core\n#define MAX_DIR_LIGHTS " + std::to_string(kMaxDirLights) + "\n" + kMeshFSBody;
+// Two variants: a shader that may discard loses the rasteriser's early depth test for every draw, so only
+// alpha-tested materials use the one that does.
+std::string MeshFragmentSource(bool alphaTest) {
+  return "#version 330 core\n#define MAX_DIR_LIGHTS " + std::to_string(kMaxDirLights) + "\n" +
+         (alphaTest ? "#define ALPHA_TEST\n" : "") + kMeshFSBody;
 }
 
 // Uniforms of each program, in the order of the name lists given to GLProgram::Build.
@@ -346,7 +351,8 @@ struct GLRenderer::Impl {
   std::unordered_map<uint64_t, Target> renderTextures;  // by RenderTexture instance id
   std::unordered_map<uint64_t, GpuMesh> meshes;         // by Mesh instance id
   std::unordered_map<uint64_t, GpuTexture> textures;    // by Texture2D instance id
-  GLProgram meshProg, quadProg, canvasProg, decalProg, depthProg;
+  GLProgram meshProg, meshCutProg, quadProg, canvasProg, decalProg, depthProg;
+  GLProgram* mp = &meshProg;  // the mesh program in use
   // Light buffers, refilled each camera: light data, per-cell indices, grid cells (buffer, texture).
   GLuint lightBuf[3] = {}, lightTex[3] = {};
   GLuint shadowFbo = 0, shadowTex = 0;
@@ -386,7 +392,7 @@ struct GLRenderer::Impl {
     for (auto& [id, t] : renderTextures) t.Destroy();
     for (auto& [id, m] : meshes) FreeMesh(m);
     for (auto& [id, t] : textures) glDeleteTextures(1, &t.id);
-    for (GLProgram* p : {&meshProg, &quadProg, &canvasProg, &decalProg, &depthProg}) p->Release();
+    for (GLProgram* p : {&meshProg, &meshCutProg, &quadProg, &canvasProg, &decalProg, &depthProg}) p->Release();
     glDeleteBuffers(3, lightBuf);
     glDeleteTextures(3, lightTex);
     if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
@@ -447,20 +453,23 @@ struct GLRenderer::Impl {
 
   // False (logged with the driver's info log) when a shader program cannot be built.
   bool InitGL() {
-    if (!meshProg.Build("mesh", kMeshVS, MeshFragmentSource(), kMeshUniforms) ||
+    if (!meshProg.Build("mesh", kMeshVS, MeshFragmentSource(false), kMeshUniforms) ||
+        !meshCutProg.Build("mesh cut-out", kMeshVS, MeshFragmentSource(true), kMeshUniforms) ||
         !quadProg.Build("quad", kQuadVS, kQuadFS, kQuadUniforms) ||
         !canvasProg.Build("canvas", kCanvasVS, kQuadFS, kCanvasUniforms) ||
         !decalProg.Build("decal", kDecalVS, kDecalFS, kDecalUniforms) ||
         !depthProg.Build("depth", kDepthVS, kDepthFS, kDepthUniforms))
       return false;
     // Samplers read fixed texture units, so they are set once.
-    glUseProgram(meshProg.id());
-    glUniform1i(meshProg[MeshU::Tex], kUnitMain);
-    glUniform1i(meshProg[MeshU::EmissionTex], kUnitEmission);
-    glUniform1i(meshProg[MeshU::ShadowMap], kUnitShadow);
-    glUniform1i(meshProg[MeshU::LightData], kUnitLightData);
-    glUniform1i(meshProg[MeshU::LightIndex], kUnitLightIndex);
-    glUniform1i(meshProg[MeshU::LightCells], kUnitLightCells);
+    for (GLProgram* p : {&meshProg, &meshCutProg}) {
+      glUseProgram(p->id());
+      glUniform1i((*p)[MeshU::Tex], kUnitMain);
+      glUniform1i((*p)[MeshU::EmissionTex], kUnitEmission);
+      glUniform1i((*p)[MeshU::ShadowMap], kUnitShadow);
+      glUniform1i((*p)[MeshU::LightData], kUnitLightData);
+      glUniform1i((*p)[MeshU::LightIndex], kUnitLightIndex);
+      glUniform1i((*p)[MeshU::LightCells], kUnitLightCells);
+    }
     glUseProgram(quadProg.id());
     glUniform1i(quadProg[QuadU::Tex], 0);
     glUseProgram(canvasProg.id());
@@ -676,23 +685,22 @@ struct GLRenderer::Impl {
     const auto [first, count] = g->ranges[static_cast<size_t>(item.submesh)];
     if (count == 0) return;
     const Material& m = *item.material;
-    SetMat4(meshProg[MeshU::Model], item.model);
+    SetMat4((*mp)[MeshU::Model], item.model);
     const Matrix4x4 inv = item.model.inverse();
     // Normal matrix: inverse transpose of the upper 3x3 (column-major).
     float nm[9];
     for (int c = 0; c < 3; ++c)
       for (int r = 0; r < 3; ++r) nm[c * 3 + r] = inv.at(c, r);
-    glUniformMatrix3fv(meshProg[MeshU::NormalMat], 1, GL_FALSE, nm);
-    SetColor(meshProg[MeshU::Color], m.baseColor());
+    glUniformMatrix3fv((*mp)[MeshU::NormalMat], 1, GL_FALSE, nm);
+    SetColor((*mp)[MeshU::Color], m.baseColor());
     const Color e = m.emission();
-    glUniform3f(meshProg[MeshU::Emission], e.r, e.g, e.b);
+    glUniform3f((*mp)[MeshU::Emission], e.r, e.g, e.b);
     // Wheel blur discs fade in and out through this one float.
-    glUniform1f(meshProg[MeshU::Opacity],
+    glUniform1f((*mp)[MeshU::Opacity],
                 m.HasProperty("_BlurIntensity") ? Mathf::Clamp01(m.GetFloat("_BlurIntensity")) : 1.0f);
     const bool unlit = Contains(m.shader, "Unlit") || Contains(m.shader, "Particles") || Contains(m.shader, "UI");
-    glUniform1i(meshProg[MeshU::Lit], unlit ? 0 : 1);
-    glUniform1f(meshProg[MeshU::AlphaCutoff],
-                m.renderQueue >= Material::kAlphaTestQueue && !m.isTransparent() ? 0.5f : -1.0f);
+    glUniform1i((*mp)[MeshU::Lit], unlit ? 0 : 1);
+    glUniform1f((*mp)[MeshU::AlphaCutoff], AlphaTested(m) ? 0.5f : -1.0f);
     glActiveTexture(GL_TEXTURE0 + kUnitEmission);
     glBindTexture(GL_TEXTURE_2D, e.r + e.g + e.b > 0 ? TextureFor(m.GetTexture("_EmissionMap").get()) : whiteTex);
     glActiveTexture(GL_TEXTURE0 + kUnitMain);
@@ -752,16 +760,20 @@ struct GLRenderer::Impl {
     glBindBuffer(GL_TEXTURE_BUFFER, 0);
   }
 
-  void BeginMeshPass(const FrameBuilder::Frame& f) {
-    glUseProgram(meshProg.id());
-    SetMat4(meshProg[MeshU::ViewProj], f.viewProjection);
-    glUniform3f(meshProg[MeshU::Ambient], f.ambient.r, f.ambient.g, f.ambient.b);
-    glUniform3f(meshProg[MeshU::CamPos], f.cameraPosition.x, f.cameraPosition.y, f.cameraPosition.z);
+  static bool AlphaTested(const Material& m) {
+    return m.renderQueue >= Material::kAlphaTestQueue && !m.isTransparent();
+  }
+  void BeginMeshPass(const FrameBuilder::Frame& f, GLProgram& program) {
+    mp = &program;
+    glUseProgram(mp->id());
+    SetMat4((*mp)[MeshU::ViewProj], f.viewProjection);
+    glUniform3f((*mp)[MeshU::Ambient], f.ambient.r, f.ambient.g, f.ambient.b);
+    glUniform3f((*mp)[MeshU::CamPos], f.cameraPosition.x, f.cameraPosition.y, f.cameraPosition.z);
     const Color fog = RenderSettings::fogColor();
-    SetColor(meshProg[MeshU::FogColor], fog);
-    glUniform1f(meshProg[MeshU::FogDensity], RenderSettings::fog() ? RenderSettings::fogDensity() : 0.0f);
+    SetColor((*mp)[MeshU::FogColor], fog);
+    glUniform1f((*mp)[MeshU::FogDensity], RenderSettings::fog() ? RenderSettings::fogDensity() : 0.0f);
     const int n = std::min(f.directionalCount, kMaxDirLights);
-    glUniform1i(meshProg[MeshU::DirCount], n);
+    glUniform1i((*mp)[MeshU::DirCount], n);
     float dir[kMaxDirLights * 3] = {}, col[kMaxDirLights * 3] = {};
     for (int i = 0; i < n; ++i) {
       const auto& l = f.lights[static_cast<size_t>(i)];
@@ -772,14 +784,14 @@ struct GLRenderer::Impl {
       col[i * 3 + 1] = l.color.g;
       col[i * 3 + 2] = l.color.b;
     }
-    glUniform3fv(meshProg[MeshU::DirDir], kMaxDirLights, dir);
-    glUniform3fv(meshProg[MeshU::DirColor], kMaxDirLights, col);
+    glUniform3fv((*mp)[MeshU::DirDir], kMaxDirLights, dir);
+    glUniform3fv((*mp)[MeshU::DirColor], kMaxDirLights, col);
     const FrameBuilder::LightGrid& g = f.lightGrid;
-    glUniform4f(meshProg[MeshU::Grid], g.originX, g.originZ, g.cellSize, 0);
-    glUniform2i(meshProg[MeshU::GridSize], g.cells.empty() ? 0 : g.nx, g.cells.empty() ? 0 : g.nz);
-    glUniform1i(meshProg[MeshU::ShadowOn], f.shadow.enabled ? 1 : 0);
-    glUniform1f(meshProg[MeshU::ShadowStrength], f.shadow.strength);
-    SetMat4(meshProg[MeshU::ShadowVP], f.shadow.viewProjection);
+    glUniform4f((*mp)[MeshU::Grid], g.originX, g.originZ, g.cellSize, 0);
+    glUniform2i((*mp)[MeshU::GridSize], g.cells.empty() ? 0 : g.nx, g.cells.empty() ? 0 : g.nz);
+    glUniform1i((*mp)[MeshU::ShadowOn], f.shadow.enabled ? 1 : 0);
+    glUniform1f((*mp)[MeshU::ShadowStrength], f.shadow.strength);
+    SetMat4((*mp)[MeshU::ShadowVP], f.shadow.viewProjection);
     for (int i = 0; i < 3; ++i) {
       glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + kUnitLightData + i));
       glBindTexture(GL_TEXTURE_BUFFER, lightTex[i]);
@@ -915,8 +927,12 @@ struct GLRenderer::Impl {
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    BeginMeshPass(frame);
-    for (const auto& item : frame.opaque) DrawMeshItem(item);
+    BeginMeshPass(frame, meshProg);
+    for (const auto& item : frame.opaque) {
+      GLProgram& want = AlphaTested(*item.material) ? meshCutProg : meshProg;
+      if (&want != mp) BeginMeshPass(frame, want);
+      DrawMeshItem(item);
+    }
 
     DrawDecals(frame, t, r);
 
@@ -936,7 +952,7 @@ struct GLRenderer::Impl {
         meshPass = false;
       } else {
         glEnable(GL_CULL_FACE);
-        if (!meshPass) BeginMeshPass(frame);
+        if (!meshPass) BeginMeshPass(frame, meshProg);
         meshPass = true;
         DrawMeshItem(frame.transparent[static_cast<size_t>(b.index)]);
       }
