@@ -325,11 +325,17 @@ void FrameBuilder::SelectLights(World& world, const Camera& camera, Frame& f) {
   std::vector<Candidate> dirs, others;
   const Vector3 cp = f.cameraPosition;
   for (Light* l : Light::allLights(world)) {
-    if (l->intensity <= 0 || &l->world() != &world) continue;
+    // Designer data can hold anything: a light that is not finite would put NaN into the grid's cell
+    // arithmetic, and one reaching kilometres would stretch the grid over nothing.
+    if (!(l->intensity > 0) || !std::isfinite(l->intensity) || &l->world() != &world) continue;
+    const Color col = l->color * l->intensity;
+    if (!std::isfinite(col.r) || !std::isfinite(col.g) || !std::isfinite(col.b) || std::isnan(l->range)) continue;
     Candidate c;
-    c.item.color = l->color * l->intensity;
-    c.item.range = std::max(l->range, 1e-3f);
+    c.item.color = col;
+    c.item.range = std::clamp(l->range, 1e-3f, kMaxLightRange);
     const Transform& t = l->transform();
+    const Vector3 lp = t.position();
+    if (!std::isfinite(lp.x) || !std::isfinite(lp.y) || !std::isfinite(lp.z)) continue;
     if (l->type == Light::Type::Directional) {
       c.item.directional = true;
       c.item.direction = t.forward().normalized();

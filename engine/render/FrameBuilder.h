@@ -110,8 +110,9 @@ class FrameBuilder {
   // Point and spot lights per frame, nearest the camera first, and per grid cell.
   static constexpr int kMaxLights = 1024;
   static constexpr int kMaxLightsPerCell = 12;
-  static constexpr int kMaxGridCells = 128;   ///< each way
-  static constexpr float kShadowRadius = 70;  ///< metres round the camera's focus that get moon shadows
+  static constexpr int kMaxGridCells = 128;     ///< each way
+  static constexpr float kMaxLightRange = 500;  ///< metres; longer ranges are cut to this
+  static constexpr float kShadowRadius = 70;    ///< metres round the camera's focus that get moon shadows
   static constexpr int kShadowMapSize = 1024;
 
   // Fills `out` for `camera` from the enabled renderers, decals, text and lights of `world`; reuses the

@@ -696,8 +696,9 @@ struct GLRenderer::Impl {
     const Color e = m.emission();
     glUniform3f((*mp)[MeshU::Emission], e.r, e.g, e.b);
     // Wheel blur discs fade in and out through this one float.
-    glUniform1f((*mp)[MeshU::Opacity],
-                m.HasProperty("_BlurIntensity") ? Mathf::Clamp01(m.GetFloat("_BlurIntensity")) : 1.0f);
+    glUniform1f((*mp)[MeshU::Opacity], m.HasProperty("_BlurIntensity") && std::isfinite(m.GetFloat("_BlurIntensity"))
+                                           ? Mathf::Clamp01(m.GetFloat("_BlurIntensity"))
+                                           : 1.0f);
     const bool unlit = Contains(m.shader, "Unlit") || Contains(m.shader, "Particles") || Contains(m.shader, "UI");
     glUniform1i((*mp)[MeshU::Lit], unlit ? 0 : 1);
     glUniform1f((*mp)[MeshU::AlphaCutoff], AlphaTested(m) ? 0.5f : -1.0f);

@@ -1,6 +1,8 @@
 // Rendering state without a GPU: meshes, filters, material instances, particles, cameras, quality, textures.
 #include <gtest/gtest.h>
+
 #include <stb/stb_image_write.h>
+#include <limits>
 
 #include "engine/core/Assets.h"
 #include "engine/render/Camera.h"
@@ -461,4 +463,28 @@ TEST_F(RenderData, SceneLightingAppliesWhileEnabledAndHandsBackTheDefaults) {
   o.SetActive(false);
   EXPECT_FALSE(RenderSettings::fog());
   EXPECT_FLOAT_EQ(RenderSettings::ambientLight().r, defaultAmbient.r);
+}
+
+TEST_F(RenderData, LightsWithNonFiniteOrHugeValuesNeitherBreakNorStretchTheGrid) {
+  Camera& cam = MakeCamera({0, 2, -10});
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    Vector3 position;
+    float range, intensity;
+  };
+  const Case cases[] = {{{0, 1, 0}, nan, 1}, {{0, 1, 0}, 10, inf}, {{0, 1, 0}, 1e30f, 1}};
+  for (const Case& c : cases) {
+    SceneObject& o = world.CreateObject("Odd");
+    o.transform().SetPosition(c.position);
+    Light& l = o.AddComponent<Light>();
+    l.range = c.range;
+    l.intensity = c.intensity;
+  }
+  FrameBuilder::Frame f;
+  FrameBuilder::Build(world, cam, f);
+  ASSERT_EQ(f.lights.size(), 1u) << "only the light with a huge range is kept";
+  EXPECT_FLOAT_EQ(f.lights[0].range, FrameBuilder::kMaxLightRange);
+  EXPECT_GE(f.lightGrid.cellSize, 4.0f);
+  EXPECT_LE(f.lightGrid.nx, FrameBuilder::kMaxGridCells);
+  EXPECT_EQ(LightsInCell(f, 0, 0).size(), 1u);
 }
