@@ -267,5 +267,5 @@ BENCHMARK(BM_CityPrepare)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
   return bench::Main(argc, argv,
                      {{"render_prepare", "BM_PrepareFrame", "BM_RawDrawList"},
-                      {"city_frame_lit_vs_lights_off", "BM_CityFrame", "BM_CityFrameLightsOff"}});
+                      {"city_frame_lit_vs_lights_off", "BM_CityFrame/real_time", "BM_CityFrameLightsOff/real_time"}});
 }
