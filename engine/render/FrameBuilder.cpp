@@ -247,7 +247,7 @@ void FrameBuilder::Build(World& world, const Camera& camera, Frame& f) {
       for (int s = 0; s < n; ++s) {
         const Material* m = mats[static_cast<size_t>(s)].get();
         if (!m || mesh->GetTriangles(s).empty()) continue;  // a missing material draws nothing
-        MeshItem item{mesh, s, m, model, distance, 0};
+        MeshItem item{mesh, s, m, model, distance, 0, r->receiveShadows};
         if (m->isTransparent()) {
           f.blended.push_back({false, static_cast<int>(f.transparent.size()), distance});
           f.transparent.push_back(item);

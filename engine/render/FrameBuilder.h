@@ -28,6 +28,7 @@ class FrameBuilder {
     Matrix4x4 model;
     float distance = 0;  ///< camera to bounds centre, metres
     uint64_t sortKey = 0;
+    bool receiveShadows = true;
   };
   struct QuadVertex {
     Vector3 position;  ///< world space

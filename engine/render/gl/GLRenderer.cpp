@@ -692,6 +692,7 @@ struct GLRenderer::Impl {
     for (int c = 0; c < 3; ++c)
       for (int r = 0; r < 3; ++r) nm[c * 3 + r] = inv.at(c, r);
     glUniformMatrix3fv((*mp)[MeshU::NormalMat], 1, GL_FALSE, nm);
+    glUniform1i((*mp)[MeshU::ShadowOn], frame.shadow.enabled && item.receiveShadows ? 1 : 0);
     SetColor((*mp)[MeshU::Color], m.baseColor());
     const Color e = m.emission();
     glUniform3f((*mp)[MeshU::Emission], e.r, e.g, e.b);
@@ -790,7 +791,6 @@ struct GLRenderer::Impl {
     const FrameBuilder::LightGrid& g = f.lightGrid;
     glUniform4f((*mp)[MeshU::Grid], g.originX, g.originZ, g.cellSize, 0);
     glUniform2i((*mp)[MeshU::GridSize], g.cells.empty() ? 0 : g.nx, g.cells.empty() ? 0 : g.nz);
-    glUniform1i((*mp)[MeshU::ShadowOn], f.shadow.enabled ? 1 : 0);
     glUniform1f((*mp)[MeshU::ShadowStrength], f.shadow.strength);
     SetMat4((*mp)[MeshU::ShadowVP], f.shadow.viewProjection);
     for (int i = 0; i < 3; ++i) {

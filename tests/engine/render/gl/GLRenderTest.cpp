@@ -275,3 +275,26 @@ TEST_F(GLRender, EmissionBlurOpacityAndVertexAlphaShow) {
   gl->Render(world);
   ExpectColor(gl->ReadPixel(32, 32), Color{0.5f, 0.5f, 1.0f}, "vertex alpha blends");
 }
+
+TEST_F(GLRender, TheMoonCastsShadowsOnRenderersThatReceiveThem) {
+  light->transform().SetEulerAngles({0, 30, 0});  // along +z and a little +x
+  light->shadows = Light::Shadows::Hard;
+  auto white = std::make_shared<Material>();
+  white->SetColor(Color::white());
+  SceneObject& wall = world.CreateObject("Wall");
+  wall.transform().SetPosition({0, 0, 3});
+  wall.AddComponent<MeshFilter>().SetSharedMesh(MeshBuilder::MakeBox({10, 10, 0.2f}));
+  MeshRenderer& wallRenderer = wall.AddComponent<MeshRenderer>();
+  wallRenderer.SetSharedMaterial(white);
+  // A 1 m box at x = -1: its shadow falls on the wall about x = 0.7, which the camera sees past it.
+  Transform& box = Box(white).transform();
+  box.SetLocalScale({0.5f, 0.5f, 0.5f});
+  box.SetPosition({-1, 0, 0});
+  gl->Render(world);
+  const Color lit = gl->ReadPixel(53, 32), shadowed = gl->ReadPixel(37, 32);
+  EXPECT_GT(lit.r, 0.7f);
+  EXPECT_LT(shadowed.r, 0.2f) << "the wall behind the box is in its shadow";
+  wallRenderer.receiveShadows = false;
+  gl->Render(world);
+  EXPECT_GT(gl->ReadPixel(37, 32).r, 0.7f) << "a renderer that does not receive shadows is lit";
+}
