@@ -11,6 +11,7 @@
 #include "engine/core/Layers.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/MeshRenderer.h"
 #include "support/Harness.h"
 #include "tools/citygen/CityLayout.h"
 #include "tools/citygen/CityWriter.h"
@@ -174,4 +175,24 @@ TEST_F(CityDrive, ACarAt50KmhAlongEveryRoadStaysOnTheSurfaceAndIsNeverStopped) {
       // Tyre-less, the box loses a little to friction in each step before its speed is set again.
       EXPECT_GT(travelled, 0.97 * steps * kSpeed * kDt) << where << ": the car did not get through";
     }
+}
+
+TEST_F(CityDrive, DrawnGeometryComesInTilesSoWhatIsOutOfViewIsCulled) {
+  const engine::SceneObject* meshes = world.Find("City/Meshes");
+  ASSERT_NE(meshes, nullptr);
+  const auto renderers = meshes->GetComponentsInChildren<engine::MeshRenderer>();
+  ASSERT_GT(renderers.size(), 50u);
+  int lamps = 0;
+  for (const engine::MeshRenderer* r : renderers) {
+    const std::string& name = r->sceneObject().name();
+    // The flat ground layers are a handful of quads each; everything else is cut at the tile lines.
+    if (name == "City_Asphalt" || name == "City_Grass" || name == "City_Sand") continue;
+    const engine::Vector3 size = r->bounds().size();
+    EXPECT_LE(std::max(size.x, size.z), 300.0f) << name << " spans more than a tile";
+    if (name.starts_with("City_Lamp")) {
+      ++lamps;
+      EXPECT_GT(r->maxDrawDistance, 0.0f) << name << " is a small prop drawn at any distance";
+    }
+  }
+  EXPECT_GT(lamps, 0);
 }
