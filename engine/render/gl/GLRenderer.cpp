@@ -136,7 +136,8 @@ void main() {
     }
     c *= light;
   }
-  c += uEmission * texture(uEmissionTex, vUv).rgb;
+  // Most materials have no emission: skipping the fetch saves a texture read per pixel.
+  if (uEmission != vec3(0.0)) c += uEmission * texture(uEmissionTex, vUv).rgb;
   if (uFogDensity > 0.0) {
     float d = length(vWorld - uCamPos) * uFogDensity;
     c = mix(uFogColor.rgb, c, clamp(exp(-d * d), 0.0, 1.0));
