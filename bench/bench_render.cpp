@@ -1,6 +1,12 @@
 // Frame preparation on the CPU (culling, sorting, batching) for 500 meshes and 2,000 particles, against
 // the raw draw-list build of the same scene; and one off-screen frame of it in the software rasteriser.
+// Then the night city at a busy junction with 10 cars and their lights: a 1280x720 frame against the same
+// frame with every light off, and the frame's preparation (culling, light selection, draw list) alone.
+#include <cstdlib>
 #include <thread>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Layers.h"
 
 #include "BenchMain.h"
 #include "engine/core/World.h"
@@ -129,8 +135,137 @@ void BM_OffscreenFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_OffscreenFrame)->Unit(benchmark::kMillisecond);
 
+// The shipped night city with the camera at the central junction and 10 cars with head and tail lights
+// on its four approaches.
+struct City {
+  World world;
+  Camera* camera = nullptr;
+  std::vector<Light*> lights;
+  bool loaded = false;
+
+  City() {
+    Assets::SetRoot(std::string(CITYDRIVE_SOURCE_DIR) + "/assets");
+    Layers::LoadTable(Assets::PathOf("settings/TagsAndLayers.json"));
+    Json scene;
+    if (!Assets::ReadJsonFile(Assets::PathOf("scenes/Gameplay_night.json"), scene) ||
+        !world.LoadSceneFromJson(scene, "Gameplay_night", 2, "scenes/Gameplay_night.json"))
+      return;
+    SceneObject* cam = world.Find("Main Camera");
+    if (!cam || !(camera = cam->GetComponent<Camera>())) return;
+    cam->transform().SetPosition({-3, 4, -28});
+    cam->transform().SetEulerAngles({8, 0, 0});
+    auto body = std::make_shared<Material>();
+    body->SetColor(Color{0.6f, 0.05f, 0.05f, 1});
+    auto box = MeshBuilder::MakeBox({1.8f, 1.4f, 4.4f});
+    // x, z, heading (degrees): queued at the lights and crossing the junction.
+    const float cars[10][3] = {{1.75f, -16, 0},   {1.75f, -24, 0},   {5.25f, -18, 0},   {-1.75f, 18, 180},
+                               {-5.25f, 26, 180}, {-16, -1.75f, 90}, {-24, -1.75f, 90}, {16, 1.75f, 270},
+                               {26, 5.25f, 270},  {1.75f, 4, 0}};
+    for (const auto& c : cars) {
+      SceneObject& car = world.CreateObject("Car");
+      car.transform().SetPosition({c[0], 0.8f, c[1]});
+      car.transform().SetEulerAngles({0, c[2], 0});
+      car.AddComponent<MeshFilter>().SetSharedMesh(box);
+      car.AddComponent<MeshRenderer>().SetSharedMaterial(body);
+      for (float side : {-0.7f, 0.7f}) {
+        SceneObject& head = world.CreateObject("HeadLight");
+        head.transform().SetParent(&car.transform(), false);
+        head.transform().SetLocalPosition({side, 0, 2.3f});
+        head.transform().SetLocalEulerAngles({6, 0, 0});
+        Light& h = head.AddComponent<Light>();
+        h.type = Light::Type::Spot;
+        h.range = 35;
+        h.spotAngle = 60;
+        h.intensity = 2.5f;
+        h.color = Color{1, 0.95f, 0.85f, 1};
+        SceneObject& tail = world.CreateObject("TailLight");
+        tail.transform().SetParent(&car.transform(), false);
+        tail.transform().SetLocalPosition({side, 0, -2.3f});
+        Light& t = tail.AddComponent<Light>();
+        t.range = 5;
+        t.intensity = 1.5f;
+        t.color = Color::red();
+      }
+    }
+    world.Step(0.0f);
+    for (Light* l : Light::allLights(world)) lights.push_back(l);
+    loaded = true;
+  }
+  void SetLighting(bool on) {
+    for (Light* l : lights) l->SetEnabled(on);
+  }
+};
+
+City& TheCity() {
+  static City c;
+  return c;
+}
+
+GLRenderer* CityRenderer() {
+  static std::unique_ptr<GLRenderer> gl = [] {
+    GLRenderer::Options o;
+    o.offscreen = true;
+    o.width = 1280;
+    o.height = 720;
+    o.vsync = false;
+    return GLRenderer::Create(o);
+  }();
+  return gl.get();
+}
+
+void CityFrame(benchmark::State& state, bool lit) {
+  City& c = TheCity();
+  GLRenderer* gl = CityRenderer();
+  if (!c.loaded || !gl) {
+    state.SkipWithError(c.loaded ? "no OpenGL context" : "the city scene does not load");
+    return;
+  }
+  c.SetLighting(lit);
+  gl->Render(c.world);  // uploads meshes and textures outside the timing
+  gl->ReadPixel(0, 0);
+  if (const char* shot = std::getenv("BENCH_RENDER_SHOT"))
+    gl->SaveScreenshotPNG(std::string(shot) + (lit ? "_lit.png" : "_off.png"));
+  for (auto _ : state) {
+    gl->Render(c.world);
+    benchmark::DoNotOptimize(gl->ReadPixel(0, 0));
+  }
+  c.SetLighting(true);
+  state.counters["lights"] = lit ? static_cast<double>(c.lights.size()) : 0.0;
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// The city frame lit: lamps, car lights, the moon's shadow map, emission and fog.
+void BM_CityFrame(benchmark::State& state) { CityFrame(state, true); }
+BENCHMARK(BM_CityFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Baseline: the same frame with every light switched off (no light grid, no shadow map).
+void BM_CityFrameLightsOff(benchmark::State& state) { CityFrame(state, false); }
+BENCHMARK(BM_CityFrameLightsOff)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The lit city frame's preparation alone on this thread: culling, light selection and binning, shadow
+// casters, the sorted draw list.
+void BM_CityPrepare(benchmark::State& state) {
+  City& c = TheCity();
+  if (!c.loaded) {
+    state.SkipWithError("the city scene does not load");
+    return;
+  }
+  FrameBuilder::Frame f;
+  for (auto _ : state) {
+    FrameBuilder::Build(c.world, *c.camera, f);
+    benchmark::DoNotOptimize(f.opaque.data());
+  }
+  state.counters["drawn"] = static_cast<double>(f.opaque.size() + f.blended.size());
+  state.counters["culled"] = static_cast<double>(f.culled);
+  state.counters["lights"] = static_cast<double>(f.lights.size());
+  state.counters["casters"] = static_cast<double>(f.shadow.casters.size());
+}
+BENCHMARK(BM_CityPrepare)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  return bench::Main(argc, argv, {{"render_prepare", "BM_PrepareFrame", "BM_RawDrawList"}});
+  return bench::Main(argc, argv,
+                     {{"render_prepare", "BM_PrepareFrame", "BM_RawDrawList"},
+                      {"city_frame_lit_vs_lights_off", "BM_CityFrame/real_time", "BM_CityFrameLightsOff/real_time"}});
 }

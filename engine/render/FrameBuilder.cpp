@@ -32,8 +32,21 @@ void FrameBuilder::Frame::Clear() {
   blended.clear();
   decals.clear();
   lights.clear();
+  directionalCount = 0;
+  lightGrid.nx = lightGrid.nz = 0;
+  lightGrid.cells.clear();
+  lightGrid.indices.clear();
+  shadow.enabled = false;
+  shadow.casters.clear();
   flares.clear();
   culled = 0;
+}
+
+int FrameBuilder::LightGrid::Cell(float x, float z) const {
+  if (nx <= 0 || nz <= 0 || cellSize <= 0) return -1;
+  const float fx = std::floor((x - originX) / cellSize), fz = std::floor((z - originZ) / cellSize);
+  if (!(fx >= 0 && fz >= 0 && fx < static_cast<float>(nx) && fz < static_cast<float>(nz))) return -1;
+  return static_cast<int>(fz) * nx + static_cast<int>(fx);
 }
 
 bool FrameBuilder::Visible(const Matrix4x4& vp, Vector3 mn, Vector3 mx) {
@@ -52,13 +65,13 @@ bool FrameBuilder::Visible(const Matrix4x4& vp, Vector3 mn, Vector3 mx) {
 namespace {
 
 uint64_t OpaqueKey(const Material* m, const Mesh* mesh, float distance) {
-  // Queue, then material, then mesh keep state changes few; depth last keeps early-z useful.
+  // Queue, then depth in half metres, then material and mesh: in a software rasteriser the pixels hidden by
+  // early depth tests cost far more than the state changes a material-first order saves.
   const uint64_t queue = static_cast<uint64_t>(std::clamp(m->renderQueue, 0, 4095));
+  const uint64_t depth = static_cast<uint64_t>(std::clamp(distance * 2.0f, 0.0f, 1048575.0f)) & 0xFFFFF;
   const uint64_t mat = (reinterpret_cast<uintptr_t>(m) >> 4) & 0xFFFFF;
   const uint64_t me = (reinterpret_cast<uintptr_t>(mesh) >> 4) & 0xFFF;
-  const uint64_t depth = static_cast<uint64_t>(std::clamp(distance * 16.0f, 0.0f, 16777215.0f)) & 0xFFFFFF;
-  (void)depth;
-  return (queue << 52) | (mat << 32) | (me << 20) | (depth >> 4);
+  return (queue << 52) | (depth << 32) | (mat << 12) | me;
 }
 
 void AddQuad(std::vector<FrameBuilder::QuadVertex>& out, Vector3 c, Vector3 right, Vector3 up, Color col,
@@ -217,6 +230,10 @@ void FrameBuilder::Build(World& world, const Camera& camera, Frame& f) {
     if (!mask.Contains(r->sceneObject().layer())) continue;
     if (!r->hasGeometry()) continue;
     const Bounds b = r->bounds();
+    if (r->maxDrawDistance > 0 && b.SqrDistance(f.cameraPosition) > r->maxDrawDistance * r->maxDrawDistance) {
+      ++f.culled;
+      continue;
+    }
     if (!Visible(f.viewProjection, b.min(), b.max())) {
       ++f.culled;
       continue;
@@ -230,7 +247,7 @@ void FrameBuilder::Build(World& world, const Camera& camera, Frame& f) {
       for (int s = 0; s < n; ++s) {
         const Material* m = mats[static_cast<size_t>(s)].get();
         if (!m || mesh->GetTriangles(s).empty()) continue;  // a missing material draws nothing
-        MeshItem item{mesh, s, m, model, distance, 0};
+        MeshItem item{mesh, s, m, model, distance, 0, r->receiveShadows};
         if (m->isTransparent()) {
           f.blended.push_back({false, static_cast<int>(f.transparent.size()), distance});
           f.transparent.push_back(item);
@@ -269,36 +286,8 @@ void FrameBuilder::Build(World& world, const Camera& camera, Frame& f) {
   std::stable_sort(f.blended.begin(), f.blended.end(),
                    [](const BlendedItem& a, const BlendedItem& b) { return a.distance > b.distance; });
 
-  // Lights: directional ones by brightness, then the nearest point and spot lights.
-  std::vector<Light*> lights = Light::allLights(world);
-  std::vector<LightItem> dirs, points;
-  for (Light* l : lights) {
-    if (l->intensity <= 0) continue;
-    LightItem li;
-    li.color = l->color * l->intensity;
-    li.range = std::max(l->range, 1e-3f);
-    if (l->type == Light::Type::Directional) {
-      li.directional = true;
-      li.direction = l->transform().forward();
-      dirs.push_back(li);
-    } else {
-      li.position = l->transform().position();
-      points.push_back(li);
-    }
-  }
-  std::sort(dirs.begin(), dirs.end(), [](const LightItem& a, const LightItem& b) {
-    return a.color.r + a.color.g + a.color.b > b.color.r + b.color.g + b.color.b;
-  });
-  const Vector3 cp = f.cameraPosition;
-  std::sort(points.begin(), points.end(), [&](const LightItem& a, const LightItem& b) {
-    return (a.position - cp).sqrMagnitude() < (b.position - cp).sqrMagnitude();
-  });
-  const int pointBudget = std::max(0, std::min(kMaxLights, QualitySettings::current().pixelLightCount + 4));
-  for (const auto& d : dirs)
-    if (static_cast<int>(f.lights.size()) < kMaxLights) f.lights.push_back(d);
-  int usedPoints = 0;
-  for (const auto& p : points)
-    if (static_cast<int>(f.lights.size()) < kMaxLights && usedPoints++ < pointBudget) f.lights.push_back(p);
+  SelectLights(world, camera, f);
+  if (f.shadow.enabled) CollectCasters(world, mask, f);
 
   // Flares: each kind at its object's position when in front of the camera.
   auto addFlare = [&](const Transform& t, float brightness, Color color, const Flare* flare) {
@@ -317,10 +306,161 @@ void FrameBuilder::Build(World& world, const Camera& camera, Frame& f) {
   for (LensFlareComponent* lf : EnabledList<LensFlareComponent>::In(world)) {
     Color c = lf->tint;
     if (const Light* l = lf->GetComponent<Light>()) c = c * l->color;
-    addFlare(lf->transform(), lf->EffectiveIntensity(cp) * lf->scale, c, nullptr);
+    addFlare(lf->transform(), lf->EffectiveIntensity(f.cameraPosition) * lf->scale, c, nullptr);
   }
-  for (Light* l : lights)
+  for (Light* l : Light::allLights(world))
     if (l->flare) addFlare(l->transform(), l->intensity, l->color, l->flare.get());
+}
+
+// Directional lights by brightness (one that casts shadows first), then the point and spot lights whose
+// reach is in view, nearest first, binned into the light grid.
+void FrameBuilder::SelectLights(World& world, const Camera& camera, Frame& f) {
+  struct Candidate {
+    LightItem item;
+    float key = 0;
+    bool shadows = false;
+    float shadowStrength = 1;
+    Quaternion rotation;
+  };
+  std::vector<Candidate> dirs, others;
+  const Vector3 cp = f.cameraPosition;
+  for (Light* l : Light::allLights(world)) {
+    // Designer data can hold anything: a light that is not finite would put NaN into the grid's cell
+    // arithmetic, and one reaching kilometres would stretch the grid over nothing.
+    if (!(l->intensity > 0) || !std::isfinite(l->intensity) || &l->world() != &world) continue;
+    const Color col = l->color * l->intensity;
+    if (!std::isfinite(col.r) || !std::isfinite(col.g) || !std::isfinite(col.b) || std::isnan(l->range)) continue;
+    Candidate c;
+    c.item.color = col;
+    c.item.range = std::clamp(l->range, 1e-3f, kMaxLightRange);
+    const Transform& t = l->transform();
+    const Vector3 lp = t.position();
+    if (!std::isfinite(lp.x) || !std::isfinite(lp.y) || !std::isfinite(lp.z)) continue;
+    if (l->type == Light::Type::Directional) {
+      c.item.directional = true;
+      c.item.direction = t.forward().normalized();
+      c.shadows = l->shadows != Light::Shadows::None;
+      c.shadowStrength = Mathf::Clamp01(l->shadowStrength);
+      c.rotation = t.rotation();
+      c.key = (c.shadows ? 1e6f : 0.0f) + c.item.color.r + c.item.color.g + c.item.color.b;
+      dirs.push_back(c);
+      continue;
+    }
+    c.item.position = t.position();
+    const Vector3 reach{c.item.range, c.item.range, c.item.range};
+    if (!Visible(f.viewProjection, c.item.position - reach, c.item.position + reach)) continue;
+    if (l->type == Light::Type::Spot) {
+      c.item.spot = true;
+      c.item.direction = t.forward().normalized();
+      c.item.spotCos = std::cos(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f * Mathf::Deg2Rad);
+    }
+    c.key = (c.item.position - cp).sqrMagnitude();
+    others.push_back(c);
+  }
+  std::stable_sort(dirs.begin(), dirs.end(), [](const Candidate& a, const Candidate& b) { return a.key > b.key; });
+  std::stable_sort(others.begin(), others.end(), [](const Candidate& a, const Candidate& b) { return a.key < b.key; });
+  for (const Candidate& d : dirs) {
+    if (f.directionalCount >= kMaxDirectionalLights) break;
+    if (f.directionalCount == 0 && d.shadows) {
+      f.shadow.enabled = true;
+      f.shadow.strength = d.shadowStrength;
+      // Fitted round a point ahead of the camera, snapped to whole shadow texels so edges do not crawl.
+      const Transform& ct = camera.transform();
+      Vector3 fwd = ct.forward();
+      fwd.y = 0;
+      const Vector3 focus = cp + fwd.normalized() * (kShadowRadius * 0.5f);
+      const Quaternion inv = Quaternion::Inverse(d.rotation);
+      Vector3 local = inv * focus;
+      const float texel = 2 * kShadowRadius / static_cast<float>(kShadowMapSize);
+      local.x = std::round(local.x / texel) * texel;
+      local.y = std::round(local.y / texel) * texel;
+      const Vector3 snapped = d.rotation * local;
+      constexpr float kBack = 400;
+      const Matrix4x4 view = Matrix4x4::View(snapped - d.item.direction * kBack, d.rotation);
+      f.shadow.viewProjection =
+          Matrix4x4::Ortho(-kShadowRadius, kShadowRadius, -kShadowRadius, kShadowRadius, 1, kBack * 2) * view;
+    }
+    f.lights.push_back(d.item);
+    ++f.directionalCount;
+  }
+  const size_t pointCount = std::min(others.size(), static_cast<size_t>(kMaxLights));
+  if (pointCount == 0) return;
+  float x0 = 1e30f, z0 = 1e30f, x1 = -1e30f, z1 = -1e30f;
+  for (size_t i = 0; i < pointCount; ++i) {
+    const LightItem& li = others[i].item;
+    x0 = std::min(x0, li.position.x - li.range);
+    z0 = std::min(z0, li.position.z - li.range);
+    x1 = std::max(x1, li.position.x + li.range);
+    z1 = std::max(z1, li.position.z + li.range);
+    f.lights.push_back(li);
+  }
+  LightGrid& g = f.lightGrid;
+  // Cells of at least 4 m, as many as fit in the grid's limit over the lights' extent.
+  const float extent = std::max(x1 - x0, z1 - z0);
+  g.cellSize = std::max(4.0f, extent / static_cast<float>(kMaxGridCells));
+  g.originX = x0;
+  g.originZ = z0;
+  g.nx = std::clamp(static_cast<int>(std::ceil((x1 - x0) / g.cellSize)), 1, kMaxGridCells);
+  g.nz = std::clamp(static_cast<int>(std::ceil((z1 - z0) / g.cellSize)), 1, kMaxGridCells);
+  g.cells.assign(static_cast<size_t>(g.nx) * static_cast<size_t>(g.nz), 0);
+  // Two passes: count per cell (capped, nearest lights first), then place.
+  auto forCells = [&](const LightItem& li, auto&& fn) {
+    const int cx0 = std::max(0, static_cast<int>((li.position.x - li.range - g.originX) / g.cellSize));
+    const int cz0 = std::max(0, static_cast<int>((li.position.z - li.range - g.originZ) / g.cellSize));
+    const int cx1 = std::min(g.nx - 1, static_cast<int>((li.position.x + li.range - g.originX) / g.cellSize));
+    const int cz1 = std::min(g.nz - 1, static_cast<int>((li.position.z + li.range - g.originZ) / g.cellSize));
+    const float r2 = li.range * li.range;
+    for (int z = cz0; z <= cz1; ++z) {
+      const float lo = g.originZ + static_cast<float>(z) * g.cellSize;
+      const float dz = std::max({lo - li.position.z, 0.0f, li.position.z - lo - g.cellSize});
+      for (int x = cx0; x <= cx1; ++x) {
+        const float lx = g.originX + static_cast<float>(x) * g.cellSize;
+        const float dx = std::max({lx - li.position.x, 0.0f, li.position.x - lx - g.cellSize});
+        if (dx * dx + dz * dz <= r2) fn(z * g.nx + x);
+      }
+    }
+  };
+  std::vector<uint32_t>& counts = g.cells;
+  for (size_t i = 0; i < pointCount; ++i)
+    forCells(others[i].item, [&](int c) {
+      uint32_t& n = counts[static_cast<size_t>(c)];
+      if (n < static_cast<uint32_t>(kMaxLightsPerCell)) ++n;
+    });
+  uint32_t offset = 0;
+  for (uint32_t& c : g.cells) {
+    const uint32_t n = c;
+    c = offset << 8;  // count refilled below
+    offset += n;
+  }
+  g.indices.assign(offset, 0);
+  for (size_t i = 0; i < pointCount; ++i)
+    forCells(others[i].item, [&](int c) {
+      uint32_t& cell = g.cells[static_cast<size_t>(c)];
+      const uint32_t n = cell & 0xFF;
+      if (n >= static_cast<uint32_t>(kMaxLightsPerCell)) return;
+      g.indices[(cell >> 8) + n] = static_cast<uint32_t>(i);
+      cell = (cell & ~0xFFu) | (n + 1);
+    });
+}
+
+void FrameBuilder::CollectCasters(World& world, LayerMask mask, Frame& f) {
+  for (Renderer* r : Renderer::AllEnabled()) {
+    if (!r->castShadows || !r->owner() || &r->world() != &world || !r->isActiveAndEnabled()) continue;
+    if (!mask.Contains(r->sceneObject().layer()) || !r->hasGeometry()) continue;
+    auto* mr = dynamic_cast<MeshRenderer*>(r);
+    if (!mr) continue;
+    const Bounds b = r->bounds();
+    if (r->maxDrawDistance > 0 && b.SqrDistance(f.cameraPosition) > r->maxDrawDistance * r->maxDrawDistance) continue;
+    if (!Visible(f.shadow.viewProjection, b.min(), b.max())) continue;
+    const Mesh* mesh = mr->filter()->sharedMesh().get();
+    const auto& mats = mr->sharedMaterials();
+    const int n = std::min(mesh->subMeshCount(), static_cast<int>(mats.size()));
+    for (int s = 0; s < n; ++s) {
+      const Material* m = mats[static_cast<size_t>(s)].get();
+      if (!m || m->isTransparent() || mesh->GetTriangles(s).empty()) continue;
+      f.shadow.casters.push_back({mesh, s, m, mr->transform().localToWorldMatrix(), 0, 0});
+    }
+  }
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/Layers.h"
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
 
@@ -27,6 +28,7 @@ class FrameBuilder {
     Matrix4x4 model;
     float distance = 0;  ///< camera to bounds centre, metres
     uint64_t sortKey = 0;
+    bool receiveShadows = true;
   };
   struct QuadVertex {
     Vector3 position;  ///< world space
@@ -48,10 +50,29 @@ class FrameBuilder {
   };
   struct LightItem {
     bool directional = false;
-    Vector3 position;   ///< point lights
-    Vector3 direction;  ///< directional: the way the light travels
+    bool spot = false;
+    Vector3 position;   ///< point and spot lights
+    Vector3 direction;  ///< directional and spot: the way the light travels (unit)
     Color color;        ///< colour × intensity
     float range = 10;
+    float spotCos = -1;  ///< cosine of half the cone angle
+  };
+  // Point and spot lights binned by world x/z cell, so a fragment loops over the few lights that may
+  // reach it however many the frame has. A light goes into every cell its range circle touches.
+  struct LightGrid {
+    float originX = 0, originZ = 0;  ///< south-west corner
+    float cellSize = 8;              ///< metres
+    int nx = 0, nz = 0;
+    std::vector<uint32_t> cells;       ///< per cell (z * nx + x): first index << 8 | count
+    std::vector<uint32_t> indices;     ///< into the point and spot lights (Frame::lights after the directional ones)
+    int Cell(float x, float z) const;  ///< -1 outside the grid
+  };
+  // The directional light's shadow: a depth view fitted round the camera and the casters inside it.
+  struct ShadowView {
+    bool enabled = false;
+    Matrix4x4 viewProjection;
+    float strength = 1;
+    std::vector<MeshItem> casters;
   };
   // Blended draws in back-to-front order: a mesh item or a quad batch.
   struct BlendedItem {
@@ -75,21 +96,35 @@ class FrameBuilder {
     std::vector<QuadBatch> quadBatches;
     std::vector<BlendedItem> blended;
     std::vector<DecalItem> decals;
-    std::vector<LightItem> lights;  ///< directional first, then nearest point lights
+    std::vector<LightItem> lights;  ///< directional first (directionalCount), then point and spot lights
+    int directionalCount = 0;
+    LightGrid lightGrid;
+    ShadowView shadow;
     std::vector<FlareItem> flares;
     Color ambient;
     int culled = 0;
     void Clear();
   };
 
-  // Most lights used per frame (the back end's shader arrays are this long).
-  static constexpr int kMaxLights = 8;
+  // Directional lights per frame (the shader's uniform arrays are this long); the first may cast shadows.
+  static constexpr int kMaxDirectionalLights = 4;
+  // Point and spot lights per frame, nearest the camera first, and per grid cell.
+  static constexpr int kMaxLights = 1024;
+  static constexpr int kMaxLightsPerCell = 12;
+  static constexpr int kMaxGridCells = 128;     ///< each way
+  static constexpr float kMaxLightRange = 500;  ///< metres; longer ranges are cut to this
+  static constexpr float kShadowRadius = 70;    ///< metres round the camera's focus that get moon shadows
+  static constexpr int kShadowMapSize = 1024;
 
   // Fills `out` for `camera` from the enabled renderers, decals, text and lights of `world`; reuses the
   // vectors' capacity across frames.
   static void Build(World& world, const Camera& camera, Frame& out);
   // True when the world-space box lies at least partly inside the view volume.
   static bool Visible(const Matrix4x4& viewProjection, Vector3 min, Vector3 max);
+
+ private:
+  static void SelectLights(World& world, const Camera& camera, Frame& out);
+  static void CollectCasters(World& world, LayerMask mask, Frame& out);
 };
 
 }  // namespace engine

@@ -28,7 +28,10 @@ std::shared_ptr<Texture2D> LoadTexture(std::string_view name, const char* folder
   const std::string p = Existing(folder, name, {"", ".png", ".jpg", ".tga", ".bmp"});
   if (p.empty()) return nullptr;
   auto t = Texture2D::LoadFromFile(p);
-  if (t) t->SetName(std::string(name));
+  if (!t) return t;
+  t->SetName(std::string(name));
+  // Surface textures are seen at grazing angles down a road, so they get mip maps; sprites stay sharp.
+  if (std::string_view(folder) == "textures") t->filterMode = Texture::FilterMode::Trilinear;
   return t;
 }
 

@@ -38,13 +38,18 @@ class Renderer : public Component {
   bool isInstanced(int slot) const;
 
   bool receiveShadows = true;
+  bool castShadows = true;
   int sortingOrder = 0;  ///< among transparent renderers at the same distance; higher draws later
+  // Beyond this many metres from the camera the renderer is skipped (small props); 0 draws at any distance.
+  float maxDrawDistance = 0;
 
   void VisitFields(FieldVisitor& v) override {
     Base_::VisitFields(v);
     v("materials", materials_);
     v("receiveShadows", receiveShadows);
+    v("castShadows", castShadows);
     v("sortingOrder", sortingOrder);
+    v("maxDrawDistance", maxDrawDistance);
   }
 
   void OnEnable() override;

@@ -204,13 +204,15 @@ CityLayout CityLayout::Generate(uint64_t seed) {
   city.ramps.push_back({{cp.area.cx() + 22, 0, cp.area.cz() - 35}, 6, 10, 1.5, false});
   city.ramps.push_back({{cp.area.cx() + 22, 0, cp.area.cz() + 35}, 6, 12, 2.0, true});
 
-  // One lamp per block face, on alternating sides of the road, facing the carriageway.
+  // Three lamps per block face, about 33 m apart on alternating sides of the road, facing the carriageway:
+  // close enough that their pools meet and a driver reads the road between them.
   int lampNo = 0;
   for (size_t r = 0; r < city.roads.size(); ++r) {
     const Road& road = city.roads[r];
-    for (int k = 0; k + 1 < kLines; ++k) {
-      const double along = (LineOffset(k) + LineOffset(k + 1)) / 2;
-      const double side = ((k + static_cast<int>(r)) % 2) ? 1.0 : -1.0;  // +1: east or north of the road
+    for (int n = 0; n < 3 * (kLines - 1); ++n) {
+      const int k = n / 3;
+      const double along = LineOffset(k) + kGridSpacing * (2 * (n % 3) + 1) / 6;
+      const double side = ((n + static_cast<int>(r)) % 2) ? 1.0 : -1.0;  // +1: east or north of the road
       const double across = road.offset + side * (road.halfWidth() + kKerbWidth + 0.7);
       Spot s;
       s.name = "Lamp_" + std::to_string(lampNo++);

@@ -10,6 +10,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/storage/FileUtil.h"
 #include "tools/citygen/CityLayout.h"
+#include "tools/citygen/CityTextures.h"
 #include "tools/citygen/LaneNetwork.h"
 
 namespace citygen {
@@ -30,6 +31,9 @@ double Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 // Triangles in the game's axes, written as a right-handed OBJ (z mirrored) with faces wound outward.
 class ObjMesh {
  public:
+  ObjMesh() = default;
+  // Textured meshes: one repeat of the texture covers su x sv metres; coordinates follow the face's plane.
+  ObjMesh(double su, double sv, double v0 = 0) : su_(su), sv_(sv), v0_(v0) {}
   void Tri(Vec3 a, Vec3 b, Vec3 c, Vec3 normal) {
     const Vec3 n = Obj(normal);
     Vec3 oa = Obj(a), ob = Obj(b), oc = Obj(c);
@@ -38,6 +42,7 @@ class ObjMesh {
     normals_.push_back(n);
     const int base = static_cast<int>(vertices_.size()) + 1;
     vertices_.insert(vertices_.end(), {oa, ob, oc});
+    AddUvs({oa, ob, oc}, n);
     faces_.push_back({base, base + 1, base + 2, ni});
   }
   // Four corners in order round a flat face; the two triangles share them.
@@ -49,6 +54,7 @@ class ObjMesh {
     normals_.push_back(n);
     const int base = static_cast<int>(vertices_.size()) + 1;
     vertices_.insert(vertices_.end(), {oa, ob, oc, od});
+    AddUvs({oa, ob, oc, od}, n);
     faces_.push_back({base, base + 1, base + 2, ni});
     faces_.push_back({base, base + 2, base + 3, ni});
   }
@@ -57,9 +63,10 @@ class ObjMesh {
     Quad({r.x0, y, r.z0}, {r.x1, y, r.z0}, {r.x1, y, r.z1}, {r.x0, y, r.z1}, {0, 1, 0});
   }
   // An axis-aligned box; `bottom` false leaves out the face that sits on the ground.
-  void Box(Vec3 lo, Vec3 hi, bool bottom = true) {
+  // `roof`, when given, receives the top face (a facade's windows do not belong on its roof).
+  void Box(Vec3 lo, Vec3 hi, bool bottom = true, ObjMesh* roof = nullptr) {
     const double x0 = lo.x, y0 = lo.y, z0 = lo.z, x1 = hi.x, y1 = hi.y, z1 = hi.z;
-    Quad({x0, y1, z0}, {x1, y1, z0}, {x1, y1, z1}, {x0, y1, z1}, {0, 1, 0});
+    (roof ? *roof : *this).Quad({x0, y1, z0}, {x1, y1, z0}, {x1, y1, z1}, {x0, y1, z1}, {0, 1, 0});
     if (bottom) Quad({x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {x0, y0, z1}, {0, -1, 0});
     Quad({x0, y0, z0}, {x1, y0, z0}, {x1, y1, z0}, {x0, y1, z0}, {0, 0, -1});
     Quad({x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}, {0, 0, 1});
@@ -82,24 +89,55 @@ class ObjMesh {
       std::snprintf(buf, sizeof buf, "v %.3f %.3f %.3f\n", Mm(v.x), Mm(v.y), Mm(v.z));
       out += buf;
     }
+    for (const auto& t : uvs_) {
+      std::snprintf(buf, sizeof buf, "vt %.4f %.4f\n", Zero(t[0]), Zero(t[1]));
+      out += buf;
+    }
     for (Vec3 n : normals_) {
       std::snprintf(buf, sizeof buf, "vn %.4f %.4f %.4f\n", Zero(n.x), Zero(n.y), Zero(n.z));
       out += buf;
     }
     for (const auto& f : faces_) {
-      std::snprintf(buf, sizeof buf, "f %d//%d %d//%d %d//%d\n", f[0], f[3], f[1], f[3], f[2], f[3]);
+      if (uvs_.empty()) std::snprintf(buf, sizeof buf, "f %d//%d %d//%d %d//%d\n", f[0], f[3], f[1], f[3], f[2], f[3]);
+      else
+        std::snprintf(buf, sizeof buf, "f %d/%d/%d %d/%d/%d %d/%d/%d\n", f[0], f[0], f[3], f[1], f[1], f[3], f[2], f[2],
+                      f[3]);
       out += buf;
     }
     return out;
   }
 
  private:
+  // Points are in the file's axes (z mirrored). Up faces run u along their longer side, walls u along the
+  // wall and v up from v0_.
+  void AddUvs(std::initializer_list<Vec3> pts, Vec3 n) {
+    if (su_ <= 0) return;
+    double minX = 1e300, maxX = -1e300, minZ = 1e300, maxZ = -1e300;
+    for (Vec3 p : pts) {
+      minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+      minZ = std::min(minZ, -p.z), maxZ = std::max(maxZ, -p.z);
+    }
+    const bool alongZ = maxZ - minZ > maxX - minX;
+    for (Vec3 p : pts) {
+      const double x = p.x, y = p.y, z = -p.z;
+      std::array<double, 2> t;
+      if (std::fabs(n.y) > 0.5)
+        t = alongZ ? std::array<double, 2>{z / su_, x / sv_} : std::array<double, 2>{x / su_, z / sv_};
+      else if (std::fabs(n.x) > 0.5)
+        t = {z / su_, (y - v0_) / sv_};
+      else
+        t = {x / su_, (y - v0_) / sv_};
+      uvs_.push_back(t);
+    }
+  }
   static Vec3 Obj(Vec3 v) { return {v.x, v.y, -v.z}; }
   static double Zero(double v) {
     const double r = std::round(v * 10000) / 10000;
     return r == 0 ? 0.0 : r;
   }
+  double su_ = 0, sv_ = 0, v0_ = 0;
   std::vector<Vec3> vertices_, normals_;
+  std::vector<std::array<double, 2>> uvs_;
   std::vector<std::array<int, 4>> faces_;
 };
 
@@ -177,33 +215,72 @@ bool WriteCity(uint64_t seed, const std::string& assetsRoot, std::vector<std::st
   std::map<std::string, std::string> files;  // relative path -> text, written in name order
   const std::string header = "citygen seed " + std::to_string(seed);
 
-  // ---- materials ----
+  // ---- textures and materials ----
+  const CityTextures tex = CityTextures::Paint(seed);
+  files["textures/city/Asphalt.png"] = tex.asphalt;
+  files["textures/city/Sidewalk.png"] = tex.sidewalk;
+  files["textures/city/Kerb.png"] = tex.kerb;
+  files["textures/city/Grass.png"] = tex.grass;
+  files["textures/city/Facade.png"] = tex.facade;
+  files["textures/city/FacadeLit.png"] = tex.facadeLit;
   struct Mat {
     const char* name;
     std::array<double, 4> rgba;
     bool unlit;
+    const char* texture;
+    const char* emissionMap;
+    std::array<double, 3> emission;
   };
-  const Mat mats[] = {{"CityAsphalt", {0.16, 0.16, 0.17, 1}, false},  {"CityLineWhite", {0.85, 0.85, 0.8, 1}, false},
-                      {"CityConcrete", {0.5, 0.5, 0.48, 1}, false},   {"CityKerb", {0.7, 0.7, 0.68, 1}, false},
-                      {"CityGrass", {0.18, 0.36, 0.14, 1}, false},    {"CitySand", {0.72, 0.62, 0.42, 1}, false},
-                      {"CityBuildingA", {0.45, 0.42, 0.4, 1}, false}, {"CityBuildingB", {0.3, 0.34, 0.4, 1}, false},
-                      {"CityMetal", {0.2, 0.21, 0.22, 1}, false},     {"CityLampGlow", {1.0, 0.86, 0.55, 1}, true}};
-  for (const Mat& m : mats)
-    files[std::string("materials/city/") + m.name + ".json"] = MaterialFile(m.rgba, m.unlit).dump(1) + "\n";
+  const Mat mats[] = {{"CityAsphalt", {0.8, 0.8, 0.82, 1}, false, "city/Asphalt", nullptr, {}},
+                      // Road paint is retroreflective: it keeps a faint glow of its own.
+                      {"CityLineWhite", {0.9, 0.9, 0.85, 1}, false, nullptr, nullptr, {0.06, 0.06, 0.055}},
+                      {"CityConcrete", {0.8, 0.8, 0.8, 1}, false, "city/Sidewalk", nullptr, {}},
+                      {"CityKerb", {0.95, 0.95, 0.95, 1}, false, "city/Kerb", nullptr, {}},
+                      {"CityGrass", {0.7, 0.8, 0.7, 1}, false, "city/Grass", nullptr, {}},
+                      {"CitySand", {0.72, 0.62, 0.42, 1}, false, nullptr, nullptr, {}},
+                      {"CityBuildingA", {0.75, 0.7, 0.64, 1}, false, "city/Facade", "city/FacadeLit", {1, 0.95, 0.9}},
+                      {"CityBuildingB", {0.55, 0.6, 0.7, 1}, false, "city/Facade", "city/FacadeLit", {0.9, 0.95, 1}},
+                      {"CityRoof", {0.3, 0.3, 0.31, 1}, false, nullptr, nullptr, {}},
+                      {"CityMetal", {0.2, 0.21, 0.22, 1}, false, nullptr, nullptr, {}},
+                      {"CityLampGlow", {1.0, 0.9, 0.7, 1}, true, nullptr, nullptr, {}}};
+  for (const Mat& m : mats) {
+    Json j = MaterialFile(m.rgba, m.unlit);
+    if (m.texture) j["textureNames"]["_MainTex"] = m.texture;
+    if (m.emission[0] + m.emission[1] + m.emission[2] > 0) {
+      j["keywords"] = Json::array({"_EMISSION"});
+      j["colors"]["_EmissionColor"] = Json::array({m.emission[0], m.emission[1], m.emission[2], 1.0});
+      if (m.emissionMap) j["textureNames"]["_EmissionMap"] = m.emissionMap;
+    }
+    files[std::string("materials/city/") + m.name + ".json"] = j.dump(1) + "\n";
+  }
 
-  // ---- merged meshes, one per material ----
-  std::map<std::string, ObjMesh> meshes;  // mesh name -> geometry
-  std::map<std::string, std::string> meshMaterial;
-  auto mesh = [&](const std::string& name, const std::string& material) -> ObjMesh& {
-    meshMaterial[name] = material;
-    return meshes[name];
+  // ---- merged meshes, one per material and tile of the map, so the tiles out of view are culled ----
+  struct MeshInfo {
+    std::string material;
+    double drawDistance = 0;  ///< metres; 0 draws at any distance
+    bool castShadows = true;
   };
-  ObjMesh& road = mesh("City_Asphalt", "CityAsphalt");
+  std::map<std::string, ObjMesh> meshes;  // mesh name -> geometry
+  std::map<std::string, MeshInfo> meshInfo;
+  auto mesh = [&](const std::string& name, const MeshInfo& info, ObjMesh blank = {}) -> ObjMesh& {
+    meshInfo[name] = info;
+    return meshes.try_emplace(name, std::move(blank)).first->second;
+  };
+  constexpr double kTile = 250;
+  auto tiled = [&](const std::string& base, const MeshInfo& info, double x, double z, ObjMesh blank = {}) -> ObjMesh& {
+    const int tx = static_cast<int>(std::floor((x + 3 * kTile) / kTile)),
+              tz = static_cast<int>(std::floor((z + 3 * kTile) / kTile));
+    return mesh(base + "_" + std::to_string(tx) + "_" + std::to_string(tz), info, std::move(blank));
+  };
+  const double gt = CityTextures::kGroundTile;
+  ObjMesh& road = mesh("City_Asphalt", {"CityAsphalt", 0, false}, ObjMesh(gt, gt));
   for (const Road& r : city.roads) road.Top(r.surface, 0);
-  ObjMesh& lines = mesh("City_RoadLines", "CityLineWhite");
+  const MeshInfo paint{"CityLineWhite", 0, false};
   for (const Lane& l : net.lanes) {
     const Vec3 left = RightOf(l.direction) * (-CityLayout::kLaneWidth / 2);
     const bool positive = l.direction.x + l.direction.z > 0;
+    const Vec3 mid = (l.waypoints.front() + l.waypoints.back()) * 0.5;
+    ObjMesh& lines = tiled("City_RoadLines", paint, mid.x, mid.z);
     if (l.laneIndex == 0 && positive) {
       lines.Strip(l.waypoints.front() + left, l.waypoints.back() + left, 0.15, 0.01);
     } else if (l.laneIndex > 0) {
@@ -217,19 +294,20 @@ bool WriteCity(uint64_t seed, const std::string& assetsRoot, std::vector<std::st
   for (const StopLine& s : net.stopLines) {
     const Vec3 across = RightOf(s.direction) * (s.width / 2);
     const Vec3 back = s.direction * 0.2;
-    lines.Strip(s.position - across + back, s.position + across + back, 0.4, 0.01);
+    tiled("City_RoadLines", paint, s.position.x, s.position.z)
+        .Strip(s.position - across + back, s.position + across + back, 0.4, 0.01);
   }
-  ObjMesh& concrete = mesh("City_Sidewalks", "CityConcrete");
-  ObjMesh& kerb = mesh("City_Kerbs", "CityKerb");
-  ObjMesh& grass = mesh("City_Grass", "CityGrass");
-  ObjMesh& sand = mesh("City_Sand", "CitySand");
-  ObjMesh* buildings[2] = {&mesh("City_BuildingsA", "CityBuildingA"), &mesh("City_BuildingsB", "CityBuildingB")};
+  ObjMesh& grass = mesh("City_Grass", {"CityGrass", 0, false}, ObjMesh(gt, gt));
+  ObjMesh& sand = mesh("City_Sand", {"CitySand", 0, false});
   const double kh = CityLayout::kKerbHeight, kw = CityLayout::kKerbWidth;
+  const double fw = CityTextures::kFacadeWidth, fh = CityTextures::kFacadeHeight, kt = CityTextures::kKerbTile;
   for (const Block& b : city.blocks) {
     const Rect& a = b.area;
     if (b.kind == BlockKind::Buildings || b.kind == BlockKind::Park) {
-      concrete.Box({a.x0, -0.05, a.z0}, {a.x1, kh, a.z1}, false);
+      tiled("City_Sidewalks", {"CityConcrete", 0, false}, a.cx(), a.cz(), ObjMesh(gt, gt))
+          .Box({a.x0, -0.05, a.z0}, {a.x1, kh, a.z1}, false);
       // The kerb stands a little proud of the slab so the two faces do not fight.
+      ObjMesh& kerb = tiled("City_Kerbs", {"CityKerb", 0, false}, a.cx(), a.cz(), ObjMesh(kt, kt, -kt / 2));
       const double e = 0.02, top = kh + 0.01;
       kerb.Box({a.x0 - e, 0, a.z0 - e}, {a.x1 + e, top, a.z0 + kw}, false);
       kerb.Box({a.x0 - e, 0, a.z1 - kw}, {a.x1 + e, top, a.z1 + e}, false);
@@ -238,19 +316,27 @@ bool WriteCity(uint64_t seed, const std::string& assetsRoot, std::vector<std::st
     }
     if (b.kind == BlockKind::CarPark) sand.Top(a, 0);
     if (b.kind == BlockKind::Service) road.Top(a, 0);
-    for (const Building& bd : b.buildings)
-      buildings[bd.material]->Box({bd.footprint.x0, kh, bd.footprint.z0},
-                                  {bd.footprint.x1, kh + bd.height, bd.footprint.z1});
+    for (const Building& bd : b.buildings) {
+      const Rect& f = bd.footprint;
+      ObjMesh& walls =
+          tiled(bd.material == 0 ? "City_BuildingsA" : "City_BuildingsB",
+                {bd.material == 0 ? "CityBuildingA" : "CityBuildingB"}, f.cx(), f.cz(), ObjMesh(fw, fh, kh));
+      walls.Box({f.x0, kh, f.z0}, {f.x1, kh + bd.height, f.z1}, true,
+                &tiled("City_Roofs", {"CityRoof"}, f.cx(), f.cz()));
+    }
   }
   const Rect& pg = city.parkGrass;
   grass.Box({pg.x0, kh - 0.01, pg.z0}, {pg.x1, kh + 0.05, pg.z1}, false);
   for (const Rect& r : city.outerGrass) grass.Top(r, 0);
-  for (const Ramp& r : city.ramps) Wedge(concrete, r);
-  ObjMesh& poles = mesh("City_LampPoles", "CityMetal");
-  ObjMesh& heads = mesh("City_LampHeads", "CityLampGlow");
+  for (const Ramp& r : city.ramps)
+    Wedge(tiled("City_Ramps", {"CityConcrete"}, r.start.x, r.start.z, ObjMesh(gt, gt)), r);
+  // Lamps are thin: past a few hundred metres they are below a pixel, and their glow is in the fog.
+  const MeshInfo pole{"CityMetal", 300}, head{"CityLampGlow", 400, false};
   constexpr double kPole = 6.0, kArm = 1.6;
   for (const citygen::Spot& s : city.lamps) {
     const Vec3 p = s.position, d{std::round(std::sin(s.yaw * kPi / 180)), 0, std::round(std::cos(s.yaw * kPi / 180))};
+    ObjMesh& poles = tiled("City_LampPoles", pole, p.x, p.z);
+    ObjMesh& heads = tiled("City_LampHeads", head, p.x, p.z);
     poles.Box({p.x - 0.1, p.y, p.z - 0.1}, {p.x + 0.1, p.y + kPole, p.z + 0.1}, false);
     const Vec3 tip = p + d * kArm;
     poles.Box({std::min(p.x, tip.x) - 0.06, p.y + kPole - 0.12, std::min(p.z, tip.z) - 0.06},
@@ -268,7 +354,7 @@ bool WriteCity(uint64_t seed, const std::string& assetsRoot, std::vector<std::st
          Json::array(
              {{{"type", "Light"},
                {"fields",
-                {{"type", 2}, {"intensity", 1.4}, {"range", 22}, {"color", Json::array({1.0, 0.8, 0.5, 1.0})}}}}})}};
+                {{"type", 2}, {"intensity", 2.6}, {"range", 22}, {"color", Json::array({1.0, 0.8, 0.5, 1.0})}}}}})}};
     Json t = {{"name", "CityStreetLamp"}, {"children", Json::array({light})}};
     files["templates/city/CityStreetLamp.json"] = t.dump(1) + "\n";
   }
@@ -290,10 +376,24 @@ bool WriteCity(uint64_t seed, const std::string& assetsRoot, std::vector<std::st
   {
     Json moon = Object("Moon", {0, 0, 0});
     moon["rotation"] = J(35, 150, 0);
-    moon["components"] = Json::array(
-        {{{"type", "Light"},
-          {"fields", {{"type", 1}, {"intensity", 0.25}, {"color", Json::array({0.55, 0.62, 0.85, 1.0})}}}}});
+    moon["components"] = Json::array({{{"type", "Light"},
+                                       {"fields",
+                                        {{"type", 1},
+                                         {"intensity", 0.3},
+                                         {"shadows", 2},
+                                         {"shadowStrength", 0.8},
+                                         {"color", Json::array({0.55, 0.62, 0.85, 1.0})}}}}});
     objects.push_back(moon);
+  }
+  {
+    // Night: a blue ambient so unlit sides are never black, and fog the colour of the sky.
+    Json lighting = Object("Lighting", {0, 0, 0});
+    lighting["components"] = Json::array({{{"type", "SceneLighting"},
+                                           {"ambientLight", Json::array({0.1, 0.11, 0.16, 1.0})},
+                                           {"fog", true},
+                                           {"fogColor", Json::array({0.02, 0.03, 0.07, 1.0})},
+                                           {"fogDensity", 0.0035}}});
+    objects.push_back(lighting);
   }
   objects.push_back(Object("Managers", {0, 0, 0}));
   objects.push_back(SpotObject(city.playerSpawn));
@@ -303,10 +403,12 @@ bool WriteCity(uint64_t seed, const std::string& assetsRoot, std::vector<std::st
   {
     Json meshRoot = Object("Meshes", {0, 0, 0});
     Json ms = Json::array();
-    for (const auto& [name, material] : meshMaterial) {
+    for (const auto& [name, info] : meshInfo) {
       Json o = Object(name, {0, 0, 0});
-      o["components"] = Json::array({{{"type", "MeshFilter"}, {"mesh", "city/" + name}},
-                                     {{"type", "MeshRenderer"}, {"materials", Json::array({"city/" + material})}}});
+      Json r = {{"type", "MeshRenderer"}, {"materials", Json::array({"city/" + info.material})}};
+      if (info.drawDistance > 0) r["maxDrawDistance"] = info.drawDistance;
+      if (!info.castShadows) r["castShadows"] = false;
+      o["components"] = Json::array({{{"type", "MeshFilter"}, {"mesh", "city/" + name}}, r});
       ms.push_back(o);
     }
     meshRoot["children"] = ms;

@@ -26,7 +26,11 @@
 namespace engine {
 namespace {
 
-constexpr int kMaxLights = FrameBuilder::kMaxLights;
+constexpr int kMaxDirLights = FrameBuilder::kMaxDirectionalLights;
+constexpr int kShadowSize = FrameBuilder::kShadowMapSize;
+// Texture units of the mesh program.
+constexpr int kUnitMain = 0, kUnitEmission = 1, kUnitShadow = 2, kUnitLightData = 3, kUnitLightIndex = 4,
+              kUnitLightCells = 5;
 constexpr int64_t kEvictAfterFrames = 300;  // GPU copies unused this long are freed
 constexpr int64_t kFramesPerFence = 4;      // frames drawn between waits for the rasteriser to catch up
 
@@ -52,7 +56,9 @@ void main() {
 }
 )";
 
-// Preceded by the version line and the light array size (MeshFragmentSource), so the size exists once.
+// Preceded by the version line and the array sizes (MeshFragmentSource), so each size exists once.
+// Point and spot lights come from buffers: the light grid cell under the fragment lists the few that
+// reach it, 3 texels per light (position and range; colour and spot flag; spot direction and cone cosine).
 const char* kMeshFSBody = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -61,12 +67,22 @@ in vec4 vColor;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform sampler2D uTex;
+uniform sampler2D uEmissionTex;
 uniform int uLit;
+uniform float uOpacity;
 uniform vec3 uAmbient;
-uniform int uLightCount;
-uniform vec4 uLightPos[MAX_LIGHTS];
-uniform vec3 uLightColor[MAX_LIGHTS];
-uniform float uLightRange[MAX_LIGHTS];
+uniform int uDirCount;
+uniform vec3 uDirDir[MAX_DIR_LIGHTS];
+uniform vec3 uDirColor[MAX_DIR_LIGHTS];
+uniform samplerBuffer uLightData;
+uniform usamplerBuffer uLightIndex;
+uniform usamplerBuffer uLightCells;
+uniform vec4 uGrid;
+uniform ivec2 uGridSize;
+uniform int uShadowOn;
+uniform float uShadowStrength;
+uniform sampler2DShadow uShadowMap;
+uniform mat4 uShadowVP;
 uniform vec3 uCamPos;
 uniform vec4 uFogColor;
 uniform float uFogDensity;
@@ -74,36 +90,71 @@ uniform float uAlphaCutoff;
 out vec4 fragColor;
 void main() {
   vec4 base = texture(uTex, vUv) * uColor * vColor;
+  base.a *= uOpacity;
+#ifdef ALPHA_TEST
   if (base.a < uAlphaCutoff) discard;
+#endif
   vec3 c = base.rgb;
   if (uLit == 1) {
     bool hasNormal = dot(vNormal, vNormal) > 1e-4;
     vec3 n = hasNormal ? normalize(vNormal) : vec3(0.0);
     vec3 light = uAmbient;
-    for (int i = 0; i < uLightCount; ++i) {
-      vec3 L;
-      float att = 1.0;
-      if (uLightPos[i].w == 0.0) {
-        L = -uLightPos[i].xyz;
-      } else {
-        vec3 d = uLightPos[i].xyz - vWorld;
-        float dist = length(d);
-        L = d / max(dist, 1e-4);
-        att = clamp(1.0 - dist / uLightRange[i], 0.0, 1.0);
-        att *= att;
-      }
+    for (int i = 0; i < uDirCount; ++i) {
+      vec3 L = -uDirDir[i];
       float ndl = hasNormal ? max(dot(n, L), 0.0) : 1.0;
-      light += uLightColor[i] * ndl * att;
+      if (i == 0 && uShadowOn == 1 && ndl > 0.0) {
+        vec4 sp = uShadowVP * vec4(vWorld + n * 0.08, 1.0);
+        vec3 s = sp.xyz / sp.w * 0.5 + 0.5;
+        if (all(greaterThan(s, vec3(0.0))) && all(lessThan(s, vec3(1.0))))
+          ndl *= mix(1.0, texture(uShadowMap, vec3(s.xy, s.z - 0.0008)), uShadowStrength);
+      }
+      light += uDirColor[i] * ndl;
+    }
+    ivec2 cell = ivec2(floor((vWorld.xz - uGrid.xy) / uGrid.z));
+    if (uGridSize.x > 0 && all(greaterThanEqual(cell, ivec2(0))) && all(lessThan(cell, uGridSize))) {
+      uint cellWord = texelFetch(uLightCells, cell.y * uGridSize.x + cell.x).r;
+      int first = int(cellWord >> 8u);
+      int count = int(cellWord & 255u);
+      for (int k = 0; k < count; ++k) {
+        int li = int(texelFetch(uLightIndex, first + k).r) * 3;
+        vec4 p = texelFetch(uLightData, li);
+        vec3 d = p.xyz - vWorld;
+        float dist2 = dot(d, d);
+        if (dist2 >= p.w * p.w) continue;
+        vec4 col = texelFetch(uLightData, li + 1);
+        float dist = sqrt(dist2);
+        vec3 L = d / max(dist, 1e-4);
+        float att = 1.0 - dist / p.w;
+        att *= att;
+        if (col.w > 0.5) {
+          vec4 sd = texelFetch(uLightData, li + 2);
+          att *= smoothstep(sd.w, mix(sd.w, 1.0, 0.3), dot(-L, sd.xyz));
+        }
+        float ndl = hasNormal ? max(dot(n, L), 0.0) : 1.0;
+        light += col.rgb * (ndl * att);
+      }
     }
     c *= light;
   }
-  c += uEmission;
+  // Most materials have no emission: skipping the fetch saves a texture read per pixel.
+  if (uEmission != vec3(0.0)) c += uEmission * texture(uEmissionTex, vUv).rgb;
   if (uFogDensity > 0.0) {
     float d = length(vWorld - uCamPos) * uFogDensity;
     c = mix(uFogColor.rgb, c, clamp(exp(-d * d), 0.0, 1.0));
   }
   fragColor = vec4(c, base.a);
 }
+)";
+
+// Depth only, for the shadow map.
+const char* kDepthVS = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * uModel * vec4(aPos, 1.0); }
+)";
+const char* kDepthFS = R"(#version 330 core
+void main() {}
 )";
 
 const char* kQuadVS = R"(#version 330 core
@@ -176,8 +227,11 @@ void main() {
 }
 )";
 
-std::string MeshFragmentSource() {
-  return "#version 330 core\n#define MAX_LIGHTS " + std::to_string(kMaxLights) + "\n" + kMeshFSBody;
+// Two variants: a shader that may discard loses the rasteriser's early depth test for every draw, so only
+// alpha-tested materials use the one that does.
+std::string MeshFragmentSource(bool alphaTest) {
+  return "#version 330 core\n#define MAX_DIR_LIGHTS " + std::to_string(kMaxDirLights) + "\n" +
+         (alphaTest ? "#define ALPHA_TEST\n" : "") + kMeshFSBody;
 }
 
 // Uniforms of each program, in the order of the name lists given to GLProgram::Build.
@@ -188,21 +242,36 @@ enum class MeshU {
   Color,
   Emission,
   Tex,
+  EmissionTex,
   Lit,
+  Opacity,
   Ambient,
-  LightCount,
-  LightPos,
-  LightColor,
-  LightRange,
+  DirCount,
+  DirDir,
+  DirColor,
+  LightData,
+  LightIndex,
+  LightCells,
+  Grid,
+  GridSize,
+  ShadowOn,
+  ShadowStrength,
+  ShadowMap,
+  ShadowVP,
   CamPos,
   FogColor,
   FogDensity,
   AlphaCutoff
 };
-constexpr const char* kMeshUniforms[] = {
-    "uModel",      "uViewProj", "uNormalMat",  "uColor",      "uEmission", "uTex",      "uLit",        "uAmbient",
-    "uLightCount", "uLightPos", "uLightColor", "uLightRange", "uCamPos",   "uFogColor", "uFogDensity", "uAlphaCutoff"};
+constexpr const char* kMeshUniforms[] = {"uModel",      "uViewProj",    "uNormalMat", "uColor",     "uEmission",
+                                         "uTex",        "uEmissionTex", "uLit",       "uOpacity",   "uAmbient",
+                                         "uDirCount",   "uDirDir",      "uDirColor",  "uLightData", "uLightIndex",
+                                         "uLightCells", "uGrid",        "uGridSize",  "uShadowOn",  "uShadowStrength",
+                                         "uShadowMap",  "uShadowVP",    "uCamPos",    "uFogColor",  "uFogDensity",
+                                         "uAlphaCutoff"};
 static_assert(std::size(kMeshUniforms) == static_cast<size_t>(MeshU::AlphaCutoff) + 1);
+enum class DepthU { Model, ViewProj };
+constexpr const char* kDepthUniforms[] = {"uModel", "uViewProj"};
 enum class QuadU { ViewProj, Tex, Tint };
 constexpr const char* kQuadUniforms[] = {"uViewProj", "uTex", "uTint"};
 static_assert(std::size(kQuadUniforms) == static_cast<size_t>(QuadU::Tint) + 1);
@@ -283,7 +352,12 @@ struct GLRenderer::Impl {
   std::unordered_map<uint64_t, Target> renderTextures;  // by RenderTexture instance id
   std::unordered_map<uint64_t, GpuMesh> meshes;         // by Mesh instance id
   std::unordered_map<uint64_t, GpuTexture> textures;    // by Texture2D instance id
-  GLProgram meshProg, quadProg, canvasProg, decalProg;
+  GLProgram meshProg, meshCutProg, quadProg, canvasProg, decalProg, depthProg;
+  GLProgram* mp = &meshProg;  // the mesh program in use
+  // Light buffers, refilled each camera: light data, per-cell indices, grid cells (buffer, texture).
+  GLuint lightBuf[3] = {}, lightTex[3] = {};
+  GLuint shadowFbo = 0, shadowTex = 0;
+  std::vector<float> lightData;
   GLuint quadVao = 0, quadVbo = 0;
   GLuint cubeVao = 0, cubeVbo = 0;
   GLuint whiteTex = 0, spotTex = 0;
@@ -319,7 +393,11 @@ struct GLRenderer::Impl {
     for (auto& [id, t] : renderTextures) t.Destroy();
     for (auto& [id, m] : meshes) FreeMesh(m);
     for (auto& [id, t] : textures) glDeleteTextures(1, &t.id);
-    for (GLProgram* p : {&meshProg, &quadProg, &canvasProg, &decalProg}) p->Release();
+    for (GLProgram* p : {&meshProg, &meshCutProg, &quadProg, &canvasProg, &decalProg, &depthProg}) p->Release();
+    glDeleteBuffers(3, lightBuf);
+    glDeleteTextures(3, lightTex);
+    if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
+    if (shadowTex) glDeleteTextures(1, &shadowTex);
     glDeleteVertexArrays(1, &quadVao);
     glDeleteBuffers(1, &quadVbo);
     glDeleteVertexArrays(1, &cubeVao);
@@ -376,14 +454,23 @@ struct GLRenderer::Impl {
 
   // False (logged with the driver's info log) when a shader program cannot be built.
   bool InitGL() {
-    if (!meshProg.Build("mesh", kMeshVS, MeshFragmentSource(), kMeshUniforms) ||
+    if (!meshProg.Build("mesh", kMeshVS, MeshFragmentSource(false), kMeshUniforms) ||
+        !meshCutProg.Build("mesh cut-out", kMeshVS, MeshFragmentSource(true), kMeshUniforms) ||
         !quadProg.Build("quad", kQuadVS, kQuadFS, kQuadUniforms) ||
         !canvasProg.Build("canvas", kCanvasVS, kQuadFS, kCanvasUniforms) ||
-        !decalProg.Build("decal", kDecalVS, kDecalFS, kDecalUniforms))
+        !decalProg.Build("decal", kDecalVS, kDecalFS, kDecalUniforms) ||
+        !depthProg.Build("depth", kDepthVS, kDepthFS, kDepthUniforms))
       return false;
     // Samplers read fixed texture units, so they are set once.
-    glUseProgram(meshProg.id());
-    glUniform1i(meshProg[MeshU::Tex], 0);
+    for (GLProgram* p : {&meshProg, &meshCutProg}) {
+      glUseProgram(p->id());
+      glUniform1i((*p)[MeshU::Tex], kUnitMain);
+      glUniform1i((*p)[MeshU::EmissionTex], kUnitEmission);
+      glUniform1i((*p)[MeshU::ShadowMap], kUnitShadow);
+      glUniform1i((*p)[MeshU::LightData], kUnitLightData);
+      glUniform1i((*p)[MeshU::LightIndex], kUnitLightIndex);
+      glUniform1i((*p)[MeshU::LightCells], kUnitLightCells);
+    }
     glUseProgram(quadProg.id());
     glUniform1i(quadProg[QuadU::Tex], 0);
     glUseProgram(canvasProg.id());
@@ -435,6 +522,35 @@ struct GLRenderer::Impl {
         spot[static_cast<size_t>((y * kSpot + x) * 4 + 3)] = static_cast<uint8_t>(a * a * 255.0f);
       }
     spotTex = MakeTexture(kSpot, kSpot, spot.data(), GL_LINEAR);
+    glGenBuffers(3, lightBuf);
+    glGenTextures(3, lightTex);
+    const GLenum formats[3] = {GL_RGBA32F, GL_R32UI, GL_R32UI};
+    for (int i = 0; i < 3; ++i) {
+      glBindBuffer(GL_TEXTURE_BUFFER, lightBuf[i]);
+      glBufferData(GL_TEXTURE_BUFFER, 16, nullptr, GL_STREAM_DRAW);
+      glBindTexture(GL_TEXTURE_BUFFER, lightTex[i]);
+      glTexBuffer(GL_TEXTURE_BUFFER, formats[i], lightBuf[i]);
+    }
+    glBindBuffer(GL_TEXTURE_BUFFER, 0);
+    glBindTexture(GL_TEXTURE_BUFFER, 0);
+    // Shadow map compared in the sampler; linear filtering gives 2x2 soft edges.
+    glGenTextures(1, &shadowTex);
+    glBindTexture(GL_TEXTURE_2D, shadowTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) Log::Error("GL shadow map is incomplete");
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     main.Create(opt.width, opt.height);
     return true;
   }
@@ -570,53 +686,121 @@ struct GLRenderer::Impl {
     const auto [first, count] = g->ranges[static_cast<size_t>(item.submesh)];
     if (count == 0) return;
     const Material& m = *item.material;
-    SetMat4(meshProg[MeshU::Model], item.model);
+    SetMat4((*mp)[MeshU::Model], item.model);
     const Matrix4x4 inv = item.model.inverse();
     // Normal matrix: inverse transpose of the upper 3x3 (column-major).
     float nm[9];
     for (int c = 0; c < 3; ++c)
       for (int r = 0; r < 3; ++r) nm[c * 3 + r] = inv.at(c, r);
-    glUniformMatrix3fv(meshProg[MeshU::NormalMat], 1, GL_FALSE, nm);
-    SetColor(meshProg[MeshU::Color], m.baseColor());
+    glUniformMatrix3fv((*mp)[MeshU::NormalMat], 1, GL_FALSE, nm);
+    glUniform1i((*mp)[MeshU::ShadowOn], frame.shadow.enabled && item.receiveShadows ? 1 : 0);
+    SetColor((*mp)[MeshU::Color], m.baseColor());
     const Color e = m.emission();
-    glUniform3f(meshProg[MeshU::Emission], e.r, e.g, e.b);
+    glUniform3f((*mp)[MeshU::Emission], e.r, e.g, e.b);
+    // Wheel blur discs fade in and out through this one float.
+    glUniform1f((*mp)[MeshU::Opacity], m.HasProperty("_BlurIntensity") && std::isfinite(m.GetFloat("_BlurIntensity"))
+                                           ? Mathf::Clamp01(m.GetFloat("_BlurIntensity"))
+                                           : 1.0f);
     const bool unlit = Contains(m.shader, "Unlit") || Contains(m.shader, "Particles") || Contains(m.shader, "UI");
-    glUniform1i(meshProg[MeshU::Lit], unlit ? 0 : 1);
-    glUniform1f(meshProg[MeshU::AlphaCutoff],
-                m.renderQueue >= Material::kAlphaTestQueue && !m.isTransparent() ? 0.5f : -1.0f);
-    glActiveTexture(GL_TEXTURE0);
+    glUniform1i((*mp)[MeshU::Lit], unlit ? 0 : 1);
+    glUniform1f((*mp)[MeshU::AlphaCutoff], AlphaTested(m) ? 0.5f : -1.0f);
+    glActiveTexture(GL_TEXTURE0 + kUnitEmission);
+    glBindTexture(GL_TEXTURE_2D, e.r + e.g + e.b > 0 ? TextureFor(m.GetTexture("_EmissionMap").get()) : whiteTex);
+    glActiveTexture(GL_TEXTURE0 + kUnitMain);
     glBindTexture(GL_TEXTURE_2D, TextureFor(m.mainTexture().get()));
     glBindVertexArray(g->vao);
     glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(GLuint)));
   }
 
-  void BeginMeshPass(const FrameBuilder::Frame& f) {
-    glUseProgram(meshProg.id());
-    SetMat4(meshProg[MeshU::ViewProj], f.viewProjection);
-    glUniform3f(meshProg[MeshU::Ambient], f.ambient.r, f.ambient.g, f.ambient.b);
-    glUniform3f(meshProg[MeshU::CamPos], f.cameraPosition.x, f.cameraPosition.y, f.cameraPosition.z);
+  // The moon's depth from above, over the casters the frame builder picked.
+  void DrawShadowMap(const FrameBuilder::Frame& f) {
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glViewport(0, 0, kShadowSize, kShadowSize);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);  // open meshes (walls without floors) cast too
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    glUseProgram(depthProg.id());
+    SetMat4(depthProg[DepthU::ViewProj], f.shadow.viewProjection);
+    for (const auto& item : f.shadow.casters) {
+      GpuMesh* g = MeshFor(*item.mesh);
+      if (!g || item.submesh >= static_cast<int>(g->ranges.size())) continue;
+      const auto [first, count] = g->ranges[static_cast<size_t>(item.submesh)];
+      if (count == 0) continue;
+      SetMat4(depthProg[DepthU::Model], item.model);
+      glBindVertexArray(g->vao);
+      glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                     reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(GLuint)));
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindVertexArray(0);
+  }
+
+  // Uploads the frame's point and spot lights and their grid into the light buffers.
+  void UploadLights(const FrameBuilder::Frame& f) {
+    lightData.clear();
+    for (size_t i = static_cast<size_t>(f.directionalCount); i < f.lights.size(); ++i) {
+      const auto& l = f.lights[i];
+      lightData.insert(lightData.end(),
+                       {l.position.x, l.position.y, l.position.z, l.range, l.color.r, l.color.g, l.color.b,
+                        l.spot ? 1.0f : 0.0f, l.direction.x, l.direction.y, l.direction.z, l.spotCos});
+    }
+    const FrameBuilder::LightGrid& g = f.lightGrid;
+    auto upload = [&](int i, const void* data, size_t bytes) {
+      glBindBuffer(GL_TEXTURE_BUFFER, lightBuf[i]);
+      // Never empty: a zero-sized buffer texture is incomplete on some drivers.
+      glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(std::max<size_t>(bytes, 16)), nullptr, GL_STREAM_DRAW);
+      if (bytes) glBufferSubData(GL_TEXTURE_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+    };
+    upload(0, lightData.data(), lightData.size() * sizeof(float));
+    upload(1, g.indices.data(), g.indices.size() * sizeof(uint32_t));
+    upload(2, g.cells.data(), g.cells.size() * sizeof(uint32_t));
+    glBindBuffer(GL_TEXTURE_BUFFER, 0);
+  }
+
+  static bool AlphaTested(const Material& m) {
+    return m.renderQueue >= Material::kAlphaTestQueue && !m.isTransparent();
+  }
+  void BeginMeshPass(const FrameBuilder::Frame& f, GLProgram& program) {
+    mp = &program;
+    glUseProgram(mp->id());
+    SetMat4((*mp)[MeshU::ViewProj], f.viewProjection);
+    glUniform3f((*mp)[MeshU::Ambient], f.ambient.r, f.ambient.g, f.ambient.b);
+    glUniform3f((*mp)[MeshU::CamPos], f.cameraPosition.x, f.cameraPosition.y, f.cameraPosition.z);
     const Color fog = RenderSettings::fogColor();
-    SetColor(meshProg[MeshU::FogColor], fog);
-    glUniform1f(meshProg[MeshU::FogDensity], RenderSettings::fog() ? RenderSettings::fogDensity() : 0.0f);
-    const int n = std::min(static_cast<int>(f.lights.size()), kMaxLights);
-    glUniform1i(meshProg[MeshU::LightCount], n);
-    float pos[kMaxLights * 4] = {}, col[kMaxLights * 3] = {}, range[kMaxLights] = {};
+    SetColor((*mp)[MeshU::FogColor], fog);
+    glUniform1f((*mp)[MeshU::FogDensity], RenderSettings::fog() ? RenderSettings::fogDensity() : 0.0f);
+    const int n = std::min(f.directionalCount, kMaxDirLights);
+    glUniform1i((*mp)[MeshU::DirCount], n);
+    float dir[kMaxDirLights * 3] = {}, col[kMaxDirLights * 3] = {};
     for (int i = 0; i < n; ++i) {
       const auto& l = f.lights[static_cast<size_t>(i)];
-      const Vector3 p = l.directional ? l.direction.normalized() : l.position;
-      pos[i * 4] = p.x;
-      pos[i * 4 + 1] = p.y;
-      pos[i * 4 + 2] = p.z;
-      pos[i * 4 + 3] = l.directional ? 0.0f : 1.0f;
+      dir[i * 3] = l.direction.x;
+      dir[i * 3 + 1] = l.direction.y;
+      dir[i * 3 + 2] = l.direction.z;
       col[i * 3] = l.color.r;
       col[i * 3 + 1] = l.color.g;
       col[i * 3 + 2] = l.color.b;
-      range[i] = l.range;
     }
-    glUniform4fv(meshProg[MeshU::LightPos], kMaxLights, pos);
-    glUniform3fv(meshProg[MeshU::LightColor], kMaxLights, col);
-    glUniform1fv(meshProg[MeshU::LightRange], kMaxLights, range);
+    glUniform3fv((*mp)[MeshU::DirDir], kMaxDirLights, dir);
+    glUniform3fv((*mp)[MeshU::DirColor], kMaxDirLights, col);
+    const FrameBuilder::LightGrid& g = f.lightGrid;
+    glUniform4f((*mp)[MeshU::Grid], g.originX, g.originZ, g.cellSize, 0);
+    glUniform2i((*mp)[MeshU::GridSize], g.cells.empty() ? 0 : g.nx, g.cells.empty() ? 0 : g.nz);
+    glUniform1f((*mp)[MeshU::ShadowStrength], f.shadow.strength);
+    SetMat4((*mp)[MeshU::ShadowVP], f.shadow.viewProjection);
+    for (int i = 0; i < 3; ++i) {
+      glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + kUnitLightData + i));
+      glBindTexture(GL_TEXTURE_BUFFER, lightTex[i]);
+    }
+    glActiveTexture(GL_TEXTURE0 + kUnitShadow);
+    glBindTexture(GL_TEXTURE_2D, shadowTex);
+    glActiveTexture(GL_TEXTURE0 + kUnitMain);
   }
 
   void DrawQuadBatch(const FrameBuilder::Frame& f, const FrameBuilder::QuadBatch& b) {
@@ -713,6 +897,8 @@ struct GLRenderer::Impl {
 
   void DrawCamera(World& world, const Camera& cam, Target& t) {
     FrameBuilder::Build(world, cam, frame);
+    UploadLights(frame);
+    if (frame.shadow.enabled) DrawShadowMap(frame);
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
     // pixelRect is in screen pixels; a render texture target uses its own size.
     const Rect r = cam.pixelRect();
@@ -743,8 +929,12 @@ struct GLRenderer::Impl {
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    BeginMeshPass(frame);
-    for (const auto& item : frame.opaque) DrawMeshItem(item);
+    BeginMeshPass(frame, meshProg);
+    for (const auto& item : frame.opaque) {
+      GLProgram& want = AlphaTested(*item.material) ? meshCutProg : meshProg;
+      if (&want != mp) BeginMeshPass(frame, want);
+      DrawMeshItem(item);
+    }
 
     DrawDecals(frame, t, r);
 
@@ -764,7 +954,7 @@ struct GLRenderer::Impl {
         meshPass = false;
       } else {
         glEnable(GL_CULL_FACE);
-        if (!meshPass) BeginMeshPass(frame);
+        if (!meshPass) BeginMeshPass(frame, meshProg);
         meshPass = true;
         DrawMeshItem(frame.transparent[static_cast<size_t>(b.index)]);
       }

@@ -1,17 +1,22 @@
 // Rendering state without a GPU: meshes, filters, material instances, particles, cameras, quality, textures.
 #include <gtest/gtest.h>
+
 #include <stb/stb_image_write.h>
+#include <limits>
 
 #include "engine/core/Assets.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CanvasDrawList.h"
 #include "engine/render/Font.h"
 #include "engine/render/FrameBuilder.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/QualitySettings.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/SceneLighting.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Texture2D.h"
 #include "support/Harness.h"
@@ -350,4 +355,139 @@ TEST_F(RenderData, CanvasListsDrawBySortOrderAndClearEachFrame) {
   EXPECT_EQ(lists.quadCount(), 1u);
   world.Step(0.02f);
   EXPECT_EQ(lists.quadCount(), 0u);
+}
+
+namespace {
+
+// The lights the frame's grid cell under (x, z) lists, as indices into the point and spot lights.
+std::vector<uint32_t> LightsInCell(const FrameBuilder::Frame& f, float x, float z) {
+  const int c = f.lightGrid.Cell(x, z);
+  if (c < 0) return {};
+  const uint32_t word = f.lightGrid.cells[static_cast<size_t>(c)];
+  std::vector<uint32_t> out;
+  for (uint32_t k = 0; k < (word & 0xFF); ++k) out.push_back(f.lightGrid.indices[(word >> 8) + k]);
+  return out;
+}
+
+}  // namespace
+
+TEST_F(RenderData, ManyPointLightsAreBinnedIntoTheCellsTheyReach) {
+  Camera& cam = MakeCamera({0, 20, -60});
+  cam.transform().SetEulerAngles({20, 0, 0});
+  cam.farClipPlane = 500;
+  // A street of 40 lamps 10 m apart, far more than a fixed light array holds.
+  for (int i = 0; i < 40; ++i) {
+    SceneObject& o = world.CreateObject("Lamp");
+    o.transform().SetPosition({0, 5, static_cast<float>(i) * 10.0f});
+    Light& l = o.AddComponent<Light>();
+    l.range = 6;
+  }
+  SceneObject& behind = world.CreateObject("Behind");
+  behind.transform().SetPosition({0, 5, -200});
+  behind.AddComponent<Light>().range = 6;
+  SceneObject& moon = world.CreateObject("Moon");
+  moon.transform().SetEulerAngles({40, 0, 0});
+  moon.AddComponent<Light>().type = Light::Type::Directional;
+
+  FrameBuilder::Frame f;
+  FrameBuilder::Build(world, cam, f);
+  EXPECT_EQ(f.directionalCount, 1);
+  ASSERT_EQ(f.lights.size(), 41u) << "the light out of view is left out";
+  EXPECT_TRUE(f.lights[0].directional);
+  for (int i : {0, 17, 39}) {
+    const float z = static_cast<float>(i) * 10.0f;
+    const auto in = LightsInCell(f, 0.5f, z + 0.5f);
+    const bool listed = std::any_of(in.begin(), in.end(), [&](uint32_t k) {
+      return std::fabs(f.lights[static_cast<size_t>(f.directionalCount) + k].position.z - z) < 0.01f;
+    });
+    EXPECT_TRUE(listed) << "lamp " << i << " missing from the cell under it";
+    EXPECT_LE(in.size(), 3u) << "a cell lists only the lamps that reach it";
+  }
+  EXPECT_TRUE(LightsInCell(f, 30, 100).empty()) << "no lamp reaches 30 m off the street";
+  EXPECT_EQ(f.lightGrid.Cell(-1000, 0), -1);
+}
+
+TEST_F(RenderData, CrowdedCellsKeepTheNearestLightsUpToTheirLimit) {
+  Camera& cam = MakeCamera({0, 2, -10});
+  for (int i = 0; i < FrameBuilder::kMaxLightsPerCell + 8; ++i) {
+    SceneObject& o = world.CreateObject("Siren");
+    o.transform().SetPosition({0.1f * static_cast<float>(i), 1, 5});
+    o.AddComponent<Light>().range = 10;
+  }
+  FrameBuilder::Frame f;
+  FrameBuilder::Build(world, cam, f);
+  const auto in = LightsInCell(f, 0.5f, 5);
+  ASSERT_EQ(in.size(), static_cast<size_t>(FrameBuilder::kMaxLightsPerCell));
+  for (uint32_t k : in) EXPECT_LT(k, static_cast<uint32_t>(FrameBuilder::kMaxLightsPerCell)) << "nearest first";
+}
+
+TEST_F(RenderData, SmallPropsFadeOutByDistanceAndOnlyCastersFillTheShadowView) {
+  Camera& cam = MakeCamera({0, 2, -10});
+  cam.farClipPlane = 1000;
+  auto mat = std::make_shared<Material>();
+  auto box = MeshBuilder::MakeBox();
+  MeshObject("NearCone", box, mat, {0, 0, 10}).GetComponent<MeshRenderer>()->maxDrawDistance = 60;
+  MeshObject("FarCone", box, mat, {0, 0, 200}).GetComponent<MeshRenderer>()->maxDrawDistance = 60;
+  MeshObject("FarTower", box, mat, {0, 0, 210});
+  MeshObject("Decal", box, mat, {2, 0, 5}).GetComponent<MeshRenderer>()->castShadows = false;
+  SceneObject& moon = world.CreateObject("Moon");
+  moon.transform().SetEulerAngles({50, 30, 0});
+  Light& l = moon.AddComponent<Light>();
+  l.type = Light::Type::Directional;
+
+  FrameBuilder::Frame f;
+  FrameBuilder::Build(world, cam, f);
+  EXPECT_EQ(f.opaque.size(), 3u);
+  EXPECT_EQ(f.culled, 1) << "the far cone is past its draw distance";
+  EXPECT_FALSE(f.shadow.enabled) << "a light without shadows makes no shadow map";
+
+  l.shadows = Light::Shadows::Soft;
+  l.shadowStrength = 0.7f;
+  FrameBuilder::Build(world, cam, f);
+  ASSERT_TRUE(f.shadow.enabled);
+  EXPECT_FLOAT_EQ(f.shadow.strength, 0.7f);
+  // The near cone casts; the decal does not, and the far tower lies outside the shadowed area.
+  ASSERT_EQ(f.shadow.casters.size(), 1u);
+  EXPECT_NEAR(f.shadow.casters[0].model.MultiplyPoint({0, 0, 0}).z, 10, 1e-3);
+}
+
+TEST_F(RenderData, SceneLightingAppliesWhileEnabledAndHandsBackTheDefaults) {
+  RenderSettings::ResetToDefaults();
+  const Color defaultAmbient = RenderSettings::ambientLight();
+  SceneObject& o = world.CreateObject("Lighting");
+  SceneLighting& s = o.AddComponent<SceneLighting>();
+  s.ambientLight = {0.05f, 0.06f, 0.1f, 1};
+  s.fog = true;
+  s.fogDensity = 0.004f;
+  s.Apply();
+  EXPECT_TRUE(RenderSettings::fog());
+  EXPECT_FLOAT_EQ(RenderSettings::fogDensity(), 0.004f);
+  EXPECT_FLOAT_EQ(RenderSettings::ambientLight().b, 0.1f);
+  o.SetActive(false);
+  EXPECT_FALSE(RenderSettings::fog());
+  EXPECT_FLOAT_EQ(RenderSettings::ambientLight().r, defaultAmbient.r);
+}
+
+TEST_F(RenderData, LightsWithNonFiniteOrHugeValuesNeitherBreakNorStretchTheGrid) {
+  Camera& cam = MakeCamera({0, 2, -10});
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    Vector3 position;
+    float range, intensity;
+  };
+  const Case cases[] = {{{0, 1, 0}, nan, 1}, {{0, 1, 0}, 10, inf}, {{0, 1, 0}, 1e30f, 1}};
+  for (const Case& c : cases) {
+    SceneObject& o = world.CreateObject("Odd");
+    o.transform().SetPosition(c.position);
+    Light& l = o.AddComponent<Light>();
+    l.range = c.range;
+    l.intensity = c.intensity;
+  }
+  FrameBuilder::Frame f;
+  FrameBuilder::Build(world, cam, f);
+  ASSERT_EQ(f.lights.size(), 1u) << "only the light with a huge range is kept";
+  EXPECT_FLOAT_EQ(f.lights[0].range, FrameBuilder::kMaxLightRange);
+  EXPECT_GE(f.lightGrid.cellSize, 4.0f);
+  EXPECT_LE(f.lightGrid.nx, FrameBuilder::kMaxGridCells);
+  EXPECT_EQ(LightsInCell(f, 0, 0).size(), 1u);
 }

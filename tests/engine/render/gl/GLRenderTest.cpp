@@ -219,3 +219,82 @@ TEST_F(GLRender, ManyOffscreenFramesKeepMemoryFlat) {
   gl->Resize(64, 64);
   EXPECT_LT(peak - before, 48l << 20) << "grew by " << (peak - before) / (1 << 20) << " MB over 120 frames";
 }
+
+TEST_F(GLRender, PointLightsBeyondAnyFixedCountAllReachTheirSurfaces) {
+  light->intensity = 0;
+  auto grey = std::make_shared<Material>();
+  grey->SetColor(Color::white());
+  // A wide wall in front of the camera with 16 red lamps close to its face, left to right.
+  SceneObject& wall = world.CreateObject("Wall");
+  wall.AddComponent<MeshFilter>().SetSharedMesh(MeshBuilder::MakeBox({16, 4, 0.2f}));
+  wall.AddComponent<MeshRenderer>().SetSharedMaterial(grey);
+  wall.transform().SetPosition({0, 0, 0});
+  cam->transform().SetPosition({0, 0, -4});
+  cam->fieldOfView = 90;
+  for (int i = 0; i < 16; ++i) {
+    SceneObject& o = world.CreateObject("Lamp");
+    o.transform().SetPosition({static_cast<float>(i) - 7.5f, 0, -0.6f});
+    Light& l = o.AddComponent<Light>();
+    l.color = Color::red();
+    l.range = 1.5f;
+    l.intensity = 2;
+  }
+  gl->Render(world);
+  // Each lamp lights the wall just in front of it; the far left and far right lamps as much as the middle.
+  for (int x : {8, 32, 56}) {
+    const Color c = gl->ReadPixel(x, 32);
+    EXPECT_GT(c.r, 0.3f) << "x " << x;
+    EXPECT_LT(c.g, 0.05f) << "x " << x;
+  }
+}
+
+TEST_F(GLRender, EmissionBlurOpacityAndVertexAlphaShow) {
+  light->intensity = 0;
+  RenderSettings::SetAmbientLight(Color::black());
+  auto window = std::make_shared<Material>();
+  window->SetColor(Color::black());
+  window->EnableKeyword("_EMISSION");
+  window->SetColor("_EmissionColor", Color{1, 0.8f, 0.4f, 1});
+  MeshRenderer& box = Box(window);
+  gl->Render(world);
+  ExpectColor(gl->ReadPixel(32, 32), Color{1, 0.8f, 0.4f}, "emission shows without any light");
+
+  auto blur = std::make_shared<Material>("Unlit/Transparent");
+  blur->renderQueue = 3000;
+  blur->SetColor(Color::white());
+  blur->SetFloat("_BlurIntensity", 0.25f);
+  box.SetSharedMaterial(blur);
+  gl->Render(world);
+  ExpectColor(gl->ReadPixel(32, 32), Color{0.25f, 0.25f, 1.0f}, "blur intensity scales opacity");
+
+  // Skid marks: the mesh's vertex alpha fades the mark.
+  blur->SetFloat("_BlurIntensity", 1);
+  auto mesh = MeshBuilder::MakeBox({2, 2, 2});
+  mesh->SetColors(std::vector<Color>(static_cast<size_t>(mesh->vertexCount()), Color{1, 1, 1, 0.5f}));
+  box.GetComponent<MeshFilter>()->SetSharedMesh(mesh);
+  gl->Render(world);
+  ExpectColor(gl->ReadPixel(32, 32), Color{0.5f, 0.5f, 1.0f}, "vertex alpha blends");
+}
+
+TEST_F(GLRender, TheMoonCastsShadowsOnRenderersThatReceiveThem) {
+  light->transform().SetEulerAngles({0, 30, 0});  // along +z and a little +x
+  light->shadows = Light::Shadows::Hard;
+  auto white = std::make_shared<Material>();
+  white->SetColor(Color::white());
+  SceneObject& wall = world.CreateObject("Wall");
+  wall.transform().SetPosition({0, 0, 3});
+  wall.AddComponent<MeshFilter>().SetSharedMesh(MeshBuilder::MakeBox({10, 10, 0.2f}));
+  MeshRenderer& wallRenderer = wall.AddComponent<MeshRenderer>();
+  wallRenderer.SetSharedMaterial(white);
+  // A 1 m box at x = -1: its shadow falls on the wall about x = 0.7, which the camera sees past it.
+  Transform& box = Box(white).transform();
+  box.SetLocalScale({0.5f, 0.5f, 0.5f});
+  box.SetPosition({-1, 0, 0});
+  gl->Render(world);
+  const Color lit = gl->ReadPixel(53, 32), shadowed = gl->ReadPixel(37, 32);
+  EXPECT_GT(lit.r, 0.7f);
+  EXPECT_LT(shadowed.r, 0.2f) << "the wall behind the box is in its shadow";
+  wallRenderer.receiveShadows = false;
+  gl->Render(world);
+  EXPECT_GT(gl->ReadPixel(37, 32).r, 0.7f) << "a renderer that does not receive shadows is lit";
+}
