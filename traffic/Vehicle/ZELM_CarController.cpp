@@ -427,7 +427,8 @@ void ZELM_CarController::Navigation() {
     if (Vector3::Distance(t.position(), c.transform().position()) >= 40) willTurnLeft = willTurnRight = false;
   }
   if (engine::BoxCollider* box = projector.get()) {
-    box->size = {box->size.x, box->size.y, currentSpeed * 0.25f};
+    // A standing car keeps a sliver of box: a box of no depth is not a shape.
+    box->size = {box->size.x, box->size.y, std::max(currentSpeed * 0.25f, 0.05f)};
     box->center = {0, 0, currentSpeed * 0.125f};
     box->transform().SetLocalRotation(engine::Quaternion::Euler(0, steerAngle * steerInput, 0));
   }
