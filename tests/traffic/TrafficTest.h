@@ -81,6 +81,8 @@ class TrafficTest : public testing_support::WorldTest {
   void BuildGrid(bool withSignals = true) {
     const int road = Layer("CityRoad");
     const float span = (kN - 1) * kBlock;
+    // Pavement and yards between the roads, level with them, as in the city.
+    Ground({0, -0.11f, 0}, {span + 60, 0.2f, span + 60}, 0);
     for (int k = 0; k < kN; ++k) {
       const float c = -span / 2 + static_cast<float>(k) * kBlock;
       Ground({0, -0.1f, c}, {span + 20, 0.2f, 10}, road);

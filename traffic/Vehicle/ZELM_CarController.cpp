@@ -311,7 +311,10 @@ void ZELM_CarController::SideRays() {
   float nearest = engine::Physics::kInfinity;
   auto cast = [&](Vector3 corner, float yaw, float steer) {
     const Vector3 dir = engine::Quaternion::AngleAxis(yaw, t.up()) * t.forward();
-    for (const engine::RaycastHit& h : engine::Physics::RaycastAll(t.TransformPoint(corner), dir, 10)) {
+    // At the front rays' height and through their mask: from the car's floor a ray grazes the road it stands on.
+    corner.y += raycastOrigin.y;
+    for (const engine::RaycastHit& h :
+         engine::Physics::RaycastAll(t.TransformPoint(corner), dir, 10, raycastLayermask)) {
       if (!h.collider || IsPartOfThisCar(h.collider.get())) continue;
       if (h.collider->sceneObject().layer() == engine::Layers::IgnoreRaycast || h.distance >= nearest) continue;
       nearest = h.distance;
