@@ -168,33 +168,44 @@ void ZELM_TrafficSpawner::Check() {
   GetClosestWaypoints();
   if (waypointsInRadius.empty()) return;
   const Vector3 p = transform().position();
+  // Counted once and kept up as cars are switched on: recounting for every pooled car grows with the
+  // square of the pool.
+  int activeCount = ActiveCount();
   for (auto& c : spawnedTrafficVehicles) {
     ZELM_CarController* car = c.get();
     if (!car) continue;
     const bool active = car->sceneObject().activeSelf();
-    if (!active && ActiveCount() < maximumActiveVehicles) {
+    if (!active && activeCount < maximumActiveVehicles) {
       ZELM_Waypoint* wp =
           waypointsInRadius[static_cast<size_t>(random_.Range(0, static_cast<int>(waypointsInRadius.size())))].get();
       if (!wp) continue;
       car->transform().SetPositionAndRotation(wp->transform().position(), wp->transform().rotation());
       car->SetWaypoint(wp);
-      ActivateVehicle(*car, CheckTraffic(*car));
+      const bool ok = CheckTraffic(*car);
+      ActivateVehicle(*car, ok);
+      activeCount += ok;
     } else if (active && disableVehiclesBehindCamera && mainCamera) {
       const Vector3 cp = car->transform().position();
-      if (BehindCamera(cp) && Vector3::Distance(cp, p) >= distanceToDisable) DeactivateVehicle(*car);
+      if (BehindCamera(cp) && Vector3::Distance(cp, p) >= distanceToDisable) {
+        DeactivateVehicle(*car);
+        --activeCount;
+      }
     }
   }
 }
 
 bool ZELM_TrafficSpawner::CheckTraffic(ZELM_CarController& car) {
   const Vector3 cp = car.transform().position();
-  for (const auto& o : spawnedTrafficVehicles) {
-    const ZELM_CarController* other = o.get();
-    if (!other || other == &car || !other->sceneObject().activeSelf()) continue;
-    if (Vector3::Distance(other->transform().position(), cp) < 15) return false;
-  }
+  ZELM_SceneManager* m = ZELMSceneManager();
+  // The registry lists the cars that are switched on, so the test costs the active cars, not the pool.
+  if (m)
+    for (const auto& o : m->allVehicles) {
+      const ZELM_CarController* other = o.get();
+      if (!other || other == &car || !other->sceneObject().activeInHierarchy()) continue;
+      if (Vector3::Distance(other->transform().position(), cp) < 15) return false;
+    }
   if (ZELM_Lane* lane = car.CurrentLane(); lane && !ZELM::EqualVehicleType(car.vehicleType, *lane)) return false;
-  if (ZELM_SceneManager* m = ZELMSceneManager())
+  if (m)
     for (const auto& z : m->dontSpawnArounds)
       if (const ZELM_DontSpawnAround* zone = z.get();
           zone && Vector3::Distance(zone->transform().position(), cp) < zone->radius)
