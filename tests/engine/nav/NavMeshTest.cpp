@@ -196,3 +196,41 @@ TEST_F(NavMeshTest, AgentSteersTowardTheFirstCornerAndNeverMovesItsObject) {
 }
 
 }  // namespace
+
+namespace {
+
+class StoredNavMeshTest : public testing_support::TempAssetsTest {};
+
+TEST_F(StoredNavMeshTest, SceneLoadsItsStoredMeshAndBakesInsteadOfADamagedOne) {
+  Layers::Define(kRoadLayer, "CityRoad");
+  SceneObject& road = world.CreateObject("Road");
+  road.SetLayer(kRoadLayer);
+  road.transform().SetPosition({0, -0.1f, 0});
+  road.AddComponent<BoxCollider>().size = {100, 0.2f, 10};
+  NavMeshBuildSettings s;
+  s.layers = LayerMask::Of(kRoadLayer);
+  auto baked = NavMeshData::Bake(NavMeshSystem::CollectGeometry(world, s.layers), s);
+  ASSERT_TRUE(baked);
+  std::vector<uint8_t> bytes = baked->Serialize();
+  const std::string file = assets.File(NavMeshSystem::StoredName(world.activeScene().name()));
+  auto write = [&](const std::vector<uint8_t>& b) {
+    testing_support::WriteFile(file, std::string(b.begin(), b.end()));
+  };
+  write(bytes);
+  NavMeshSystem sys(world);
+  ASSERT_TRUE(sys.mesh());
+  EXPECT_FALSE(log.Contains("has no stored navigation mesh"));
+  EXPECT_EQ(sys.mesh()->Serialize(), bytes);
+
+  // A damaged file: an error naming it, then the scene is baked as if it had none.
+  bytes.resize(bytes.size() / 2);
+  write(bytes);
+  world.sceneLoaded.Raise(world.activeScene());
+  ASSERT_TRUE(sys.mesh());
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "not a usable navigation mesh"));
+  EXPECT_TRUE(log.Contains("has no stored navigation mesh"));
+  EXPECT_TRUE(sys.mesh()->OnMesh({0, 0, 0}));
+  Layers::ResetToDefaults();
+}
+
+}  // namespace
