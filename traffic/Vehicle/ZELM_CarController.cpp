@@ -57,8 +57,10 @@ void ZELM_CarController::Awake() {
   navigator = &nav.transform();
   navigatorPoint = &point.transform();
   engine::SceneObject& proj = sceneObject().CreateChild("Projector");
-  proj.transform().SetLocalPosition({0, 0, bounds.front});
-  proj.transform().SetLocalScale({2 * bounds.right, 2 * bounds.up, 1});
+  // Between the bounds' floor and roof: the same as (0, 0, front) and a height of 2 × up for bounds centred
+  // on the car, and off the road for a car whose origin sits at its wheels' feet.
+  proj.transform().SetLocalPosition({0, (bounds.up + bounds.down) / 2, bounds.front});
+  proj.transform().SetLocalScale({2 * bounds.right, std::max(bounds.up - bounds.down, 0.01f), 1});
   auto& box = proj.AddComponent<engine::BoxCollider>();
   box.isTrigger = true;
   projector = &box;
@@ -430,9 +432,13 @@ void ZELM_CarController::Navigation() {
     if (Vector3::Distance(t.position(), c.transform().position()) >= 40) willTurnLeft = willTurnRight = false;
   }
   if (engine::BoxCollider* box = projector.get()) {
-    // A standing car keeps a sliver of box: a box of no depth is not a shape.
-    box->size = {box->size.x, box->size.y, std::max(currentSpeed * 0.25f, 0.05f)};
-    box->center = {0, 0, currentSpeed * 0.125f};
+    // The depth moves in half-metre steps: a changed size rebuilds the physics shape, which every frame
+    // would cost more than the car's whole driving logic. A standing car keeps one step of box.
+    const float depth = std::max(std::ceil(currentSpeed * 0.25f / 0.5f) * 0.5f, 0.5f);
+    if (box->size.z != depth) {
+      box->size = {box->size.x, box->size.y, depth};
+      box->center = {0, 0, depth * 0.5f};
+    }
     box->transform().SetLocalRotation(engine::Quaternion::Euler(0, steerAngle * steerInput, 0));
   }
 }

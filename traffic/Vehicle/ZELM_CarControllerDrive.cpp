@@ -150,8 +150,9 @@ void ZELM_CarController::DriveLight(Lights& l, float target) {
 
 void ZELM_CarController::UpdateFlare(Lights& l) {
   engine::LensFlareComponent* f = l.flare.get();
+  if (!f) return;
   engine::Camera* cam = engine::Camera::main();
-  if (!f || !cam) return;
+  if (!cam) return;
   const engine::Transform& lt = l.light->transform();
   const Vector3 toCam = cam->transform().position() - lt.position();
   const float a = Vector3::Angle(lt.forward(), toCam);
