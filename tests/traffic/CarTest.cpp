@@ -189,3 +189,26 @@ TEST_F(CarTest, LightsFollowBrakesNightAndIndicatorsAndFlaresStayFinite) {
 
 }  // namespace
 }  // namespace traffic_test
+
+namespace traffic_test {
+namespace {
+
+// Engine numbers a template may get wrong never turn into non-finite wheel torques.
+TEST_F(TrafficTest, DegenerateEngineNumbersKeepTheCarFinite) {
+  Ground({0, -0.5f, 0}, {200, 1, 200}, 0);
+  ZELM_CarController& car = Car("ZELM_Sedan", {0, 0.5f, 0});
+  car.minEngineRPM = 0;
+  car.maxEngineRPM = 0;
+  car.differentialRatio = 0;
+  car.gearRatios.clear();
+  car.currentGear = 7;
+  car.ignoreInputs = true;
+  car.throttleInput = 1;
+  Frames(50);
+  for (auto& w : car.wheels) EXPECT_TRUE(std::isfinite(w.wheelCollider->motorTorque));
+  EXPECT_TRUE(std::isfinite(car.currentEngineRPM));
+  EXPECT_TRUE(car.transform().position().isFinite());
+}
+
+}  // namespace
+}  // namespace traffic_test

@@ -29,7 +29,9 @@ void ZELM_CarController::CreateEngineTorqueCurve() {
 
 void ZELM_CarController::EngineStep() {
   const float dt = engine::Time::fixedDeltaTime();
-  idleInput = currentEngineRPM <= 1.2f * minEngineRPM ? 1 - Clamp01(currentEngineRPM / (1.2f * minEngineRPM)) : 0;
+  // A template without an idle speed has no idle fuel (and no 0 / 0).
+  const float idleTop = 1.2f * minEngineRPM;
+  idleInput = idleTop > 0 && currentEngineRPM <= idleTop ? 1 - Clamp01(currentEngineRPM / idleTop) : 0;
   fuelInput = currentEngineRPM >= maxEngineRPM ? 0 : Clamp01(throttleInput + idleInput);
   if (!engineRunning) fuelInput = idleInput = 0;
   float rpmSum = 0, radiusSum = 0;
