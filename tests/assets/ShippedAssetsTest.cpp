@@ -2,7 +2,9 @@
 // nothing while doing so: a warning or an error here is a broken asset or a loader that disagrees with it.
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/InputActionAsset.h"
+#include "engine/nav/NavMeshData.h"
 #include "engine/physics/PhysicsMaterial.h"
 #include "engine/physics/TerrainData.h"
 #include "engine/render/Font.h"
@@ -160,6 +163,13 @@ class ShippedAssets : public testing_support::WorldTest {
       }
       for (const std::string& problem : citygen::Validate(net)) ADD_FAILURE() << f.relative << ": " << problem;
       return true;
+    }
+    if (f.folder == "traffic" && f.ext == ".navmesh") {
+      std::ifstream in(path, std::ios::binary);
+      const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      std::string error;
+      if (!engine::NavMeshData::Deserialize(bytes, &error)) ADD_FAILURE() << f.relative << ": " << error;
+      return error.empty();
     }
     ADD_FAILURE() << f.relative << ": no loader is known for this kind of file; add it to this test";
     return false;

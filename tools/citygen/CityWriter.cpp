@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/storage/FileUtil.h"
 #include "tools/citygen/CityLayout.h"
 #include "tools/citygen/CityTextures.h"
@@ -510,6 +511,27 @@ bool WriteCity(uint64_t seed, const std::string& assetsRoot, std::vector<std::st
 
   files[std::string("scenes/") + kSceneName + ".json"] = Json({{"objects", objects}}).dump(1) + "\n";
   files[std::string("traffic/") + kSceneName + ".lanes.json"] = LinesPerRecord(net.ToJson());
+
+  // ---- navigation mesh, baked from the road slabs the scene gives the road layer ----
+  {
+    engine::NavMeshGeometry geometry;
+    for (const Road& r : city.roads) {
+      const Rect& f = r.surface;
+      engine::Vector3 corners[8];
+      for (int k = 0; k < 8; ++k)
+        corners[k] = {static_cast<float>((k & 1) ? f.x1 : f.x0), (k & 2) ? 0.0f : -1.0f,
+                      static_cast<float>((k & 4) ? f.z1 : f.z0)};
+      geometry.AddBox(corners);
+    }
+    std::string why;
+    auto mesh = engine::NavMeshData::Bake(geometry, engine::NavMeshBuildSettings{}, &why);
+    if (!mesh) {
+      engine::Log::Error("citygen cannot bake the navigation mesh: {}", why);
+      return false;
+    }
+    const std::vector<uint8_t> bytes = mesh->Serialize();
+    files[engine::NavMeshSystem::StoredName(kSceneName)] = std::string(bytes.begin(), bytes.end());
+  }
 
   for (const auto& [rel, text] : files) {
     const std::filesystem::path p = std::filesystem::path(assetsRoot) / rel;

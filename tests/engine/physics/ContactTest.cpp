@@ -139,3 +139,30 @@ TEST_F(ContactTest, BouncyMaterialsBounceAndCombine) {
       PhysicsMaterial::CombineValues(0.2f, PhysicsMaterial::Combine::Average, 0.6f, PhysicsMaterial::Combine::Minimum),
       0.2f);
 }
+
+// A trigger sphere is switched off by disabling its collider, not by shrinking its radius to zero: it stops
+// reporting stays and drops out of queries, and reports the enter again when it is switched back on.
+TEST_F(ContactTest, TriggerSphereSwitchedOffReportsExitAndLeavesQueries) {
+  SceneObject& zone = world.CreateObject("Zone");
+  auto& sphere = zone.AddComponent<SphereCollider>();
+  sphere.radius = 3;
+  sphere.isTrigger = true;
+  auto& zoneRec = zone.AddComponent<Recorder>();
+  RigidBody& ball = Ball(world, "Ball", {0, 0, 0}, 0.25f);
+  ball.useGravity = false;
+  Frames(5);
+  ASSERT_EQ(zoneRec.events, (std::vector<std::string>{"tenter Ball"}));
+  EXPECT_FALSE(Physics::OverlapSphere({0, 0, 2}, 0.1f).empty());
+
+  sphere.SetEnabled(false);
+  Frames(5);
+  const int stays = zoneRec.stays;
+  Frames(5);
+  EXPECT_EQ(zoneRec.stays, stays);
+  EXPECT_TRUE(Physics::OverlapSphere({0, 0, 2}, 0.1f).empty());
+
+  sphere.SetEnabled(true);
+  Frames(5);
+  EXPECT_EQ(zoneRec.events.back(), "tenter Ball");
+  EXPECT_GE(zoneRec.events.size(), 2u);
+}

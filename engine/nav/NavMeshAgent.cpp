@@ -1,0 +1,133 @@
+#include "engine/nav/NavMeshAgent.h"
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+#include <DetourPathCorridor.h>
+
+#include <cmath>
+#include <limits>
+
+#include "engine/core/Transform.h"
+#include "engine/nav/NavMesh.h"
+
+CD_REGISTER(engine::NavMeshAgent)
+
+namespace engine {
+
+namespace {
+// A position this far (horizontally) from where the corridor last stood was moved there, not driven: plan again.
+constexpr float kReplanDistance = 2.0f;
+}  // namespace
+
+NavMeshAgent::NavMeshAgent() { SetReceivesUpdates(false); }
+NavMeshAgent::~NavMeshAgent() = default;
+
+NavMeshData* NavMeshAgent::Mesh() const { return owner() ? NavMeshSystem::Of(world()).mesh() : nullptr; }
+
+bool NavMeshAgent::SetDestination(Vector3 target) {
+  destination_ = target;
+  wantsPath_ = true;
+  return Plan(transform().position());
+}
+
+void NavMeshAgent::ResetPath() {
+  wantsPath_ = false;
+  status_ = NavMeshPathStatus::PathInvalid;
+  if (corridor_) corridor_->reset(0, &destination_.x);
+}
+
+bool NavMeshAgent::Plan(Vector3 from) {
+  status_ = NavMeshPathStatus::PathInvalid;
+  NavMeshData* mesh = Mesh();
+  if (!mesh || !from.isFinite() || !destination_.isFinite()) return false;
+  NavMeshSystem& sys = NavMeshSystem::Of(world());
+  meshVersion_ = sys.version();
+  dtNavMeshQuery* q = mesh->detourQuery();
+  const dtQueryFilter* filter = &mesh->filter();
+  const float e[3] = {NavMeshData::kSnapExtents.x, NavMeshData::kSnapExtents.y, NavMeshData::kSnapExtents.z};
+  const float a[3] = {from.x, from.y, from.z}, b[3] = {destination_.x, destination_.y, destination_.z};
+  dtPolyRef startRef = 0, endRef = 0;
+  float start[3], end[3];
+  q->findNearestPoly(a, e, filter, &startRef, start);
+  q->findNearestPoly(b, e, filter, &endRef, end);
+  if (!startRef || !endRef) return false;
+  static thread_local dtPolyRef polys[NavMeshData::kMaxPathPolygons];
+  int n = 0;
+  const dtStatus st = q->findPath(startRef, endRef, start, end, filter, polys, &n, NavMeshData::kMaxPathPolygons);
+  if (dtStatusFailed(st) || n == 0) return false;
+  const bool partial = dtStatusDetail(st, DT_PARTIAL_RESULT) || polys[n - 1] != endRef;
+  if (partial) q->closestPointOnPoly(polys[n - 1], b, end, nullptr);
+  if (!corridor_) {
+    corridor_ = std::make_unique<dtPathCorridor>();
+    corridor_->init(NavMeshData::kMaxPathPolygons);
+  }
+  corridor_->reset(startRef, start);
+  corridor_->setCorridor(end, polys, n);
+  status_ = partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
+  return true;
+}
+
+bool NavMeshAgent::Follow() {
+  if (!wantsPath_ || !owner()) return false;
+  NavMeshData* mesh = Mesh();
+  if (!mesh) {
+    status_ = NavMeshPathStatus::PathInvalid;
+    return false;
+  }
+  const Vector3 pos = transform().position();
+  if (!pos.isFinite()) return false;
+  if (status_ == NavMeshPathStatus::PathInvalid || meshVersion_ != NavMeshSystem::Of(world()).version())
+    return Plan(pos);
+  // A jump (the owner placed the car somewhere else) plans afresh: walking the corridor there would keep
+  // the polygons crossed on the way at the front of the path.
+  const float* c = corridor_->getPos();
+  const float dx = c[0] - pos.x, dz = c[2] - pos.z;
+  if (dx * dx + dz * dz > kReplanDistance * kReplanDistance) return Plan(pos);
+  dtNavMeshQuery* q = mesh->detourQuery();
+  const float p[3] = {pos.x, pos.y, pos.z};
+  if (!corridor_->movePosition(p, q, &mesh->filter()) || !corridor_->isValid(8, q, &mesh->filter())) return Plan(pos);
+  return true;
+}
+
+Vector3 NavMeshAgent::desiredVelocity() {
+  if (!Follow()) return Vector3::zero();
+  NavMeshData* mesh = Mesh();
+  float verts[3 * 3];
+  unsigned char flags[3];
+  dtPolyRef refs[3];
+  const int n = corridor_->findCorners(verts, flags, refs, 3, mesh->detourQuery(), &mesh->filter());
+  if (n == 0) return Vector3::zero();
+  const float* p = corridor_->getPos();
+  const Vector3 from{p[0], p[1], p[2]}, corner{verts[0], verts[1], verts[2]};
+  const Vector3 d = corner - from;
+  if ((flags[0] & DT_STRAIGHTPATH_END) && d.magnitude() <= std::fmax(stoppingDistance, 0.05f)) return Vector3::zero();
+  return d.normalized() * speed;
+}
+
+bool NavMeshAgent::isOnNavMesh() const {
+  NavMeshData* mesh = Mesh();
+  return mesh && owner() && mesh->OnMesh(transform().position());
+}
+
+NavMeshPath NavMeshAgent::path() {
+  NavMeshPath out;
+  if (!Follow()) return out;
+  NavMeshData* mesh = Mesh();
+  static thread_local float corners[NavMeshData::kMaxCorners * 3];
+  int n = 0;
+  mesh->detourQuery()->findStraightPath(corridor_->getPos(), corridor_->getTarget(), corridor_->getPath(),
+                                        corridor_->getPathCount(), corners, nullptr, nullptr, &n,
+                                        NavMeshData::kMaxCorners);
+  out.status = status_;
+  out.corners.reserve(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) out.corners.push_back({corners[i * 3], corners[i * 3 + 1], corners[i * 3 + 2]});
+  if (out.corners.empty()) out.status = NavMeshPathStatus::PathInvalid;
+  return out;
+}
+
+float NavMeshAgent::remainingDistance() {
+  const NavMeshPath p = path();
+  return p.status == NavMeshPathStatus::PathInvalid ? std::numeric_limits<float>::infinity() : p.Length();
+}
+
+}  // namespace engine

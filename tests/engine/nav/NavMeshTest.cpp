@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Layers.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/BoxCollider.h"
+#include "support/Harness.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kRoadLayer = 13;
+
+// An L of road (east-west along z = 0, then north along x = 100), a separate stretch of road to the north
+// west that no path reaches, and a building beside the road on the default layer that is never baked.
+class NavMeshTest : public testing_support::WorldTest {
+ protected:
+  NavMeshTest() {
+    Layers::Define(kRoadLayer, "CityRoad");
+    Road("RoadEW", {0, -0.1f, 0}, {210, 0.2f, 10});
+    Road("RoadNS", {100, -0.1f, 50}, {10, 0.2f, 110});
+    Road("Island", {-75, -0.1f, 80}, {50, 0.2f, 10});
+    SceneObject& b = world.CreateObject("Building");
+    b.transform().SetPosition({0, 10, 30});
+    b.AddComponent<BoxCollider>().size = {40, 20, 20};
+  }
+  ~NavMeshTest() override { Layers::ResetToDefaults(); }
+
+  void Road(const char* name, Vector3 centre, Vector3 size) {
+    SceneObject& o = world.CreateObject(name);
+    o.SetLayer(kRoadLayer);
+    o.transform().SetPosition(centre);
+    o.AddComponent<BoxCollider>().size = size;
+  }
+
+  std::shared_ptr<NavMeshData> Bake() {
+    NavMeshBuildSettings s;
+    s.layers = LayerMask::Of(kRoadLayer);
+    std::string why;
+    auto mesh = NavMeshData::Bake(NavMeshSystem::CollectGeometry(world, s.layers), s, &why);
+    EXPECT_TRUE(mesh) << why;
+    return mesh;
+  }
+};
+
+TEST_F(NavMeshTest, BakesTheRoadLayerIntoTilesAndAnswersNearestPointQueries) {
+  auto mesh = Bake();
+  ASSERT_TRUE(mesh);
+  EXPECT_GT(mesh->tileCount(), 1);
+  EXPECT_TRUE(mesh->OnMesh({0, 0, 0}));
+  EXPECT_TRUE(mesh->OnMesh({100, 0, 90}));
+  // The building's roof and the ground beside the road are not part of it.
+  EXPECT_FALSE(mesh->OnMesh({0, 20, 30}));
+  EXPECT_FALSE(mesh->OnMesh({0, 0, 20}));
+
+  // Off the road: the small search finds nothing, the larger one snaps to the road's kept-clear edge.
+  NavMeshHit hit;
+  EXPECT_FALSE(mesh->SamplePosition({0, 0, 9}, NavMeshData::kOnMeshExtents, hit));
+  EXPECT_FALSE(hit.hit);
+  ASSERT_TRUE(mesh->SamplePosition({0, 0, 9}, NavMeshData::kSnapExtents, hit));
+  EXPECT_NEAR(hit.position.z, 4, 0.7f);  // the edge kept 1 m clear
+  EXPECT_NEAR(hit.position.y, 0, 0.3f);
+  EXPECT_NEAR(hit.distance, 9 - hit.position.z, 0.3f);
+  EXPECT_FALSE(mesh->SamplePosition({NAN, 0, 0}, NavMeshData::kSnapExtents, hit));
+}
+
+TEST_F(NavMeshTest, PathsAreCompletePartialOrInvalidWithCornersAndLength) {
+  auto mesh = Bake();
+  ASSERT_TRUE(mesh);
+  NavMeshPath path;
+  ASSERT_TRUE(mesh->CalculatePath({-90, 0, 0}, {100, 0, 95}, path));
+  EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
+  ASSERT_GE(path.corners.size(), 3u);  // start, the bend, end
+  EXPECT_NEAR(path.corners.front().x, -90, 0.5f);
+  EXPECT_NEAR(path.corners.back().z, 95, 0.5f);
+  // Round the bend: longer than the straight line, no longer than the two legs.
+  const float straight = Vector3::Distance({-90, 0, 0}, {100, 0, 95});
+  EXPECT_GT(path.Length(), straight + 10);
+  EXPECT_LE(path.Length(), 190.0f + 95.0f + 1.0f);
+
+  // The island is on the mesh but not connected: the path stops at the reachable point nearest to it.
+  ASSERT_TRUE(mesh->CalculatePath({50, 0, 0}, {-75, 0, 80}, path));
+  EXPECT_EQ(path.status, NavMeshPathStatus::PathPartial);
+  EXPECT_GT(Vector3::Distance(path.corners.back(), {-75, 0, 80}), 50);
+
+  // An end far from any road: invalid, no corners, length 0.
+  EXPECT_FALSE(mesh->CalculatePath({50, 0, 0}, {50, 0, -300}, path));
+  EXPECT_EQ(path.status, NavMeshPathStatus::PathInvalid);
+  EXPECT_TRUE(path.corners.empty());
+  EXPECT_EQ(path.Length(), 0);
+}
+
+TEST_F(NavMeshTest, StoredFormRoundTripsAndRefusesDamagedFiles) {
+  auto mesh = Bake();
+  ASSERT_TRUE(mesh);
+  const std::vector<uint8_t> bytes = mesh->Serialize();
+  std::string why;
+  auto back = NavMeshData::Deserialize(bytes, &why);
+  ASSERT_TRUE(back) << why;
+  EXPECT_EQ(back->tileCount(), mesh->tileCount());
+  EXPECT_EQ(back->polygonCount(), mesh->polygonCount());
+  EXPECT_EQ(back->Serialize(), bytes);
+  NavMeshPath a, b;
+  mesh->CalculatePath({-90, 0, 0}, {100, 0, 95}, a);
+  back->CalculatePath({-90, 0, 0}, {100, 0, 95}, b);
+  EXPECT_EQ(a.corners.size(), b.corners.size());
+  EXPECT_FLOAT_EQ(a.Length(), b.Length());
+
+  // Header: magic 8, version 4, origin 12, tile size 8, limits 8, count 4; then per tile its size and data.
+  constexpr size_t kCount = 8 + 4 + 12 + 8 + 8, kFirstTile = kCount + 4 + 4;
+  auto with = [&](size_t at, std::vector<uint8_t> patch) {
+    std::vector<uint8_t> v = bytes;
+    std::copy(patch.begin(), patch.end(), v.begin() + static_cast<long>(at));
+    return v;
+  };
+  auto i32 = [](int32_t x) {
+    std::vector<uint8_t> v(4);
+    std::memcpy(v.data(), &x, 4);
+    return v;
+  };
+  std::vector<uint8_t> truncated(bytes.begin(), bytes.end() - 7), trailing = bytes;
+  trailing.push_back(0);
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> data;
+  } cases[] = {
+      {"empty", {}},
+      {"bad magic", with(0, {'X'})},
+      {"other version", with(8, i32(7))},
+      {"zero tiles", with(kCount, i32(0))},
+      {"more tiles than the limit", with(kCount, i32(1 << 20))},
+      {"tile size past the end", with(kCount + 4, i32(0x7fffffff))},
+      {"not Detour tile data", with(kFirstTile, {0, 0, 0, 0})},
+      {"truncated", truncated},
+      {"trailing bytes", trailing},
+      // Tile header: magic, version, x, y, layer, user id, then the polygon and vertex counts.
+      {"negative polygon count", with(kFirstTile + 4 * 6, i32(-5))},
+      {"vertex count past the data", with(kFirstTile + 4 * 7, i32(100000))},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(NavMeshData::Deserialize(c.data, &error)) << c.what;
+    EXPECT_FALSE(error.empty()) << c.what;
+  }
+}
+
+TEST_F(NavMeshTest, SceneWithoutStoredMeshBakesAtFirstUseWithALogLine) {
+  NavMeshSystem& sys = NavMeshSystem::Of(world);
+  ASSERT_TRUE(sys.mesh());
+  EXPECT_TRUE(log.Contains("has no stored navigation mesh"));
+  EXPECT_TRUE(NavMesh::OnMesh({0, 0, 0}));
+  NavMeshHit hit;
+  EXPECT_TRUE(NavMesh::SamplePosition({0, 0, 7}, hit, 5));
+  EXPECT_FALSE(NavMesh::SamplePosition({0, 0, 30}, hit, 5));
+  const uint64_t v = sys.version();
+  sys.mesh();
+  EXPECT_EQ(sys.version(), v);  // baked once, not per query
+}
+
+TEST_F(NavMeshTest, AgentSteersTowardTheFirstCornerAndNeverMovesItsObject) {
+  NavMeshSystem::Of(world).SetMesh(Bake());
+  SceneObject& car = world.CreateObject("Car");
+  car.transform().SetPosition({-90, 0, 0});
+  auto& agent = car.AddComponent<NavMeshAgent>();
+  agent.speed = 10;
+  ASSERT_TRUE(agent.SetDestination({100, 0, 95}));
+  EXPECT_EQ(agent.pathStatus(), NavMeshPathStatus::PathComplete);
+  Vector3 v = agent.desiredVelocity();
+  EXPECT_NEAR(v.magnitude(), 10, 0.01f);
+  EXPECT_GT(v.x, 9.5f);  // east, toward the bend
+  Frames(10);
+  EXPECT_EQ(car.transform().position(), Vector3(-90, 0, 0));
+
+  // Moved by its owner past the bend: it now points north.
+  car.transform().SetPosition({100, 0, 20});
+  v = agent.desiredVelocity();
+  EXPECT_GT(v.z, 9.5f);
+  EXPECT_NEAR(agent.remainingDistance(), 75, 1.5f);
+
+  // At the destination it wants nothing; an unreachable destination reads partial, an off-mesh one invalid.
+  car.transform().SetPosition({100, 0, 95});
+  EXPECT_EQ(agent.desiredVelocity(), Vector3::zero());
+  EXPECT_TRUE(agent.SetDestination({-75, 0, 80}));
+  EXPECT_EQ(agent.pathStatus(), NavMeshPathStatus::PathPartial);
+  EXPECT_FALSE(agent.SetDestination({0, 0, -400}));
+  EXPECT_EQ(agent.pathStatus(), NavMeshPathStatus::PathInvalid);
+  EXPECT_EQ(agent.desiredVelocity(), Vector3::zero());
+}
+
+}  // namespace
+
+namespace {
+
+class StoredNavMeshTest : public testing_support::TempAssetsTest {};
+
+TEST_F(StoredNavMeshTest, SceneLoadsItsStoredMeshAndBakesInsteadOfADamagedOne) {
+  Layers::Define(kRoadLayer, "CityRoad");
+  SceneObject& road = world.CreateObject("Road");
+  road.SetLayer(kRoadLayer);
+  road.transform().SetPosition({0, -0.1f, 0});
+  road.AddComponent<BoxCollider>().size = {100, 0.2f, 10};
+  NavMeshBuildSettings s;
+  s.layers = LayerMask::Of(kRoadLayer);
+  auto baked = NavMeshData::Bake(NavMeshSystem::CollectGeometry(world, s.layers), s);
+  ASSERT_TRUE(baked);
+  std::vector<uint8_t> bytes = baked->Serialize();
+  const std::string file = assets.File(NavMeshSystem::StoredName(world.activeScene().name()));
+  auto write = [&](const std::vector<uint8_t>& b) {
+    testing_support::WriteFile(file, std::string(b.begin(), b.end()));
+  };
+  write(bytes);
+  NavMeshSystem sys(world);
+  ASSERT_TRUE(sys.mesh());
+  EXPECT_FALSE(log.Contains("has no stored navigation mesh"));
+  EXPECT_EQ(sys.mesh()->Serialize(), bytes);
+
+  // A damaged file: an error naming it, then the scene is baked as if it had none.
+  bytes.resize(bytes.size() / 2);
+  write(bytes);
+  world.sceneLoaded.Raise(world.activeScene());
+  ASSERT_TRUE(sys.mesh());
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "not a usable navigation mesh"));
+  EXPECT_TRUE(log.Contains("has no stored navigation mesh"));
+  EXPECT_TRUE(sys.mesh()->OnMesh({0, 0, 0}));
+  Layers::ResetToDefaults();
+}
+
+}  // namespace

@@ -1,0 +1,214 @@
+#include <cmath>
+
+#include "TrafficTest.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/LensFlareComponent.h"
+#include "engine/render/Light.h"
+
+namespace traffic_test {
+namespace {
+
+using VehicleType = ZELM_VehicleTypes::VehicleType;
+
+class CarTest : public TrafficTest {
+ protected:
+  // A straight lane north with a junction link at its middle waypoint onto a lane going east.
+  void TwoLanes() {
+    Ground({0, -0.1f, 50}, {200, 0.2f, 200}, Layer("CityRoad"));
+    main_ = &ZELM::CreateNewLaneWithWaypoints({{0, 0, 0}, {0, 0, 20}, {0, 0, 40}, {0, 0, 60}}, 1.5f, 50);
+    side_ = &ZELM::CreateNewLaneWithWaypoints({{5, 0, 40}, {25, 0, 40}, {45, 0, 40}}, 1.5f, 50);
+    main_->waypoints[2]->interConnectionWaypoint = side_->waypoints[0].get();
+    main_->waypoints[3]->interConnectionWaypoint = side_->waypoints[0].get();  // lane end
+    ZELM_SceneManager::Instance()->UpdateEverything();
+  }
+  ZELM_Lane* main_ = nullptr;
+  ZELM_Lane* side_ = nullptr;
+};
+
+TEST_F(CarTest, JunctionLinksAreTakenAboutOnceInThreeAndNeverOntoAForbiddenLane) {
+  TwoLanes();
+  ZELM_CarController& car = Car("ZELM_Sedan", {0, 0, 0});
+  car.random().InitState(7);
+  int taken = 0;
+  for (int i = 0; i < 300; ++i) {
+    car.currentWaypoint = main_->waypoints[1].get();
+    car.nextWaypoint = main_->waypoints[2].get();
+    car.PassWaypoint();
+    if (car.interconnecting) {
+      ++taken;
+      EXPECT_EQ(car.nextWaypoint.get(), side_->waypoints[0].get());
+    }
+  }
+  EXPECT_NEAR(taken / 300.0, 1 / 3.0, 0.07);
+
+  // The side lane forbids sedans: the car keeps to its lane and is not left turning.
+  side_->supportedSedan = false;
+  for (int i = 0; i < 60; ++i) {
+    car.currentWaypoint = main_->waypoints[1].get();
+    car.nextWaypoint = main_->waypoints[2].get();
+    car.PassWaypoint();
+    EXPECT_FALSE(car.interconnecting);
+    EXPECT_EQ(car.nextWaypoint.get(), main_->waypoints[3].get());
+  }
+  // At the lane's end the link passes the same check: no next waypoint at all.
+  car.currentWaypoint = main_->waypoints[2].get();
+  car.nextWaypoint = main_->waypoints[3].get();
+  car.PassWaypoint();
+  EXPECT_FALSE(car.nextWaypoint);
+  // Allowed, the lane's end always turns, and the turn sets the approach speed.
+  side_->supportedSedan = true;
+  car.currentWaypoint = main_->waypoints[2].get();
+  car.nextWaypoint = main_->waypoints[3].get();
+  car.PassWaypoint();
+  EXPECT_EQ(car.nextWaypoint.get(), side_->waypoints[0].get());
+  EXPECT_TRUE(car.interconnecting);
+  car.pastWaypoint = main_->waypoints[2].get();
+  car.Navigation();
+  const ZELM_Waypoint& end = *main_->waypoints[3];
+  EXPECT_LT(end.desiredSpeedForInterConnectionWaypoint, end.desiredSpeedForNextWaypoint);
+  EXPECT_LE(car.desiredSpeed, end.desiredSpeedForInterConnectionWaypoint * 1.25f + 0.01f);
+}
+
+TEST_F(CarTest, ThrottleAndBrakeRules) {
+  TwoLanes();
+  ZELM_CarController& car = Car("ZELM_Sedan", {0, 0, 0});
+  car.currentWaypoint = main_->waypoints[1].get();
+  struct Case {
+    const char* what;
+    float speed, desired, steer;
+    float throttle, brake;
+  } cases[] = {
+      {"desired speed 0: no throttle", 0, 0, 0, 0, 0},
+      {"standing and steering hard still pulls away", 0, 30, 1, 1, 0},
+      {"creeping below 15 km/h", 10, 10.5f, 0, 0.1f, 0},
+      {"above creep speed the steering brakes", 40, 50, 1, 0, 0.2f},
+      {"faster than desired", 60, 50, 0, 0, 1},
+  };
+  for (const Case& c : cases) {
+    car.currentSpeed = c.speed;
+    car.desiredSpeed = c.desired;
+    car.steerInput = c.steer;
+    car.brakeInputRaw = 0;
+    car.raycastHitDistance = 0;
+    car.gearShiftingNow = false;
+    car.Throttle();
+    car.Brake();
+    EXPECT_NEAR(car.throttleInputRaw, c.throttle, 0.01f) << c.what;
+    EXPECT_NEAR(car.brakeInputRaw, c.brake, 0.01f) << c.what;
+  }
+  // Without a waypoint the car stands braking.
+  car.currentWaypoint = nullptr;
+  car.Brake();
+  EXPECT_EQ(car.brakeInputRaw, 1);
+}
+
+TEST_F(CarTest, TargetSpeedTableAndEligibleGear) {
+  ZELM_CarController& car = Car("ZELM_Sedan", {0, 0, 0});
+  car.maximumSpeed = 160;
+  car.gearRatios = {4.35f, 2.5f, 1.66f, 1.23f, 1.0f, 0.85f};
+  const std::vector<float> t = car.FindTargetSpeed();
+  const float expected[] = {21.33f, 42.67f, 64, 85.33f, 106.67f, 128};
+  for (size_t k = 0; k < 6; ++k) EXPECT_NEAR(t[k], expected[k], 0.01f);
+  car.currentSpeed = 50;
+  EXPECT_EQ(car.FindEligibleGear(), 2);
+  car.currentSpeed = 150;
+  EXPECT_EQ(car.FindEligibleGear(), 0);
+}
+
+TEST_F(CarTest, DrivesTheLaneAndStopsForAWaitingWaypoint) {
+  TwoLanes();
+  main_->waypoints[1]->wait = 2;
+  side_->supportedSedan = false;
+  ZELM_CarController& car = Car("ZELM_Sedan", {0, 0.5f, 0});
+  car.SetWaypoint(main_->waypoints[1].get());
+  float stoppedAt = -1, movedAgainAt = -1;
+  for (int f = 0; f < 600; ++f) {
+    Frames(1);
+    if (stoppedAt < 0 && car.stopNow) stoppedAt = static_cast<float>(f) * 0.02f;
+    if (stoppedAt >= 0 && movedAgainAt < 0 && !car.stopNow) movedAgainAt = static_cast<float>(f) * 0.02f;
+  }
+  ASSERT_GE(stoppedAt, 0) << "never reached the waiting waypoint";
+  EXPECT_NEAR(movedAgainAt - stoppedAt, 2, 0.1f);
+  EXPECT_GT(car.transform().position().z, 40) << "did not drive on along the lane";
+  EXPECT_LT(std::fabs(car.transform().position().x), 2.5f);
+}
+
+TEST_F(CarTest, BackOutRunsOnceAtATime) {
+  TwoLanes();
+  ZELM_CarController& car = Car("ZELM_Sedan", {0, 0.5f, 0});
+  car.SetWaypoint(main_->waypoints[1].get());
+  car.canTakeover = true;
+  car.stoppedTime = car.timeNeededToTakeover;
+  car.Takeover();
+  ASSERT_TRUE(car.reversing());
+  EXPECT_EQ(car.direction, -1);
+  EXPECT_TRUE(car.ignoreInputs);
+  Frames(25);  // half way: still the same manoeuvre
+  EXPECT_TRUE(car.reversing());
+  Frames(30);
+  EXPECT_FALSE(car.reversing());
+  EXPECT_EQ(car.direction, 1);
+  EXPECT_FALSE(car.ignoreInputs);
+}
+
+TEST_F(CarTest, LightsFollowBrakesNightAndIndicatorsAndFlaresStayFinite) {
+  ZELM_CarController& car = Car("ZELM_Sedan", {0, 0.5f, 0});
+  Camera& cam = MainCamera({0, 0.75f, 10});
+  car.isNight = true;
+  Frames(30);
+  auto intensity = [&](ZELM_CarController::LightType t) {
+    for (auto& l : car.lights)
+      if (l.lightType == t) return l.light->intensity;
+    return -1.0f;
+  };
+  // No waypoint: the car brakes fully; at night the headlights are on.
+  EXPECT_NEAR(intensity(ZELM_CarController::LightType::Brake), 1, 0.05f);
+  EXPECT_NEAR(intensity(ZELM_CarController::LightType::Headlight), 1, 0.05f);
+  for (auto& l : car.lights)
+    if (l.lightType == ZELM_CarController::LightType::Headlight) {
+      ASSERT_TRUE(l.flare);
+      EXPECT_TRUE(std::isfinite(l.flare->intensity));
+      EXPECT_GE(l.flare->intensity, 0);
+    }
+  // The camera right at a headlight, then behind the car: no division by zero, no negative glow.
+  for (Vector3 at : {car.lights[0].light->transform().position(), Vector3{0, 0.75f, -30}}) {
+    cam.transform().SetPosition(at);
+    Frames(2);
+    for (auto& l : car.lights)
+      if (l.flare) {
+        EXPECT_TRUE(std::isfinite(l.flare->intensity));
+        EXPECT_GE(l.flare->intensity, 0);
+      }
+  }
+  // Without braking at night the brake lights glow at 0.2.
+  car.ignoreInputs = true;
+  car.brakeInput = 0;
+  Frames(30);
+  EXPECT_NEAR(intensity(ZELM_CarController::LightType::Brake), 0.2f, 0.03f);
+}
+
+}  // namespace
+}  // namespace traffic_test
+
+namespace traffic_test {
+namespace {
+
+// Engine numbers a template may get wrong never turn into non-finite wheel torques.
+TEST_F(TrafficTest, DegenerateEngineNumbersKeepTheCarFinite) {
+  Ground({0, -0.5f, 0}, {200, 1, 200}, 0);
+  ZELM_CarController& car = Car("ZELM_Sedan", {0, 0.5f, 0});
+  car.minEngineRPM = 0;
+  car.maxEngineRPM = 0;
+  car.differentialRatio = 0;
+  car.gearRatios.clear();
+  car.currentGear = 7;
+  car.ignoreInputs = true;
+  car.throttleInput = 1;
+  Frames(50);
+  for (auto& w : car.wheels) EXPECT_TRUE(std::isfinite(w.wheelCollider->motorTorque));
+  EXPECT_TRUE(std::isfinite(car.currentEngineRPM));
+  EXPECT_TRUE(car.transform().position().isFinite());
+}
+
+}  // namespace
+}  // namespace traffic_test

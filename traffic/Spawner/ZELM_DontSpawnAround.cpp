@@ -1,0 +1,3 @@
+#include "traffic/Spawner/ZELM_DontSpawnAround.h"
+
+CD_REGISTER(ZELM_DontSpawnAround)
