@@ -2,7 +2,9 @@
 #include <vector>
 
 #include "city/CityTest.h"
+#include "city/Misc/NAVO_Marker.h"
 #include "city/Missions/NAVO_MissionObjective_Free.h"
+#include "city/UI/NewItemPanel.h"
 #include "game/Scripts/TaskManager.h"
 
 namespace {
@@ -257,4 +259,28 @@ TEST_F(TaskManagerTest, DamagedStoredValuesCountFromZero) {
   EXPECT_EQ(tm->GetTaskProgress("Unlock cars 1 times"), 0);
   tm->OnTaskEntered();
   EXPECT_EQ(Store().GetInt("TaskEntryCount"), 1);
+}
+
+TEST_F(TaskManagerTest, TheGameplayManagerReachesTheListKeptFromTheFirstScene) {
+  world.LoadSceneFromJson(engine::Json::parse(R"({"objects": []})"), "Loading", 0);
+  Start();
+  world.LoadSceneFromJson(engine::Json::parse(R"({"objects": []})"), TaskManager::kExploreScene, 2);
+  ASSERT_EQ(TaskManager::instance.get(), tm);
+  NAVO_GameplayManager& gm = MakeGameplay();
+  hud->TaskPanel.Reset(&world.CreateObject("TaskPanel"));
+  hud->NewItemPanel.Reset(&world.CreateObject("Reward").AddComponent<NewItemPanel>());
+  hud->NewItemPanel->sceneObject().SetActive(false);
+  auto& mission = world.CreateObject("Mission").AddComponent<NAVO_MissionObjective_Free>();
+  mission.sceneObject().SetActive(false);
+  mission.reward = 1000;
+  auto& marker = world.CreateObject("Marker").AddComponent<NAVO_Marker>();
+  marker.connectedMission.Reset(&mission);
+  Seconds(0.3f);
+
+  gm.EnteredMarker(&marker);
+  EXPECT_EQ(Store().GetInt("TaskEntryCount"), 1);
+  EXPECT_TRUE(tm->IsTaskCompleted("Entered the TASK 1 times"));
+  gm.MissionCompleted(true);
+  EXPECT_EQ(Store().GetInt("TaskCompletionCount"), 1);
+  EXPECT_TRUE(tm->IsTaskCompleted("TASK completed 1 times"));
 }
