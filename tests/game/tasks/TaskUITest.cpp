@@ -3,6 +3,8 @@
 
 #include "city/CityTest.h"
 #include "city/Missions/NAVO_MissionObjective_Free.h"
+#include "city/UI/RandomTaskInfo.h"
+#include "city/UI/TaskInfoPanel.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -122,4 +124,39 @@ TEST(TaskUIFormatTime, MinutesAndSecondsTwoDigitsEach) {
   const std::pair<float, const char*> cases[] = {{75.5f, "01:15"}, {3600, "60:00"},   {0, "00:00"},
                                                  {-5, "00:00"},    {59.99f, "00:59"}, {80, "01:20"}};
   for (auto [t, s] : cases) EXPECT_EQ(TaskUI::FormatTime(t), s) << t;
+}
+
+TEST_F(TaskUITest, TheShippedLayoutsAreWiredToTheirWidgets) {
+  StartTasks();
+  auto panel = engine::Assets::Template("ui/TaskPanel");
+  ASSERT_TRUE(panel);
+  engine::SceneObject* rows = world.Instantiate(*panel);
+  Frames(1);
+  ui = rows->GetComponent<TaskUI>();
+  ASSERT_NE(ui, nullptr);
+  ASSERT_EQ(ui->taskRows.size(), 2u);
+  EXPECT_EQ(Row(0).parent(), rows->Find("Rows"));
+  EXPECT_EQ(Text(0, 0), "Explore the world in 1 min");
+  EXPECT_EQ(Reward(1), "500");
+
+  for (const char* name : {"ui/TaskInfoPanel", "ui/AskAcceptInfo"}) {
+    SCOPED_TRACE(name);
+    auto t = engine::Assets::Template(name);
+    ASSERT_TRUE(t);
+    engine::SceneObject* o = world.Instantiate(*t);
+    o->SetActive(false);
+    Frames(1);
+    if (auto* offer = o->GetComponent<TaskInfoPanel>()) {
+      EXPECT_TRUE(offer->countdownText);
+      engine::Time::SetTimeScale(0.1f);  // as a marker does when it shows the offer
+    } else {
+      // With no markers in this scene the random offer hides itself at once.
+      ASSERT_NE(o->GetComponent<RandomTaskInfo>(), nullptr);
+      EXPECT_TRUE(o->GetComponent<RandomTaskInfo>()->countdownText);
+    }
+    o->SetActive(true);
+    if (o->activeSelf()) o->Find("Box/Decline")->GetComponent<engine::Button>()->Press();
+    EXPECT_FALSE(o->activeSelf());
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1);
+  }
 }
