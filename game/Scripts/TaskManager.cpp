@@ -151,17 +151,19 @@ void TaskManager::SaveCurrentTaskLevel() {
 }
 
 void TaskManager::LoadTaskProgress() {
+  // One line per task at every start: kept out of the console below debug level.
   for (auto& [name, tasks] : taskGroups_)
     for (TaskInfo& t : tasks) {
       if (Store().HasKey(t.description)) {
         Progress(t.description) = StoredCount(t.description);
         t.isRewardClaimed = Store().GetInt(t.description + kClaimedSuffix, 0) == 1;
-        engine::Log::Info("Loaded Task Progress: {} - Progress: {}, Claimed: {}", t.description,
-                          Progress(t.description), t.isRewardClaimed ? "True" : "False");
+        engine::Log::Debug("Loaded Task Progress: {} - Progress: {}, Claimed: {}", t.description,
+                           Progress(t.description), t.isRewardClaimed ? "True" : "False");
       } else {
         Progress(t.description) = 0;
         t.isRewardClaimed = false;
-        engine::Log::InfoText("Initialized Task Progress: " + t.description + " - Progress: 0, Claimed: false");
+        engine::Log::Write(engine::LogLevel::Debug,
+                           "Initialized Task Progress: " + t.description + " - Progress: 0, Claimed: false");
       }
     }
   GenerateTwoTasks();
