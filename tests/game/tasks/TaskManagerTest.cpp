@@ -235,6 +235,17 @@ TEST_F(TaskManagerTest, WithNoCandidateLeftEachClaimShortensTheList) {
   EXPECT_TRUE(log.Contains("Invalid task index: 0. Current tasks count: 0"));
 }
 
+TEST_F(TaskManagerTest, PastTheLastLevelOnlyTheCityTaskIsOfferedAndItsClaimDrawsAnother) {
+  Store().SetInt("CurrentTaskLevel", 5);
+  Start();
+  EXPECT_EQ(Descriptions(*tm), std::vector<std::string>{"Going to another city 1 times"});
+  TaskManager::CityArrival();
+  tm->ClaimTaskReward(0);
+  ASSERT_EQ(tm->currentTasks().size(), 1u);
+  EXPECT_NE(tm->GetTaskType(tm->currentTasks()[0]->description), "Going to another city");
+  EXPECT_EQ(tm->currentTaskLevel(), 6);
+}
+
 TEST_F(TaskManagerTest, OneInstanceServesTheRunAndCallersWithoutItAreSafe) {
   // Before the list exists the events are dropped, never a crash.
   TaskManager::TaskEntered();
