@@ -3,38 +3,73 @@
 #include "city/Managers/NAVO_GameplayManager.h"
 #include "city/Misc/NAVO_Analytics.h"
 #include "engine/core/World.h"
+#include "engine/math/Random.h"
 
 CD_REGISTER(TaskInfoPanel)
 
-void TaskInfoPanel::SetTaskData(NAVO_Marker* task) {
-  marker.Reset(task);
-  if (countdown_) StopRoutine(countdown_);
-  countdown_ = StartRoutine(Countdown());
+namespace {
+
+// The advert wrapper lives in the layer above the framework; it is reached by its type name and method table.
+void PlayInterstitial(engine::World& world) {
+  for (engine::Scene* scene : world.loadedScenes())
+    for (const auto& root : scene->roots())
+      for (engine::Component* c : root->GetComponentsInChildren<engine::Component>(true))
+        if (std::string_view(c->TypeName()) == "MaxAdsUtil") {
+          c->CallMethod("PlayInterstitial");
+          return;
+        }
 }
 
-engine::Routine TaskInfoPanel::Countdown() {
+}  // namespace
+
+void TaskInfoPanel::SetTaskData(NAVO_Marker* task) {
+  offeredMarker.Reset(task);
+  pending_ = true;
+  StopCountdown();
+  if (sceneObject().activeInHierarchy()) countdown_ = StartRoutine(CountdownRoutine());
+}
+
+void TaskInfoPanel::StopCountdown() {
+  if (countdown_) StopRoutine(countdown_);
+  countdown_ = {};
+}
+
+engine::Routine TaskInfoPanel::CountdownRoutine() {
   for (int n = kAcceptSeconds; n >= 1; --n) {
-    countdownText = "AUTOMATICALLY ACCEPT QUEST IN " + std::to_string(n) + " SECONDS";
+    if (engine::Text* t = countdownText.get())
+      t->text = "AUTOMATICALLY ACCEPT QUEST IN " + std::to_string(n) + " SECONDS";
     co_await engine::WaitForSeconds(1);
   }
   countdown_ = {};
-  Accept();
+  EndOfCountdownAction();
 }
 
-void TaskInfoPanel::Accept() {
-  if (countdown_) StopRoutine(countdown_);
-  countdown_ = {};
-  NAVO_Marker* m = marker.get();
-  marker.Reset();
+void TaskInfoPanel::OnClickAccept() {
+  StopCountdown();
+  NAVO_Marker* m = offeredMarker.get();
+  pending_ = false;
   sceneObject().SetActive(false);
-  if (NAVO_GameplayManager* gm = NAVO_GameplayManager::Instance()) gm->EnteredMarker(m);
+  NAVO_GameplayManager* gm = NAVO_GameplayManager::Instance();
+  // Entering restores the time scale; without a marker or a manager nobody would.
+  if (m && gm) gm->EnteredMarker(m);
+  else
+    engine::Time::SetTimeScale(1);
 }
 
-void TaskInfoPanel::Decline() {
-  if (countdown_) StopRoutine(countdown_);
-  countdown_ = {};
+void TaskInfoPanel::OnClickCloseAccept() {
+  StopCountdown();
+  pending_ = false;
   engine::Time::SetTimeScale(1);
-  marker.Reset();
+  offeredMarker.Reset();
   sceneObject().SetActive(false);
+  if (engine::Random::Shared().Range(0.0f, 1.0f) >= 0.5f) PlayInterstitial(world());
   NAVO_Analytics::LogToBoth("Game_Mission_Rejection");
+}
+
+void TaskInfoPanel::OnDisable() {
+  // Hidden from outside while the offer is up: the game must not stay slowed down.
+  countdown_ = {};
+  if (!pending_) return;
+  pending_ = false;
+  engine::Time::SetTimeScale(1);
 }

@@ -104,7 +104,7 @@ class GameRoundTest : public city_test::CityTest {
     DriveTo(marker.transform().position() + engine::Vector3(0, 0.2f, 0));
     ASSERT_TRUE(hud->TaskInfoPanel->activeSelf());
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), NAVO_Marker::kOfferTimeScale);
-    hud->TaskInfoPanel->GetComponent<TaskInfoPanel>()->Accept();
+    hud->TaskInfoPanel->GetComponent<TaskInfoPanel>()->OnClickAccept();
     ASSERT_TRUE(gm->OnMission());
     Seconds(0.2f);
     ASSERT_EQ(gm->gameState, NAVO_GameStates::GameState::Started);

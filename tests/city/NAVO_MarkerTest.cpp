@@ -15,6 +15,7 @@ class NAVO_MarkerTest : public city_test::CityTest {
     gm = &MakeGameplay();
     engine::SceneObject& panelObject = world.CreateObject("TaskInfo");
     panel = &panelObject.AddComponent<TaskInfoPanel>();
+    panel->countdownText.Reset(&panelObject.CreateChild("Countdown").AddComponent<engine::Text>());
     panelObject.SetActive(false);
     hud->TaskInfoPanel.Reset(&panelObject);
     engine::SceneObject& carPanel = world.CreateObject("FreeCar");
@@ -54,9 +55,9 @@ class NAVO_MarkerTest : public city_test::CityTest {
 TEST_F(NAVO_MarkerTest, DrivingIntoAMarkerOffersItsMissionAndTheCountdownAcceptsIt) {
   // The car spawned inside the marker's trigger.
   EXPECT_TRUE(panel->sceneObject().activeSelf());
-  EXPECT_EQ(panel->marker.get(), marker);
+  EXPECT_EQ(panel->offeredMarker.get(), marker);
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.1f);
-  EXPECT_EQ(panel->countdownText, "AUTOMATICALLY ACCEPT QUEST IN 3 SECONDS");
+  EXPECT_EQ(panel->countdownText->text, "AUTOMATICALLY ACCEPT QUEST IN 3 SECONDS");
   Seconds(32);  // three seconds of game time at a tenth of the speed
   EXPECT_TRUE(gm->OnMission());
   EXPECT_EQ(gm->currentMission.get(), mission);
@@ -65,7 +66,7 @@ TEST_F(NAVO_MarkerTest, DrivingIntoAMarkerOffersItsMissionAndTheCountdownAccepts
 }
 
 TEST_F(NAVO_MarkerTest, OtherCarsOpenNothing) {
-  panel->Decline();
+  panel->OnClickCloseAccept();
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1);
   EXPECT_EQ(attribution->Count("Game_Mission_Rejection"), 2);
   engine::Collider& stranger = StrangerCollider();
@@ -79,7 +80,7 @@ TEST_F(NAVO_MarkerTest, OtherCarsOpenNothing) {
 }
 
 TEST_F(NAVO_MarkerTest, MarkersHideDuringAMissionAndReturnFiveSecondsAfterIt) {
-  panel->Accept();
+  panel->OnClickAccept();
   ASSERT_TRUE(gm->OnMission());
   EXPECT_EQ(markers->allMarkers.size(), 1u);
   EXPECT_FALSE(marker->sceneObject().activeSelf());
@@ -94,7 +95,7 @@ TEST_F(NAVO_MarkerTest, MarkersHideDuringAMissionAndReturnFiveSecondsAfterIt) {
 }
 
 TEST_F(NAVO_MarkerTest, AMissionStartedBeforeTheMarkersReturnKeepsThemHidden) {
-  panel->Accept();
+  panel->OnClickAccept();
   gm->OverTask();
   Seconds(2);
   gm->RestartMarker();

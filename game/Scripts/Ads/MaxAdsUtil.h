@@ -52,7 +52,10 @@ class MaxAdsUtil : public engine::Component {
   void LoadInterstitial();
   void InitializeBannerAds();
   void ShowDebugView();
-  CD_METHODS(LoadRewardedAd, LoadInterstitial, InitializeBannerAds, ShowDebugView)
+  // An interstitial with no callback, for callers below this layer that reach the wrapper by method name.
+  void PlayInterstitial() { PlayInterstitialAds(nullptr); }
+
+  CD_METHODS(LoadRewardedAd, LoadInterstitial, InitializeBannerAds, ShowDebugView, PlayInterstitial)
   void ReportAdWatchCount(int& count, const std::string& key, const std::string& eventPrefix);
 
   // Seconds to wait after the n-th consecutive load failure: 2, 4, ... 62, then 64.
