@@ -6,10 +6,29 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/RigidBody.h"
+#include "traffic/Spawner/ZELM_TrafficSpawner.h"
+#include "traffic/Vehicle/ZELM_CarController.h"
 #include "vehicle/Manager/VEKO_SceneManager.h"
 #include "vehicle/Vehicle/VEKO_CarController.h"
 
 CD_REGISTER(NAVO_CopsManager)
+
+namespace {
+
+// The traffic spawner's police copies join the police through this: the spawner sits below the framework.
+ZELM_TrafficSpawner::PoliceRegistration RegisterTrafficPolice(ZELM_CarController& car) {
+  NAVO_CopsManager* manager = NAVO_CopsManager::Instance();
+  if (!manager) return ZELM_TrafficSpawner::PoliceRegistration::NoPoliceManager;
+  NAVO_AI_Cop* cop = car.GetComponent<NAVO_AI_Cop>();
+  if (!cop) return ZELM_TrafficSpawner::PoliceRegistration::NoPoliceComponent;
+  manager->AddNewCop(cop);
+  return ZELM_TrafficSpawner::PoliceRegistration::Added;
+}
+
+}  // namespace
+
+// Set before any Awake of the scene, so a spawner that wakes first still finds the police.
+NAVO_CopsManager::NAVO_CopsManager() { ZELM_TrafficSpawner::registerPolice = &RegisterTrafficPolice; }
 
 NAVO_CopsManager* NAVO_CopsManager::Instance() {
   static engine::Ref<NAVO_CopsManager> cache;

@@ -11,6 +11,7 @@
 class NAVO_CopsManager : public ANAVO_Manager {
  public:
   CD_COMPONENT(NAVO_CopsManager, ANAVO_Manager)
+  NAVO_CopsManager();
 
   static constexpr float kOutOfSightDistance = 200;  ///< m from every other car
 

@@ -4,6 +4,7 @@
 
 #include "city/Player/NAVO_Player.h"
 #include "engine/core/Log.h"
+#include "traffic/Spawner/ZELM_TrafficSpawner.h"
 
 namespace {
 
@@ -41,10 +42,12 @@ void NAVO_Events::Event_OnMissionCountdownStarted() {
 }
 void NAVO_Events::Event_OnMissionChanged() {
   OnMissionChanged.Raise();
+  ZELM_TrafficSpawner::OnMissionChangedSignal.Raise();
   engine::Log::InfoText("Mission has been changed.");
 }
 void NAVO_Events::Event_OnMissionCompleted() {
   OnMissionCompleted.Raise();
+  ZELM_TrafficSpawner::OnMissionCompletedSignal.Raise();
   engine::Log::InfoText("Mission has been completed.");
 }
 void NAVO_Events::Event_OnLocalPlayerSpawned(NAVO_Player* player) {

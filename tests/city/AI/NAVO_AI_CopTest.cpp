@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/RigidBody.h"
+#include "traffic/Spawner/ZELM_TrafficSpawner.h"
 #include "traffic/Vehicle/ZELM_CarController.h"
 #include "vehicle/AI/VEKO_AI.h"
 #include "vehicle/AI/VEKO_AIWaypointsContainer.h"
@@ -321,4 +322,31 @@ TEST_F(NAVO_AI_CopTest, TheClosestWaypointWinsAndTheEarlierOnATie) {
   vehicle.GetClosestWaypoint();
   EXPECT_EQ(ai.currentWaypointIndex, 0);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Waypoint Path is not selected on the Racer."));
+}
+
+// The traffic package sits below the framework: its spawner reaches the police and the mission events only
+// through the hooks the framework fills.
+TEST(NAVO_CopsManagerTraffic, SpawnerPoliceAndMissionEventsReachTheTrafficPackage) {
+  using Registration = ZELM_TrafficSpawner::PoliceRegistration;
+  engine::World world;
+  auto& manager = world.CreateObject("Cops").AddComponent<NAVO_CopsManager>();
+  ASSERT_TRUE(ZELM_TrafficSpawner::registerPolice);
+  auto& plain = world.CreateObject("Taxi").AddComponent<ZELM_CarController>();
+  EXPECT_EQ(ZELM_TrafficSpawner::registerPolice(plain), Registration::NoPoliceComponent);
+  auto& police = world.CreateObject("Police");
+  auto& car = police.AddComponent<ZELM_CarController>();
+  auto& cop = police.AddComponent<NAVO_AI_Cop>();
+  EXPECT_EQ(ZELM_TrafficSpawner::registerPolice(car), Registration::Added);
+  ASSERT_EQ(manager.allCops.size(), 1u);
+  EXPECT_EQ(manager.allCops[0].get(), &cop);
+
+  int changed = 0, completed = 0;
+  auto a = ZELM_TrafficSpawner::OnMissionChangedSignal.Add([&] { ++changed; });
+  auto b = ZELM_TrafficSpawner::OnMissionCompletedSignal.Add([&] { ++completed; });
+  NAVO_Events::Event_OnMissionChanged();
+  NAVO_Events::Event_OnMissionCompleted();
+  ZELM_TrafficSpawner::OnMissionChangedSignal.Remove(a);
+  ZELM_TrafficSpawner::OnMissionCompletedSignal.Remove(b);
+  EXPECT_EQ(changed, 1);
+  EXPECT_EQ(completed, 1);
 }
