@@ -18,59 +18,83 @@ using Data = VEKO_Damage::DamageData;
 
 namespace {
 
-void Num(std::string& out, float f) {
-  char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, f);
-  out.append(buf, r.ptr);
-}
+// Writes into a buffer sized up front for the worst case, so the vertex loops never reallocate.
+class Writer {
+ public:
+  explicit Writer(size_t capacity) { buf_.resize(capacity); }
+  void Raw(std::string_view s) {
+    Reserve(s.size());
+    std::memcpy(buf_.data() + n_, s.data(), s.size());
+    n_ += s.size();
+  }
+  void Char(char c) {
+    Reserve(1);
+    buf_[n_++] = c;
+  }
+  void Num(float f) {
+    Reserve(32);
+    auto r = std::to_chars(buf_.data() + n_, buf_.data() + buf_.size(), f);
+    n_ = static_cast<size_t>(r.ptr - buf_.data());
+  }
+  void Vec(Vector3 v) {
+    Raw("{\"x\":");
+    Num(v.x);
+    Raw(",\"y\":");
+    Num(v.y);
+    Raw(",\"z\":");
+    Num(v.z);
+    Char('}');
+  }
+  std::string Take() {
+    buf_.resize(n_);
+    return std::move(buf_);
+  }
 
-void Vec(std::string& out, Vector3 v) {
-  out += "{\"x\":";
-  Num(out, v.x);
-  out += ",\"y\":";
-  Num(out, v.y);
-  out += ",\"z\":";
-  Num(out, v.z);
-  out += '}';
-}
+ private:
+  void Reserve(size_t more) {
+    if (n_ + more > buf_.size()) buf_.resize((n_ + more) * 2);
+  }
+  std::string buf_;
+  size_t n_ = 0;
+};
 
-void MeshArray(std::string& out, const char* name, const std::vector<VEKO_Damage::OriginalMeshVerts>& meshes) {
-  out += '"';
-  out += name;
-  out += "\":[";
+void MeshArray(Writer& out, const char* name, const std::vector<VEKO_Damage::OriginalMeshVerts>& meshes) {
+  out.Char('"');
+  out.Raw(name);
+  out.Raw("\":[");
   for (size_t i = 0; i < meshes.size(); ++i) {
-    if (i) out += ',';
-    out += "{\"meshVerts\":[";
+    if (i) out.Char(',');
+    out.Raw("{\"meshVerts\":[");
     const auto& verts = meshes[i].meshVerts;
     for (size_t k = 0; k < verts.size(); ++k) {
-      if (k) out += ',';
-      Vec(out, verts[k]);
+      if (k) out.Char(',');
+      out.Vec(verts[k]);
     }
-    out += "]}";
+    out.Raw("]}");
   }
-  out += ']';
+  out.Char(']');
 }
 
-void WheelArray(std::string& out, const char* name, const std::vector<VEKO_Damage::OriginalWheelPos>& wheels) {
-  out += '"';
-  out += name;
-  out += "\":[";
+void WheelArray(Writer& out, const char* name, const std::vector<VEKO_Damage::OriginalWheelPos>& wheels) {
+  out.Char('"');
+  out.Raw(name);
+  out.Raw("\":[");
   for (size_t i = 0; i < wheels.size(); ++i) {
-    if (i) out += ',';
-    out += "{\"wheelPosition\":";
-    Vec(out, wheels[i].wheelPosition);
+    if (i) out.Char(',');
+    out.Raw("{\"wheelPosition\":");
+    out.Vec(wheels[i].wheelPosition);
     const engine::Quaternion& q = wheels[i].wheelRotation;
-    out += ",\"wheelRotation\":{\"x\":";
-    Num(out, q.x);
-    out += ",\"y\":";
-    Num(out, q.y);
-    out += ",\"z\":";
-    Num(out, q.z);
-    out += ",\"w\":";
-    Num(out, q.w);
-    out += "}}";
+    out.Raw(",\"wheelRotation\":{\"x\":");
+    out.Num(q.x);
+    out.Raw(",\"y\":");
+    out.Num(q.y);
+    out.Raw(",\"z\":");
+    out.Num(q.z);
+    out.Raw(",\"w\":");
+    out.Num(q.w);
+    out.Raw("}}");
   }
-  out += ']';
+  out.Char(']');
 }
 
 // A reader for this one record: strict about structure, lenient about member order and unknown members.
@@ -295,25 +319,27 @@ void Adopt(VEKO_Damage& c, Data loaded) {
 }  // namespace
 
 std::string VEKO_DamageData::ToJson(const Data& data) {
-  std::string out;
   size_t verts = 0;
   for (const auto& m : data.originalMeshData) verts += m.meshVerts.size();
-  out.reserve(verts * 2 * 48 + 256);
-  out += '{';
+  for (const auto& m : data.damagedMeshData) verts += m.meshVerts.size();
+  // A vector is at most 3 * 15 digits and 16 characters of names.
+  Writer out(verts * 64 + (data.originalWheelData.size() + data.damagedWheelData.size()) * 160 +
+             data.lightData.size() * 6 + 256);
+  out.Char('{');
   MeshArray(out, "originalMeshData", data.originalMeshData);
-  out += ',';
+  out.Char(',');
   MeshArray(out, "damagedMeshData", data.damagedMeshData);
-  out += ',';
+  out.Char(',');
   WheelArray(out, "originalWheelData", data.originalWheelData);
-  out += ',';
+  out.Char(',');
   WheelArray(out, "damagedWheelData", data.damagedWheelData);
-  out += ",\"lightData\":[";
+  out.Raw(",\"lightData\":[");
   for (size_t i = 0; i < data.lightData.size(); ++i) {
-    if (i) out += ',';
-    out += data.lightData[i] ? "true" : "false";
+    if (i) out.Char(',');
+    out.Raw(data.lightData[i] ? "true" : "false");
   }
-  out += "]}";
-  return out;
+  out.Raw("]}");
+  return out.Take();
 }
 
 bool VEKO_DamageData::FromJson(std::string_view text, Data& out, std::string& error) {
