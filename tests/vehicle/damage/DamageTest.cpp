@@ -3,7 +3,9 @@
 
 #include "DamageRig.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/wheel/WheelCollider.h"
+#include "engine/render/MeshBuilder.h"
 
 using engine::Vector3;
 using veko_test::DamageRig;
@@ -98,6 +100,8 @@ TEST(Damage, WheelsMoveByTheirOwnRecordAndDetachPastTheLimit) {
   // The damage list in another order than the records: each wheel must still move its own record.
   std::swap(rig.damage->wheels[0], rig.damage->wheels[3]);
   VEKO_WheelCollider* front = all[0].get();
+  auto& tyre = front->wheelModel->sceneObject().AddComponent<engine::MeshFilter>();
+  tyre.SetSharedMesh(engine::MeshBuilder::BuiltIn("Cylinder"));
   const Vector3 contact = front->WheelCollider()->ClosestPointOnBounds(front->transform().position());
   rig.Hit(15000, contact);  // impulse 2 -> 2 / 30 at distance 0
   const Vector3 before = rig.damage->originalWheelData[0].wheelPosition;
@@ -107,6 +111,15 @@ TEST(Damage, WheelsMoveByTheirOwnRecordAndDetachPastTheLimit) {
   EXPECT_TRUE(front->WheelCollider()->enabled());
   for (int k = 0; k < 4; ++k) rig.Hit(75000, contact);  // 4 * 10 / 30 > 0.75
   EXPECT_FALSE(front->WheelCollider()->enabled());
+  // The dropped copy: its own body and a convex collider shaped like the tyre.
+  engine::MeshCollider* dropped = nullptr;
+  for (auto* c : rig.t.world.FindObjectsOfType<engine::MeshCollider>(true))
+    if (c->sceneObject().name() == "Mesh Collider") dropped = c;
+  ASSERT_NE(dropped, nullptr);
+  EXPECT_TRUE(dropped->convex);
+  ASSERT_TRUE(dropped->sharedMesh);
+  EXPECT_EQ(dropped->sharedMesh->vertices.size(), tyre.sharedMesh()->vertices().size());
+  EXPECT_NE(dropped->sceneObject().parent()->GetComponent<engine::RigidBody>(), nullptr);
 }
 
 TEST(Damage, RepairRestoresVerticesWheelsAndRecordedRotation) {
