@@ -202,7 +202,7 @@ class Reader {
   }
   // [a, b, ...] or {"x":..,"y":..} with the given member names; missing members stay 0.
   bool Floats(float* out, int n) {
-    static const char* names[] = {"x", "y", "z", "w"};
+    static constexpr std::string_view names[] = {"x", "y", "z", "w"};
     for (int i = 0; i < n; ++i) out[i] = 0;
     if (Peek('[')) {
       int count = 0;
