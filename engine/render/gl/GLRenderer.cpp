@@ -256,7 +256,7 @@ struct Target {
 struct GpuMesh {
   GLuint vao = 0, vbo = 0, ebo = 0;
   uint64_t version = 0;
-  uint64_t topologyVersion = 0;  // index lists and vertex count the buffers were laid out for
+  uint64_t topologyVersion = 0;                     // index lists and vertex count the buffers were laid out for
   std::vector<std::pair<GLsizei, GLsizei>> ranges;  // first index, count per submesh
   bool valid = false;
   int64_t lastUsed = 0;
