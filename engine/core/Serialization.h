@@ -49,6 +49,9 @@ class SerialContext {
 
   // Writing: turns an object into reference text.
   std::function<std::string(const Object*)> writeRef;
+  // Writing: vectors, rotations and colours as objects ({"x":..} / {"r":..}) instead of lists, the form
+  // stored records keep. Reading takes either form.
+  bool vectorsAsObjects = false;
 };
 
 template <class T, class Enable = void>
@@ -214,33 +217,48 @@ struct FieldIO<E, std::enable_if_t<std::is_enum_v<E>>> {
 template <>
 struct FieldIO<Vector2> {
   static bool Read(const Json& j, Vector2& v, SerialContext& c) { return detail::ReadFloats(j, &v.x, 2, c, "[x, y]"); }
-  static Json Write(const Vector2& v, SerialContext&) { return Json::array({v.x, v.y}); }
+  static Json Write(const Vector2& v, SerialContext& c) {
+    if (c.vectorsAsObjects) return Json{{"x", v.x}, {"y", v.y}};
+    return Json::array({v.x, v.y});
+  }
 };
 template <>
 struct FieldIO<Vector3> {
   static bool Read(const Json& j, Vector3& v, SerialContext& c) {
     return detail::ReadFloats(j, &v.x, 3, c, "[x, y, z]");
   }
-  static Json Write(const Vector3& v, SerialContext&) { return Json::array({v.x, v.y, v.z}); }
+  static Json Write(const Vector3& v, SerialContext& c) {
+    if (c.vectorsAsObjects) return Json{{"x", v.x}, {"y", v.y}, {"z", v.z}};
+    return Json::array({v.x, v.y, v.z});
+  }
 };
 template <>
 struct FieldIO<Vector4> {
   static bool Read(const Json& j, Vector4& v, SerialContext& c) {
     return detail::ReadFloats(j, &v.x, 4, c, "[x, y, z, w]");
   }
-  static Json Write(const Vector4& v, SerialContext&) { return Json::array({v.x, v.y, v.z, v.w}); }
+  static Json Write(const Vector4& v, SerialContext& c) {
+    if (c.vectorsAsObjects) return Json{{"x", v.x}, {"y", v.y}, {"z", v.z}, {"w", v.w}};
+    return Json::array({v.x, v.y, v.z, v.w});
+  }
 };
 // Rotations: [x, y, z] Euler degrees, or [x, y, z, w] quaternion.
 template <>
 struct FieldIO<Quaternion> {
   static bool Read(const Json& j, Quaternion& q, SerialContext& c);
-  static Json Write(const Quaternion& q, SerialContext&) { return Json::array({q.x, q.y, q.z, q.w}); }
+  static Json Write(const Quaternion& q, SerialContext& c) {
+    if (c.vectorsAsObjects) return Json{{"x", q.x}, {"y", q.y}, {"z", q.z}, {"w", q.w}};
+    return Json::array({q.x, q.y, q.z, q.w});
+  }
 };
 // Colours: [r, g, b], [r, g, b, a] or "#RRGGBB(AA)".
 template <>
 struct FieldIO<Color> {
   static bool Read(const Json& j, Color& v, SerialContext& c);
-  static Json Write(const Color& v, SerialContext&) { return Json::array({v.r, v.g, v.b, v.a}); }
+  static Json Write(const Color& v, SerialContext& c) {
+    if (c.vectorsAsObjects) return Json{{"r", v.r}, {"g", v.g}, {"b", v.b}, {"a", v.a}};
+    return Json::array({v.r, v.g, v.b, v.a});
+  }
 };
 template <>
 struct FieldIO<Bounds> {

@@ -24,8 +24,11 @@ std::shared_ptr<Mesh> Mesh::Clone() const {
 }
 
 void Mesh::SetVertices(std::vector<Vector3> v) {
+  const bool resized = v.size() != vertices_.size();
   vertices_ = std::move(v);
-  Touch();
+  if (resized) TouchTopology();
+  else
+    Touch();
 }
 void Mesh::SetNormals(std::vector<Vector3> n) {
   normals_ = std::move(n);
@@ -75,14 +78,14 @@ bool Mesh::SetTriangles(std::vector<int> indices, int submesh) {
   }
   subMeshes_[static_cast<size_t>(submesh)] = std::move(indices);
   RecalculateBounds();
-  Touch();
+  TouchTopology();
   return true;
 }
 
 void Mesh::SetSubMeshCount(int count) {
   if (count < 1) count = 1;
   subMeshes_.resize(static_cast<size_t>(count));
-  Touch();
+  TouchTopology();
 }
 
 bool Mesh::IndicesValid() const {
@@ -165,7 +168,7 @@ void Mesh::Clear(bool) {
   uv_.clear();
   for (auto& s : subMeshes_) s.clear();
   bounds_ = Bounds();
-  Touch();
+  TouchTopology();
 }
 
 }  // namespace engine

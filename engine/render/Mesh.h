@@ -61,11 +61,18 @@ class Mesh : public Asset {
 
   // Bumped by every change; the GL back end re-uploads when it differs from what it holds.
   uint64_t version() const { return version_; }
+  // Bumped only when the index lists or the vertex count change: while it holds, a new version means the
+  // vertex streams alone changed and the GL back end rewrites the vertex buffer in place.
+  uint64_t topologyVersion() const { return topologyVersion_; }
   // True when every index of every submesh addresses an existing vertex.
   bool IndicesValid() const;
 
  private:
   void Touch() { ++version_; }
+  void TouchTopology() {
+    ++topologyVersion_;
+    Touch();
+  }
 
   std::vector<Vector3> vertices_;
   std::vector<Vector3> normals_;
@@ -77,6 +84,7 @@ class Mesh : public Asset {
   bool readable_ = true;
   bool dynamic_ = false;
   uint64_t version_ = 1;
+  uint64_t topologyVersion_ = 1;
 };
 
 }  // namespace engine

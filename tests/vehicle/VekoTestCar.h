@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -33,8 +35,9 @@ struct VekoWorld {
     engine::Assets::SetRoot(AssetsRoot());
     auto dir = std::filesystem::temp_directory_path() / "veko_tests";
     std::filesystem::create_directories(dir);
-    engine::KeyValueStore::SetSharedPath(dir /
-                                         ("prefs_" + std::to_string(reinterpret_cast<uintptr_t>(this)) + ".json"));
+    // Test programs run side by side; the process id keeps their stores apart.
+    engine::KeyValueStore::SetSharedPath(dir / ("prefs_" + std::to_string(::getpid()) + "_" +
+                                                std::to_string(reinterpret_cast<uintptr_t>(this)) + ".json"));
     settingsBackup = *VEKO_Settings::Instance();
   }
   ~VekoWorld() {

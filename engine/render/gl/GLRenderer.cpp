@@ -325,6 +325,7 @@ struct Target {
 struct GpuMesh {
   GLuint vao = 0, vbo = 0, ebo = 0;
   uint64_t version = 0;
+  uint64_t topologyVersion = 0;                     // index lists and vertex count the buffers were laid out for
   std::vector<std::pair<GLsizei, GLsizei>> ranges;  // first index, count per submesh
   bool valid = false;
   int64_t lastUsed = 0;
@@ -610,8 +611,11 @@ struct GLRenderer::Impl {
     GpuMesh& g = meshes[mesh.instanceId()];
     g.lastUsed = frameNo;
     if (g.vao && g.version == mesh.version()) return g.valid ? &g : nullptr;
+    // Only the vertex streams changed (a deformed body): rewrite the vertex buffer in place.
+    const bool streamsOnly = g.vao && g.valid && g.topologyVersion == mesh.topologyVersion();
     g.version = mesh.version();
-    if (!mesh.IndicesValid()) {
+    g.topologyVersion = mesh.topologyVersion();
+    if (!streamsOnly && !mesh.IndicesValid()) {
       Log::Error("Mesh '{}' has triangle indices outside its {} vertices; it is not drawn", mesh.name(),
                  mesh.vertexCount());
       g.valid = false;
@@ -628,6 +632,11 @@ struct GLRenderer::Impl {
       const Vector2 uv = hasUv ? mesh.uv()[i] : Vector2{};
       const Color c = hasC ? mesh.colors()[i] : Color::white();
       data.insert(data.end(), {p.x, p.y, p.z, nr.x, nr.y, nr.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
+    }
+    if (streamsOnly) {
+      glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+      glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data());
+      return &g;
     }
     std::vector<GLuint> idx;
     g.ranges.clear();

@@ -99,6 +99,25 @@ TEST_F(RenderData, TrianglesOutsideTheVerticesAreRefused) {
   EXPECT_TRUE(log.Contains(LogLevel::Error, "triangle"));
 }
 
+// Moving vertices keeps the layout stamp, so the GPU copy is rewritten in place; a new vertex count or new
+// index lists move it and the buffers are laid out again.
+TEST_F(RenderData, LayoutStampMovesOnlyWithTopology) {
+  auto mesh = MeshBuilder::BuiltIn("Cube")->Clone();
+  const uint64_t layout = mesh->topologyVersion(), version = mesh->version();
+  auto v = mesh->vertices();
+  v[0].x += 0.1f;
+  mesh->SetVertices(v);
+  mesh->RecalculateNormals();
+  EXPECT_GT(mesh->version(), version);
+  EXPECT_EQ(mesh->topologyVersion(), layout);
+  v.push_back({});
+  mesh->SetVertices(v);
+  EXPECT_GT(mesh->topologyVersion(), layout);
+  const uint64_t grown = mesh->topologyVersion();
+  mesh->SetTriangles(mesh->GetTriangles(0), 0);
+  EXPECT_GT(mesh->topologyVersion(), grown);
+}
+
 TEST_F(RenderData, MeshFilterCopiesTheSharedMeshOnFirstUse) {
   auto shared = MeshBuilder::MakeBox();
   SceneObject& a = MeshObject("A", shared, nullptr, {});

@@ -315,8 +315,8 @@ TEST_P(EachTemplate, HittingAWallReachesTheEventsAndTheDamagePart) {
   VEKO_Damage* damage = pad.car->Damage();
   ASSERT_NE(damage, nullptr);
   EXPECT_FALSE(damage->repaired);
-  EXPECT_GT(damage->lastImpulse, 0);
-  EXPECT_NEAR(damage->lastContactPoint.z, 29.5f, 0.3f) << GetParam();
+  EXPECT_TRUE(damage->deformed) << GetParam();
+  EXPECT_NEAR(damage->contactPoint.point.z, 29.5f, 0.3f) << GetParam();
 }
 
 INSTANTIATE_TEST_SUITE_P(Templates, EachTemplate, ::testing::Values("VEKO_Hatchback", "VEKO_SportsCoupe", "VEKO_SUV"));

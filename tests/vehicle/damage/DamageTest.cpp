@@ -1,0 +1,195 @@
+// The damage part: impulse scaling, dents, wheels, repair, and the worker passes giving the same result.
+#include <gtest/gtest.h>
+
+#include "DamageRig.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/wheel/WheelCollider.h"
+#include "engine/render/MeshBuilder.h"
+
+using engine::Vector3;
+using veko_test::DamageRig;
+
+namespace {
+
+const Vector3 kFront{0, 0.5f, 1};  // a panel vertex
+
+}  // namespace
+
+// Length of the collision impulse -> how far the vertex at the contact moves (impulse / 7500, floored at 0.5,
+// capped at 10, 0.1 m per unit).
+TEST(Damage, ImpulseThresholdsScaleTheDent) {
+  struct Case {
+    float impulse;
+    float moved;
+  } cases[] = {{3749, 0}, {3750, 0.05f}, {15000, 0.2f}, {75000, 0.75f}, {200000, 0.75f}};
+  for (const Case& c : cases) {
+    DamageRig rig(false);
+    rig.damage->maximumDamage = 5;  // let the cap on the impulse show
+    rig.Hit(c.impulse, kFront);
+    if (c.moved == 0) {
+      EXPECT_TRUE(rig.damage->repaired) << c.impulse;
+      EXPECT_FALSE(rig.damage->deformingNow) << c.impulse;
+    }
+    rig.t.Frames(1);
+    const int i = rig.VertexAt(kFront);
+    ASSERT_GE(i, 0);
+    const float moved = (rig.Shown()[static_cast<size_t>(i)] - kFront).magnitude();
+    EXPECT_NEAR(moved, c.impulse >= 75000 ? 1.0f : c.moved, 1e-4f) << c.impulse;
+  }
+}
+
+TEST(Damage, DentFallsOffToTheRadiusAndStaysWithinTheLimit) {
+  DamageRig rig(false);
+  for (int k = 0; k < 20; ++k) rig.Hit(75000, kFront);
+  rig.t.Frames(1);
+  const auto& shown = rig.Shown();
+  const auto& orig = rig.damage->originalMeshData[0].meshVerts;
+  for (size_t i = 0; i < shown.size(); ++i) {
+    const float d = (orig[i] - kFront).magnitude();
+    const float offset = (shown[i] - orig[i]).magnitude();
+    EXPECT_LE(offset, 0.75f + 1e-5f);
+    if (d >= 0.75f - 1e-6f) {
+      EXPECT_EQ(offset, 0) << i;
+    }
+  }
+  const int at = rig.VertexAt(kFront);
+  const Vector3 off = shown[static_cast<size_t>(at)] - kFront;
+  EXPECT_NEAR(off.magnitude(), 0.75f, 1e-5f);
+  // Pushed toward the car's origin.
+  EXPECT_NEAR(Vector3::Dot(off.normalized(), (-kFront).normalized()), 1, 1e-4f);
+}
+
+// A body panel turned a quarter about y still dents toward the car, not along its own axes.
+TEST(Damage, PushIsTakenIntoEachMeshsSpace) {
+  DamageRig rig(false);
+  rig.body->transform().SetLocalRotation(engine::Quaternion::Euler(0, 90, 0));  // panel now at x = +1
+  rig.t.Frames(1);
+  const Vector3 world = rig.body->transform().TransformPoint(kFront);
+  rig.Hit(15000, world);
+  rig.t.Frames(1);
+  const int i = rig.VertexAt(kFront);
+  const Vector3 moved = rig.body->transform().TransformPoint(rig.Shown()[static_cast<size_t>(i)]) - world;
+  EXPECT_NEAR(Vector3::Dot(moved.normalized(), (-world).normalized()), 1, 1e-4f);
+}
+
+TEST(Damage, FiltersAndDisabledPartIgnoreHits) {
+  DamageRig rig(false);
+  auto& wall = rig.t.world.CreateObject("Wall");
+  wall.SetLayer(3);
+  rig.damage->damageFilter = engine::LayerMask::Everything();
+  rig.damage->damageFilter.value &= ~engine::LayerMask::Of(3).value;
+  engine::Collision c;
+  c.impulse = {0, 0, 75000};
+  c.contacts.push_back({});
+  c.contacts[0].point = kFront;
+  c.sceneObject.Reset(&wall);
+  rig.damage->OnCollision(c);
+  EXPECT_TRUE(rig.damage->repaired);
+  rig.damage->SetEnabled(false);
+  rig.Hit(75000, kFront);
+  EXPECT_TRUE(rig.damage->repaired);
+  EXPECT_FALSE(rig.damage->deformingNow);
+}
+
+// Wheels: moved by impulse / 30 at the contact, records paired with the wheel itself, detached past the limit.
+TEST(Damage, WheelsMoveByTheirOwnRecordAndDetachPastTheLimit) {
+  DamageRig rig;
+  auto& all = rig.car->AllWheelColliders();
+  ASSERT_EQ(all.size(), 4u);
+  // The damage list in another order than the records: each wheel must still move its own record.
+  std::swap(rig.damage->wheels[0], rig.damage->wheels[3]);
+  VEKO_WheelCollider* front = all[0].get();
+  auto& tyre = front->wheelModel->sceneObject().AddComponent<engine::MeshFilter>();
+  tyre.SetSharedMesh(engine::MeshBuilder::BuiltIn("Cylinder"));
+  const Vector3 contact = front->WheelCollider()->ClosestPointOnBounds(front->transform().position());
+  rig.Hit(15000, contact);  // impulse 2 -> 2 / 30 at distance 0
+  const Vector3 before = rig.damage->originalWheelData[0].wheelPosition;
+  EXPECT_NEAR((rig.damage->damagedWheelData[0].wheelPosition - before).magnitude(), 2.0f / 30, 1e-4f);
+  rig.t.Frames(1);
+  EXPECT_NEAR((front->transform().localPosition() - before).magnitude(), 2.0f / 30, 1e-4f);
+  EXPECT_TRUE(front->WheelCollider()->enabled());
+  for (int k = 0; k < 4; ++k) rig.Hit(75000, contact);  // 4 * 10 / 30 > 0.75
+  EXPECT_FALSE(front->WheelCollider()->enabled());
+  // The dropped copy: its own body and a convex collider shaped like the tyre.
+  engine::MeshCollider* dropped = nullptr;
+  for (auto* c : rig.t.world.FindObjectsOfType<engine::MeshCollider>(true))
+    if (c->sceneObject().name() == "Mesh Collider") dropped = c;
+  ASSERT_NE(dropped, nullptr);
+  EXPECT_TRUE(dropped->convex);
+  ASSERT_TRUE(dropped->sharedMesh);
+  EXPECT_EQ(dropped->sharedMesh->vertices.size(), tyre.sharedMesh()->vertices().size());
+  EXPECT_NE(dropped->sceneObject().parent()->GetComponent<engine::RigidBody>(), nullptr);
+}
+
+TEST(Damage, RepairRestoresVerticesWheelsAndRecordedRotation) {
+  DamageRig rig;
+  VEKO_WheelCollider* wheel = rig.car->AllWheelColliders()[1].get();
+  const engine::Quaternion toe = engine::Quaternion::Euler(0, 3, 0);
+  wheel->transform().SetLocalRotation(toe);
+  rig.damage->CheckWheelData();
+  rig.Hit(75000, wheel->transform().position());
+  rig.Hit(75000, kFront);
+  wheel->Deflate();
+  rig.t.Frames(1);
+  ASSERT_GT(rig.MaxOffset(), 0.1f);
+  wheel->transform().SetLocalRotation(engine::Quaternion::identity());
+  rig.damage->repairNow = true;
+  rig.t.Frames(1);
+  EXPECT_TRUE(rig.damage->repaired);
+  EXPECT_FALSE(rig.damage->repairNow);
+  EXPECT_LT(rig.MaxOffset(), rig.damage->repairTolerance);
+  EXPECT_LT(engine::Quaternion::Angle(wheel->transform().localRotation(), toe), 0.01f);
+  for (const auto& w : rig.car->AllWheelColliders()) {
+    EXPECT_TRUE(w->WheelCollider()->enabled());
+    EXPECT_FALSE(w->deflated);
+  }
+}
+
+TEST(Damage, RepairRequestOnAnUndamagedCarWaitsForTheNextHit) {
+  DamageRig rig(false);
+  rig.damage->repairNow = true;
+  rig.t.Frames(2);
+  EXPECT_TRUE(rig.damage->repairNow);
+  rig.Hit(75000, kFront);
+  EXPECT_FALSE(rig.damage->repairNow);
+}
+
+// The same hits and repair with worker passes give the same vertices as the main-loop passes.
+TEST(Damage, WorkerPassesMatchTheMainLoop) {
+  std::vector<Vector3> results[2];
+  for (int threaded = 0; threaded < 2; ++threaded) {
+    DamageRig rig;
+    rig.Threads(threaded == 1);
+    rig.Hit(40000, kFront);
+    rig.Settle();
+    rig.Hit(30000, {0.5f, 0.2f, 1});  // a second hit in a later frame
+    rig.Settle();
+    results[threaded] = rig.Shown();
+    rig.damage->repairNow = true;
+    rig.Settle();
+    EXPECT_LT(rig.MaxOffset(), rig.damage->repairTolerance) << threaded;
+    EXPECT_TRUE(rig.damage->repaired) << threaded;
+    rig.Threads(false);
+  }
+  EXPECT_EQ(results[0], results[1]);
+}
+
+// A car destroyed while its pass waits on the pool: the pass ends without touching anything.
+TEST(Damage, DestroyingTheCarCancelsItsPasses) {
+  DamageRig rig;
+  rig.Threads(true);
+  rig.Hit(40000, kFront);
+  rig.t.Frames(1);
+  rig.t.world.Destroy(&rig.car->sceneObject());
+  rig.t.Frames(5);
+  rig.Threads(false);
+  SUCCEED();
+}
+
+TEST(Damage, OctreeMissLogsAndGivesZero) {
+  DamageRig rig(false);
+  engine::LogCapture log;
+  EXPECT_EQ(rig.damage->NearestVertexWithOctree(7, kFront), Vector3::zero());
+  EXPECT_TRUE(log.Contains("Invalid Octree or mesh index."));
+}
