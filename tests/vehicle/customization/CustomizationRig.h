@@ -59,12 +59,13 @@ struct CustomRig {
       spoilers.spoilers.emplace_back(&AddPart<VEKO_VehicleUpgrade_Spoiler>(spoilers.sceneObject(), "Spoiler"));
     }
   }
-  // Gives each stock wheel model a drawn box of the given size.
-  void GiveWheelsMeshes(engine::Vector3 size) {
+  // Gives each stock wheel model the templates' stock look: a unit cylinder scaled to 0.6 m across, 0.12 wide.
+  void GiveWheelsMeshes() {
     for (VEKO_Axle* axle : {&front, &rear})
       for (VEKO_WheelCollider* w : {axle->leftWheelCollider.get(), axle->rightWheelCollider.get()}) {
         auto& model = w->wheelModel->sceneObject();
-        model.AddComponent<engine::MeshFilter>().SetMesh(engine::MeshBuilder::MakeBox(size));
+        model.transform().SetLocalScale({0.6f, 0.12f, 0.6f});
+        model.AddComponent<engine::MeshFilter>().SetMesh(engine::MeshBuilder::MakeCylinder());
         model.AddComponent<engine::MeshRenderer>();
       }
   }

@@ -14,9 +14,8 @@ TEST(Loadout, NewRecordStoresThePartsShapeInOrder) {
   std::vector<std::string> keys;
   for (auto it = j.begin(); it != j.end(); ++it) keys.push_back(it.key());
   EXPECT_EQ(keys, (std::vector<std::string>{"paint", "spoiler", "siren", "wheel", "engineLevel", "handlingLevel",
-                                            "brakeLevel", "speedLevel", "nosLevel", "decalIndexFront",
-                                            "decalIndexBack", "decalIndexLeft", "decalIndexRight", "neonIndex",
-                                            "customizationData"}));
+                                            "brakeLevel", "speedLevel", "nosLevel", "decalIndexFront", "decalIndexBack",
+                                            "decalIndexLeft", "decalIndexRight", "neonIndex", "customizationData"}));
   EXPECT_EQ(j["paint"].dump(), R"({"r":1.0,"g":1.0,"b":1.0,"a":0.0})");
   EXPECT_EQ(j["wheel"], -1);
   EXPECT_EQ(j["customizationData"].size(), 24u);
