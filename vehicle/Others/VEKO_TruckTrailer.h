@@ -11,7 +11,7 @@
 #include "vehicle/Base/VEKO_GenericComponent.h"
 
 class VEKO_CarController;
-class VEKO_TrailerAttacher;
+#include "vehicle/Others/VEKO_TrailerAttacher.h"
 
 class VEKO_TruckTrailer : public VEKO_GenericComponent {
  public:
