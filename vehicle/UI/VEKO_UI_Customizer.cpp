@@ -9,9 +9,14 @@ void VEKO_UI_Customizer::CloseCustomizationPanels() {
     if (engine::SceneObject* o = p->get()) o->SetActive(false);
 }
 
-void VEKO_UI_Customizer::OpenCustomizationPanel(engine::Ref<engine::SceneObject> panel) {
+void VEKO_UI_Customizer::OpenCustomizationPanel(engine::SceneObject* panel) {
   CloseCustomizationPanels();
-  if (engine::SceneObject* p = panel.get()) p->SetActive(true);
+  if (panel) panel->SetActive(true);
+}
+
+void VEKO_UI_Customizer::OpenCustomizationPanelNamed(std::string name) {
+  for (auto* p : {&paints, &wheels, &customization, &upgrades, &spoilers, &sirens, &decals, &neons})
+    if (engine::SceneObject* o = p->get(); o && o->name() == name) return OpenCustomizationPanel(o);
 }
 
 void VEKO_UI_Customizer::Update() {
