@@ -12,6 +12,7 @@
 #include "vehicle/Others/VEKO_BodyTilt.h"
 #include "vehicle/Others/VEKO_Lod.h"
 #include "vehicle/Others/VEKO_Recorder.h"
+#include "vehicle/Others/VEKO_TrailerAttacher.h"
 #include "vehicle/Others/VEKO_TruckTrailer.h"
 #include "vehicle/Settings/VEKO_Records.h"
 #include "vehicle/Vehicle/VEKO_Gearbox.h"
@@ -229,4 +230,26 @@ TEST(BodyTiltAnchor, TiesEachTargetOnceAndTheBodyFollowsTheAnchor) {
   anchor->transform().SetLocalRotation(engine::Quaternion::Euler(0, 0, 10));
   r.t.Frames(1);
   EXPECT_NEAR(engine::Quaternion::Angle(bodyObj.transform().rotation(), anchor->transform().rotation()), 0, 0.01f);
+}
+
+TEST(TruckTrailer, TheTestGroundsTruckCouplesToItsTrailerByTouch) {
+  VekoWorld t;
+  engine::Json scene;
+  engine::Assets::ReadJsonFile(AssetsRoot() + "/scenes/TestGround.json", scene);
+  t.world.LoadSceneFromJson(scene, "TestGround", -1);
+  t.Frames(2);
+  engine::SceneObject* truck = t.world.Find("Truck");
+  engine::SceneObject* trailerObj = t.world.Find("Trailer");
+  ASSERT_TRUE(truck && trailerObj);
+  auto* trailer = trailerObj->GetComponent<VEKO_TruckTrailer>();
+  auto* car = truck->GetComponent<VEKO_CarController>();
+  ASSERT_TRUE(trailer && car && car->OtherAddonsManager());
+  VEKO_TrailerAttacher* hitch = car->OtherAddonsManager()->TrailAttacher();
+  ASSERT_NE(hitch, nullptr);
+  EXPECT_EQ(trailer->attachedVehicle.get(), nullptr);
+  EXPECT_TRUE(trailer->legs->activeSelf());
+  hitch->OnTriggerEnter(*trailer->attacher->GetComponent<engine::BoxCollider>());
+  EXPECT_EQ(trailer->attachedVehicle.get(), car);
+  EXPECT_EQ(hitch->attachedTrailer.get(), trailer);
+  EXPECT_FALSE(trailer->legs->activeSelf());
 }

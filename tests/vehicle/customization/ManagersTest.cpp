@@ -3,6 +3,9 @@
 #include "CustomizationRig.h"
 #include "engine/physics/wheel/WheelCollider.h"
 #include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
+#include "vehicle/Others/VEKO_Particles.h"
+#include "vehicle/Others/VEKO_WheelSlipParticles.h"
 
 using namespace veko_test;
 
@@ -172,4 +175,42 @@ TEST(WheelManager, ACarWithoutWheelModelsIsSkipped) {
   r.wheels.Restore();
   EXPECT_EQ(r.wheels.DefaultWheelObj(), nullptr);
   EXPECT_FLOAT_EQ(r.front.leftWheelCollider->WheelCollider()->radius, 0.3f);
+}
+
+TEST(TuningManager, SmokeColourIsStoredWithAlpha035AndNotWithoutParticles) {
+  CustomRig r;
+  r.t.Frames(1);
+  const engine::Color before = r.tuning.customizationData->wheelSmokeColor;
+  r.tuning.SetSmokeColor({1, 0, 0, 1});  // no particles component: nothing is stored
+  EXPECT_EQ(r.tuning.customizationData->wheelSmokeColor, before);
+  auto& particles = AddPart<VEKO_Particles>(r.car.sceneObject(), "Particles");
+  auto& smoke = particles.sceneObject().CreateChild("Smoke");
+  auto& ps = smoke.AddComponent<engine::ParticleSystem>();
+  smoke.AddComponent<VEKO_WheelSlipParticles>();
+  r.car.GetAllComponents();
+  r.tuning.SetSmokeColor({0, 1, 0, 1});
+  EXPECT_EQ(ps.main.startColor, (engine::Color{0, 1, 0, 0.35f}));
+  EXPECT_EQ(r.customizer.GetLoadout()->customizationData->wheelSmokeColor, (engine::Color{0, 1, 0, 0.35f}));
+}
+
+TEST(PaintManager, PaintingOneCarLeavesAnotherWithTheSameMaterial) {
+  CustomRig a, b;
+  auto shared = std::make_shared<engine::Material>();
+  shared->SetColor("_Color", {0.5f, 0.5f, 0.5f, 1});
+  VEKO_VehicleUpgrade_Paint* painters[2];
+  engine::MeshRenderer* bodies[2];
+  int i = 0;
+  for (CustomRig* r : {&a, &b}) {
+    bodies[i] = &r->car.sceneObject().CreateChild("Body").AddComponent<engine::MeshRenderer>();
+    bodies[i]->SetSharedMaterial(shared);
+    painters[i] = &AddPart<VEKO_VehicleUpgrade_Paint>(r->paint.sceneObject(), "Paint_1");
+    painters[i]->paintMaterial = shared;
+    painters[i]->id = "_Color";
+    r->paint.paints.emplace_back(painters[i]);
+    ++i;
+  }
+  a.paint.Paint({1, 0, 0, 1}, true);
+  EXPECT_EQ(bodies[0]->materials()[0]->GetColor("_Color"), (engine::Color{1, 0, 0, 1}));
+  EXPECT_EQ(bodies[1]->materials()[0]->GetColor("_Color"), (engine::Color{0.5f, 0.5f, 0.5f, 1}));
+  EXPECT_EQ(bodies[0]->sourceMaterial(0), shared);
 }
