@@ -29,7 +29,9 @@ VEKO_BodyTilt_Anchor* VEKO_BodyTilt::Anchor() {
 void VEKO_BodyTilt::Reload() {
   tiltAngles = {};
   targetRotation = engine::Quaternion::identity();
-  Anchor()->transform().SetLocalRotation(engine::Quaternion::identity());
+  // Reload also runs while the car is being switched off or destroyed: level an anchor that exists, make none.
+  if (!anchor) anchor.Reset(GetComponentInChildren<VEKO_BodyTilt_Anchor>(true));
+  if (VEKO_BodyTilt_Anchor* a = anchor.get()) a->transform().SetLocalRotation(engine::Quaternion::identity());
 }
 
 void VEKO_BodyTilt::FixedUpdate() {

@@ -159,3 +159,29 @@ void VEKO_TruckTrailer::FixedUpdate() {
     w.Brake(attached ? 0.0f : kParkingBrake);
   }
 }
+
+void VEKO_TruckTrailer::Reset() {
+  engine::SceneObject& self = sceneObject();
+  auto child = [&](const char* name, engine::Vector3 at) -> engine::SceneObject& {
+    engine::SceneObject* c = self.Find(name);
+    if (!c) {
+      c = &self.CreateChild(name);
+      c->transform().SetLocalPosition(at);
+    }
+    return *c;
+  };
+  COM.Reset(&child("COM", {}).transform());
+  child("Wheel Models", {});
+  child("Wheel Colliders", {});
+  engine::SceneObject& hitch = child("VEKO_TrailerAttacher", {0, 0, 2.75f});
+  VEKO_TrailerAttacher* a = hitch.GetComponent<VEKO_TrailerAttacher>();
+  if (!a) {
+    a = &hitch.AddComponent<VEKO_TrailerAttacher>();
+    a->Reset();
+    hitch.transform().SetLocalPosition({0, 0, 2.75f});
+  }
+  attacher.Reset(a);
+  engine::RigidBody* body = GetComponent<engine::RigidBody>();
+  if (!body) body = &self.AddComponent<engine::RigidBody>();
+  body->mass = 500;
+}

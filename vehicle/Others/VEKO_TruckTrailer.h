@@ -60,6 +60,9 @@ class VEKO_TruckTrailer : public VEKO_GenericComponent {
   void DetachTrailer();
   CD_METHODS(DetachTrailer)
 
+  // Design-time set-up: the centre-of-mass marker, wheel folders and the front attacher, a 500 kg body.
+  void Reset() override;
+
   void Start() override;
   void Update() override;
   void FixedUpdate() override;

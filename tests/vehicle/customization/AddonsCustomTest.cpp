@@ -253,3 +253,23 @@ TEST(TruckTrailer, TheTestGroundsTruckCouplesToItsTrailerByTouch) {
   EXPECT_EQ(hitch->attachedTrailer.get(), trailer);
   EXPECT_FALSE(trailer->legs->activeSelf());
 }
+
+TEST(TruckTrailer, DesignTimeSetUpMakesTheMarkersAndTheFrontHitch) {
+  VekoWorld t;
+  auto& root = t.world.CreateObject("NewTrailer");
+  auto& trailer = root.AddComponent<VEKO_TruckTrailer>();
+  trailer.Reset();
+  trailer.Reset();  // twice makes nothing twice
+  EXPECT_EQ(root.childCount(), 4u);
+  ASSERT_TRUE(trailer.COM);
+  ASSERT_TRUE(trailer.attacher);
+  engine::SceneObject& hitch = trailer.attacher->sceneObject();
+  EXPECT_FLOAT_EQ(hitch.transform().localPosition().z, 2.75f);
+  EXPECT_EQ(hitch.layer(), 2);
+  auto* box = hitch.GetComponent<engine::BoxCollider>();
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->isTrigger);
+  EXPECT_FLOAT_EQ(box->size.y, 1);
+  EXPECT_FLOAT_EQ(root.GetComponent<engine::RigidBody>()->mass, 500);
+  EXPECT_EQ(trailer.attacher->Trailer(), &trailer);
+}
