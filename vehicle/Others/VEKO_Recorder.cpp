@@ -154,3 +154,11 @@ void VEKO_Recorder::FixedUpdate() {
     OverrideVehicle(true);
   }
 }
+
+void VEKO_Recorder::VEK_InputManager_OnRecord() {
+  if (VEKO_CarController* car = CarController(); car && car->IsControllableByPlayer()) Record();
+}
+
+void VEKO_Recorder::VEK_InputManager_OnReplay() {
+  if (VEKO_CarController* car = CarController(); car && car->IsControllableByPlayer()) Play();
+}

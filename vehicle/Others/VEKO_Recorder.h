@@ -97,6 +97,9 @@ class VEKO_Recorder : public VEKO_Component {
   void OverrideVehicle(bool overrideState);
   engine::Routine Replay();
   engine::Routine Revel();
+  // Input-command handlers: only for the car the player controls.
+  void VEK_InputManager_OnRecord();
+  void VEK_InputManager_OnReplay();
 
   void FixedUpdate() override;
 

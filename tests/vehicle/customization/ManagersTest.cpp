@@ -2,8 +2,11 @@
 
 #include "CustomizationRig.h"
 #include "engine/physics/wheel/WheelCollider.h"
+#include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
+#include "vehicle/Others/VEKO_Light.h"
+#include "vehicle/Others/VEKO_Lights.h"
 #include "vehicle/Others/VEKO_Particles.h"
 #include "vehicle/Others/VEKO_WheelSlipParticles.h"
 
@@ -213,4 +216,25 @@ TEST(PaintManager, PaintingOneCarLeavesAnotherWithTheSameMaterial) {
   EXPECT_EQ(bodies[0]->materials()[0]->GetColor("_Color"), (engine::Color{1, 0, 0, 1}));
   EXPECT_EQ(bodies[1]->materials()[0]->GetColor("_Color"), (engine::Color{0.5f, 0.5f, 0.5f, 1}));
   EXPECT_EQ(bodies[0]->sourceMaterial(0), shared);
+}
+
+TEST(TuningManager, HeadlightColourLeavesTheOtherLampsAlone) {
+  CustomRig r;
+  auto& lights = AddPart<VEKO_Lights>(r.car.sceneObject(), "Lights");
+  engine::Light* lamps[2];
+  int i = 0;
+  for (auto type : {VEKO_Light::LightType::HeadLight_LowBeam, VEKO_Light::LightType::BrakeLight}) {
+    auto& l = AddPart<VEKO_Light>(lights.sceneObject(), "Light");
+    l.lightType = type;
+    lamps[i] = &l.sceneObject().CreateChild("Lamp").AddComponent<engine::Light>();
+    lamps[i]->color = engine::Color::white();
+    lights.lights.emplace_back(&l);
+    ++i;
+  }
+  r.car.GetAllComponents();
+  r.t.Frames(1);
+  r.tuning.SetHeadlightsColor({0.2f, 0.4f, 1, 1});
+  EXPECT_EQ(lamps[0]->color, (engine::Color{0.2f, 0.4f, 1, 1}));
+  EXPECT_EQ(lamps[1]->color, engine::Color::white());
+  EXPECT_EQ(r.customizer.GetLoadout()->customizationData->headlightColor, (engine::Color{0.2f, 0.4f, 1, 1}));
 }
