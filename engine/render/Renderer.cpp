@@ -23,9 +23,34 @@ Renderer::~Renderer() { Unregister(); }
 
 Bounds Renderer::bounds() const { return Bounds(owner() ? transform().position() : Vector3{}, Vector3{}); }
 
+void Renderer::VisitFields(FieldVisitor& v) {
+  Base_::VisitFields(v);
+  if (v.reading()) {
+    std::vector<std::shared_ptr<Material>> read = materials_;
+    v("materials", read);
+    if (read.size() != materials_.size() || read != materials_) SetSharedMaterials(std::move(read));
+  } else {
+    std::vector<std::shared_ptr<Material>> names(materials_.size());
+    for (int i = 0; i < materialCount(); ++i) names[static_cast<size_t>(i)] = sourceMaterial(i);
+    v("materials", names);
+  }
+  v("receiveShadows", receiveShadows);
+  v("castShadows", castShadows);
+  v("sortingOrder", sortingOrder);
+  v("maxDrawDistance", maxDrawDistance);
+}
+
+std::shared_ptr<Material> Renderer::sourceMaterial(int slot) const {
+  if (slot < 0 || slot >= materialCount()) return nullptr;
+  const auto i = static_cast<size_t>(slot);
+  if (i < sources_.size() && sources_[i]) return sources_[i];
+  return materials_[i];
+}
+
 void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> m) {
   materials_ = std::move(m);
   instanced_.assign(materials_.size(), false);
+  sources_.assign(materials_.size(), nullptr);
 }
 
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> m) {
@@ -37,6 +62,8 @@ void Renderer::SetSharedMaterial(std::shared_ptr<Material> m) {
     instanced_.resize(materials_.size(), false);
     instanced_[0] = false;
   }
+  sources_.resize(materials_.size());
+  sources_[0] = nullptr;
 }
 
 std::shared_ptr<Material> Renderer::MaterialInstance(int slot) {
@@ -48,6 +75,8 @@ std::shared_ptr<Material> Renderer::MaterialInstance(int slot) {
   instanced_.resize(materials_.size(), false);
   const auto i = static_cast<size_t>(slot);
   if (!instanced_[i] && materials_[i]) {
+    sources_.resize(materials_.size());
+    sources_[i] = materials_[i];
     materials_[i] = materials_[i]->Clone();
     instanced_[i] = true;
   }
@@ -62,6 +91,7 @@ std::vector<std::shared_ptr<Material>> Renderer::materials() {
 void Renderer::SetMaterials(std::vector<std::shared_ptr<Material>> m) {
   materials_ = std::move(m);
   instanced_.assign(materials_.size(), true);
+  sources_.assign(materials_.size(), nullptr);
 }
 
 void Renderer::SetMaterial(std::shared_ptr<Material> m) {

@@ -36,6 +36,9 @@ class Renderer : public Component {
   void SetMaterial(std::shared_ptr<Material> m);
   int materialCount() const { return static_cast<int>(materials_.size()); }
   bool isInstanced(int slot) const;
+  // The material a slot was given before it was instanced (the slot's own entry when never instanced),
+  // so code can still tell which asset a painted slot came from; nullptr for a slot that does not exist.
+  std::shared_ptr<Material> sourceMaterial(int slot) const;
 
   bool receiveShadows = true;
   bool castShadows = true;
@@ -43,14 +46,9 @@ class Renderer : public Component {
   // Beyond this many metres from the camera the renderer is skipped (small props); 0 draws at any distance.
   float maxDrawDistance = 0;
 
-  void VisitFields(FieldVisitor& v) override {
-    Base_::VisitFields(v);
-    v("materials", materials_);
-    v("receiveShadows", receiveShadows);
-    v("castShadows", castShadows);
-    v("sortingOrder", sortingOrder);
-    v("maxDrawDistance", maxDrawDistance);
-  }
+  // Copies and saved data name the source materials: an instance is this renderer's alone and has no asset
+  // of its own name to load, so a copy starts from the shared materials with instances of its own.
+  void VisitFields(FieldVisitor& v) override;
 
   void OnEnable() override;
   void OnDisable() override;
@@ -61,6 +59,7 @@ class Renderer : public Component {
   void Unregister();
   std::vector<std::shared_ptr<Material>> materials_;
   std::vector<bool> instanced_;
+  std::vector<std::shared_ptr<Material>> sources_;  // per slot, the shared material an instance was made from
   int registryIndex_ = -1;
 };
 

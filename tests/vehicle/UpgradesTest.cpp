@@ -41,11 +41,11 @@ TEST(EngineUpgrade, TorqueGrowsWithLevelFromTheStockValueTakenOnce) {
   };
   // Levels above 5 count as 5; each call starts again from the stock torque rather than compounding.
   for (Case c : {Case{0, 300}, Case{5, 360}, Case{2, 324}, Case{9, 360}, Case{-3, 300}}) {
-    r.engineUpgrade.engineLevel = c.level;
+    r.engineUpgrade.level = c.level;
     r.engineUpgrade.Initialize();
     EXPECT_FLOAT_EQ(r.engine.maximumTorqueAsNM, c.torque) << "level " << c.level;
   }
-  EXPECT_FLOAT_EQ(*r.engineUpgrade.stockTorque(), 300);
+  EXPECT_FLOAT_EQ(r.engineUpgrade.defEngine, 300);
 }
 
 TEST(EngineUpgrade, CustomizerAppliesTheLoadoutLevelThroughTheUpgradeManager) {
@@ -63,8 +63,8 @@ TEST(NitrogenUpgrade, AddsTheStoredLevelToTheNitrousTimer) {
     int level;
     float timer;
   };
-  // No entry adds nothing; a stored level outside 0..6 is held to the range.
-  for (Case c : {Case{false, 0, 3}, Case{true, 4, 7}, Case{true, 6, 9}, Case{true, 40, 9}, Case{true, -2, 3}}) {
+  // No entry adds nothing; a stored level outside 0..6 is not taken.
+  for (Case c : {Case{false, 0, 3}, Case{true, 4, 7}, Case{true, 6, 9}, Case{true, 40, 3}, Case{true, -2, 3}}) {
     UpgradeRig r;
     auto& store = engine::KeyValueStore::Shared();
     if (c.stored) store.SetInt("UpgradedNOSLevel", c.level);

@@ -17,7 +17,7 @@ void VEKO_Nos::Update() {
   if (timer <= 0.1f) {
     nosInUse = false;
     car->NewUseNos = false;
-    timer = 3;
+    timer = kBurstSeconds + extraTime;
   }
   if (nosInUse) {
     timer = std::max(timer - engine::Time::deltaTime(), 0.0f);

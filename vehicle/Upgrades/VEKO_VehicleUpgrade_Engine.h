@@ -1,24 +1,27 @@
 #pragma once
-// Raises the car engine's peak torque by its upgrade level, measured from the stock torque.
-#include <optional>
+// Engine upgrade item: raises the engine's peak torque in five steps from the stock value.
+#include "vehicle/Base/VEKO_Component.h"
 
-#include "vehicle/Base/VEKO_UpgradeComponent.h"
-
-class VEKO_VehicleUpgrade_Engine : public VEKO_UpgradeComponent {
+class VEKO_VehicleUpgrade_Engine : public VEKO_Component {
  public:
-  CD_COMPONENT(VEKO_VehicleUpgrade_Engine, VEKO_UpgradeComponent)
+  CD_COMPONENT(VEKO_VehicleUpgrade_Engine, VEKO_Component)
 
-  int engineLevel = 0;      ///< 0..5; higher levels count as 5
+  static constexpr int kMaxLevel = 5;
+  int level = 0;            ///< 0..5
+  float defEngine = -1;     ///< stock torque, N·m; 0 or below = not captured yet
   float efficiency = 1.2f;  ///< torque factor at the top level
 
-  CD_FIELDS(engineLevel, efficiency)
+  CD_FIELDS(level, defEngine, efficiency)
 
-  using VEKO_UpgradeComponent::Initialize;
-  // Sets the engine's torque for the current level; the stock value is taken once, on the first call.
-  void Initialize();
+  int EngineLevel() const { return level; }
+  // Values above 5 are ignored.
+  void EngineLevel(int v) {
+    if (v <= kMaxLevel) level = v;
+  }
 
-  std::optional<float> stockTorque() const { return stockTorque_; }
-
- private:
-  std::optional<float> stockTorque_;
+  using VEKO_Component::Initialize;
+  void Initialize() { UpdateStats(); }
+  void UpdateStats();
+  void Restore();
+  void Update() override;
 };

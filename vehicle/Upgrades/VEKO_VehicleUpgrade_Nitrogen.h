@@ -1,20 +1,33 @@
 #pragma once
-// Lengthens the car's nitrous burst by its stored upgrade level.
+// Nitrous upgrade item: every burst of the car's nitrous lasts 3 s plus the level, stored under its own key.
 #include <string>
 
-#include "vehicle/Base/VEKO_UpgradeComponent.h"
+#include "vehicle/Base/VEKO_Component.h"
 
-class VEKO_VehicleUpgrade_Nitrogen : public VEKO_UpgradeComponent {
+class VEKO_VehicleUpgrade_Nitrogen : public VEKO_Component {
  public:
-  CD_COMPONENT(VEKO_VehicleUpgrade_Nitrogen, VEKO_UpgradeComponent)
+  CD_COMPONENT(VEKO_VehicleUpgrade_Nitrogen, VEKO_Component)
 
   static constexpr int kMaxLevel = 6;
-  int nosLevel = 0;  ///< the level read at the last initialisation, 0..6
+  int level = 0;  ///< 0..6
 
-  using VEKO_UpgradeComponent::Initialize;
-  // Reads the level stored under the car root's name + "NOSLevel" and adds it to the nitrous timer.
+  CD_FIELDS(level)
+
+  int NosLevel() const { return level; }
+  void NosLevel(int v) {
+    if (v <= kMaxLevel) level = v;
+  }
+
+  using VEKO_Component::Initialize;
+  // Takes the stored level (when in range) and gives it to the nitrous.
   void Initialize();
+  // Stores the level and gives it to the nitrous.
+  void UpdateStats();
+  void Restore();
 
   // The key-value store key of a car's level.
   static std::string LevelKey(const std::string& rootName) { return rootName + "NOSLevel"; }
+
+ private:
+  void Apply();
 };

@@ -159,6 +159,24 @@ TEST_F(RenderData, MaterialInstancesArePerRendererAndPerSlot) {
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "no material slot 2"));
 }
 
+TEST_F(RenderData, APaintedSlotNamesItsSourceAndACopyStartsFromIt) {
+  Assets::SetRoot(testing_support::SourceAssets());
+  auto body = Assets::Load<Material>("Box");
+  ASSERT_TRUE(body);
+  SceneObject& a = MeshObject("A", MeshBuilder::MakeBox(), body, {});
+  auto& ra = *a.GetComponent<MeshRenderer>();
+  EXPECT_EQ(ra.sourceMaterial(0), body);
+  ra.MaterialInstance(0)->SetColor("_Color", Color::blue());
+  EXPECT_EQ(ra.sourceMaterial(0), body);
+  EXPECT_EQ(ra.sourceMaterial(3), nullptr);
+
+  SceneObject* copy = world.Instantiate(a);
+  ASSERT_TRUE(copy);
+  auto& rc = *copy->GetComponent<MeshRenderer>();
+  EXPECT_EQ(rc.sharedMaterials()[0], body) << "the copy is not tied to the first car's paint";
+  EXPECT_FALSE(rc.isInstanced(0));
+}
+
 TEST_F(RenderData, MaterialPropertiesAndKeywords) {
   Material m;
   EXPECT_TRUE(m.GetColor("_EmissionColor") == Color::clear());
