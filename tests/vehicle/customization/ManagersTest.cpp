@@ -223,10 +223,10 @@ TEST(TuningManager, HeadlightColourLeavesTheOtherLampsAlone) {
   auto& lights = AddPart<VEKO_Lights>(r.car.sceneObject(), "Lights");
   engine::Light* lamps[2];
   int i = 0;
-  for (auto type : {VEKO_Light::LightType::HeadLight_LowBeam, VEKO_Light::LightType::BrakeLight}) {
+  for (auto type : {VEKO_Light::LightType::Headlight_LowBeam, VEKO_Light::LightType::Brakelight}) {
     auto& l = AddPart<VEKO_Light>(lights.sceneObject(), "Light");
     l.lightType = type;
-    lamps[i] = &l.sceneObject().CreateChild("Lamp").AddComponent<engine::Light>();
+    lamps[i] = &l.sceneObject().AddComponent<engine::Light>();
     lamps[i]->color = engine::Color::white();
     lights.lights.emplace_back(&l);
     ++i;

@@ -23,12 +23,9 @@ namespace {
 engine::WheelCollider* Physics(VEKO_WheelCollider* w) { return w ? w->WheelCollider() : nullptr; }
 
 bool IsHeadlight(const VEKO_Light& l) {
-  return l.lightType == VEKO_Light::LightType::HeadLight_LowBeam ||
-         l.lightType == VEKO_Light::LightType::HeadLight_HighBeam;
+  return l.lightType == VEKO_Light::LightType::Headlight_LowBeam ||
+         l.lightType == VEKO_Light::LightType::Headlight_HighBeam;
 }
-
-// The lamp a car light drives: an engine light on its object or below.
-engine::Light* LampOf(VEKO_Light& l) { return l.GetComponentInChildren<engine::Light>(true); }
 
 std::vector<engine::ParticleSystem*> SmokeSystems(VEKO_CarController& car) {
   std::vector<engine::ParticleSystem*> out;
@@ -176,7 +173,7 @@ void VEKO_VehicleUpgrade_CustomizationManager::SetHeadlightsColor(engine::Color 
   for (auto& ref : lights->lights) {
     VEKO_Light* l = ref.get();
     if (!l || !IsHeadlight(*l)) continue;
-    if (engine::Light* lamp = LampOf(*l)) lamp->color = color;
+    l->SetLightColor(color);
   }
   customizationData->headlightColor = color;
   RecordAndSave();
@@ -216,7 +213,7 @@ void VEKO_VehicleUpgrade_CustomizationManager::Capture(VEKO_CustomizationData& d
     for (auto& ref : lights->lights) {
       VEKO_Light* l = ref.get();
       if (!l || !IsHeadlight(*l)) continue;
-      if (engine::Light* lamp = LampOf(*l)) d.headlightColor = lamp->color;
+      d.headlightColor = l->GetLightColor();
       if (!lastHeadlight) break;
     }
   }
