@@ -151,7 +151,7 @@ struct City {
         !world.LoadSceneFromJson(scene, "Gameplay_night", 2, "scenes/Gameplay_night.json"))
       return;
     SceneObject* cam = world.Find("Main Camera");
-    if (!cam || !(camera = cam->GetComponent<Camera>())) return;
+    if (!cam || !(camera = cam->GetComponentInChildren<Camera>())) return;
     cam->transform().SetPosition({-3, 4, -28});
     cam->transform().SetEulerAngles({8, 0, 0});
     auto body = std::make_shared<Material>();

@@ -151,7 +151,9 @@ TEST(CityLayout, EverySeedKeepsSpotsOnTheGroundAndBuildingsOffTheRoads) {
     spots.insert(spots.end(), city.lamps.begin(), city.lamps.end());
     for (const auto& m : city.missions) {
       spots.push_back(m.marker);
+      spots.push_back(m.start);
       spots.insert(spots.end(), m.spots.begin(), m.spots.end());
+      spots.insert(spots.end(), m.vehicles.begin(), m.vehicles.end());
       if (m.name == "Mission_ConeRun") continue;
       for (const auto& s : m.spots) {
         EXPECT_TRUE(city.OnRoad(s.position.x, s.position.z)) << "seed " << seed << " " << s.name;
@@ -191,9 +193,14 @@ class CityWorldTest : public testing_support::WorldTest {
   }
   ~CityWorldTest() override { engine::Layers::ResetToDefaults(); }
   // What lies straight below a point 2 m above `p`.
+  // Cars (the spawned player's among them) and trigger volumes are not ground.
   bool Below(citygen::Vec3 p, engine::RaycastHit& hit) {
     const engine::Vector3 from{static_cast<float>(p.x), static_cast<float>(p.y + 2), static_cast<float>(p.z)};
-    return engine::Physics::Raycast(from, {0, -1, 0}, hit, 10.0f);
+    for (const engine::RaycastHit& h : engine::Physics::RaycastAll(from, {0, -1, 0}, 10.0f))
+      if (h.collider && !h.collider->isTrigger && !h.collider->attachedRigidbody() &&
+          (!hit.collider || h.distance < hit.distance))
+        hit = h;
+    return hit.collider != nullptr;
   }
   CityLayout city;
 };
@@ -203,8 +210,13 @@ class CityWorldTest : public testing_support::WorldTest {
 TEST_F(CityWorldTest, SceneLoadsWithoutWarnings) {
   for (const auto& line : log.lines()) EXPECT_LT(line.level, engine::LogLevel::Warning) << line.text;
   EXPECT_NE(world.Find("Managers"), nullptr);
-  EXPECT_NE(world.Find("Missions/Mission_CheckpointRun/Gate_4"), nullptr);
-  EXPECT_NE(world.Find("Missions/Mission_ConeRun/Cone_9"), nullptr);
+  // The missions are off until taken.
+  const engine::SceneObject* missions = world.Find("Missions");
+  ASSERT_NE(missions, nullptr);
+  EXPECT_NE(missions->Find("Mission_CheckpointRun/Gate_4"), nullptr);
+  EXPECT_NE(missions->Find("Mission_ConeRun/Cone_9"), nullptr);
+  EXPECT_NE(missions->Find("Mission_Race/Racer_1"), nullptr);
+  EXPECT_NE(missions->Find("Mission_Pursuit/Target"), nullptr);
   EXPECT_NE(world.Find("StreetLamps/Lamp_0/Light"), nullptr);
 }
 
@@ -230,7 +242,9 @@ TEST_F(CityWorldTest, EverySpotSitsOnTheGround) {
   spots.insert(spots.end(), city.lamps.begin(), city.lamps.end());
   for (const auto& m : city.missions) {
     spots.push_back(m.marker);
+    spots.push_back(m.start);
     spots.insert(spots.end(), m.spots.begin(), m.spots.end());
+    spots.insert(spots.end(), m.vehicles.begin(), m.vehicles.end());
   }
   for (const auto& s : spots) {
     engine::RaycastHit hit;
@@ -255,7 +269,7 @@ TEST_F(CityWorldTest, MissionRoutesRunOnRoadsWithEnoughSpots) {
         std::find_if(city.missions.begin(), city.missions.end(), [&](const auto& m) { return m.name == w.mission; });
     ASSERT_NE(it, city.missions.end()) << w.mission;
     EXPECT_GE(it->spots.size(), w.atLeast) << w.mission;
-    ASSERT_NE(world.Find(std::string("Missions/") + w.mission + "/Marker"), nullptr) << w.mission;
+    ASSERT_NE(world.Find("Markers/Marker_" + std::string(w.mission).substr(8)), nullptr) << w.mission;
     if (!w.onRoad) continue;
     for (const auto& s : it->spots) {
       engine::RaycastHit hit;
