@@ -9,6 +9,15 @@
 #include <functional>
 #include <sstream>
 
+#include "city/Base/ANAVO_Vehicle.h"
+#include "city/Managers/NAVO_GameplayManager.h"
+#include "city/Managers/NAVO_MarkerManager.h"
+#include "city/Misc/NAVO_Marker.h"
+#include "city/Missions/NAVO_MissionObjective_Checkpoint.h"
+#include "city/Missions/NAVO_MissionObjective_Pursuit.h"
+#include "city/Missions/NAVO_MissionObjective_Race.h"
+#include "city/Missions/NAVO_MissionObjective_Trailblazer.h"
+#include "city/Player/NAVO_Player.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Layers.h"
 #include "engine/physics/Collider.h"
@@ -19,6 +28,8 @@
 #include "tools/citygen/CityLayout.h"
 #include "tools/citygen/CityWriter.h"
 #include "tools/citygen/LaneNetwork.h"
+#include "vehicle/Others/VEKO_Lights.h"
+#include "vehicle/Vehicle/VEKO_CarController.h"
 
 using citygen::CityLayout;
 using citygen::LaneNetwork;
@@ -346,4 +357,47 @@ TEST_F(CityWorldTest, DrawnGeometryLiesWhereItsCollidersAre) {
       EXPECT_NEAR(drawn.max().z, solid.max().z, 0.01) << p.mesh;
     }
   }
+}
+
+// Each placed mission, switched on as the game does when it is taken, finds its own gates, cones or cars, and
+// its cars wake with their route; the player car spawned at night with its headlights on.
+TEST_F(CityWorldTest, PlacedMissionsWakeWithTheirObjectsAndThePlayerDrivesWithLights) {
+  Seconds(0.5f);
+  auto* gm = world.FindObjectOfType<NAVO_GameplayManager>();
+  ASSERT_NE(gm, nullptr);
+  ASSERT_TRUE(gm->player);
+  VEKO_Lights* lights = gm->player->CarController() ? gm->player->CarController()->Lights() : nullptr;
+  ASSERT_NE(lights, nullptr);
+  EXPECT_TRUE(lights->lowBeamHeadlights);
+
+  auto* markers = world.FindObjectOfType<NAVO_MarkerManager>();
+  ASSERT_NE(markers, nullptr);
+  EXPECT_EQ(markers->allMarkers.size(), 4u);
+  for (const auto& m : markers->allMarkers) {
+    ASSERT_TRUE(m && m->connectedMission) << "a marker without its mission";
+    ANAVO_Mission& mission = *m->connectedMission;
+    ASSERT_TRUE(mission.transportToThisLocation) << mission.sceneObject().name();
+    mission.sceneObject().SetActive(true);
+    for (const auto& o : mission.gameobjectsToEnable) o->SetActive(true);
+    Frames(2);
+    if (auto* run = dynamic_cast<NAVO_MissionObjective_Checkpoint*>(&mission)) {
+      EXPECT_GE(run->checkpoints.size(), 5u);
+    }
+    if (auto* run = dynamic_cast<NAVO_MissionObjective_Trailblazer*>(&mission)) {
+      EXPECT_GE(run->obstacles.size(), 10u);
+    }
+    if (auto* race = dynamic_cast<NAVO_MissionObjective_Race*>(&mission)) {
+      EXPECT_GE(race->racers.size(), 2u);
+      EXPECT_LE(race->racers.size(), 3u);
+      ASSERT_TRUE(race->waypointPath && race->finisher);
+      for (const auto& r : race->racers) EXPECT_TRUE(r && r->enabled() && r->waypointPath == race->waypointPath);
+    }
+    if (auto* chase = dynamic_cast<NAVO_MissionObjective_Pursuit*>(&mission)) {
+      ASSERT_TRUE(chase->pursuitVehicle && chase->waypointPath);
+      EXPECT_TRUE(chase->pursuitVehicle->enabled());
+    }
+    for (const auto& o : mission.gameobjectsToEnable) o->SetActive(false);
+    mission.sceneObject().SetActive(false);
+  }
+  for (const auto& line : log.lines()) EXPECT_LT(line.level, engine::LogLevel::Warning) << line.text;
 }
