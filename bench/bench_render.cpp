@@ -188,6 +188,9 @@ struct City {
       }
     }
     world.Step(0.0f);
+    // The frame of the street alone: the game's other views (the minimap's camera) are off.
+    for (Camera* other : world.FindObjectsOfType<Camera>())
+      if (other != camera) other->SetEnabled(false);
     for (Light* l : Light::allLights(world)) lights.push_back(l);
     loaded = true;
   }
