@@ -151,7 +151,7 @@ struct City {
         !world.LoadSceneFromJson(scene, "Gameplay_night", 2, "scenes/Gameplay_night.json"))
       return;
     SceneObject* cam = world.Find("Main Camera");
-    if (!cam || !(camera = cam->GetComponent<Camera>())) return;
+    if (!cam || !(camera = cam->GetComponentInChildren<Camera>())) return;
     cam->transform().SetPosition({-3, 4, -28});
     cam->transform().SetEulerAngles({8, 0, 0});
     auto body = std::make_shared<Material>();
@@ -188,6 +188,9 @@ struct City {
       }
     }
     world.Step(0.0f);
+    // The frame of the street alone: the game's other views (the minimap's camera) are off.
+    for (Camera* other : world.FindObjectsOfType<Camera>())
+      if (other != camera) other->SetEnabled(false);
     for (Light* l : Light::allLights(world)) lights.push_back(l);
     loaded = true;
   }

@@ -73,6 +73,19 @@ engine::Json PlacementIn(const engine::Json& record, const std::string& name) {
   return {};
 }
 
+// Whether a record on the chain (not the placed template itself) holds a reference ("Path:Component").
+bool RefersOffChain(const engine::Json& record) {
+  if (!record.is_object() || record.contains("template")) return false;
+  if (auto cs = record.find("components"); cs != record.end() && cs->is_array())
+    for (const engine::Json& c : *cs)
+      for (auto it = c.begin(); it != c.end(); ++it)
+        if (it->is_string() && it->get<std::string>().find(':') != std::string::npos) return true;
+  if (auto ch = record.find("children"); ch != record.end() && ch->is_array())
+    for (const engine::Json& child : *ch)
+      if (RefersOffChain(child)) return true;
+  return false;
+}
+
 // How the shipped scenes place template `name` (a scene of just that chain), or null when none does.
 engine::Json ScenePlacing(const std::string& name) {
   for (const auto& e : fs::directory_iterator(engine::Assets::PathOf("scenes"))) {
@@ -82,7 +95,11 @@ engine::Json ScenePlacing(const std::string& name) {
     if (objects == scene.end() || !objects->is_array()) continue;
     for (const engine::Json& root : *objects) {
       engine::Json chain = PlacementIn(root, name);
-      if (!chain.is_null()) return engine::Json{{"objects", engine::Json::array({chain})}};
+      if (chain.is_null()) continue;
+      // Records on the way that refer to objects off the chain (a mission to its marker's pose) need the
+      // whole scene to resolve; the chain alone would report those references as broken.
+      if (RefersOffChain(chain)) return scene;
+      return engine::Json{{"objects", engine::Json::array({chain})}};
     }
   }
   return {};

@@ -241,6 +241,8 @@ CityLayout CityLayout::Generate(uint64_t seed) {
     m.marker = EdgeSpot(city, walk.front().first, walk.front().second, 18, 0, "Marker");
     for (size_t g = 0; g < walk.size(); ++g)
       m.spots.push_back(EdgeSpot(city, walk[g].first, walk[g].second, 50, 0, "Gate_" + std::to_string(g)));
+    m.start = m.marker;
+    m.start.name = "Start";
     city.missions.push_back(std::move(m));
   }
   // Cone run: a slalom line down the car park.
@@ -250,33 +252,41 @@ CityLayout CityLayout::Generate(uint64_t seed) {
     m.marker = {"Marker", {x, 0, cp.area.cz() - 40}, 0};
     for (int c = 0; c < 12; ++c)
       m.spots.push_back({"Cone_" + std::to_string(c), {x, 0, cp.area.cz() - 33 + 6.0 * c}, 0});
+    m.start = m.marker;
+    m.start.name = "Start";
     city.missions.push_back(std::move(m));
   }
-  // Race: clockwise round the ring road from a seeded corner.
+  // Race and pursuit follow the loops of the shipped route templates (waypoints and brake zones placed for
+  // this grid), so their spots trace those loops: the race the 200 m square east and north of the centre,
+  // the pursuit the 400 x 300 m loop round it, both anticlockwise.
+  auto loop = [&](Route& m, Node from, const int(&edges)[4]) {
+    const Heading headings[4] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+    Node n = from;
+    for (int side = 0; side < 4; ++side)
+      for (int e = 0; e < edges[side]; ++e) {
+        m.spots.push_back(EdgeSpot(city, n, headings[side], 50, 0, m.spotName + "_" + std::to_string(m.spots.size())));
+        n = {n.i + headings[side].di, n.j + headings[side].dj};
+      }
+  };
   {
     Route m{"Mission_Race", "RacePoint", {}, {}};
-    const Node corners[4] = {{0, 0}, {0, kLines - 1}, {kLines - 1, kLines - 1}, {kLines - 1, 0}};
-    const Heading headings[4] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
-    const int first = rng.Range(0, 3);
-    for (int side = 0; side < 4; ++side) {
-      const int c = (first + side) % 4;
-      for (int step = 0; step < kLines - 1; step += 3) {
-        Node n{corners[c].i + headings[c].di * step, corners[c].j + headings[c].dj * step};
-        Spot s = EdgeSpot(city, n, headings[c], 50, 0, "RacePoint_" + std::to_string(m.spots.size()));
-        if (m.spots.empty()) m.marker = EdgeSpot(city, n, headings[c], 20, 0, "Marker");
-        m.spots.push_back(s);
-      }
-    }
+    const Node start{kLines / 2, kLines / 2};
+    loop(m, start, {2, 2, 2, 2});
+    // The grid stands just past the start junction; the marker on the road leading into it.
+    const int racers = rng.Range(2, 3);
+    for (int r = 0; r < racers; ++r)
+      m.vehicles.push_back(EdgeSpot(city, start, {1, 0}, 14 + 10.0 * (r / 2), r % 2, "Racer_" + std::to_string(r)));
+    m.start = EdgeSpot(city, start, {1, 0}, 14 + 10.0 * (racers / 2), racers % 2, "Start");
+    m.marker = EdgeSpot(city, {start.i, start.j + 1}, {0, -1}, 50, 0, "Marker");
     city.missions.push_back(std::move(m));
   }
-  // Pursuit: a long drive through the streets.
   {
     Route m{"Mission_Pursuit", "PursuitPoint", {}, {}};
-    Node start{rng.Range(1, kLines - 2), rng.Range(1, kLines - 2)};
-    auto walk = Walk(rng, start, {1, 0}, 10);
-    m.marker = EdgeSpot(city, walk.front().first, walk.front().second, 18, 0, "Marker");
-    for (size_t p = 0; p < walk.size(); ++p)
-      m.spots.push_back(EdgeSpot(city, walk[p].first, walk[p].second, 50, 0, "PursuitPoint_" + std::to_string(p)));
+    const Node start{3, 3};
+    loop(m, start, {4, 3, 4, 3});
+    m.vehicles.push_back(EdgeSpot(city, start, {1, 0}, 40, 0, "Target"));
+    m.start = EdgeSpot(city, start, {1, 0}, 12, 0, "Start");
+    m.marker = EdgeSpot(city, {start.i, start.j + 1}, {0, -1}, 50, 0, "Marker");
     city.missions.push_back(std::move(m));
   }
   return city;

@@ -81,6 +81,8 @@ struct Route {
   std::string spotName;  ///< prefix of its spots
   Spot marker;
   std::vector<Spot> spots;
+  Spot start;                  ///< where the player car is put when the mission is taken
+  std::vector<Spot> vehicles;  ///< the racers' grid or the pursued car
 };
 
 struct CityLayout {

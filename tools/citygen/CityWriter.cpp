@@ -363,15 +363,22 @@ bool WriteCity(uint64_t seed, const std::string& assetsRoot, std::vector<std::st
   // ---- the scene ----
   Json objects = Json::array();
   {
+    // The vehicle package's chase camera rig (as its template lays it out), which follows the player car;
+    // the arrow to a mission's target rides on it. Night: the sky is the fog's colour.
     const Vec3 sp = city.playerSpawn.position;
     Json cam = Object("Main Camera", {sp.x, 5, sp.z - 16});
-    cam["tag"] = "MainCamera";
-    cam["rotation"] = J(10, 0, 0);
-    cam["components"] = Json::array({{{"type", "Camera"},
-                                      {"fieldOfView", 60},
-                                      {"farClipPlane", 1500},
-                                      {"clearFlags", 1},
-                                      {"backgroundColor", Json::array({0.02, 0.03, 0.07, 1.0})}}});
+    cam["components"] = Json::array({{{"type", "VEKO_Camera"}, {"TPSMinimumFOV", 55}}, {{"type", "NAVO_Camera"}}});
+    Json lens = Object("Camera", {0, 0, 0});
+    lens["tag"] = "MainCamera";
+    lens["components"] = Json::array({{{"type", "Camera"},
+                                       {"fieldOfView", 60},
+                                       {"nearClipPlane", 0.1},
+                                       {"farClipPlane", 1500},
+                                       {"clearFlags", 1},
+                                       {"backgroundColor", Json::array({0.02, 0.03, 0.07, 1.0})}}});
+    Json pivot = Object("Pivot", {0, 0, 0});
+    pivot["children"] = Json::array({lens});
+    cam["children"] = Json::array({pivot});
     objects.push_back(cam);
   }
   {
@@ -396,8 +403,29 @@ bool WriteCity(uint64_t seed, const std::string& assetsRoot, std::vector<std::st
                                            {"fogDensity", 0.0035}}});
     objects.push_back(lighting);
   }
-  objects.push_back(Object("Managers", {0, 0, 0}));
-  objects.push_back(SpotObject(city.playerSpawn));
+  {
+    // The framework's and the vehicle package's managers. The HUD is built by the screens: its spot stays
+    // an empty object until then.
+    auto manager = [](const std::string& type, Json fields = Json::object()) {
+      fields["type"] = type;
+      return Json({{"name", type}, {"components", Json::array({fields})}});
+    };
+    Json ms =
+        Json::array({manager("NAVO_SceneManager", {{"levelType", 1}}), manager("VEKO_SceneManager"),
+                     manager("NAVO_GameplayManager", {{"spawnPoint", "PlayerSpawn:NAVO_SpawnPoint"}, {"isDay", false}}),
+                     manager("NAVO_MinimapManager"), manager("NAVO_CopsManager"), manager("EventSystem"),
+                     Object("HUD", {0, 0, 0})});
+    Json managers = Object("Managers", {0, 0, 0});
+    managers["children"] = ms;
+    objects.push_back(managers);
+    // The music carries over scene loads, which only a root object can.
+    objects.push_back(manager("NAVO_SoundtrackManager"));
+  }
+  {
+    Json spawn = SpotObject(city.playerSpawn);
+    spawn["components"] = Json::array({{{"type", "NAVO_SpawnPoint"}}});
+    objects.push_back(spawn);
+  }
 
   Json cityRoot = Object("City", {0, 0, 0});
   Json children = Json::array();
@@ -495,19 +523,123 @@ bool WriteCity(uint64_t seed, const std::string& assetsRoot, std::vector<std::st
     objects.push_back(o);
   }
   {
-    Json ms = Json::array();
+    // Each mission: its objective below the mission manager (off until taken), its marker below the marker
+    // manager (which hides them all while a mission runs) and the pose the player car is put at.
+    auto placed = [](const std::string& tmpl, const citygen::Spot& s) {
+      Json o = SpotObject(s);
+      o["template"] = tmpl;
+      return o;
+    };
+    auto mode = [](const std::string& name) {
+      if (name == "Mission_CheckpointRun") return std::string("NAVO_MissionObjective_Checkpoint");
+      if (name == "Mission_ConeRun") return std::string("NAVO_MissionObjective_Trailblazer");
+      if (name == "Mission_Race") return std::string("NAVO_MissionObjective_Race");
+      return std::string("NAVO_MissionObjective_Pursuit");
+    };
+    Json missions = Json::array(), markers = Json::array(), positions = Json::array(), markerRefs = Json::array();
     for (const Route& r : city.missions) {
+      const std::string short_ = r.name.substr(r.name.find('_') + 1);
+      const std::string path = "Missions/" + r.name;
+      Json objective = {
+          {"type", mode(r.name)},
+          {"transportToThisLocation", "MissionPositions/Position_" + short_ + ":NAVO_MissionObjectivePosition"}};
+      Json cs = Json::array();
+      if (r.name == "Mission_CheckpointRun") {
+        objective["timeLimited"] = true;
+        objective["time"] = 30 * static_cast<int>(r.spots.size());
+        for (size_t g = 0; g < r.spots.size(); ++g) {
+          Json gate = placed("city/NAVO_Gate", r.spots[g]);
+          gate["components"] = Json::array({{{"type", "NAVO_MissionObjective_CheckpointItem"}, {"Id", g}}});
+          cs.push_back(gate);
+        }
+      } else if (r.name == "Mission_ConeRun") {
+        objective["timeLimited"] = true;
+        objective["time"] = 60;
+        for (const citygen::Spot& s : r.spots) cs.push_back(placed("city/NAVO_Cone", s));
+      } else {
+        const bool race = r.name == "Mission_Race";
+        // The route template's waypoints are laid out in the city's own coordinates.
+        cs.push_back({{"template", race ? "city/NAVO_RaceRoute" : "city/NAVO_PursuitRoute"}, {"name", "Route"}});
+        const std::string route = path + "/Route/Waypoints:VEKO_AIWaypointsContainer";
+        objective["waypointPath"] = route;
+        const std::string vehicle =
+            race ? "NAVO_MissionObjective_Race_Vehicle" : "NAVO_MissionObjective_Pursuit_Vehicle";
+        // The cars stay off until the mission switches them on: a car would look for its route the moment
+        // it wakes, before the scene's references are resolved.
+        Json cars = Json::array();
+        for (const citygen::Spot& v : r.vehicles) {
+          Json car = placed(race ? "city/NAVO_RacerVehicle" : "city/NAVO_PursuitVehicle", v);
+          car["active"] = false;
+          car["components"] = Json::array({{{"type", vehicle}, {"waypointPath", route}}});
+          cs.push_back(car);
+          cars.push_back(path + "/" + v.name);
+        }
+        objective["gameobjectsToEnable"] = cars;
+        if (race) {
+          citygen::Spot finish = r.vehicles.front();
+          finish.name = "Finish";
+          finish.position.x -= 8;  // behind the grid: the line is crossed at the end of the lap
+          cs.push_back(placed("city/NAVO_FinishLine", finish));
+          objective["finisher"] = path + "/Finish:NAVO_MissionObjective_Race_Finisher";
+        } else {
+          objective["pursuitVehicle"] = path + "/" + r.vehicles.front().name + ":" + vehicle;
+          objective["timeLimited"] = true;
+          objective["time"] = 120;
+        }
+      }
       Json m = Object(r.name, {0, 0, 0});
-      Json cs = Json::array({SpotObject(r.marker)});
-      for (const citygen::Spot& s : r.spots) cs.push_back(SpotObject(s));
+      m["active"] = false;  // wakes, and collects its gates or cars, when taken
+      m["components"] = Json::array({objective});
       m["children"] = cs;
-      ms.push_back(m);
+      missions.push_back(m);
+
+      Json marker = SpotObject(r.marker);
+      marker["name"] = "Marker_" + short_;
+      Json glow = Object("Glow", {0, 0.02, 0});
+      glow["scale"] = J(4, 0.04, 4);
+      glow["components"] = Json::array({{{"type", "MeshFilter"}, {"mesh", "Cube"}},
+                                        {{"type", "MeshRenderer"}, {"materials", Json::array({"city/CityLampGlow"})}}});
+      marker["children"] = Json::array({glow});
+      marker["components"] =
+          Json::array({{{"type", "BoxCollider"}, {"isTrigger", true}, {"center", J(0, 1.5, 0)}, {"size", J(4, 3, 4)}},
+                       {{"type", "NAVO_Marker"}, {"connectedMission", path + ":" + mode(r.name)}}});
+      markers.push_back(marker);
+      markerRefs.push_back("Markers/Marker_" + short_ + ":NAVO_Marker");
+
+      Json pos = SpotObject(r.start);
+      pos["name"] = "Position_" + short_;
+      pos["components"] = Json::array({{{"type", "NAVO_MissionObjectivePosition"}}});
+      positions.push_back(pos);
     }
     Json o = Object("Missions", {0, 0, 0});
-    o["children"] = ms;
+    o["components"] = Json::array({{{"type", "NAVO_MissionObjectiveManager"}}});
+    o["children"] = missions;
+    objects.push_back(o);
+    Json mk = Object("Markers", {0, 0, 0});
+    mk["components"] = Json::array({{{"type", "NAVO_MarkerManager"}, {"allMarkers", markerRefs}}});
+    mk["children"] = markers;
+    objects.push_back(mk);
+    Json ps = Object("MissionPositions", {0, 0, 0});
+    ps["components"] = Json::array({{{"type", "NAVO_MissionObjectivePositionsManager"}}});
+    ps["children"] = positions;
+    objects.push_back(ps);
+  }
+  for (const citygen::Spot& s : city.services) {
+    // The free car and the garage are markers of their own; repair and gas stations have nothing yet.
+    Json o = SpotObject(s);
+    const char* type = s.name == "FreeCar" ? "NAVO_Marker_Car" : s.name == "Garage" ? "NAVO_Marker_Garage" : nullptr;
+    if (type) {
+      o["components"] =
+          Json::array({{{"type", "BoxCollider"}, {"isTrigger", true}, {"center", J(0, 1.5, 0)}, {"size", J(4, 3, 4)}},
+                       {{"type", type}}});
+      Json glow = Object("Glow", {0, 0.02, 0});
+      glow["scale"] = J(4, 0.04, 4);
+      glow["components"] = Json::array({{{"type", "MeshFilter"}, {"mesh", "Cube"}},
+                                        {{"type", "MeshRenderer"}, {"materials", Json::array({"city/CityLampGlow"})}}});
+      o["children"] = Json::array({glow});
+    }
     objects.push_back(o);
   }
-  for (const citygen::Spot& s : city.services) objects.push_back(SpotObject(s));
 
   files[std::string("scenes/") + kSceneName + ".json"] = Json({{"objects", objects}}).dump(1) + "\n";
   files[std::string("traffic/") + kSceneName + ".lanes.json"] = LinesPerRecord(net.ToJson());

@@ -9,6 +9,15 @@
 #include <functional>
 #include <sstream>
 
+#include "city/Base/ANAVO_Vehicle.h"
+#include "city/Managers/NAVO_GameplayManager.h"
+#include "city/Managers/NAVO_MarkerManager.h"
+#include "city/Misc/NAVO_Marker.h"
+#include "city/Missions/NAVO_MissionObjective_Checkpoint.h"
+#include "city/Missions/NAVO_MissionObjective_Pursuit.h"
+#include "city/Missions/NAVO_MissionObjective_Race.h"
+#include "city/Missions/NAVO_MissionObjective_Trailblazer.h"
+#include "city/Player/NAVO_Player.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Layers.h"
 #include "engine/physics/Collider.h"
@@ -19,6 +28,8 @@
 #include "tools/citygen/CityLayout.h"
 #include "tools/citygen/CityWriter.h"
 #include "tools/citygen/LaneNetwork.h"
+#include "vehicle/Others/VEKO_Lights.h"
+#include "vehicle/Vehicle/VEKO_CarController.h"
 
 using citygen::CityLayout;
 using citygen::LaneNetwork;
@@ -151,7 +162,9 @@ TEST(CityLayout, EverySeedKeepsSpotsOnTheGroundAndBuildingsOffTheRoads) {
     spots.insert(spots.end(), city.lamps.begin(), city.lamps.end());
     for (const auto& m : city.missions) {
       spots.push_back(m.marker);
+      spots.push_back(m.start);
       spots.insert(spots.end(), m.spots.begin(), m.spots.end());
+      spots.insert(spots.end(), m.vehicles.begin(), m.vehicles.end());
       if (m.name == "Mission_ConeRun") continue;
       for (const auto& s : m.spots) {
         EXPECT_TRUE(city.OnRoad(s.position.x, s.position.z)) << "seed " << seed << " " << s.name;
@@ -191,9 +204,14 @@ class CityWorldTest : public testing_support::WorldTest {
   }
   ~CityWorldTest() override { engine::Layers::ResetToDefaults(); }
   // What lies straight below a point 2 m above `p`.
+  // Cars (the spawned player's among them) and trigger volumes are not ground.
   bool Below(citygen::Vec3 p, engine::RaycastHit& hit) {
     const engine::Vector3 from{static_cast<float>(p.x), static_cast<float>(p.y + 2), static_cast<float>(p.z)};
-    return engine::Physics::Raycast(from, {0, -1, 0}, hit, 10.0f);
+    for (const engine::RaycastHit& h : engine::Physics::RaycastAll(from, {0, -1, 0}, 10.0f))
+      if (h.collider && !h.collider->isTrigger && !h.collider->attachedRigidbody() &&
+          (!hit.collider || h.distance < hit.distance))
+        hit = h;
+    return hit.collider != nullptr;
   }
   CityLayout city;
 };
@@ -203,8 +221,13 @@ class CityWorldTest : public testing_support::WorldTest {
 TEST_F(CityWorldTest, SceneLoadsWithoutWarnings) {
   for (const auto& line : log.lines()) EXPECT_LT(line.level, engine::LogLevel::Warning) << line.text;
   EXPECT_NE(world.Find("Managers"), nullptr);
-  EXPECT_NE(world.Find("Missions/Mission_CheckpointRun/Gate_4"), nullptr);
-  EXPECT_NE(world.Find("Missions/Mission_ConeRun/Cone_9"), nullptr);
+  // The missions are off until taken.
+  const engine::SceneObject* missions = world.Find("Missions");
+  ASSERT_NE(missions, nullptr);
+  EXPECT_NE(missions->Find("Mission_CheckpointRun/Gate_4"), nullptr);
+  EXPECT_NE(missions->Find("Mission_ConeRun/Cone_9"), nullptr);
+  EXPECT_NE(missions->Find("Mission_Race/Racer_1"), nullptr);
+  EXPECT_NE(missions->Find("Mission_Pursuit/Target"), nullptr);
   EXPECT_NE(world.Find("StreetLamps/Lamp_0/Light"), nullptr);
 }
 
@@ -230,7 +253,9 @@ TEST_F(CityWorldTest, EverySpotSitsOnTheGround) {
   spots.insert(spots.end(), city.lamps.begin(), city.lamps.end());
   for (const auto& m : city.missions) {
     spots.push_back(m.marker);
+    spots.push_back(m.start);
     spots.insert(spots.end(), m.spots.begin(), m.spots.end());
+    spots.insert(spots.end(), m.vehicles.begin(), m.vehicles.end());
   }
   for (const auto& s : spots) {
     engine::RaycastHit hit;
@@ -255,7 +280,7 @@ TEST_F(CityWorldTest, MissionRoutesRunOnRoadsWithEnoughSpots) {
         std::find_if(city.missions.begin(), city.missions.end(), [&](const auto& m) { return m.name == w.mission; });
     ASSERT_NE(it, city.missions.end()) << w.mission;
     EXPECT_GE(it->spots.size(), w.atLeast) << w.mission;
-    ASSERT_NE(world.Find(std::string("Missions/") + w.mission + "/Marker"), nullptr) << w.mission;
+    ASSERT_NE(world.Find("Markers/Marker_" + std::string(w.mission).substr(8)), nullptr) << w.mission;
     if (!w.onRoad) continue;
     for (const auto& s : it->spots) {
       engine::RaycastHit hit;
@@ -332,4 +357,47 @@ TEST_F(CityWorldTest, DrawnGeometryLiesWhereItsCollidersAre) {
       EXPECT_NEAR(drawn.max().z, solid.max().z, 0.01) << p.mesh;
     }
   }
+}
+
+// Each placed mission, switched on as the game does when it is taken, finds its own gates, cones or cars, and
+// its cars wake with their route; the player car spawned at night with its headlights on.
+TEST_F(CityWorldTest, PlacedMissionsWakeWithTheirObjectsAndThePlayerDrivesWithLights) {
+  Seconds(0.5f);
+  auto* gm = world.FindObjectOfType<NAVO_GameplayManager>();
+  ASSERT_NE(gm, nullptr);
+  ASSERT_TRUE(gm->player);
+  VEKO_Lights* lights = gm->player->CarController() ? gm->player->CarController()->Lights() : nullptr;
+  ASSERT_NE(lights, nullptr);
+  EXPECT_TRUE(lights->lowBeamHeadlights);
+
+  auto* markers = world.FindObjectOfType<NAVO_MarkerManager>();
+  ASSERT_NE(markers, nullptr);
+  EXPECT_EQ(markers->allMarkers.size(), 4u);
+  for (const auto& m : markers->allMarkers) {
+    ASSERT_TRUE(m && m->connectedMission) << "a marker without its mission";
+    ANAVO_Mission& mission = *m->connectedMission;
+    ASSERT_TRUE(mission.transportToThisLocation) << mission.sceneObject().name();
+    mission.sceneObject().SetActive(true);
+    for (const auto& o : mission.gameobjectsToEnable) o->SetActive(true);
+    Frames(2);
+    if (auto* run = dynamic_cast<NAVO_MissionObjective_Checkpoint*>(&mission)) {
+      EXPECT_GE(run->checkpoints.size(), 5u);
+    }
+    if (auto* run = dynamic_cast<NAVO_MissionObjective_Trailblazer*>(&mission)) {
+      EXPECT_GE(run->obstacles.size(), 10u);
+    }
+    if (auto* race = dynamic_cast<NAVO_MissionObjective_Race*>(&mission)) {
+      EXPECT_GE(race->racers.size(), 2u);
+      EXPECT_LE(race->racers.size(), 3u);
+      ASSERT_TRUE(race->waypointPath && race->finisher);
+      for (const auto& r : race->racers) EXPECT_TRUE(r && r->enabled() && r->waypointPath == race->waypointPath);
+    }
+    if (auto* chase = dynamic_cast<NAVO_MissionObjective_Pursuit*>(&mission)) {
+      ASSERT_TRUE(chase->pursuitVehicle && chase->waypointPath);
+      EXPECT_TRUE(chase->pursuitVehicle->enabled());
+    }
+    for (const auto& o : mission.gameobjectsToEnable) o->SetActive(false);
+    mission.sceneObject().SetActive(false);
+  }
+  for (const auto& line : log.lines()) EXPECT_LT(line.level, engine::LogLevel::Warning) << line.text;
 }
