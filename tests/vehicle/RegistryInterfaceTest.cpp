@@ -6,6 +6,7 @@
 #include "VekoTestCar.h"
 #include "engine/core/Transform.h"
 #include "vehicle/AI/VEKO_AI.h"
+#include "vehicle/Camera/VEKO_Camera.h"
 #include "vehicle/Event/VEKO_Events.h"
 #include "vehicle/Interface/VEKO.h"
 #include "vehicle/Manager/VEKO_SceneManager.h"
@@ -38,6 +39,13 @@ TEST(VehicleRegistry, LastSwitchedOnCarBecomesPlayerAndChangeEventsFireNextFrame
   t.Frames(1);
   EXPECT_EQ(reg->activePlayerVehicle.get(), nullptr);  // a destroyed one does not
   VEKO_Events::OnVehicleChanged.Unsubscribe(id);
+}
+
+TEST(VehicleRegistry, AChaseCameraSwitchedOnBeforeTheRegistryStillFollowsThePlayer) {
+  engine::World world;
+  auto& cam = world.CreateObject("Main Camera").AddComponent<VEKO_Camera>();
+  auto& reg = world.CreateObject("Managers").AddComponent<VEKO_SceneManager>();
+  EXPECT_EQ(reg.activePlayerCamera.get(), &cam);
 }
 
 TEST(VehicleRegistry, AICarIsListedButNeverThePlayer) {

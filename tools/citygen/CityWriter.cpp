@@ -375,7 +375,8 @@ bool WriteCity(uint64_t seed, const std::string& assetsRoot, std::vector<std::st
                                        {"nearClipPlane", 0.1},
                                        {"farClipPlane", 1500},
                                        {"clearFlags", 1},
-                                       {"backgroundColor", Json::array({0.02, 0.03, 0.07, 1.0})}}});
+                                       {"backgroundColor", Json::array({0.02, 0.03, 0.07, 1.0})}},
+                                      {{"type", "AudioListener"}}});
     Json pivot = Object("Pivot", {0, 0, 0});
     pivot["children"] = Json::array({lens});
     cam["children"] = Json::array({pivot});

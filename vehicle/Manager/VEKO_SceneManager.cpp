@@ -64,6 +64,11 @@ void VEKO_SceneManager::Awake() {
   subscriptions_.push_back(VEKO_Events::OnVEKOAIDestroyed.Subscribe([self](VEKO_CarController* car) {
     if (auto* s = self.get()) RemoveCar(s->allVehicles, car);
   }));
+  // A chase camera that comes before the registry in its scene raised its spawned event before anyone
+  // listened; without this the player car would never become its target.
+  if (!activePlayerCamera)
+    if (VEKO_Camera* camera = world().FindObjectOfType<VEKO_Camera>())
+      if (camera->isActiveAndEnabled()) activePlayerCamera.Reset(camera);
 
   VEKO_Settings* settings = VEKOSettings();
   if (!settings) {
