@@ -379,6 +379,12 @@ bool Finite(const float* v, size_t n) {
   return true;
 }
 
+// Fills `out` from the tile's bytes at `p`; an empty list copies nothing (its data() may be null).
+template <class T>
+void CopyInto(std::vector<T>& out, const uint8_t* p) {
+  if (!out.empty()) std::memcpy(out.data(), p, out.size() * sizeof(T));
+}
+
 size_t Align4(size_t v) { return (v + 3) & ~size_t(3); }
 
 // Checks one tile's Detour data completely: Detour itself trusts every count and index in it.
@@ -435,14 +441,14 @@ bool CheckTile(std::span<const uint8_t> data, int maxPolys, std::string& why) {
   }
   const uint8_t* p = data.data() + header;
   std::vector<float> vs(static_cast<size_t>(h.vertCount) * 3);
-  std::memcpy(vs.data(), p, vs.size() * sizeof(float));
+  CopyInto(vs, p);
   if (!Finite(vs.data(), vs.size())) {
     why = "a vertex is not finite";
     return false;
   }
   p += verts;
   std::vector<dtPoly> ps(static_cast<size_t>(h.polyCount));
-  std::memcpy(ps.data(), p, ps.size() * sizeof(dtPoly));
+  CopyInto(ps, p);
   p += polys + links;
   for (const dtPoly& poly : ps) {
     if (poly.vertCount < 3 || poly.vertCount > DT_VERTS_PER_POLYGON || poly.getType() != DT_POLYTYPE_GROUND) {
@@ -462,10 +468,10 @@ bool CheckTile(std::span<const uint8_t> data, int maxPolys, std::string& why) {
     }
   }
   std::vector<dtPolyDetail> ds(static_cast<size_t>(h.detailMeshCount));
-  std::memcpy(ds.data(), p, ds.size() * sizeof(dtPolyDetail));
+  CopyInto(ds, p);
   p += dmeshes;
   std::vector<float> dv(static_cast<size_t>(h.detailVertCount) * 3);
-  std::memcpy(dv.data(), p, dv.size() * sizeof(float));
+  CopyInto(dv, p);
   if (!Finite(dv.data(), dv.size())) {
     why = "a detail vertex is not finite";
     return false;
@@ -489,7 +495,7 @@ bool CheckTile(std::span<const uint8_t> data, int maxPolys, std::string& why) {
         }
   }
   std::vector<dtBVNode> nodes(static_cast<size_t>(h.bvNodeCount));
-  std::memcpy(nodes.data(), p, nodes.size() * sizeof(dtBVNode));
+  CopyInto(nodes, p);
   for (size_t i = 0; i < nodes.size(); ++i) {
     const int v = nodes[i].i;
     const bool ok = v >= 0 ? v < h.polyCount
