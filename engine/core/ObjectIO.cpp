@@ -186,9 +186,12 @@ std::unique_ptr<SceneObject> ReadRecord(const Json& rec, SerialContext& ctx, int
         return ResolvePath(text, wanted, roots, false);
       };
       inner.RunDeferred();
+      // Held back like a plain object: what the record adds wakes once the outer references resolve.
+      obj->SetStaging(true);
       ReadHeader(rec, *obj, ctx);
       ReadComponents(rec, *obj, ctx, true);
       ReadChildren(rec, *obj, ctx, depth, budget);
+      obj->SetStaging(false);
     }
   } else {
     obj = std::make_unique<SceneObject>(name);

@@ -11,6 +11,21 @@ using core_test::Probe;
 
 namespace {
 
+// Notes whether its reference was already filled when it woke.
+class PathUser : public Component {
+ public:
+  CD_COMPONENT(PathUser, Component)
+  Ref<SceneObject> path;
+  bool sawPathOnAwake = false, sawPathOnEnable = false;
+  int wakes = 0;
+  CD_FIELDS(path)
+  void Awake() override {
+    ++wakes;
+    sawPathOnAwake = static_cast<bool>(path);
+  }
+  void OnEnable() override { sawPathOnEnable = static_cast<bool>(path); }
+};
+
 class TemplateReads : public testing_support::TempAssetsTest {
  protected:
   void Template(const std::string& name, const std::string& text) {
@@ -63,4 +78,34 @@ TEST_F(TemplateReads, KeysBesideFieldsAreReportedByFileObjectAndKey) {
   EXPECT_FALSE(log.Contains("key \"enabled\""));
 }
 
+TEST_F(TemplateReads, ComponentsAddedToTemplateCopiesWakeWithTheSceneReferencesFilled) {
+  Template("Racer", R"({"name": "Racer", "components": [{"type": "Probe", "label": "racer"}]})");
+  // A template holding a copy of another, with a component added there and wired inside the template.
+  Template("Convoy", R"({"name": "Convoy", "children": [{"name": "Lead"},
+      {"template": "Racer", "name": "Tail", "components": [{"type": "PathUser", "path": "Lead"}]}]})");
+  testing_support::WriteFile(assets.File("scenes/Race.json"), R"({"objects": [
+      {"template": "Racer", "name": "Car", "components": [{"type": "PathUser", "path": "Route"}]},
+      {"name": "Garage", "children": [
+        {"template": "Racer", "name": "Parked", "components": [{"type": "PathUser", "path": "Route/End"}]}]},
+      {"template": "Convoy", "name": "Trucks"},
+      {"name": "Route", "children": [{"name": "End"}]}]})");
+  world.SetBuildList({"Race"});
+  ASSERT_NE(world.LoadSceneNow(0), nullptr);
+
+  for (const char* name : {"Car", "Garage/Parked", "Trucks/Tail"}) {
+    SCOPED_TRACE(name);
+    SceneObject* obj = world.Find(name);
+    ASSERT_NE(obj, nullptr);
+    auto* user = obj->GetComponent<PathUser>();
+    ASSERT_NE(user, nullptr);
+    EXPECT_NE(user->path.get(), nullptr);
+    EXPECT_EQ(user->wakes, 1);
+    EXPECT_TRUE(user->sawPathOnAwake);
+    EXPECT_TRUE(user->sawPathOnEnable);
+  }
+  EXPECT_EQ(world.Find("Car")->GetComponent<PathUser>()->path.get(), world.Find("Route"));
+}
+
 }  // namespace
+
+CD_REGISTER(PathUser)
