@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "CityTest.h"
 #include "city/AI/NAVO_AI_Cop.h"
 #include "city/Base/NAVO_TemplateCopy.h"
@@ -5,10 +7,17 @@
 #include "city/Misc/NAVO_ArrowIndicator.h"
 #include "city/Misc/NAVO_EngineSmoke.h"
 #include "city/Misc/NAVO_HealthBar.h"
+#include "city/Misc/NAVO_LensFlare.h"
 #include "city/Misc/NAVO_MinimapItem.h"
+#include "city/Misc/NAVO_RepairStation.h"
+#include "city/Player/NAVO_Player.h"
+#include "city/UI/NAVO_UI_Informer.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Slider.h"
+#include "vehicle/Others/VEKO_Damage.h"
 #include "vehicle/Vehicle/VEKO_CarController.h"
 
 class NAVO_WorldIndicatorsTest : public city_test::CityTest {
@@ -138,4 +147,73 @@ TEST_F(NAVO_WorldIndicatorsTest, AMissingOrWrongTemplateIsSaidOnceAndPlacesNothi
   EXPECT_EQ(world.ObjectCount(), objects);
   EXPECT_EQ(log.Count("Asset \"city/NAVO_NoSuchBar\" could not be loaded"), 1);
   EXPECT_EQ(log.Count("Template test/NAVO_SmokeWithoutComponent has no component"), 1);
+}
+
+TEST(NAVO_LensFlare, FlareFadesOffTheLightsAxisAndWithDistance) {
+  struct Case {
+    const char* name;
+    engine::Vector3 camera;  ///< the light is at the origin facing +z
+    float brightness;
+  };
+  const float d50 = 300;  // 50 degrees off the axis, 300 m away
+  const Case cases[] = {
+      {"straight ahead, near", {0, 0, 5}, 1.5f},
+      {"straight ahead, far", {0, 0, 5000}, 1.5f},
+      {"50 degrees at 300 m",
+       {d50 * std::sin(50 * engine::Mathf::Deg2Rad), 0, d50 * std::cos(50 * engine::Mathf::Deg2Rad)},
+       0.125f},
+      {"at 100 degrees it is off",
+       {std::sin(100 * engine::Mathf::Deg2Rad), 0, std::cos(100 * engine::Mathf::Deg2Rad)},
+       0},
+      {"at the lamp itself", {0, 0, 0}, 1.5f},
+  };
+  for (const Case& k : cases)
+    EXPECT_NEAR(navo_flare::Brightness({}, {0, 0, 1}, k.camera, 1.5f), k.brightness, 1e-3f) << k.name;
+  // Behind the light the formula goes negative: the flare is clamped off, or kept whole without the angle.
+  EXPECT_LT(navo_flare::Brightness({}, {0, 0, 1}, {0, 0, -10}, 1.5f), 0);
+  engine::World world;
+  engine::SceneObject& camObj = world.CreateObject("Main");
+  camObj.SetTag("MainCamera");
+  camObj.AddComponent<engine::Camera>();
+  camObj.transform().SetPosition({0, 0, -10});
+  engine::SceneObject& lamp = world.CreateObject("Lamp");
+  auto& light = lamp.AddComponent<engine::Light>();
+  light.intensity = 2;
+  auto& flare = lamp.AddComponent<engine::LensFlareComponent>();
+  auto& dim = lamp.AddComponent<NAVO_LensFlare>();
+  world.Run(1, 0.02f);
+  EXPECT_EQ(flare.intensity, 0);
+  EXPECT_FALSE(flare.attenuationByLightShape);
+  dim.useCameraAngle = false;
+  world.Run(1, 0.02f);
+  EXPECT_EQ(flare.intensity, 2);
+}
+
+TEST_F(NAVO_WorldIndicatorsTest, RepairStationRepairsADamagedPlayerCarOncePerEntry) {
+  NAVO_GameplayManager& gm = MakeGameplay();
+  Seconds(0.3f);
+  ASSERT_TRUE(gm.player);
+  VEKO_CarController* car = gm.player->CarController();
+  ASSERT_NE(car, nullptr);
+  VEKO_Damage* damage = car->Damage();
+  ASSERT_NE(damage, nullptr);
+  engine::Collider& body = *gm.player->GetComponentInChildren<engine::Collider>();
+  auto& station = world.CreateObject("RepairStation").AddComponent<NAVO_RepairStation>();
+
+  station.OnTriggerEnter(body);  // undamaged: nothing
+  EXPECT_FALSE(damage->repairNow);
+  EXPECT_EQ(informer->text, "");
+
+  gm.player->damage = 40;
+  station.OnTriggerEnter(body);
+  EXPECT_TRUE(damage->repairNow);
+  EXPECT_FALSE(damage->repaired);
+  EXPECT_EQ(gm.player->damage, 0);
+  EXPECT_EQ(informer->text, "Repaired!");
+  informer->text.clear();
+  station.OnTriggerEnter(body);  // the car's next collider: already repaired
+  EXPECT_EQ(informer->text, "");
+  station.OnTriggerExit(body);
+  EXPECT_FALSE(damage->repairNow);
+  EXPECT_TRUE(damage->repaired);
 }

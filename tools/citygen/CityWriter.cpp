@@ -626,9 +626,13 @@ bool WriteCity(uint64_t seed, const std::string& assetsRoot, std::vector<std::st
     objects.push_back(ps);
   }
   for (const citygen::Spot& s : city.services) {
-    // The free car and the garage are markers of their own; repair and gas stations have nothing yet.
+    // The free car and the garage are markers of their own, the repair station a trigger that repairs the
+    // player car; the gas station has nothing yet.
     Json o = SpotObject(s);
-    const char* type = s.name == "FreeCar" ? "NAVO_Marker_Car" : s.name == "Garage" ? "NAVO_Marker_Garage" : nullptr;
+    const char* type = s.name == "FreeCar"         ? "NAVO_Marker_Car"
+                       : s.name == "Garage"        ? "NAVO_Marker_Garage"
+                       : s.name == "RepairStation" ? "NAVO_RepairStation"
+                                                   : nullptr;
     if (type) {
       o["components"] =
           Json::array({{{"type", "BoxCollider"}, {"isTrigger", true}, {"center", J(0, 1.5, 0)}, {"size", J(4, 3, 4)}},
