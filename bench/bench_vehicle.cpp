@@ -7,6 +7,7 @@
 
 #include "BenchMain.h"
 #include "engine/core/Assets.h"
+#include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
@@ -22,10 +23,16 @@ constexpr float kStep = 0.02f;
 
 std::string AssetsRoot() { return std::string(CITYDRIVE_SOURCE_DIR) + "/assets"; }
 
+// The test ground's static pieces only: the cars and the trailer parked on it would be stepped on both sides.
 void LoadGround(engine::World& world) {
   engine::Json scene;
   engine::Assets::ReadJsonFile(AssetsRoot() + "/scenes/TestGround.json", scene);
-  world.LoadSceneFromJson(scene, "TestGround", -1);
+  engine::Scene* ground = world.LoadSceneFromJson(scene, "TestGround", -1);
+  std::vector<engine::SceneObject*> parked;
+  if (ground)
+    for (const auto& root : ground->roots())
+      if (root->GetComponentInChildren<engine::RigidBody>(true)) parked.push_back(root.get());
+  for (engine::SceneObject* o : parked) world.DestroyImmediate(o);
 }
 
 // Full cars from the three templates, side by side, driving at part throttle.
