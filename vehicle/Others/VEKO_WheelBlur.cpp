@@ -80,15 +80,20 @@ void VEKO_WheelBlur::Place(Wheel& w, Vector3 position, float angle) {
   if (!r || !wheel || !root || !car) return;
   engine::WheelCollider* wc = wheel->WheelCollider();
   float steer = wc ? wc->steerAngle : 0;
-  root->SetPosition(position);
-  root->SetRotation(car->transform().rotation() * Quaternion::Euler(angle, steer, 0));
-  const bool right = root->localPosition().x > 0;
+  // One write of the pose (this runs for every wheel every frame): the side comes from where the wheel
+  // sits in the holder, the offset pushes outwards, and camber turns the mesh about the car's forward axis.
+  const engine::Transform* holder = root->parent();
+  Vector3 local = holder ? holder->InverseTransformPoint(position) : position;
+  const bool right = local.x > 0;
   const float side = right ? 1.0f : -1.0f;
-  root->SetLocalPosition(root->localPosition() + offset * side);
-  // Camber turns the mesh about its own position around the car's forward axis.
-  root->SetRotation(Quaternion::AngleAxis(side * wheel->camber, car->transform().forward()) * root->rotation());
-  r->transform().SetLocalRotation(right ? Quaternion::Euler(0, 180, 90) : Quaternion::Euler(0, 0, 90));
-  r->transform().SetLocalScale({scale, scale, scale});
+  local += offset * side;
+  const engine::Transform& body = car->transform();
+  const Quaternion rotation =
+      Quaternion::AngleAxis(side * wheel->camber, body.forward()) * body.rotation() * Quaternion::Euler(angle, steer, 0);
+  root->SetPositionAndRotation(holder ? holder->TransformPoint(local) : local, rotation);
+  const Quaternion meshRotation = right ? Quaternion::Euler(0, 180, 90) : Quaternion::Euler(0, 0, 90);
+  if (r->transform().localRotation() != meshRotation) r->transform().SetLocalRotation(meshRotation);
+  if (r->transform().localScale() != Vector3{scale, scale, scale}) r->transform().SetLocalScale({scale, scale, scale});
 }
 
 void VEKO_WheelBlur::Update() {
