@@ -487,12 +487,23 @@ bool CheckTile(std::span<const uint8_t> data, int maxPolys, std::string& why) {
       return false;
     }
     const int limit = ps[i].vertCount + d.vertCount;
-    for (unsigned t = 0; t < d.triCount; ++t)
-      for (int k = 0; k < 3; ++k)
-        if (tris[(static_cast<size_t>(d.triBase) + t) * 4 + static_cast<size_t>(k)] >= limit) {
+    bool outline = false;
+    for (unsigned t = 0; t < d.triCount; ++t) {
+      const uint8_t* tri = tris + (static_cast<size_t>(d.triBase) + t) * 4;
+      for (int k = 0; k < 3; ++k) {
+        if (tri[k] >= limit) {
           why = "a detail triangle names a vertex that does not exist";
           return false;
         }
+        outline = outline || (dtGetDetailTriEdgeFlags(tri[3], k) & DT_DETAIL_EDGE_BOUNDARY) != 0;
+      }
+    }
+    // Detour falls back to the nearest outline edge when a point is off the polygon; with none it
+    // reads through a null pointer.
+    if (!outline) {
+      why = "a polygon's detail mesh marks none of its edges as the polygon's outline";
+      return false;
+    }
   }
   std::vector<dtBVNode> nodes(static_cast<size_t>(h.bvNodeCount));
   CopyInto(nodes, p);
