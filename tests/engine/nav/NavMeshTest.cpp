@@ -126,6 +126,11 @@ TEST_F(NavMeshTest, StoredFormRoundTripsAndRefusesDamagedFiles) {
     std::memcpy(v.data(), &x, 4);
     return v;
   };
+  auto f32 = [](float x) {
+    std::vector<uint8_t> v(4);
+    std::memcpy(v.data(), &x, 4);
+    return v;
+  };
   // The first tile's detail triangles with no edge marked as the polygon's outline.
   std::vector<uint8_t> noOutline = bytes;
   {
@@ -155,6 +160,8 @@ TEST_F(NavMeshTest, StoredFormRoundTripsAndRefusesDamagedFiles) {
       {"negative polygon count", with(kFirstTile + 4 * 6, i32(-5))},
       {"vertex count past the data", with(kFirstTile + 4 * 7, i32(100000))},
       {"detail triangles without the polygon's outline", noOutline},
+      // The first tile's first vertex follows its 100-byte header.
+      {"vertex far out", with(kFirstTile + 100, f32(1e30f))},
   };
   for (const Case& c : cases) {
     std::string error;
