@@ -379,6 +379,14 @@ bool Finite(const float* v, size_t n) {
   return true;
 }
 
+// Bakes start from geometry within 1e6 of the origin; far past that Detour's squared distances overflow to
+// infinity, no edge counts as nearest and it reads through a null pointer.
+bool Near(const float* v, size_t n) {
+  for (size_t i = 0; i < n; ++i)
+    if (!(std::fabs(v[i]) <= 1e7f)) return false;
+  return true;
+}
+
 // Fills `out` from the tile's bytes at `p`; an empty list copies nothing (its data() may be null).
 template <class T>
 void CopyInto(std::vector<T>& out, const uint8_t* p) {
@@ -423,8 +431,8 @@ bool CheckTile(std::span<const uint8_t> data, int maxPolys, std::string& why) {
     why = "the tile's grid position is out of range";
     return false;
   }
-  if (!Finite(&h.walkableHeight, 3) || !Finite(h.bmin, 3) || !Finite(h.bmax, 3) || !std::isfinite(h.bvQuantFactor)) {
-    why = "a header number is not finite";
+  if (!Finite(&h.walkableHeight, 3) || !Near(h.bmin, 3) || !Near(h.bmax, 3) || !std::isfinite(h.bvQuantFactor)) {
+    why = "a header number is not finite or the tile's bounds lie too far out";
     return false;
   }
   const size_t header = Align4(sizeof(dtMeshHeader));
@@ -442,8 +450,8 @@ bool CheckTile(std::span<const uint8_t> data, int maxPolys, std::string& why) {
   const uint8_t* p = data.data() + header;
   std::vector<float> vs(static_cast<size_t>(h.vertCount) * 3);
   CopyInto(vs, p);
-  if (!Finite(vs.data(), vs.size())) {
-    why = "a vertex is not finite";
+  if (!Near(vs.data(), vs.size())) {
+    why = "a vertex is not finite or lies too far out";
     return false;
   }
   p += verts;
@@ -472,8 +480,8 @@ bool CheckTile(std::span<const uint8_t> data, int maxPolys, std::string& why) {
   p += dmeshes;
   std::vector<float> dv(static_cast<size_t>(h.detailVertCount) * 3);
   CopyInto(dv, p);
-  if (!Finite(dv.data(), dv.size())) {
-    why = "a detail vertex is not finite";
+  if (!Near(dv.data(), dv.size())) {
+    why = "a detail vertex is not finite or lies too far out";
     return false;
   }
   p += dverts;
@@ -487,12 +495,23 @@ bool CheckTile(std::span<const uint8_t> data, int maxPolys, std::string& why) {
       return false;
     }
     const int limit = ps[i].vertCount + d.vertCount;
-    for (unsigned t = 0; t < d.triCount; ++t)
-      for (int k = 0; k < 3; ++k)
-        if (tris[(static_cast<size_t>(d.triBase) + t) * 4 + static_cast<size_t>(k)] >= limit) {
+    bool outline = false;
+    for (unsigned t = 0; t < d.triCount; ++t) {
+      const uint8_t* tri = tris + (static_cast<size_t>(d.triBase) + t) * 4;
+      for (int k = 0; k < 3; ++k) {
+        if (tri[k] >= limit) {
           why = "a detail triangle names a vertex that does not exist";
           return false;
         }
+        outline = outline || (dtGetDetailTriEdgeFlags(tri[3], k) & DT_DETAIL_EDGE_BOUNDARY) != 0;
+      }
+    }
+    // Detour falls back to the nearest outline edge when a point is off the polygon; with none it
+    // reads through a null pointer.
+    if (!outline) {
+      why = "a polygon's detail mesh marks none of its edges as the polygon's outline";
+      return false;
+    }
   }
   std::vector<dtBVNode> nodes(static_cast<size_t>(h.bvNodeCount));
   CopyInto(nodes, p);

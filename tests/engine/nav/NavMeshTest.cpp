@@ -126,6 +126,21 @@ TEST_F(NavMeshTest, StoredFormRoundTripsAndRefusesDamagedFiles) {
     std::memcpy(v.data(), &x, 4);
     return v;
   };
+  auto f32 = [](float x) {
+    std::vector<uint8_t> v(4);
+    std::memcpy(v.data(), &x, 4);
+    return v;
+  };
+  // The first tile's detail triangles with no edge marked as the polygon's outline.
+  std::vector<uint8_t> noOutline = bytes;
+  {
+    int32_t c[8];  // polygons, vertices, links, detail meshes, detail vertices, detail triangles, ...
+    std::memcpy(c, bytes.data() + kFirstTile + 4 * 6, sizeof c);
+    // Detour's tile: header 100, vertex 12, polygon 32, link 12, detail mesh 12, detail triangle 4 bytes.
+    const size_t tris = kFirstTile + 100 + 12 * size_t(c[1]) + 32 * size_t(c[0]) + 12 * size_t(c[2]) +
+                        12 * size_t(c[3]) + 12 * size_t(c[4]);
+    for (int t = 0; t < c[5]; ++t) noOutline[tris + 4 * size_t(t) + 3] = 0;
+  }
   std::vector<uint8_t> truncated(bytes.begin(), bytes.end() - 7), trailing = bytes;
   trailing.push_back(0);
   struct Case {
@@ -144,6 +159,9 @@ TEST_F(NavMeshTest, StoredFormRoundTripsAndRefusesDamagedFiles) {
       // Tile header: magic, version, x, y, layer, user id, then the polygon and vertex counts.
       {"negative polygon count", with(kFirstTile + 4 * 6, i32(-5))},
       {"vertex count past the data", with(kFirstTile + 4 * 7, i32(100000))},
+      {"detail triangles without the polygon's outline", noOutline},
+      // The first tile's first vertex follows its 100-byte header.
+      {"vertex far out", with(kFirstTile + 100, f32(1e30f))},
   };
   for (const Case& c : cases) {
     std::string error;
