@@ -308,7 +308,7 @@ Json TrafficObject(const LaneNetwork& net) {
 
   // The pool: the five traffic cars and the police car, which joins the police manager when the pool is made.
   Json vehicles = Json::array();
-  for (const auto& [tmpl, amount] : std::vector<std::pair<std::string, int>>{{"traffic/ZELM_Sedan", 5},
+  for (const auto& [tmpl, amount] : std::vector<std::pair<std::string, int>>{{"traffic/ZELM_Sedan", 6},
                                                                              {"traffic/ZELM_Taxi", 4},
                                                                              {"traffic/ZELM_Van", 3},
                                                                              {"traffic/ZELM_Bus", 2},
@@ -318,8 +318,8 @@ Json TrafficObject(const LaneNetwork& net) {
   Json spawner = Object("ZELM_TrafficSpawner", {0, 0, 0});
   spawner["components"] = Json::array({{{"type", "ZELM_TrafficSpawner"},
                                         {"trafficVehicles", vehicles},
-                                        {"maximumActiveVehicles", 14},
-                                        {"radius", 250},
+                                        {"maximumActiveVehicles", 18},
+                                        {"radius", 180},
                                         {"mainCamera", "Main Camera/Pivot/Camera:Camera"},
                                         {"checkMainCameraRuntime", true},
                                         {"followType", "FollowCamera"},
