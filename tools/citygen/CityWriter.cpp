@@ -219,7 +219,8 @@ Json TrafficObject(const LaneNetwork& net) {
   auto wpRef = [&](int lane, size_t k) {
     return lanesPath + "Lane_" + std::to_string(lane) + "/" + wpName(k) + ":ZELM_Waypoint";
   };
-  constexpr double kTurnSpacing = 4;  // m between the turn waypoints before a lane's end
+  // m between the turn waypoints before a lane's end: close to it, so right turns keep off the kerb corner
+  constexpr double kTurnSpacing = 2;
 
   // Links of each lane's end, the straight one (same heading, same lane index if there is one) first.
   auto orderedLinks = [&](const Lane& l) {
