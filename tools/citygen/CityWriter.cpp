@@ -1,5 +1,6 @@
 #include "tools/citygen/CityWriter.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -208,6 +209,134 @@ std::string LinesPerRecord(const Json& j) {
   return out + "\n}\n";
 }
 
+// The lane network as the traffic package's scene objects: one lane object per lane with its waypoints as
+// children in chain order, a signal at every stop line and a no-spawn zone round every junction. A waypoint
+// carries one junction link, so a lane with several ways on gets short extra waypoints before its end, each
+// holding one turn; its last one holds the straight-on link, which every car that did not turn takes.
+Json TrafficObject(const LaneNetwork& net) {
+  const std::string lanesPath = "Traffic/Lanes/";
+  auto wpName = [](size_t k) { return "Waypoint" + std::to_string(k); };
+  auto wpRef = [&](int lane, size_t k) {
+    return lanesPath + "Lane_" + std::to_string(lane) + "/" + wpName(k) + ":ZELM_Waypoint";
+  };
+  // m between the turn waypoints before a lane's end: close to it, so right turns keep off the kerb corner
+  constexpr double kTurnSpacing = 2;
+
+  // Links of each lane's end, the straight one (same heading, same lane index if there is one) first.
+  auto orderedLinks = [&](const Lane& l) {
+    std::vector<int> links = l.next;
+    auto rank = [&](int to) {
+      const Lane& t = net.lanes[static_cast<size_t>(to)];
+      const bool same = Dot(t.direction, l.direction) > 0.5;
+      return same ? (t.laneIndex == l.laneIndex ? 0 : 1) : 2;
+    };
+    std::stable_sort(links.begin(), links.end(), [&](int a, int b) { return rank(a) < rank(b); });
+    return links;
+  };
+  // Each lane's waypoint positions and the link each one holds (-1 none), so first-waypoint references of
+  // the lanes linked into are known before any lane is written.
+  std::vector<std::vector<Vec3>> points(net.lanes.size());
+  std::vector<std::vector<int>> links(net.lanes.size());
+  for (const Lane& l : net.lanes) {
+    std::vector<Vec3>& pts = points[static_cast<size_t>(l.id)];
+    std::vector<int>& ls = links[static_cast<size_t>(l.id)];
+    pts.assign(l.waypoints.begin(), l.waypoints.end() - 1);
+    const std::vector<int> ordered = orderedLinks(l);
+    for (size_t k = ordered.size(); k-- > 1;) pts.push_back(l.waypoints.back() - l.direction * (kTurnSpacing * k));
+    pts.push_back(l.waypoints.back());
+    ls.assign(pts.size(), -1);
+    for (size_t k = 0; k < ordered.size(); ++k) ls[pts.size() - 1 - k] = ordered[k];
+  }
+
+  Json lanes = Json::array();
+  for (const Lane& l : net.lanes) {
+    const std::vector<Vec3>& pts = points[static_cast<size_t>(l.id)];
+    Json ws = Json::array();
+    for (size_t k = 0; k < pts.size(); ++k) {
+      Json w = {{"type", "ZELM_Waypoint"}, {"targetSpeed", l.targetSpeed}};
+      if (k > 0) w["previousWaypoint"] = wpRef(l.id, k - 1);
+      if (k + 1 < pts.size()) w["nextWaypoint"] = wpRef(l.id, k + 1);
+      if (const int to = links[static_cast<size_t>(l.id)][k]; to >= 0) w["interConnectionWaypoint"] = wpRef(to, 0);
+      Json o = Object(wpName(k), pts[k]);
+      o["components"] = Json::array({w});
+      ws.push_back(o);
+    }
+    Json o = Object("Lane_" + std::to_string(l.id), {0, 0, 0});
+    o["components"] = Json::array({{{"type", "ZELM_Lane"}, {"laneIndex", l.id}}});
+    o["children"] = ws;
+    lanes.push_back(o);
+  }
+
+  // Signals stand at the kerb of each stop line, facing along the traffic, the stop box across its lanes:
+  // the template's box is two lanes wide, so a one-lane approach narrows the light to its width. At each
+  // junction the east-west lights run on their timers and the north-south ones follow the first of them.
+  constexpr double kTemplateWidth = 7;
+  constexpr double kRed = 20, kGreen = 16, kYellow = 3;
+  Json lights = Json::array();
+  std::map<int, std::string> leaders;
+  for (int pass = 0; pass < 2; ++pass)
+    for (size_t k = 0; k < net.stopLines.size(); ++k) {
+      const StopLine& s = net.stopLines[k];
+      const bool eastWest = std::fabs(s.direction.x) > 0.5;
+      if (eastWest != (pass == 0)) continue;
+      const std::string name =
+          "Signal_" + std::to_string(s.junction) + (eastWest ? "_EW_" : "_NS_") + std::to_string(k);
+      const double yaw = std::atan2(s.direction.x, s.direction.z) * 180 / kPi;
+      Json light = {
+          {"type", "ZELM_TrafficLight"}, {"redTimer", kRed}, {"greenTimer", kGreen}, {"yellowTimer", kYellow}};
+      if (eastWest) {
+        // Neighbouring junctions out of step, so traffic does not move in waves.
+        light["timer"] = std::fmod(s.junction * 7.0, kRed + kGreen + kYellow);
+        leaders.emplace(s.junction, "Traffic/TrafficLights/" + name + ":ZELM_TrafficLight");
+      } else if (auto it = leaders.find(s.junction); it != leaders.end()) {
+        light["waitForThisLight"] = it->second;
+      }
+      Json o = {{"template", "traffic/ZELM_TrafficLight"},
+                {"name", name},
+                {"position", J(s.position + RightOf(s.direction) * (s.width / 2))},
+                {"rotation", J(0, Mm(yaw), 0)},
+                {"components", Json::array({light})}};
+      if (s.width != kTemplateWidth) o["scale"] = J(s.width / kTemplateWidth, 1, 1);
+      lights.push_back(o);
+    }
+
+  Json zones = Json::array();
+  for (const NoSpawnZone& z : net.noSpawnZones) {
+    Json o = Object("NoSpawn_" + std::to_string(z.junction), z.position);
+    o["components"] = Json::array({{{"type", "ZELM_DontSpawnAround"}, {"radius", z.radius}}});
+    zones.push_back(o);
+  }
+
+  // The pool: the five traffic cars and the police car, which joins the police manager when the pool is made.
+  Json vehicles = Json::array();
+  for (const auto& [tmpl, amount] : std::vector<std::pair<std::string, int>>{{"traffic/ZELM_Sedan", 6},
+                                                                             {"traffic/ZELM_Taxi", 4},
+                                                                             {"traffic/ZELM_Van", 3},
+                                                                             {"traffic/ZELM_Bus", 2},
+                                                                             {"traffic/ZELM_Sports", 3},
+                                                                             {"city/NAVO_PoliceCar", 2}})
+    vehicles.push_back({{"trafficVehicle", tmpl}, {"amount", amount}});
+  Json spawner = Object("ZELM_TrafficSpawner", {0, 0, 0});
+  spawner["components"] = Json::array({{{"type", "ZELM_TrafficSpawner"},
+                                        {"trafficVehicles", vehicles},
+                                        {"maximumActiveVehicles", 18},
+                                        {"radius", 180},
+                                        {"mainCamera", "Main Camera/Pivot/Camera:Camera"},
+                                        {"checkMainCameraRuntime", true},
+                                        {"followType", "FollowCamera"},
+                                        {"isNight", true}}});
+
+  Json ln = Object("Lanes", {0, 0, 0});
+  ln["children"] = lanes;
+  Json lt = Object("TrafficLights", {0, 0, 0});
+  lt["children"] = lights;
+  Json zn = Object("NoSpawnZones", {0, 0, 0});
+  zn["children"] = zones;
+  Json root = Object("Traffic", {0, 0, 0});
+  root["children"] = Json::array({ln, lt, zn, spawner});
+  return root;
+}
+
 }  // namespace
 
 bool WriteCity(uint64_t seed, const std::string& assetsRoot, std::vector<std::string>* written) {
@@ -414,8 +543,8 @@ bool WriteCity(uint64_t seed, const std::string& assetsRoot, std::vector<std::st
     Json ms =
         Json::array({manager("NAVO_SceneManager", {{"levelType", 1}}), manager("VEKO_SceneManager"),
                      manager("NAVO_GameplayManager", {{"spawnPoint", "PlayerSpawn:NAVO_SpawnPoint"}, {"isDay", false}}),
-                     manager("NAVO_MinimapManager"), manager("NAVO_CopsManager"), manager("EventSystem"),
-                     Object("HUD", {0, 0, 0})});
+                     manager("NAVO_MinimapManager"), manager("NAVO_CopsManager"), manager("ZELM_SceneManager"),
+                     manager("EventSystem"), Object("HUD", {0, 0, 0})});
     Json managers = Object("Managers", {0, 0, 0});
     managers["children"] = ms;
     objects.push_back(managers);
@@ -509,6 +638,7 @@ bool WriteCity(uint64_t seed, const std::string& assetsRoot, std::vector<std::st
   }
   cityRoot["children"] = children;
   objects.push_back(cityRoot);
+  objects.push_back(TrafficObject(net));
 
   {
     Json ls = Json::array();

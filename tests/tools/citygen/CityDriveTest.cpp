@@ -125,6 +125,9 @@ class CityDrive : public testing_support::WorldTest {
     EXPECT_TRUE(engine::Assets::ReadJsonFile(engine::Assets::PathOf("scenes/Gameplay_night.json"), scene));
     EXPECT_NE(world.LoadSceneFromJson(scene, "Gameplay_night", 2, "scenes/Gameplay_night.json"), nullptr);
     Frames(1);
+    // The probe meets the city's own geometry: traffic cars in its lane would hold it back.
+    for (const char* traffic : {"Traffic/ZELM_TrafficSpawner", "ZELM_TrafficVehiclesContainer"})
+      if (engine::SceneObject* o = world.Find(traffic)) o->SetActive(false);
   }
   ~CityDrive() override { engine::Layers::ResetToDefaults(); }
   CityLayout city;

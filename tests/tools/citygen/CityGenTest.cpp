@@ -9,6 +9,7 @@
 #include <functional>
 #include <sstream>
 
+#include "city/AI/NAVO_CopsManager.h"
 #include "city/Base/ANAVO_Vehicle.h"
 #include "city/Managers/NAVO_GameplayManager.h"
 #include "city/Managers/NAVO_MarkerManager.h"
@@ -28,6 +29,12 @@
 #include "tools/citygen/CityLayout.h"
 #include "tools/citygen/CityWriter.h"
 #include "tools/citygen/LaneNetwork.h"
+#include "traffic/Light/ZELM_TrafficLight.h"
+#include "traffic/Manager/ZELM_SceneManager.h"
+#include "traffic/Network/ZELM_Lane.h"
+#include "traffic/Network/ZELM_Waypoint.h"
+#include "traffic/Spawner/ZELM_TrafficSpawner.h"
+#include "traffic/Vehicle/ZELM_CarController.h"
 #include "vehicle/Others/VEKO_Lights.h"
 #include "vehicle/Vehicle/VEKO_CarController.h"
 
@@ -399,5 +406,86 @@ TEST_F(CityWorldTest, PlacedMissionsWakeWithTheirObjectsAndThePlayerDrivesWithLi
     for (const auto& o : mission.gameobjectsToEnable) o->SetActive(false);
     mission.sceneObject().SetActive(false);
   }
+  for (const auto& line : log.lines()) EXPECT_LT(line.level, engine::LogLevel::Warning) << line.text;
+}
+
+// The lanes reach the traffic package as the generator built them: one lane object per lane with its
+// waypoints chained in sibling order, a link wherever a lane ends, a signal with its stop box at every
+// stop line and the police of the pool with the police manager.
+TEST_F(CityWorldTest, SceneCarriesTheLaneNetworkSignalsAndTrafficPool) {
+  const LaneNetwork net = LaneNetwork::Build(city);
+  ZELM_SceneManager* traffic = ZELM_SceneManager::Instance();
+  ASSERT_NE(traffic, nullptr);
+  ASSERT_EQ(traffic->allLanes.size(), net.lanes.size());
+  for (const auto& ref : traffic->allLanes) {
+    ZELM_Lane& lane = *ref;
+    ASSERT_GE(lane.waypoints.size(), 2u) << lane.name();
+    for (size_t k = 0; k < lane.waypoints.size(); ++k) {
+      const ZELM_Waypoint& w = *lane.waypoints[k];
+      EXPECT_EQ(w.index, static_cast<int>(k));
+      EXPECT_EQ(w.connectedLane.get(), &lane);
+      EXPECT_EQ(w.nextWaypoint.get(), k + 1 < lane.waypoints.size() ? lane.waypoints[k + 1].get() : nullptr);
+      EXPECT_EQ(w.previousWaypoint.get(), k > 0 ? lane.waypoints[k - 1].get() : nullptr);
+      // A link leads onto another lane's start, across a junction.
+      if (const ZELM_Waypoint* to = w.interConnectionWaypoint.get()) {
+        EXPECT_TRUE(to->firstWaypoint);
+        EXPECT_NE(to->connectedLane.get(), &lane);
+      }
+    }
+    EXPECT_TRUE(lane.waypoints.back()->interConnectionWaypoint) << lane.name() << " is a dead end";
+  }
+  // Zones are listed as often as announced (the wake-up scan and their own enabling).
+  EXPECT_GE(traffic->dontSpawnArounds.size(), net.noSpawnZones.size());
+
+  const auto lights = world.FindObjectsOfType<ZELM_TrafficLight>();
+  ASSERT_EQ(lights.size(), net.stopLines.size());
+  for (const ZELM_TrafficLight* l : lights) {
+    ASSERT_TRUE(l->triggerCollider) << l->name();
+    EXPECT_TRUE(!l->waitForThisLight || l->CanWaitFor(l->waitForThisLight.get())) << l->name();
+  }
+  // Each stop line has a stop box over its lanes' ends, as wide as its lanes and no wider.
+  for (const citygen::StopLine& s : net.stopLines) {
+    const engine::Vector3 at{static_cast<float>(s.position.x), 1, static_cast<float>(s.position.z)};
+    const ZELM_TrafficLight* found = nullptr;
+    for (const ZELM_TrafficLight* l : lights) {
+      const engine::Bounds b = l->triggerCollider->bounds();
+      if (b.Contains(at)) found = l;
+    }
+    ASSERT_NE(found, nullptr) << "no stop box at junction " << s.junction;
+    const engine::Bounds b = found->triggerCollider->bounds();
+    const float across = std::fabs(s.direction.x) > 0.5 ? b.size().z : b.size().x;
+    EXPECT_NEAR(across, s.width, 0.1) << found->name();
+  }
+
+  ZELM_TrafficSpawner* spawner = world.FindObjectOfType<ZELM_TrafficSpawner>();
+  ASSERT_NE(spawner, nullptr);
+  int police = 0;
+  for (const auto& c : spawner->spawnedTrafficVehicles)
+    police += c && c->vehicleType == ZELM_VehicleTypes::VehicleType::Police ? 1 : 0;
+  EXPECT_GT(police, 0);
+  ASSERT_NE(NAVO_CopsManager::Instance(), nullptr);
+  EXPECT_EQ(NAVO_CopsManager::Instance()->allCops.size(), static_cast<size_t>(police));
+}
+
+// Some simulated seconds in, traffic drives round the camera: on the road, finite, and without a warning.
+TEST_F(CityWorldTest, TrafficDrivesNearTheCameraOnTheRoad) {
+  Seconds(8);
+  engine::Camera* cam = engine::Camera::main();
+  ASSERT_NE(cam, nullptr);
+  ZELM_TrafficSpawner* spawner = world.FindObjectOfType<ZELM_TrafficSpawner>();
+  ASSERT_NE(spawner, nullptr);
+  int near = 0, moving = 0;
+  for (const auto& c : spawner->spawnedTrafficVehicles) {
+    if (!c || !c->sceneObject().activeInHierarchy()) continue;
+    const engine::Vector3 p = c->transform().position();
+    ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << c->name();
+    EXPECT_GT(p.y, -0.3f) << c->name() << " is below the road";
+    EXPECT_LT(p.y, 3.0f) << c->name();
+    EXPECT_TRUE(city.OnRoad(p.x, p.z)) << c->name() << " at " << p.x << ", " << p.z;
+    if (engine::Vector3::Distance(p, cam->transform().position()) < spawner->radius) ++near;
+    if (c->currentSpeed > 5) ++moving;
+  }
+  EXPECT_GE(near, 4);
+  EXPECT_GE(moving, 2);
   for (const auto& line : log.lines()) EXPECT_LT(line.level, engine::LogLevel::Warning) << line.text;
 }
