@@ -261,6 +261,8 @@ void NAVO::ResetGame() {
 void NAVO::DisableTrafficForAWhile() {
   ZELM_SceneManager* traffic = ZELM_SceneManager::Instance();
   if (!traffic) return;
-  for (const auto& car : traffic->allVehicles)
+  // A car switched off leaves the registry's list: walk a copy.
+  const std::vector<engine::Ref<ZELM_CarController>> cars = traffic->allVehicles;
+  for (const auto& car : cars)
     if (ZELM_CarController* c = car.get()) c->sceneObject().SetActive(false);
 }

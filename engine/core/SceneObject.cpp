@@ -103,7 +103,7 @@ void SceneObject::SetActive(bool active) {
   bool before = activeInHierarchy();
   activeSelf_ = active;
   bool after = activeInHierarchy();
-  if (before != after) OnHierarchyActiveChanged(after);
+  if (before != after) world().HierarchyActiveChanged(*this, after);
 }
 
 void SceneObject::OnHierarchyActiveChanged(bool nowActive) {

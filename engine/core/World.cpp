@@ -242,8 +242,12 @@ void World::OnComponentRemoved(Component& c) {
 
 void World::ActivateHierarchy(SceneObject& root) {
   if (!root.activeInHierarchy()) return;
+  HierarchyActiveChanged(root, true);
+}
+
+void World::HierarchyActiveChanged(SceneObject& root, bool nowActive) {
   ++callbackDepth_;
-  root.OnHierarchyActiveChanged(true);
+  root.OnHierarchyActiveChanged(nowActive);
   if (--callbackDepth_ == 0 && !inFrame_) FlushOutsideFrame();
 }
 

@@ -153,6 +153,9 @@ class World {
   void OnComponentRemoved(Component& c);
   // Runs Awake/OnEnable over a finished hierarchy (after loading or copying).
   void ActivateHierarchy(SceneObject& root);
+  // An object switched on or off: its callbacks run as one batch, so a destroy one of them asks for outside a
+  // frame waits until the whole hierarchy has been walked.
+  void HierarchyActiveChanged(SceneObject& root, bool nowActive);
 
  private:
   struct PendingDestroy {

@@ -103,7 +103,8 @@ TEST_F(ScenarioTest, TheSameCarsComeBackAfterAMission) {
   for (ZELM_CarController* c : Active()) before.insert(c);
   ASSERT_GE(before.size(), 4u);
   // As the game enters a mission: every listed car switched off, then the mission-changed event.
-  for (auto& v : ZELM_SceneManager::Instance()->allVehicles)
+  const std::vector<engine::Ref<ZELM_CarController>> listed = ZELM_SceneManager::Instance()->allVehicles;
+  for (const auto& v : listed)
     if (v) v->sceneObject().SetActive(false);
   ZELM_TrafficSpawner::OnMissionChangedSignal.Raise();
   Seconds(5);

@@ -43,8 +43,10 @@ engine::AudioSource* VEKO_AudioSource::NewAudioSource(std::shared_ptr<engine::Au
   source.spatialBlend = (minDistance == 0 && maxDistance == 0) ? 0.0f : 1.0f;
   source.playOnAwake = playNow;
   if (playNow) source.Play();
+  // Outside a frame a source with nothing to play goes at once: hand back nullptr then, never a freed one.
+  engine::Ref<engine::AudioSource> made(&source);
   if (destroyAfterFinished) go.world().Destroy(&obj, audioClip ? audioClip->length() : 0.0f);
-  return &source;
+  return made.get();
 }
 
 void VEKO_AudioSource::NewHighPassFilter(engine::AudioSource* source, float freq, int level) {

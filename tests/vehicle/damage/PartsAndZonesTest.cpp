@@ -154,13 +154,14 @@ TEST(Zones, PropBreaksOnlyFromAHardHit) {
     auto& obj = t.world.CreateObject("Cone");
     auto& prop = obj.AddComponent<VEKO_Prop>();
     prop.destroyAfterCollision = c.after;
+    engine::Ref<engine::SceneObject> alive(&obj);  // reads empty once the prop is gone
     t.Frames(1);
     engine::Collision hit;
     hit.impulse = {c.impulse, 0, 0};
     prop.OnCollisionEnter(hit);
     t.Frames(140);  // 2.8 s
-    EXPECT_FALSE(obj.isDestroyed()) << c.impulse;
+    EXPECT_TRUE(alive) << c.impulse;
     t.Frames(20);
-    EXPECT_EQ(obj.isDestroyed(), c.gone) << c.impulse;
+    EXPECT_EQ(!alive, c.gone) << c.impulse;
   }
 }
