@@ -14,12 +14,8 @@ constexpr const char* kMissing =
 
 void VEKO_VehicleUpgrade_Engine::UpdateStats() {
   VEKO_CarController* car = CarController();
-  VEKO_Engine* engine = car ? car->Engine() : nullptr;
-  if (!engine) {
-    engine::Log::ErrorText(kMissing);
-    SetEnabled(false);
-    return;
-  }
+  VEKO_Engine* engine = veko_upgrade::PartOrOff(*this, car ? car->Engine() : nullptr, kMissing);
+  if (!engine) return;
   if (defEngine <= 0) defEngine = engine->maximumTorqueAsNM;
   engine->maximumTorqueAsNM = veko_upgrade::Stepped(defEngine, efficiency, level);
 }
@@ -27,12 +23,8 @@ void VEKO_VehicleUpgrade_Engine::UpdateStats() {
 void VEKO_VehicleUpgrade_Engine::Restore() {
   level = 0;
   VEKO_CarController* car = CarController();
-  VEKO_Engine* engine = car ? car->Engine() : nullptr;
-  if (!engine) {
-    engine::Log::ErrorText(kMissing);
-    SetEnabled(false);
-    return;
-  }
+  VEKO_Engine* engine = veko_upgrade::PartOrOff(*this, car ? car->Engine() : nullptr, kMissing);
+  if (!engine) return;
   if (defEngine <= 0) defEngine = engine->maximumTorqueAsNM;
   engine->maximumTorqueAsNM = defEngine;
 }

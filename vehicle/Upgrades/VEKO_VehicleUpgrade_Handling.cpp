@@ -14,12 +14,8 @@ constexpr const char* kMissing =
 
 void VEKO_VehicleUpgrade_Handling::UpdateStats() {
   VEKO_CarController* car = CarController();
-  VEKO_Stability* st = car ? car->Stability() : nullptr;
-  if (!st) {
-    engine::Log::ErrorText(kMissing);
-    SetEnabled(false);
-    return;
-  }
+  VEKO_Stability* st = veko_upgrade::PartOrOff(*this, car ? car->Stability() : nullptr, kMissing);
+  if (!st) return;
   if (defHandling <= 0) defHandling = st->tractionHelperStrength;
   st->tractionHelperStrength = veko_upgrade::Stepped(defHandling, efficiency, level);
 }
@@ -27,12 +23,8 @@ void VEKO_VehicleUpgrade_Handling::UpdateStats() {
 void VEKO_VehicleUpgrade_Handling::Restore() {
   level = 0;
   VEKO_CarController* car = CarController();
-  VEKO_Stability* st = car ? car->Stability() : nullptr;
-  if (!st) {
-    engine::Log::ErrorText(kMissing);
-    SetEnabled(false);
-    return;
-  }
+  VEKO_Stability* st = veko_upgrade::PartOrOff(*this, car ? car->Stability() : nullptr, kMissing);
+  if (!st) return;
   if (defHandling <= 0) defHandling = st->tractionHelperStrength;
   st->tractionHelperStrength = defHandling;
 }

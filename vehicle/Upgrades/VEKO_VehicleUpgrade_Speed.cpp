@@ -14,12 +14,8 @@ constexpr const char* kMissing =
 
 void VEKO_VehicleUpgrade_Speed::UpdateStats() {
   VEKO_CarController* car = CarController();
-  VEKO_Differential* diff = car ? car->Differential() : nullptr;
-  if (!diff) {
-    engine::Log::ErrorText(kMissing);
-    SetEnabled(false);
-    return;
-  }
+  VEKO_Differential* diff = veko_upgrade::PartOrOff(*this, car ? car->Differential() : nullptr, kMissing);
+  if (!diff) return;
   if (defRatio <= 0) defRatio = diff->finalDriveRatio;
   diff->finalDriveRatio = veko_upgrade::SteppedRatio(defRatio, efficiency, level);
 }
@@ -27,12 +23,8 @@ void VEKO_VehicleUpgrade_Speed::UpdateStats() {
 void VEKO_VehicleUpgrade_Speed::Restore() {
   level = 0;
   VEKO_CarController* car = CarController();
-  VEKO_Differential* diff = car ? car->Differential() : nullptr;
-  if (!diff) {
-    engine::Log::ErrorText(kMissing);
-    SetEnabled(false);
-    return;
-  }
+  VEKO_Differential* diff = veko_upgrade::PartOrOff(*this, car ? car->Differential() : nullptr, kMissing);
+  if (!diff) return;
   if (defRatio <= 0) defRatio = diff->finalDriveRatio;
   diff->finalDriveRatio = defRatio;
 }
