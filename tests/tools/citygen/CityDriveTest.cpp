@@ -9,6 +9,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/Layers.h"
+#include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/MeshRenderer.h"
@@ -137,6 +138,13 @@ class CityDrive : public testing_support::WorldTest {
 
 TEST_F(CityDrive, ACarAt50KmhAlongEveryRoadStaysOnTheSurfaceAndIsNeverStopped) {
   constexpr float kSpeed = 50.0f / 3.6f, kDt = 0.02f;
+  // Only the city's own geometry stays on: the rest of the scene (signals, managers, the player car) would
+  // make each of the thousands of steps below cost a whole game frame.
+  std::vector<engine::SceneObject*> others;
+  for (engine::Scene* scene : world.loadedScenes())
+    for (const auto& root : scene->roots())
+      if (root->name() != "City") others.push_back(root.get());
+  for (engine::SceneObject* o : others) o->SetActive(false);
   engine::SceneObject& car = world.CreateObject("ProbeCar");
   auto& box = car.AddComponent<engine::BoxCollider>();
   box.size = {1.8f, 1.2f, 4.4f};
