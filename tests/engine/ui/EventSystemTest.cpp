@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIDriver.h"
 
 using namespace engine;
 
@@ -260,3 +261,28 @@ TEST_F(EventSystemTest, ScreenPointTestsFollowRotationAndScale) {
 }
 
 }  // namespace
+
+TEST_F(EventSystemTest, DriverClicksByPathThroughTheEventSystemAndRefusesCoveredOrMissingWidgets) {
+  int clicks = 0;
+  Button& button = MakeButton("Play", {100, 100}, clicks);
+  Widget(button.sceneObject(), "Label", {0, 0}, {100, 50}).AddComponent<Text>();
+
+  EXPECT_TRUE(UIDriver::Click(world, "Canvas/Play"));
+  EXPECT_EQ(clicks, 1) << "a click on the label inside the button is the button's";
+
+  button.interactable = false;
+  EXPECT_TRUE(UIDriver::Click(world, "Canvas/Play")) << "the pointer lands; the button just does not react";
+  EXPECT_EQ(clicks, 1);
+  button.interactable = true;
+
+  SceneObject& cover = Box(*canvasObj, "Cover", {0, 0}, {800, 600});
+  EXPECT_FALSE(UIDriver::Click(world, "Canvas/Play"));
+  EXPECT_TRUE(log.Contains("\"Play\" is covered by \"Cover\""));
+  cover.SetActive(false);
+  EXPECT_TRUE(UIDriver::Click(world, "Canvas/Play"));
+  EXPECT_EQ(clicks, 2);
+
+  button.sceneObject().SetActive(false);
+  EXPECT_FALSE(UIDriver::Click(world, "Canvas/Play"));
+  EXPECT_EQ(clicks, 2);
+}
