@@ -119,16 +119,20 @@ void SceneObject::OnHierarchyActiveChanged(bool nowActive) {
       if (ch->activeSelf_ && !ch->staging_) ch->OnHierarchyActiveChanged(true);
     }
   } else {
+    // The children that were on before any callback ran: an OnDisable that switches a child off as well
+    // must not keep that child's own components from hearing of it.
+    std::vector<std::shared_ptr<ObjectLife>> wereOn;
+    for (const auto& ch : children_)
+      if (ch->activeSelf_ && !ch->staging_) wereOn.push_back(ch->life());
     for (size_t i = 0; i < components_.size(); ++i) {
       Component* c = components_[i].get();
       w.DeactivateComponent(*c);
       w.StopRoutinesOf(*c);
       w.CancelInvokes(*c, nullptr);
     }
-    for (size_t i = 0; i < children_.size(); ++i) {
-      SceneObject* ch = children_[i].get();
-      if (ch->activeSelf_ && !ch->staging_) ch->OnHierarchyActiveChanged(false);
-    }
+    for (const auto& life : wereOn)
+      if (auto* ch = static_cast<SceneObject*>(life->object); ch && ch->parent_ == this)
+        ch->OnHierarchyActiveChanged(false);
   }
 }
 

@@ -2,6 +2,8 @@
 // scene with a missing spawn point, a marker without a mission or a stray camera is caught here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "city/Managers/NAVO_SceneManager.h"
 #include "city/Settings/NAVO_Settings.h"
 #include "engine/core/Assets.h"
@@ -41,6 +43,23 @@ TEST_F(SceneSetup, EveryBuildListSceneHasNothingToReport) {
                                                             : NAVO_SceneManager::LevelType::Gameplay;
     }
     for (const std::string& message : sm->CheckMisconfigurations()) ADD_FAILURE() << scenes[index] << ": " << message;
+  }
+}
+
+// Each scene of the build list runs for six seconds of game time and is replaced by the next, as the game
+// goes through them; the sanitizer build of the same test finds what a scene leaks or touches after it goes.
+TEST_F(SceneSetup, EveryBuildListSceneRunsThreeHundredFramesAndUnloadsWithoutAnError) {
+  ASSERT_TRUE(world.LoadBuildList(engine::Assets::PathOf("scenes/build.json")));
+  const std::vector<std::string> scenes = world.buildList();
+  const auto empty = std::find(scenes.begin(), scenes.end(), "Empty");
+  ASSERT_NE(empty, scenes.end());
+  for (int index = 0; index < static_cast<int>(scenes.size()); ++index) {
+    log.Clear();
+    ASSERT_NE(world.LoadSceneNow(index), nullptr) << scenes[index];
+    Frames(300);
+    EXPECT_NE(world.LoadSceneNow(static_cast<int>(empty - scenes.begin())), nullptr);
+    for (const auto& line : log.lines())
+      EXPECT_LT(line.level, engine::LogLevel::Error) << scenes[index] << ": " << line.text;
   }
 }
 

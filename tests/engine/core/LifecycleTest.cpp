@@ -67,6 +67,30 @@ TEST_F(Lifecycle, SwitchingOffReachesChildrenAndStopsCallbacks) {
   EXPECT_EQ(Journal(), (std::vector<std::string>{"parent.OnEnable", "child.OnEnable"}));
 }
 
+// A component that hides a child of its object when it is switched off (a pooled car hiding its health bar).
+class HidesChildOnDisable : public Component {
+ public:
+  CD_COMPONENT(HidesChildOnDisable, Component)
+  SceneObject* child = nullptr;
+  void OnDisable() override {
+    if (child) child->SetActive(false);
+  }
+};
+
+TEST_F(Lifecycle, AChildSwitchedOffByItsParentsOnDisableStillHearsOfIt) {
+  SceneObject& car = world.CreateObject("car");
+  SceneObject& bar = car.CreateChild("bar");
+  bar.AddComponent<Probe>().label = "bar";
+  car.AddComponent<HidesChildOnDisable>().child = &bar;
+  Journal().clear();
+  car.SetActive(false);
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"bar.OnDisable"}));
+  // Unloading the scene destroys the car with the bar already off: no second OnDisable, one OnDestroy.
+  Journal().clear();
+  world.DestroyImmediate(&car);
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"bar.OnDestroy"}));
+}
+
 TEST_F(Lifecycle, FixedStepsFollowAccumulatedTime) {
   Probe& p = world.CreateObject("o").AddComponent<Probe>();
   Frames(1, 0.05f);  // Start runs first; then 2 fixed steps of 0.02 (0.01 carried)

@@ -13,7 +13,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/MeshRenderer.h"
-#include "support/Harness.h"
+#include "NightCityFixture.h"
 #include "tools/citygen/CityLayout.h"
 #include "tools/citygen/CityWriter.h"
 #include "tools/citygen/LaneNetwork.h"
@@ -117,21 +117,13 @@ TEST(CityRoads, EveryRoadCellIsServedByAReachableLane) {
 
 namespace {
 
-class CityDrive : public testing_support::WorldTest {
+class CityDrive : public citygen_test::NightCityTest {
  protected:
-  CityDrive() : city(CityLayout::Generate(citygen::kShippedSeed)) {
-    engine::Assets::SetRoot(testing_support::SourceAssets());
-    engine::Layers::LoadTable(engine::Assets::PathOf("settings/TagsAndLayers.json"));
-    engine::Json scene;
-    EXPECT_TRUE(engine::Assets::ReadJsonFile(engine::Assets::PathOf("scenes/Gameplay_night.json"), scene));
-    EXPECT_NE(world.LoadSceneFromJson(scene, "Gameplay_night", 2, "scenes/Gameplay_night.json"), nullptr);
-    Frames(1);
+  CityDrive() {
     // The probe meets the city's own geometry: traffic cars in its lane would hold it back.
     for (const char* traffic : {"Traffic/ZELM_TrafficSpawner", "ZELM_TrafficVehiclesContainer"})
       if (engine::SceneObject* o = world.Find(traffic)) o->SetActive(false);
   }
-  ~CityDrive() override { engine::Layers::ResetToDefaults(); }
-  CityLayout city;
 };
 
 }  // namespace

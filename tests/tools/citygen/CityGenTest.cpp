@@ -26,6 +26,7 @@
 #include "engine/physics/RaycastHit.h"
 #include "engine/render/Mesh.h"
 #include "support/Harness.h"
+#include "NightCityFixture.h"
 #include "tools/citygen/CityLayout.h"
 #include "tools/citygen/CityWriter.h"
 #include "tools/citygen/LaneNetwork.h"
@@ -199,17 +200,8 @@ TEST(CityLayout, EverySeedKeepsSpotsOnTheGroundAndBuildingsOffTheRoads) {
 namespace {
 
 // The shipped city loaded as the game loads it: layer table, assets root, scene file.
-class CityWorldTest : public testing_support::WorldTest {
+class CityWorldTest : public citygen_test::NightCityTest {
  protected:
-  CityWorldTest() : city(CityLayout::Generate(citygen::kShippedSeed)) {
-    engine::Assets::SetRoot(testing_support::SourceAssets());
-    engine::Layers::LoadTable(engine::Assets::PathOf("settings/TagsAndLayers.json"));
-    engine::Json scene;
-    EXPECT_TRUE(engine::Assets::ReadJsonFile(engine::Assets::PathOf("scenes/Gameplay_night.json"), scene));
-    EXPECT_NE(world.LoadSceneFromJson(scene, "Gameplay_night", 2, "scenes/Gameplay_night.json"), nullptr);
-    Frames(1);
-  }
-  ~CityWorldTest() override { engine::Layers::ResetToDefaults(); }
   // What lies straight below a point 2 m above `p`.
   // Cars (the spawned player's among them) and trigger volumes are not ground.
   bool Below(citygen::Vec3 p, engine::RaycastHit& hit) {
@@ -220,7 +212,6 @@ class CityWorldTest : public testing_support::WorldTest {
         hit = h;
     return hit.collider != nullptr;
   }
-  CityLayout city;
 };
 
 }  // namespace
