@@ -8,7 +8,7 @@ namespace engine {
 
 namespace {
 // State layout: leftStick (2), rightStick (2), dpad (2), leftTrigger, rightTrigger, then the buttons.
-constexpr int kLeft = 0, kRight = 2, kDpad = 4, kTriggers = 6, kButtons = 8;
+constexpr int kLeft = 0, kRight = 2, kDpad = 4, kTriggers = 6, kFirstButton = 8;
 
 }  // namespace
 
@@ -50,7 +50,7 @@ Gamepad* Gamepad::current() { return static_cast<Gamepad*>(InputSystem::FindDevi
 
 int Gamepad::ButtonSlot(Button b) const {
   int i = static_cast<int>(b);
-  return i >= 0 && i < 10 ? kButtons + i : -1;
+  return i >= 0 && i < 10 ? kFirstButton + i : -1;
 }
 
 void Gamepad::SetButton(Button b, bool down) {

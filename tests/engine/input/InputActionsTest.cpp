@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/Accelerometer.h"
+#include "engine/input/Gamepad.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputActionAsset.h"
 #include "engine/input/InputSystem.h"
@@ -22,7 +23,10 @@ const char* kAsset = R"json({
           {"name": "negative", "path": "<Keyboard>/s", "id": "thr-neg"},
           {"name": "positive", "path": "<Keyboard>/w", "id": "thr-pos"}]}]},
       {"name": "StartEngine", "type": "Button", "bindings": [{"path": "<Keyboard>/i", "id": "start-i"}]},
-      {"name": "Scaled", "type": "Value", "bindings": [{"path": "<Keyboard>/x", "processors": "scale(factor=1.3)", "id": "sc"}]}]},
+      {"name": "Scaled", "type": "Value", "bindings": [{"path": "<Keyboard>/x", "processors": "scale(factor=1.3)", "id": "sc"}]},
+      {"name": "Handbrake", "type": "Value", "bindings": [{"path": "<Gamepad>/buttonSouth", "id": "hb-pad"}]},
+      {"name": "ChangeCamera", "type": "Button", "bindings": [{"path": "<Gamepad>/select", "id": "cam-pad"}]},
+      {"name": "ShiftUp", "type": "Button", "bindings": [{"path": "<Gamepad>/rightShoulder", "id": "up-pad"}]}]},
     {"name": "Camera", "actions": [
       {"name": "Look", "type": "Value", "expectedControlType": "Vector2", "bindings": [
         {"composite": "2DVector", "name": "WASD", "id": "look", "parts": [
@@ -90,6 +94,23 @@ TEST_F(InputActions, StrongestBindingWinsAndProcessorsScaleUnclamped) {
   EXPECT_FLOAT_EQ(A(0, 0).ReadValue<float>(), 1);
   Key(KeyCode::X, true);
   EXPECT_FLOAT_EQ(A(0, 2).ReadValue<float>(), 1.3f);
+}
+
+TEST_F(InputActions, EachGamepadButtonDrivesTheControlOfItsOwnName) {
+  struct Case {
+    Gamepad::Button button;
+    int action;
+  };
+  for (Case c : {Case{Gamepad::Button::South, 3}, Case{Gamepad::Button::Select, 4},
+                 Case{Gamepad::Button::RightShoulder, 5}}) {
+    Input::FeedGamepadButton(c.button, true);
+    Input::BeginFrame(0.02f);
+    for (int a = 3; a <= 5; ++a)
+      EXPECT_FLOAT_EQ(A(0, a).ReadValue<float>(), a == c.action ? 1 : 0) << "button " << static_cast<int>(c.button);
+    Input::FeedGamepadButton(c.button, false);
+    Input::BeginFrame(0.02f);
+    EXPECT_FLOAT_EQ(A(0, c.action).ReadValue<float>(), 0);
+  }
 }
 
 TEST_F(InputActions, ButtonRaisesPerformedOnPressAndCancelledOnRelease) {
