@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <filesystem>
 #include <cerrno>
 #include <string>
 #include <system_error>
@@ -70,6 +72,23 @@ std::filesystem::path TempPathFor(const std::filesystem::path& target) {
   return tmp;
 }
 
+// A game killed while writing leaves its temporary file behind; the next writer of the same file removes
+// those whose process is gone, so a crash-prone run does not litter the data folder.
+void RemoveStaleTemps(const std::filesystem::path& target) {
+  const std::string prefix = target.filename().string() + ".tmp-";
+  std::error_code ec;
+  const std::filesystem::path dir = target.parent_path().empty() ? "." : target.parent_path();
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+    char* end = nullptr;
+    const long pid = std::strtol(name.c_str() + prefix.size(), &end, 10);
+    if (pid <= 0 || !end || *end != '-' || pid == ::getpid()) continue;
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    std::filesystem::remove(entry.path(), ec);
+  }
+}
+
 }  // namespace
 
 AtomicFile::AtomicFile(std::filesystem::path target) : target_(std::move(target)) {
@@ -120,6 +139,7 @@ bool AtomicFile::Commit() {
   const int err = ::fsync(dfd) == 0 ? 0 : errno;
   ::close(dfd);
   if (err != 0 && err != EINVAL) return Fail("syncing the folder", err);
+  RemoveStaleTemps(target_);
   return true;
 }
 

@@ -7,6 +7,11 @@
 #include "engine/core/Log.h"
 #include "engine/storage/FileUtil.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+
 namespace {
 
 using storage_test::TempDir;
@@ -51,6 +56,19 @@ TEST(AtomicFile, AbandonedOrUncommittedFilesLeaveTheOldContent) {
   EXPECT_EQ(Slurp(file), "old");
   EXPECT_EQ(dir.Names(), kOnlyTarget);
   EXPECT_TRUE(log.lines().empty()) << "dropping a file on purpose is not an error";
+}
+
+TEST(AtomicFile, CommitRemovesTheTemporaryFilesOfKilledWritersOnly) {
+  TempDir dir;
+  const auto file = dir.path() / "out.bin";
+  // A writer that was killed (no such process), one still running (this test's parent), another file's.
+  const std::string dead = "out.bin.tmp-999999999-0", alive = "out.bin.tmp-" + std::to_string(::getppid()) + "-3",
+                    other = "other.bin.tmp-999999999-0";
+  for (const std::string& name : {dead, alive, other}) std::ofstream(dir.path() / name) << "half";
+  ASSERT_TRUE(engine::AtomicFile::WriteAll(file, std::string_view("new")));
+  std::vector<std::string> names = dir.Names();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{other, "out.bin", alive}));
 }
 
 TEST(AtomicFileDeathTest, StreamOverTheFileSizeLimitFailsOnceWithTheReason) {
