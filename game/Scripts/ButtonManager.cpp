@@ -25,3 +25,7 @@ void ButtonManager::RegisterButton(VEKO_UIController* button) {
 void ButtonManager::UnregisterButton(VEKO_UIController* button) {
   std::erase_if(buttons, [&](const auto& b) { return b.get() == button; });
 }
+
+VEKO_UIController* ButtonManager::CurrentPressedButton() const { return currentPressedButton.get(); }
+void ButtonManager::SetPressedButton(VEKO_UIController* button) { currentPressedButton.Reset(button); }
+void ButtonManager::ClearPressedButton() { currentPressedButton.Reset(); }

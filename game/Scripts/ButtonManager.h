@@ -12,13 +12,13 @@ class ButtonManager : public engine::Component {
 
   static ButtonManager* Instance() { return instance.get(); }
 
-  VEKO_UIController* CurrentPressedButton() const { return currentPressedButton.get(); }
+  VEKO_UIController* CurrentPressedButton() const;
   const std::vector<engine::Ref<VEKO_UIController>>& Buttons() const { return buttons; }
 
   void RegisterButton(VEKO_UIController* button);
   void UnregisterButton(VEKO_UIController* button);
-  void SetPressedButton(VEKO_UIController* button) { currentPressedButton.Reset(button); }
-  void ClearPressedButton() { currentPressedButton.Reset(); }
+  void SetPressedButton(VEKO_UIController* button);
+  void ClearPressedButton();
 
   void Awake() override;
 
