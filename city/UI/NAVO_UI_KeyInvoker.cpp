@@ -34,8 +34,8 @@ void NAVO_UI_KeyInvoker::Update() {
 void NAVO_UI_KeyInvoker::OnClicked() {
   if (!buttonSFX) return;
   engine::SceneObject* root = sceneObject().root();
-  engine::AudioSource* s = VEKO_AudioSource::NewAudioSource(*root, buttonSFX->name(), 0, 0, buttonSFXVolume, buttonSFX,
-                                                            false, true, true);
+  engine::AudioSource* s =
+      VEKO_AudioSource::NewAudioSource(*root, buttonSFX->name(), 0, 0, buttonSFXVolume, buttonSFX, false, true, true);
   if (!s) return;
   s->ignoreListenerPause = true;
   s->ignoreListenerVolume = false;

@@ -21,7 +21,8 @@ void NAVO_UI_Options::OnEnable() {
   ShowSettingsTab();
   CheckQualityButtons();
   CheckAudioSliders();
-  if (!qualitySubscription) qualitySubscription = NAVO_Events::OnQualityChanged.Subscribe([this] { CheckQualityButtons(); });
+  if (!qualitySubscription)
+    qualitySubscription = NAVO_Events::OnQualityChanged.Subscribe([this] { CheckQualityButtons(); });
 }
 
 void NAVO_UI_Options::OnDisable() {

@@ -6,9 +6,7 @@
 
 CD_REGISTER(SettingPanel)
 
-int SettingPanel::ControlLayout() {
-  return std::clamp(engine::KeyValueStore::Shared().GetInt(kControlKey, 0), 0, 2);
-}
+int SettingPanel::ControlLayout() { return std::clamp(engine::KeyValueStore::Shared().GetInt(kControlKey, 0), 0, 2); }
 
 void SettingPanel::OnEnable() {
   updateControlUI();

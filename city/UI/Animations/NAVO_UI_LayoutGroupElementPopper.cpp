@@ -9,7 +9,8 @@ void NAVO_UI_LayoutGroupElementPopper::OnEnable() {
   if (!initialized) {
     initialized = true;
     elements.clear();
-    for (engine::Transform* t : sceneObject().GetComponentsInChildren<engine::Transform>(false)) elements.emplace_back(t);
+    for (engine::Transform* t : sceneObject().GetComponentsInChildren<engine::Transform>(false))
+      elements.emplace_back(t);
     defaultScales.assign(elements.size(), engine::Vector3{});
     for (size_t i = 0; i < elements.size(); ++i) {
       engine::Transform* e = elements[i].get();
@@ -35,7 +36,7 @@ void NAVO_UI_LayoutGroupElementPopper::OnDisable() {
 }
 
 engine::Routine NAVO_UI_LayoutGroupElementPopper::Pop(engine::Ref<engine::Transform> element, float waitForSeconds,
-                                                       engine::Vector3 scale) {
+                                                      engine::Vector3 scale) {
   if (waitForSeconds > 0) co_await engine::WaitForSeconds(waitForSeconds / 25.0);
   if (!element) co_return;
   element->SetLocalScale(element->localScale() * 1.1f);

@@ -15,7 +15,7 @@ class NAVO_UI_PanelEnablerOnTextChange : public ANAVO_Component {
   CD_COMPONENT(NAVO_UI_PanelEnablerOnTextChange, ANAVO_Component)
 
   engine::Ref<engine::CanvasGroup> targetPanel;
-  std::vector<engine::Ref<engine::Text>> text;       ///< the labels watched; every active one below when empty
+  std::vector<engine::Ref<engine::Text>> text;      ///< the labels watched; every active one below when empty
   std::vector<std::optional<std::string>> oldText;  ///< last seen contents; none before the first look
   float timer = 0;
   engine::Vector3 defaultScale;

@@ -16,7 +16,8 @@ void NAVO_UI_TextHighlighter::ShowDefault() {
 }
 
 void NAVO_UI_TextHighlighter::Update() {
-  if (engine::Text* t = text.get()) t->color = navo_ui::Ease(t->color, highlighting ? highlightColor : defaultColor, 25);
+  if (engine::Text* t = text.get())
+    t->color = navo_ui::Ease(t->color, highlighting ? highlightColor : defaultColor, 25);
 }
 
 void NAVO_UI_TextHighlighter::Reset() {

@@ -108,9 +108,9 @@ TEST_F(ShopWidgets, UpgradeStepPricesRiseWithTheLevelShown) {
     int base, level;
     const char* label;
   };
-  for (const Case& c : {Case{1000, 0, "$250"}, Case{1000, 1, "$500"}, Case{1000, 2, "$750"}, Case{1000, 3, "$1000"},
-                        Case{1000, 4, "$1250"}, Case{999, 0, "$249"}, Case{999, 4, "$1248"}, Case{1000, 5, ""},
-                        Case{1000, 7, ""}}) {
+  for (const Case& c :
+       {Case{1000, 0, "$250"}, Case{1000, 1, "$500"}, Case{1000, 2, "$750"}, Case{1000, 3, "$1000"},
+        Case{1000, 4, "$1250"}, Case{999, 0, "$249"}, Case{999, 4, "$1248"}, Case{1000, 5, ""}, Case{1000, 7, ""}}) {
     auto& tag = UpgradeTag("Up" + std::to_string(c.base) + "_" + std::to_string(c.level), c.base, c.level, {0, 0});
     Frames(1);
     SCOPED_TRACE(std::to_string(c.base) + " at level " + std::to_string(c.level));

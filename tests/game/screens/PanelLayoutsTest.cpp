@@ -41,8 +41,7 @@ class PanelLayouts : public city_test::CityTest {
   }
   bool Click(const std::string& path) { return engine::UIDriver::Click(world, "Canvas/" + path); }
   void NoWarnings() {
-    for (const auto& l : log.lines())
-      EXPECT_LT(l.level, engine::LogLevel::Warning) << l.text;
+    for (const auto& l : log.lines()) EXPECT_LT(l.level, engine::LogLevel::Warning) << l.text;
   }
   void Shot(const std::string& name) {
     const char* dir = std::getenv("CITYDRIVE_SHOTS");
