@@ -12,8 +12,10 @@ NAVO_UI_Informer* NAVO_UI_Informer::Instance() {
 }
 
 void NAVO_UI_Informer::Info(const std::string& info) {
+  displayTimer = 5;
   text = info;
-  remainingTime = 5;
+  if (engine::Text* t = infoText.get()) t->text = info;
+  if (engine::Animator* a = animator.get()) a->Play(0, -1, 0);
 }
 
 void NAVO_UI_Informer::Show(const std::string& info) {
@@ -21,10 +23,13 @@ void NAVO_UI_Informer::Show(const std::string& info) {
 }
 
 void NAVO_UI_Informer::Update() {
-  if (remainingTime <= 0) return;
-  remainingTime -= engine::Time::deltaTime();
-  if (remainingTime <= 0) {
-    remainingTime = 0;
-    text.clear();
+  engine::SceneObject* c = content.get();
+  if (displayTimer > 0) {
+    displayTimer -= engine::Time::deltaTime();
+    if (c && !c->activeSelf()) c->SetActive(true);
+    return;
   }
+  displayTimer = 0;
+  text.clear();
+  if (c && c->activeSelf()) c->SetActive(false);
 }

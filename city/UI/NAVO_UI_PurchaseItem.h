@@ -1,7 +1,7 @@
 #pragma once
 // The price tag and buy button of one cosmetic shop item: shows "$" and the price until the item's key is in
-// the key-value store. Ownership is what the customization choice buttons ask before fitting for good.
-// The cart side of a click (and the refit screen's redraw) belongs to the shop and menu screens.
+// the key-value store. Ownership is what the customization choice buttons ask before fitting for good; a
+// click puts the item in the showroom's cart and pays the cart at once.
 #include "city/Base/ANAVO_Component.h"
 #include "city/Managers/NAVO_CartItem.h"
 #include "engine/ui/Button.h"
@@ -23,14 +23,17 @@ class NAVO_UI_PurchaseItem : public ANAVO_Component, public IVEKO_PurchaseTag, p
   bool CheckPurchase() override;
   void CheckOnclickPurchase() override { CheckPurchase(); }
   void RefreshPrice() { CheckPurchase(); }
-  // The showroom paid its cart, whose first entry was `item1`: this tag redraws when it is that item. The
-  // refit screen's redraw comes with that screen.
+  // The showroom paid its cart, whose first entry was `item1`: when that is this tag's item, it reads its
+  // ownership again and the refit page redraws its choices.
   void PurchaseHidepricePanel(const NAVO_CartItem& item1);
-  // Puts the item into the cart and pays it; that belongs to the shop screens, which complete it.
   void OnPointerClick(engine::PointerEventData& eventData) override;
 
   CD_METHODS(RefreshPrice)
 
   void Awake() override;
   void OnEnable() override { RefreshPrice(); }
+
+  // Pays the showroom's cart through the menu hub (which also redraws the cart list), or through the
+  // showroom itself when the scene has no hub that pays.
+  static void PayCart();
 };
