@@ -13,6 +13,7 @@
 #include "game/ServicesTest.h"
 #include "game/Scripts/Ads/MaxAdsUtil.h"
 #include "game/Scripts/Garage/GarageMenuLink.h"
+#include "game/Scripts/Garage/TurntableButton.h"
 #include "game/Scripts/Garage/TurntablePanel.h"
 
 namespace {
@@ -224,6 +225,56 @@ TEST_F(PrizeWheelTest, PrizesWeighingNothingAreRefusedBeforeASpinOrAdvertIsSpent
   }
   EXPECT_TRUE(log.Contains("Prize wheel: the prizes' weights add up to 0; no spin"));
   EXPECT_FALSE(Store().HasKey("Game_First_SpinWheel"));
+}
+
+TEST_F(PrizeWheelTest, TheEntryButtonShowsTheMileageTowardADrawAndOpensTheWheel) {
+  engine::SceneObject& entry = world->CreateObject("Entry");
+  auto& button = entry.AddComponent<engine::Button>();
+  auto& go = entry.AddComponent<TurntableButton>();
+  go.textMileage.Reset(&entry.CreateChild("Mileage").AddComponent<engine::Text>());
+  go.ImgMileage.Reset(&entry.CreateChild("Bar").AddComponent<engine::Image>());
+  go.pointObj.Reset(&entry.CreateChild("Point"));
+  go.TipsObj.Reset(&entry.CreateChild("Tips"));
+  go.TipsObj->SetActive(false);
+  go.TurntablePanel.Reset(wheel);
+
+  struct Case {
+    int stored;
+    const char* shown;
+    bool point;
+    float fill;
+  };
+  const Case cases[] = {{-20, "-20", false, 0}, {0, "0", false, 0},     {100, "100", false, 0.5f},
+                        {199, "199", false, 0.995f}, {200, "200", true, 1}, {350, "350", true, 1}};
+  for (const Case& c : cases) {
+    Store().SetInt("EndMileage", c.stored);
+    go.RefreshUI();
+    EXPECT_EQ(go.textMileage->text, c.shown);
+    EXPECT_EQ(go.pointObj->activeSelf(), c.point) << c.stored;
+    EXPECT_NEAR(go.ImgMileage->fillAmount(), c.fill, 1e-4f) << c.stored;
+    EXPECT_EQ(button.enabled(), c.stored >= 200) << c.stored;
+  }
+  go.Useprizedraw();
+  EXPECT_FALSE(Store().HasKey("EndMileage"));
+  EXPECT_EQ(go.textMileage->text, "0");
+  EXPECT_FALSE(button.enabled());
+  go.OnClickShowTips();
+  EXPECT_TRUE(go.TipsObj->activeSelf());
+
+  // Opening from the shop hides the shop and refit pages; without a menu hub only the wheel opens.
+  engine::SceneObject& shop = world->CreateObject("ShopPanel");
+  engine::SceneObject& refit = world->CreateObject("CarRefitPanel");
+  wheel->sceneObject().SetActive(false);
+  GarageMenuLink::shopPanel = [&] { return &shop; };
+  GarageMenuLink::carRefitPanel = [&] { return &refit; };
+  go.ShowTurntablePanel();
+  EXPECT_TRUE(wheel->sceneObject().activeSelf());
+  EXPECT_FALSE(shop.activeSelf());
+  EXPECT_FALSE(refit.activeSelf());
+  GarageMenuLink::Clear();
+  wheel->sceneObject().SetActive(false);
+  go.ShowTurntablePanel();
+  EXPECT_TRUE(wheel->sceneObject().activeSelf());
 }
 
 }  // namespace
