@@ -4,6 +4,7 @@
 
 #include "city/Base/NAVO.h"
 #include "city/Save/NAVO_SaveGameManager.h"
+#include "engine/anim/Animator.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -132,6 +133,9 @@ TEST_F(PrizeWheelTest, AFreeSpinTurnsStopsOnTheDrawnSectorAndPaysIt) {
   EXPECT_EQ(NAVO::GetMoney(), money);
   EXPECT_EQ(finished, std::vector<int>{4});
   EXPECT_TRUE(wheel->OnFinish.empty());
+  auto* blink = wheel->prizes[4]->GetComponent<engine::Animator>();
+  ASSERT_NE(blink, nullptr);
+  EXPECT_TRUE(blink->enabled());
 
   // The reward popup: the prize's icon and label, then the wheel is usable again.
   EXPECT_TRUE(wheel->btnStart->enabled());
@@ -145,6 +149,8 @@ TEST_F(PrizeWheelTest, AFreeSpinTurnsStopsOnTheDrawnSectorAndPaysIt) {
   EXPECT_TRUE(Popup().child(1)->activeSelf());
   Run(3.1, 0.05);
   EXPECT_FALSE(Popup().activeSelf());
+  EXPECT_FALSE(blink->enabled());
+  EXPECT_FALSE(wheel->prizes[4]->GetComponent<engine::Image>()->enabled());
   EXPECT_TRUE(wheel->btnStart->interactable());
   EXPECT_EQ(Count(EventsTo("analytics"), "Game_First_SpinWheel"), 1);
 }
