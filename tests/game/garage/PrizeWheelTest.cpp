@@ -100,6 +100,29 @@ TEST_F(PrizeWheelTest, AnglesMapToSectorsAndDrawsToSectorMiddles) {
   }
 }
 
+TEST_F(PrizeWheelTest, EachSectorPaysItsPrizeAndItsLabelSaysSo) {
+  struct Case {
+    int prize;
+    int cash, diamonds, spins;
+    const char* label;
+  };
+  const Case cases[] = {{0, 1000, 0, 0, "$1000"},     {1, 0, 5, 0, "5 Diamonds"},   {2, 0, 0, 1, "1 Free Spin"},
+                        {3, 5000, 0, 0, "$5000"},     {4, 0, 10, 0, "10 Diamonds"}, {5, 0, 0, 1, "1 Free Spin"},
+                        {6, 10000, 0, 0, "$10000"},   {7, 0, 15, 0, "15 Diamonds"}, {8, 0, 0, 2, "2 Free Spins"},
+                        {9, 20000, 0, 0, "$20000"},   {10, 0, 20, 0, "20 Diamonds"}, {11, 0, 0, 3, "3 Free Spins"},
+                        {12, 0, 0, 0, nullptr},       {-1, 0, 0, 0, nullptr}};
+  for (const Case& c : cases) {
+    const int money = NAVO::GetMoney(), diamonds = NAVO::GetDiamond(), spins = Store().GetInt("prizeCount", 0);
+    wheel->GetReward(c.prize);
+    EXPECT_EQ(NAVO::GetMoney() - money, c.cash) << c.prize;
+    EXPECT_EQ(NAVO::GetDiamond() - diamonds, c.diamonds) << c.prize;
+    EXPECT_EQ(Store().GetInt("prizeCount", 0) - spins, c.spins) << c.prize;
+    if (c.label) {
+      EXPECT_EQ(wheel->prizes[c.prize]->sceneObject().child(1)->GetComponent<engine::Text>()->text, c.label);
+    }
+  }
+}
+
 TEST_F(PrizeWheelTest, AFreeSpinTurnsStopsOnTheDrawnSectorAndPaysIt) {
   Store().SetInt("prizeCount", 1);
   wheel->GetReward(99);  // pays nothing, only redraws the button
