@@ -86,7 +86,8 @@ void TurntablePanel::BeginSpin() {
 }
 
 void TurntablePanel::OnStartClick() {
-  if (state_ != State::None) return;
+  // The popup of the last prize still runs: a new spin would start a second one over it.
+  if (state_ != State::None || ShowingReward()) return;
   // A wheel whose prizes all weigh nothing could never stop on one: refuse before a spin or advert is spent.
   if (totalWeight <= 0) {
     engine::Log::Warning("Prize wheel: the prizes' weights add up to {}; no spin", totalWeight);

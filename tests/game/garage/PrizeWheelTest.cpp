@@ -167,6 +167,10 @@ TEST_F(PrizeWheelTest, AFreeSpinTurnsStopsOnTheDrawnSectorAndPaysIt) {
   ASSERT_TRUE(Popup().activeSelf());
   EXPECT_EQ(Popup().child(1)->GetComponent<engine::Text>()->text, "10 Diamonds");
   EXPECT_FALSE(Popup().child(1)->activeSelf());
+  Store().SetInt("prizeCount", 1);
+  wheel->OnStartClick();  // a tap that reached the wheel during the popup
+  EXPECT_EQ(wheel->CurState(), State::None);
+  EXPECT_EQ(Store().GetInt("prizeCount", -1), 1);
   Run(1.5, 0.05);
   EXPECT_TRUE(Popup().child(0)->activeSelf());
   EXPECT_TRUE(Popup().child(1)->activeSelf());
