@@ -88,9 +88,11 @@ void CarUpgradeItem::OnClickUpgrade() {
     if (!car.upgrades) {
       engine::Log::Warning("Upgrade rows: car {} has no upgrade manager in the showroom; nothing bought", car.index);
     } else if (Upgrade(*car.upgrades)) {
-      // Only a level that rose is paid for, and the loadout is stored at once so the level survives the menu.
+      // Only a level that rose is paid for. The money is on disk at once, so the loadout goes there too:
+      // a paid level is never lost to a crash.
       NAVO::ChangeMoney(-upgradePrice);
       if (car.customizer) car.customizer->Save();
+      engine::KeyValueStore::Shared().Save();
     } else {
       engine::Log::Warning("Upgrade rows: car {} is at the upgrades' top level; nothing charged", car.index);
     }

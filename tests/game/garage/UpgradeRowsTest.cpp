@@ -58,7 +58,8 @@ class UpgradeRowsTest : public city_test::CityTest {
   int StoredEngineLevel() {
     engine::Json j;
     std::string error;
-    const std::string text = engine::KeyValueStore::Shared().GetString(Car().Customizer()->saveFileName);
+    engine::KeyValueStore onDisk(std::filesystem::path(data.path()) / "prefs.json");
+    const std::string text = onDisk.GetString(Car().Customizer()->saveFileName);
     if (!engine::TryParseJson(text, j, error)) return -1;
     return j.value("engineLevel", -1);
   }
@@ -94,7 +95,7 @@ TEST_F(UpgradeRowsTest, APaidLevelGoesOnTheShowroomCarAndIsStoredAtOnce) {
   ASSERT_TRUE(ClickEngine());
   EXPECT_EQ(Upgrades().EngineLevel(), 3);
   EXPECT_EQ(NAVO::GetMoney(), 2000);
-  EXPECT_EQ(StoredEngineLevel(), 3) << "the loadout is saved with the tap";
+  EXPECT_EQ(StoredEngineLevel(), 3) << "the loadout is on disk with the tap";
   EXPECT_EQ(Shown(row.LvItems), 2) << "the row redraws a moment later";
   Frames(6);
   EXPECT_EQ(Shown(row.LvItems), 3);
@@ -105,6 +106,12 @@ TEST_F(UpgradeRowsTest, APaidLevelGoesOnTheShowroomCarAndIsStoredAtOnce) {
   // The other rows are untouched.
   EXPECT_EQ(Upgrades().SpeedLevel(), 0);
   EXPECT_EQ(Upgrades().HandlingLevel(), 0);
+
+  // Later levels reach the disk with their tap as well.
+  SetMoney(3000);
+  ASSERT_TRUE(ClickEngine());
+  EXPECT_EQ(NAVO::GetMoney(), 0);
+  EXPECT_EQ(StoredEngineLevel(), 4);
 }
 
 TEST_F(UpgradeRowsTest, TheTopLevelShowsMaxAndAMaximumBeyondTheUpgradesChargesNothing) {
