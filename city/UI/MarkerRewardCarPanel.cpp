@@ -26,6 +26,7 @@ void MarkerRewardCarPanel::OnDestroy() { NAVO_UI_TimeHold::Release(this); }
 
 void MarkerRewardCarPanel::OnClickClose() {
   sceneObject().SetActive(false);
+  NAVO_UI_TimeHold::Resume(this);
   NAVO_UI_Adverts::PlayInterstitial();
 }
 
@@ -37,6 +38,7 @@ void MarkerRewardCarPanel::OnClickGetCar() {
         if (!p || p->rewardVehicleIndex < 0) return;
         NAVO_UI_RewardCar::Give(p->rewardVehicleIndex);
         p->sceneObject().SetActive(false);
+        NAVO_UI_TimeHold::Resume(p);
         NAVO_UI_RewardCar::Finish();
       },
       NAVO_UI_RewardCar::kGetCarPlacement);

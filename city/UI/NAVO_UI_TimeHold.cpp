@@ -38,6 +38,12 @@ void NAVO_UI_TimeHold::Release(const void* holder) {
   Apply();
 }
 
+void NAVO_UI_TimeHold::Resume(const void* holder) {
+  auto& h = Table();
+  h.erase(std::remove_if(h.begin(), h.end(), [&](const auto& e) { return e.first == holder; }), h.end());
+  Apply();
+}
+
 bool NAVO_UI_TimeHold::Holds(const void* holder) {
   const auto& h = Table();
   return std::any_of(h.begin(), h.end(), [&](const auto& e) { return e.first == holder; });

@@ -41,7 +41,7 @@ void RandomTaskInfo::OnClickAccept() {
   countdown_.Stop(*this);
   NAVO_Marker* m = offeredMarker.get();
   sceneObject().SetActive(false);
-  NAVO_UI_TimeHold::Release(this);
+  NAVO_UI_TimeHold::Resume(this);
   NAVO_UI_OfferCountdown::Enter(m);
 }
 
@@ -49,6 +49,6 @@ void RandomTaskInfo::OnClickCloseAccept() {
   countdown_.Stop(*this);
   offeredMarker.Reset();
   sceneObject().SetActive(false);
-  NAVO_UI_TimeHold::Release(this);
+  NAVO_UI_TimeHold::Resume(this);
   NAVO_Analytics::LogToBoth("Game_Mission_Rejection");
 }

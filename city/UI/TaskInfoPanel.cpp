@@ -18,7 +18,7 @@ void TaskInfoPanel::OnClickAccept() {
   countdown_.Stop(*this);
   NAVO_Marker* m = offeredMarker.get();
   sceneObject().SetActive(false);
-  NAVO_UI_TimeHold::Release(this);
+  NAVO_UI_TimeHold::Resume(this);
   NAVO_UI_OfferCountdown::Enter(m);
 }
 
@@ -26,7 +26,7 @@ void TaskInfoPanel::OnClickCloseAccept() {
   countdown_.Stop(*this);
   offeredMarker.Reset();
   sceneObject().SetActive(false);
-  NAVO_UI_TimeHold::Release(this);
+  NAVO_UI_TimeHold::Resume(this);
   if (engine::Random::Shared().Range(0.0f, 1.0f) >= 0.5f) NAVO_UI_Adverts::PlayInterstitial();
   NAVO_Analytics::LogToBoth("Game_Mission_Rejection");
 }
