@@ -17,7 +17,7 @@ void MarkerRewardCarPanel::OnEnable() {
     sceneObject().SetActive(false);
     return;
   }
-  if (engine::Image* img = CarImage.get()) img->sprite = NAVO_UI_RewardCar::Picture(rewardVehicleIndex);
+  NAVO_UI_RewardCar::ShowPicture(CarImage.get(), rewardVehicleIndex);
   NAVO_UI_TimeHold::Hold(this, 0);
 }
 

@@ -38,6 +38,12 @@ std::shared_ptr<engine::Sprite> NAVO_UI_RewardCar::Picture(int vehicleIndex) {
   return engine::Assets::Load<engine::Sprite>(name, "NAVO_PlayerVehicles.CarSprite");
 }
 
+void NAVO_UI_RewardCar::ShowPicture(engine::Image* image, int vehicleIndex) {
+  if (!image) return;
+  image->sprite = Picture(vehicleIndex);
+  image->SetEnabled(image->sprite != nullptr);
+}
+
 void NAVO_UI_RewardCar::Give(int vehicleIndex) {
   if (vehicleIndex < 0) return;
   NAVO_GameplayManager* gm = NAVO_GameplayManager::Instance();

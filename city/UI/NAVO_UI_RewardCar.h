@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/render/Sprite.h"
+#include "engine/ui/Image.h"
 
 class NAVO_UI_RewardCar {
  public:
@@ -17,6 +18,8 @@ class NAVO_UI_RewardCar {
   static int Draw(const std::vector<int>& cars);
   // The car's picture from the catalogue; none when the catalogue names none.
   static std::shared_ptr<engine::Sprite> Picture(int vehicleIndex);
+  // Puts the car's picture on `image`; without a picture the image is not drawn (no blank box).
+  static void ShowPicture(engine::Image* image, int vehicleIndex);
   // The car becomes owned, selected and the player's car at the last recorded pose; the old car goes.
   static void Give(int vehicleIndex);
   // After the panel went: the HUD's advert wait starts over and the task list counts the unlock.

@@ -147,7 +147,7 @@ void NewItemPanel::CheckRewardState() {
 void NewItemPanel::GetCarIndex() {
   unownedVehicles = NAVO_UI_RewardCar::UnownedVehicles();
   rewardVehicleIndex = NAVO_UI_RewardCar::Draw(unownedVehicles);
-  if (engine::Image* icon = RewardIcon.get()) icon->sprite = NAVO_UI_RewardCar::Picture(rewardVehicleIndex);
+  NAVO_UI_RewardCar::ShowPicture(RewardIcon.get(), rewardVehicleIndex);
 }
 
 void NewItemPanel::OnClickAddProgress() {
