@@ -9,6 +9,7 @@
 #include "city/UI/GuideManager.h"
 #include "city/UI/NewItemPanel.h"
 #include "city/UI/TaskInfoPanel.h"
+#include "city/UI/TutorialPanel.h"
 #include "engine/render/Font.h"
 #include "engine/render/Screen.h"
 #include "engine/render/gl/GLRenderer.h"
@@ -83,6 +84,28 @@ TEST_F(PanelScreenshotTest, TheNewCarPanelAtHalfShowsAHalfBarAndItsFigure) {
   EXPECT_FALSE(Greenish(gl->ReadPixel(640 + 150, 390)));
   EXPECT_GT(Bright(540, 290, 740, 350), 100) << "the percentage under the bar";
   EXPECT_GT(Bright(300, 530, 980, 600), 200) << "the title";
+}
+
+TEST_F(PanelScreenshotTest, AFullBarShowsTheCarView) {
+  engine::KeyValueStore::Shared().SetFloat("NewItemProgress", 50);
+  engine::SceneObject& o = Layout("NewItemPanel");
+  o.SetActive(true);
+  Seconds(1.6f);
+  NewItemPanel* p = o.GetComponent<NewItemPanel>();
+  ASSERT_TRUE(p->RewardObj->activeSelf());
+  Shoot("NewItemPanelReward");
+  EXPECT_GT(Bright(300, 530, 980, 600), 200) << "the title";
+  EXPECT_TRUE(Greenish(gl->ReadPixel(640 - 180 - 140, 110 + 75))) << "the get-the-car button";
+}
+
+TEST_F(PanelScreenshotTest, TheTaskTipsPointAtTheTaskList) {
+  engine::SceneObject& o = Layout("TutorialPanel");
+  Frames(1);
+  o.GetComponent<TutorialPanel>()->HideTutorialsPanel();
+  o.GetComponent<TutorialPanel>()->EndGuid();
+  Frames(2);
+  Shoot("TutorialTaskTips");
+  EXPECT_GT(Lit(), 3000);
 }
 
 TEST_F(PanelScreenshotTest, TheOtherPanelsAreDrawnReadably) {
