@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "city/Managers/NAVO_GameplayManager.h"
 #include "city/Managers/NAVO_MarkerManager.h"
 #include "city/Misc/NAVO_Analytics.h"
+#include "city/UI/NAVO_UI_TimeHold.h"
 #include "engine/core/World.h"
 #include "engine/math/Random.h"
 
@@ -26,40 +26,29 @@ void RandomTaskInfo::OnEnable() {
   }
   offeredMarker.Reset(
       markers[static_cast<size_t>(engine::Random::Shared().Range(0, static_cast<int>(markers.size())))]);
-  engine::Time::SetTimeScale(0.1f);
-  pending_ = true;
-  countdown_ = StartRoutine(CountdownRoutine());
+  NAVO_UI_TimeHold::Hold(this, kOfferTimeScale);
+  countdown_.Start(*this, kAcceptSeconds, countdownText, [this] { EndOfCountdownAction(); });
 }
 
 void RandomTaskInfo::OnDisable() {
-  countdown_ = {};
-  if (!pending_) return;
-  pending_ = false;
-  engine::Time::SetTimeScale(1);
+  countdown_.Forget();
+  NAVO_UI_TimeHold::Release(this);
 }
 
-engine::Routine RandomTaskInfo::CountdownRoutine() {
-  for (int n = kAcceptSeconds; n >= 1; --n) {
-    if (engine::Text* t = countdownText.get())
-      t->text = "AUTOMATICALLY ACCEPT QUEST IN " + std::to_string(n) + " SECONDS";
-    co_await engine::WaitForSeconds(1);
-  }
-  countdown_ = {};
-  EndOfCountdownAction();
-}
+void RandomTaskInfo::OnDestroy() { NAVO_UI_TimeHold::Release(this); }
 
 void RandomTaskInfo::OnClickAccept() {
-  pending_ = false;
-  engine::Time::SetTimeScale(1);
+  countdown_.Stop(*this);
   NAVO_Marker* m = offeredMarker.get();
   sceneObject().SetActive(false);
-  if (NAVO_GameplayManager* gm = NAVO_GameplayManager::Instance(); gm && m) gm->EnteredMarker(m);
+  NAVO_UI_TimeHold::Resume(this);
+  NAVO_UI_OfferCountdown::Enter(m);
 }
 
 void RandomTaskInfo::OnClickCloseAccept() {
-  pending_ = false;
-  engine::Time::SetTimeScale(1);
+  countdown_.Stop(*this);
   offeredMarker.Reset();
   sceneObject().SetActive(false);
+  NAVO_UI_TimeHold::Resume(this);
   NAVO_Analytics::LogToBoth("Game_Mission_Rejection");
 }

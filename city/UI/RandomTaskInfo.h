@@ -2,6 +2,7 @@
 // The HUD's offer of a mission at a marker drawn at random: counts down to an automatic accept.
 #include "city/Base/ANAVO_Component.h"
 #include "city/Misc/NAVO_Marker.h"
+#include "city/UI/NAVO_UI_OfferCountdown.h"
 #include "engine/ui/Text.h"
 
 class RandomTaskInfo : public ANAVO_Component {
@@ -10,6 +11,7 @@ class RandomTaskInfo : public ANAVO_Component {
 
   static constexpr int kAcceptSeconds = 5;
   static constexpr int kDrawnFrom = 20;  ///< markers: only the first ones are offered
+  static constexpr float kOfferTimeScale = 0.1f;
 
   engine::Ref<NAVO_Marker> offeredMarker;
   engine::Ref<engine::Text> countdownText;  ///< may be absent
@@ -24,9 +26,8 @@ class RandomTaskInfo : public ANAVO_Component {
 
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override;
 
  private:
-  engine::Routine CountdownRoutine();
-  engine::RoutineHandle countdown_;
-  bool pending_ = false;  ///< an offer is up and the game is slowed for it
+  NAVO_UI_OfferCountdown countdown_;
 };

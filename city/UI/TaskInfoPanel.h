@@ -2,6 +2,7 @@
 // The mission offer of a marker: counts down to an automatic accept; accepting starts the marker's mission.
 #include "city/Base/ANAVO_Component.h"
 #include "city/Misc/NAVO_Marker.h"
+#include "city/UI/NAVO_UI_OfferCountdown.h"
 #include "engine/ui/Text.h"
 
 class TaskInfoPanel : public ANAVO_Component {
@@ -9,6 +10,7 @@ class TaskInfoPanel : public ANAVO_Component {
   CD_COMPONENT(TaskInfoPanel, ANAVO_Component)
 
   static constexpr int kAcceptSeconds = 3;
+  static constexpr float kOfferTimeScale = 0.1f;  ///< the game runs this slow while the offer is up
 
   engine::Ref<NAVO_Marker> offeredMarker;   ///< the marker whose mission is offered
   engine::Ref<engine::Text> countdownText;  ///< may be absent
@@ -24,10 +26,8 @@ class TaskInfoPanel : public ANAVO_Component {
   CD_METHODS(OnClickAccept, OnClickCloseAccept)
 
   void OnDisable() override;
+  void OnDestroy() override;
 
  private:
-  engine::Routine CountdownRoutine();
-  void StopCountdown();
-  engine::RoutineHandle countdown_;
-  bool pending_ = false;  ///< an offer is up and the marker slowed the game for it
+  NAVO_UI_OfferCountdown countdown_;
 };

@@ -5,7 +5,11 @@
 #include "city/Missions/NAVO_MissionObjective_Free.h"
 #include "city/UI/RandomTaskInfo.h"
 #include "city/UI/TaskInfoPanel.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UIDriver.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/Scripts/TaskManager.h"
@@ -159,4 +163,31 @@ TEST_F(TaskUITest, TheShippedLayoutsAreWiredToTheirWidgets) {
     EXPECT_FALSE(o->activeSelf());
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1);
   }
+}
+
+TEST_F(TaskUITest, AClaimTappedOnTheShippedRowPaysOnlyWhenTheTaskIsDone) {
+  engine::Screen::SetSize(1280, 720);
+  world.CreateObject("EventSystem").AddComponent<engine::EventSystem>();
+  engine::SceneObject& canvas = world.CreateObject("Canvas");
+  canvas.SetLayer(5);
+  auto& cv = canvas.AddComponent<engine::Canvas>();
+  cv.uiScaleMode = engine::Canvas::ScaleMode::ScaleWithScreenSize;
+  cv.referenceResolution = {1280, 720};
+  informer = &world.CreateObject("Informer").AddComponent<NAVO_UI_Informer>();
+  StartTasks();
+  engine::SceneObject* panel = world.Instantiate(*engine::Assets::Template("ui/TaskPanel"), &canvas);
+  Frames(1);
+  ui = panel->GetComponent<TaskUI>();
+  ASSERT_EQ(ui->taskRows.size(), 2u);
+  Row(1).SetName("Second");
+  const int money = NAVO::GetMoney();
+
+  ASSERT_TRUE(engine::UIDriver::Click(world, "Canvas/TaskPanel/Rows/Second/ClaimButton"));
+  EXPECT_EQ(NAVO::GetMoney(), money) << "not done yet";
+  TaskManager::TaskEntered();
+  EXPECT_TRUE(Claim(1).interactable());
+  ASSERT_TRUE(engine::UIDriver::Click(world, "Canvas/TaskPanel/Rows/Second/ClaimButton"));
+  EXPECT_EQ(NAVO::GetMoney(), money + 500);
+  EXPECT_EQ(informer->text, "\nRewarded: $ 500!");
+  EXPECT_NE(Text(1, 0), "Entered the TASK 1 times");
 }

@@ -1,0 +1,57 @@
+#pragma once
+// Fixture of the panel tests: a gameplay scene with its player car, a screen canvas with an event system for
+// real clicks, and an advert service that either pays at once or has nothing ready.
+#include <string>
+#include <vector>
+
+#include "city/CityTest.h"
+#include "city/UI/NAVO_UI_Adverts.h"
+#include "engine/core/Assets.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UIDriver.h"
+
+namespace panels_test {
+
+class PanelsTest : public city_test::CityTest {
+ protected:
+  void SetUp() override {
+    engine::Screen::SetSize(1280, 720);
+    NAVO_UI_Adverts::Install(
+        [this](NAVO_UI_Adverts::Reward reward, const std::string& placement) {
+          placements.push_back(placement);
+          if (advertReady && reward) reward();
+        },
+        [this] { ++interstitials; });
+    gm = &MakeGameplay();
+    hud->TaskPanel.Reset(&world.CreateObject("TaskPanel"));
+    world.CreateObject("EventSystem").AddComponent<engine::EventSystem>();
+    engine::SceneObject& c = world.CreateObject("Canvas");
+    c.SetLayer(5);
+    canvas = &c;
+    auto& cv = c.AddComponent<engine::Canvas>();
+    cv.uiScaleMode = engine::Canvas::ScaleMode::ScaleWithScreenSize;
+    cv.referenceResolution = {1280, 720};
+    Seconds(0.3f);  // the player car is spawned
+  }
+  void TearDown() override { NAVO_UI_Adverts::Install(nullptr, nullptr); }
+
+  // A layout of assets/ui placed on the canvas, switched off until a test opens it.
+  engine::SceneObject& Layout(const std::string& name, bool active = false) {
+    auto t = engine::Assets::Template("ui/" + name);
+    EXPECT_TRUE(t) << name;
+    engine::SceneObject* o = world.Instantiate(*t, canvas);
+    o->SetActive(active);
+    return *o;
+  }
+  bool Click(const std::string& path) { return engine::UIDriver::Click(world, "Canvas/" + path); }
+
+  NAVO_GameplayManager* gm = nullptr;
+  engine::SceneObject* canvas = nullptr;
+  bool advertReady = true;
+  std::vector<std::string> placements;
+  int interstitials = 0;
+};
+
+}  // namespace panels_test
