@@ -1,6 +1,6 @@
 #include <string>
 
-#include "city/CityTest.h"
+#include "GarageTest.h"
 #include "city/Managers/NAVO_MainMenuManager.h"
 #include "city/UI/NAVO_UI_PurchaseItem.h"
 #include "engine/render/MeshRenderer.h"
@@ -21,27 +21,12 @@ namespace {
 constexpr const char* kRoot = "Canvas/CarRefitPanel/";
 
 // The menu showroom with the refit panel from its layout on a 1280x720 canvas.
-class RefitPanelTest : public city_test::CityTest {
+class RefitPanelTest : public garage_test::GarageTest {
  protected:
   RefitPanelTest() {
-    engine::Screen::SetSize(1280, 720);
-    engine::SceneObject& floor = world.CreateObject("Floor");
-    floor.AddComponent<engine::BoxCollider>().size = {40, 1, 40};
-    floor.transform().SetPosition({0, -0.5f, 0});
-    mm = &world.CreateObject("Showroom").AddComponent<NAVO_MainMenuManager>();
-    engine::SceneObject& sp = world.CreateObject("Spot");
-    sp.transform().SetPosition({0, 0.6f, 0});
-    mm->spawnPoint.Reset(&sp.AddComponent<NAVO_SpawnPoint>());
-    engine::SceneObject& canvasObj = world.CreateObject("Canvas");
-    auto& canvas = canvasObj.AddComponent<engine::Canvas>();
-    canvas.uiScaleMode = engine::Canvas::ScaleMode::ScaleWithScreenSize;
-    canvas.referenceResolution = {1280, 720};
-    world.CreateObject("EventSystem").AddComponent<engine::EventSystem>().readInput = false;
-    cars = &canvasObj.CreateChild("CarsPage");
+    cars = &canvasObj->CreateChild("CarsPage");
     cars->SetActive(false);
-    auto tmpl = engine::Assets::Template("ui/CarRefitPanel");
-    EXPECT_TRUE(tmpl);
-    panel = world.Instantiate(*tmpl, &canvasObj)->GetComponent<CarRefitPanel>();
+    panel = Place("ui/CarRefitPanel")->GetComponent<CarRefitPanel>();
     panel->CarsPanel.Reset(cars);
     Frames(2);
   }
@@ -62,7 +47,6 @@ class RefitPanelTest : public city_test::CityTest {
     panel->sceneObject().SetActive(true);
   }
 
-  NAVO_MainMenuManager* mm = nullptr;
   CarRefitPanel* panel = nullptr;
   engine::SceneObject* cars = nullptr;
 };

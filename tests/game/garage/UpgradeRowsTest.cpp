@@ -1,6 +1,6 @@
 #include <string>
 
-#include "city/CityTest.h"
+#include "GarageTest.h"
 #include "city/Managers/NAVO_MainMenuManager.h"
 #include "engine/core/JsonParse.h"
 #include "engine/render/Screen.h"
@@ -16,25 +16,10 @@
 namespace {
 
 // The menu showroom with the upgrade rows from their layout on a 1280x720 canvas.
-class UpgradeRowsTest : public city_test::CityTest {
+class UpgradeRowsTest : public garage_test::GarageTest {
  protected:
   UpgradeRowsTest() {
-    engine::Screen::SetSize(1280, 720);
-    engine::SceneObject& floor = world.CreateObject("Floor");
-    floor.AddComponent<engine::BoxCollider>().size = {40, 1, 40};
-    floor.transform().SetPosition({0, -0.5f, 0});
-    mm = &world.CreateObject("Showroom").AddComponent<NAVO_MainMenuManager>();
-    engine::SceneObject& sp = world.CreateObject("Spot");
-    sp.transform().SetPosition({0, 0.6f, 0});
-    mm->spawnPoint.Reset(&sp.AddComponent<NAVO_SpawnPoint>());
-    engine::SceneObject& canvasObj = world.CreateObject("Canvas");
-    auto& canvas = canvasObj.AddComponent<engine::Canvas>();
-    canvas.uiScaleMode = engine::Canvas::ScaleMode::ScaleWithScreenSize;
-    canvas.referenceResolution = {1280, 720};
-    world.CreateObject("EventSystem").AddComponent<engine::EventSystem>().readInput = false;
-    auto tmpl = engine::Assets::Template("ui/UpgradeRows");
-    EXPECT_TRUE(tmpl);
-    panel = world.Instantiate(*tmpl, &canvasObj)->GetComponent<CarUpgradePanel>();
+    panel = Place("ui/UpgradeRows")->GetComponent<CarUpgradePanel>();
     Frames(2);
   }
 
@@ -64,7 +49,6 @@ class UpgradeRowsTest : public city_test::CityTest {
     return j.value("engineLevel", -1);
   }
 
-  NAVO_MainMenuManager* mm = nullptr;
   CarUpgradePanel* panel = nullptr;
 };
 
