@@ -103,7 +103,11 @@ void PhysicsWorld::Impl::RebuildBody(int slot) {
   b.body->updateInertiaTensor();
   b.body->activate(true);
   b.mass = rb.mass;
-  b.carrier = CarrierOf(rb);
+  const int carrier = CarrierOf(rb);
+  if (carrier == b.carrier) b.movedAtRebuild = b.movedAtRebuild || MovedFromOutside(b);
+  else
+    b.movedAtRebuild = true;
+  b.carrier = carrier;
   MarkSeen(b);
   if (b.body->getBroadphaseHandle())
     dynamics.getPairCache()->cleanProxyFromPairs(b.body->getBroadphaseHandle(), &dispatcher);
@@ -181,7 +185,8 @@ void PhysicsWorld::Impl::ResolveCarrier(int slot, std::vector<uint8_t>& state) {
     b.depth = c.depth + 1;
     carried = c.teleported;
   }
-  b.teleported = newCarrier || carried || MovedFromOutside(b);
+  b.teleported = newCarrier || carried || b.movedAtRebuild || MovedFromOutside(b);
+  b.movedAtRebuild = false;
 }
 
 void PhysicsWorld::Impl::SyncBodies() {
@@ -192,8 +197,11 @@ void PhysicsWorld::Impl::SyncBodies() {
     if (!b.rb) continue;
     RefreshSettings(b, static_cast<int>(i));
   }
+  for (BodyRec& b : bodies) b.carries = false;
   for (size_t i = 0; i < bodies.size(); ++i)
     if (bodies[i].rb) ResolveCarrier(static_cast<int>(i), carrierState);
+  for (const BodyRec& b : bodies)
+    if (b.rb && b.carrier >= 0) bodies[static_cast<size_t>(b.carrier)].carries = true;
   for (size_t i = 0; i < bodies.size(); ++i) {
     BodyRec& b = bodies[i];
     if (!b.rb) continue;
@@ -214,7 +222,9 @@ void PhysicsWorld::Impl::SyncBodies() {
     if (!b.teleported) continue;
     btTransform t = BodyPose(rb) * ComOffset(rb);
     b.body->setWorldTransform(t);
-    if (!b.kinematic) b.body->setInterpolationWorldTransform(t);
+    // A kinematic body sweeps from where it was, pushing what it meets; one that carries bodies jumps
+    // instead, as they do, or its joints would hand them the jump as speed.
+    if (!b.kinematic || b.carries) b.body->setInterpolationWorldTransform(t);
     b.body->activate(true);
     dynamics.updateSingleAabb(b.body.get());
     MarkSeen(b);

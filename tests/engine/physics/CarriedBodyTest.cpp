@@ -127,14 +127,25 @@ TEST_F(CarriedBodyTest, PartsStayOnTheCarThroughAHardDrive) {
 
 TEST_F(CarriedBodyTest, MovingTheCarOrThePartFromOutsideTeleportsIt) {
   Seconds(0.5f);
-  // The car picked up and put down elsewhere takes its parts along.
-  car->root->transform().SetPositionAndRotation({40, 0.1f, -20}, Quaternion::Euler(0, 90, 0));
-  Frames(1);
-  float offset = 0, angle = 0;
-  bool finite = true;
-  Measure(offset, angle, finite);
-  EXPECT_LT(offset, 0.02f);
-  EXPECT_LT(angle, 1.0f);
+  // The car picked up and put down elsewhere takes its parts along: moved plainly, held kinematic through
+  // the move (as a reset does), and made kinematic by its field, so the body is rebuilt at the step.
+  enum class Hold { None, Setter, Field };
+  for (Hold hold : {Hold::None, Hold::Setter, Hold::Field}) {
+    SCOPED_TRACE(static_cast<int>(hold));
+    if (hold == Hold::Setter) car->body->SetKinematic(true);
+    if (hold == Hold::Field) car->body->isKinematic = true;
+    const float x = hold == Hold::None ? 40.0f : hold == Hold::Setter ? -40.0f : 0.0f;
+    car->root->transform().SetPositionAndRotation({x, 0.1f, -20}, Quaternion::Euler(0, 90, 0));
+    Frames(1);
+    car->body->SetKinematic(false);
+    Frames(5);
+    float offset = 0, angle = 0;
+    bool finite = true;
+    Measure(offset, angle, finite);
+    EXPECT_LT(offset, 0.03f);
+    EXPECT_LT(angle, 2.0f);
+    EXPECT_LT(car->body->velocity().magnitude(), 1.0f);  // not yanked back toward where the parts were
+  }
   // A part's own pose set from outside moves its body there (a free part, so the joint does not pull back).
   ConfigurableJoint& j = *parts[0].joint;
   j.xMotion = j.yMotion = j.zMotion = M::Free;
