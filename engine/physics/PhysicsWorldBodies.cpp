@@ -261,8 +261,7 @@ void PhysicsWorld::Impl::WriteBack() {
       Vector3 p = FromBt(t.getOrigin());
       Quaternion q = FromBt(t.getRotation());
       if (!p.isFinite() || !Finite(q)) {
-        Log::Error("RigidBody on {}: the simulation produced a pose that is not finite; the body is reset",
-                   NameOf(rb));
+        Log::Error("RigidBody on {}: the simulation produced a pose that is not finite; the body is reset", NameOf(rb));
         b.body->setLinearVelocity(btVector3(0, 0, 0));
         b.body->setAngularVelocity(btVector3(0, 0, 0));
         b.body->setWorldTransform(BodyPose(rb) * ComOffset(rb));

@@ -83,7 +83,7 @@ struct PhysicsWorld::Impl {
     // A carried body is simulated in world space: its carrier's steps do not move it, only the joint does.
     int carrier = -1;
     int depth = 0;
-    bool teleported = false;  // moved from outside at this step's sync
+    bool teleported = false;      // moved from outside at this step's sync
     bool carries = false;         // some body has this one as its carrier
     bool movedAtRebuild = false;  // a rebuild took up an outside move; what it carries must follow at the sync
     btTransform seenRelative = btTransform::getIdentity();  // carried: pose in the carrier's frame when last seen

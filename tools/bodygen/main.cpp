@@ -73,8 +73,8 @@ bool WritePanel(const std::filesystem::path& file, const Car& car, const Panel& 
     const int base = static_cast<int>(verts.size());
     for (int j = 0; j <= n; ++j)
       for (int i = 0; i <= n; ++i) {
-        const V3 v = FacePoint(p, p.u0 + (p.u1 - p.u0) * i / n, p.v0 + (p.v1 - p.v0) * j / n,
-                               side == 0 ? 0.015 : 0.004, car);
+        const V3 v =
+            FacePoint(p, p.u0 + (p.u1 - p.u0) * i / n, p.v0 + (p.v1 - p.v0) * j / n, side == 0 ? 0.015 : 0.004, car);
         verts.push_back(v);
         lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
         hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};

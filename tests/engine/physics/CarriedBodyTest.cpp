@@ -16,10 +16,10 @@ namespace {
 
 struct PartSpec {
   const char* name;
-  Vector3 local;     // rest position below the car root
-  Vector3 size;      // box
-  Vector3 anchor;    // hinge point in the part's space
-  bool hinged;       // swings about the vertical hinge, 0..60°
+  Vector3 local;   // rest position below the car root
+  Vector3 size;    // box
+  Vector3 anchor;  // hinge point in the part's space
+  bool hinged;     // swings about the vertical hinge, 0..60°
 };
 
 struct Part {
@@ -66,7 +66,8 @@ class CarriedBodyTest : public WorldTest {
     // Freed body slots are reused last-freed first, so the car's body lands behind its parts: the parts
     // are stepped and written before the body that carries them.
     std::vector<SceneObject*> placeholders;
-    for (int i = 0; i < 5; ++i) placeholders.push_back(&Box(world, "Placeholder", {0, -50.0f - 2 * i, 0}).sceneObject());
+    for (int i = 0; i < 5; ++i)
+      placeholders.push_back(&Box(world, "Placeholder", {0, -50.0f - 2 * i, 0}).sceneObject());
     for (SceneObject* o : placeholders) world.Destroy(o);
     Frames(1);
     car = std::make_unique<TestCar>(world, Vector3{0, 0.1f, 0});

@@ -50,7 +50,12 @@ struct Drift {
       const Vector3 hinge = root.InverseTransformPoint(t.TransformPoint(r.hinge));
       offset = std::max(offset, (hinge - (r.local + r.rotation * r.hinge)).magnitude());
       const Quaternion rel = Quaternion::Inverse(root.rotation()) * t.rotation();
-      angle = std::max(angle, Quaternion::Angle(rel, r.rotation));
+      // A loose part may swing as far as its hinge allows.
+      float allowed = 0;
+      if (r.part->strength <= static_cast<float>(r.part->loosePoint))
+        allowed = std::max(std::fabs(r.part->jointProperties.lowAngularXLimit.limit),
+                           std::fabs(r.part->jointProperties.highAngularXLimit.limit));
+      angle = std::max(angle, Quaternion::Angle(rel, r.rotation) - allowed);
     }
   }
 };
@@ -59,35 +64,44 @@ class CarPanels : public ::testing::TestWithParam<std::string> {};
 
 }  // namespace
 
+// Fixed parts stay put; loosened ones swing on their hinges within the limits and stay on.
 TEST_P(CarPanels, PartsRideWithTheCarThroughACourse) {
-  ScenarioPad pad(GetParam(), {});
-  ASSERT_NE(pad.car, nullptr);
-  std::vector<Rest> rest = RestPoses(*pad.car);
-  ASSERT_EQ(rest.size(), 6u) << "hood, trunk, two doors, two bumpers";
-  pad.Seconds(1.5f);
-  Drift drift;
-  float top = 0;
-  auto run = [&](float seconds, auto&& control) {
-    for (float s = 0; s < seconds; s += pad.step()) {
-      control();
-      pad.Step();
-      drift.Measure(*pad.car, rest);
-      top = std::max(top, pad.ForwardKmh());
-    }
-  };
-  // Accelerate to 80 km/h, brake hard, then a fast turn each way.
-  for (float s = 0; s < 30 && pad.ForwardKmh() < 80; s += pad.step()) run(pad.step(), [&] { pad.Set(1, 0, 0, 0); });
-  run(3, [&] { pad.Set(0, 1, 0, 0); });
-  run(2, [&] { pad.Set(0.6f, 0, 0, 0); });
-  run(2.5f, [&] { pad.Set(0.5f, 0, 1, 0); });
-  run(2.5f, [&] { pad.Set(0.5f, 0, -1, 0); });
-  std::printf("figure %s parts drift %.4f m %.3f deg, top %.1f km/h\n", GetParam().c_str(), drift.offset, drift.angle,
-              top);
-  EXPECT_GE(top, 80.0f);
-  EXPECT_TRUE(drift.finite);
-  EXPECT_LT(drift.offset, 0.03f);
-  EXPECT_LT(drift.angle, 2.0f);
-  for (const Rest& r : rest) EXPECT_FALSE(r.part->detached) << r.part->sceneObject().name();
+  for (bool loose : {false, true}) {
+    SCOPED_TRACE(loose ? "loose" : "fixed");
+    ScenarioPad pad(GetParam(), {});
+    ASSERT_NE(pad.car, nullptr);
+    std::vector<Rest> rest = RestPoses(*pad.car);
+    ASSERT_EQ(rest.size(), 6u) << "hood, trunk, two doors, two bumpers";
+    pad.Seconds(1.5f);
+    if (loose)
+      for (const Rest& r : rest) {
+        r.part->strength = static_cast<float>(r.part->loosePoint);
+        r.part->CheckJoint();
+      }
+    Drift drift;
+    float top = 0;
+    auto run = [&](float seconds, auto&& control) {
+      for (float s = 0; s < seconds; s += pad.step()) {
+        control();
+        pad.Step();
+        drift.Measure(*pad.car, rest);
+        top = std::max(top, pad.ForwardKmh());
+      }
+    };
+    // Accelerate to 80 km/h, brake hard, then a fast turn each way.
+    for (float s = 0; s < 30 && pad.ForwardKmh() < 80; s += pad.step()) run(pad.step(), [&] { pad.Set(1, 0, 0, 0); });
+    run(3, [&] { pad.Set(0, 1, 0, 0); });
+    run(2, [&] { pad.Set(0.6f, 0, 0, 0); });
+    run(2.5f, [&] { pad.Set(0.5f, 0, 1, 0); });
+    run(2.5f, [&] { pad.Set(0.5f, 0, -1, 0); });
+    std::printf("figure %s %s parts drift %.4f m %.3f deg, top %.1f km/h\n", GetParam().c_str(),
+                loose ? "loose" : "fixed", drift.offset, drift.angle, top);
+    EXPECT_GE(top, 80.0f);
+    EXPECT_TRUE(drift.finite);
+    EXPECT_LT(drift.offset, 0.03f);
+    EXPECT_LT(drift.angle, loose ? 4.0f : 2.0f);
+    for (const Rest& r : rest) EXPECT_FALSE(r.part->detached) << r.part->sceneObject().name();
+  }
 }
 
 TEST_P(CarPanels, ACrashKnocksPartsOffAndARepairPutsThemBack) {
