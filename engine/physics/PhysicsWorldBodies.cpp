@@ -103,7 +103,12 @@ void PhysicsWorld::Impl::RebuildBody(int slot) {
   b.body->updateInertiaTensor();
   b.body->activate(true);
   b.mass = rb.mass;
-  b.seenChange = rb.transform().changeCount();
+  const int carrier = CarrierOf(rb);
+  if (carrier == b.carrier) b.movedAtRebuild = b.movedAtRebuild || MovedFromOutside(b);
+  else
+    b.movedAtRebuild = true;
+  b.carrier = carrier;
+  MarkSeen(b);
   if (b.body->getBroadphaseHandle())
     dynamics.getPairCache()->cleanProxyFromPairs(b.body->getBroadphaseHandle(), &dispatcher);
 }
@@ -132,14 +137,76 @@ void PhysicsWorld::Impl::RefreshSettings(BodyRec& b, int slot) {
   if (static_cast<uint32_t>(rb.constraints) != b.constraints) ApplyConstraints(b);
 }
 
+int PhysicsWorld::Impl::CarrierOf(const RigidBody& rb) const {
+  if (!rb.owner()) return -1;
+  for (const SceneObject* p = rb.owner()->parent(); p; p = p->parent()) {
+    const RigidBody* up = p->GetComponent<RigidBody>();
+    if (up && up->slot_ >= 0 && up->physicsWorld_ && up->physicsWorld_->impl_.get() == this) return up->slot_;
+  }
+  return -1;
+}
+
+// The body's pose in its carrier's frame, from the transforms.
+btTransform PhysicsWorld::Impl::RelativePose(const BodyRec& b) const {
+  const RigidBody* c = bodies[static_cast<size_t>(b.carrier)].rb;
+  return c ? BodyPose(*c).inverse() * BodyPose(*b.rb) : BodyPose(*b.rb);
+}
+
+// A carried body counts as moved only when its pose in the carrier's frame changed: the carrier's write-back
+// moves the whole subtree and must not teleport what rides on it.
+bool PhysicsWorld::Impl::MovedFromOutside(const BodyRec& b) const {
+  const uint64_t change = b.rb->transform().changeCount();
+  if (change == b.seenChange) return false;
+  if (b.carrier < 0) return true;
+  const btTransform now = RelativePose(b);
+  return (now.getOrigin() - b.seenRelative.getOrigin()).length2() > 1e-10f ||
+         std::fabs(now.getRotation().dot(b.seenRelative.getRotation())) < 1.0f - 1e-7f;
+}
+
+void PhysicsWorld::Impl::MarkSeen(BodyRec& b) {
+  b.seenChange = b.rb->transform().changeCount();
+  if (b.carrier >= 0) b.seenRelative = RelativePose(b);
+}
+
+// Carrier, depth and whether the body was moved from outside; a carrier moved from outside takes what it
+// carries along (their transforms moved with it).
+void PhysicsWorld::Impl::ResolveCarrier(int slot, std::vector<uint8_t>& state) {
+  if (state[static_cast<size_t>(slot)]) return;
+  state[static_cast<size_t>(slot)] = 1;
+  BodyRec& b = bodies[static_cast<size_t>(slot)];
+  const int carrier = CarrierOf(*b.rb);
+  const bool newCarrier = carrier != b.carrier;  // re-read the pose once under the new parent
+  b.carrier = carrier;
+  b.depth = 0;
+  bool carried = false;
+  if (carrier >= 0) {
+    ResolveCarrier(carrier, state);
+    const BodyRec& c = bodies[static_cast<size_t>(carrier)];
+    b.depth = c.depth + 1;
+    carried = c.teleported;
+  }
+  b.teleported = newCarrier || carried || b.movedAtRebuild || MovedFromOutside(b);
+  b.movedAtRebuild = false;
+}
+
 void PhysicsWorld::Impl::SyncBodies() {
+  carrierState.assign(bodies.size(), 0);
+  deepestCarried = 0;
   for (size_t i = 0; i < bodies.size(); ++i) {
     BodyRec& b = bodies[i];
     if (!b.rb) continue;
     RefreshSettings(b, static_cast<int>(i));
+  }
+  for (BodyRec& b : bodies) b.carries = false;
+  for (size_t i = 0; i < bodies.size(); ++i)
+    if (bodies[i].rb) ResolveCarrier(static_cast<int>(i), carrierState);
+  for (const BodyRec& b : bodies)
+    if (b.rb && b.carrier >= 0) bodies[static_cast<size_t>(b.carrier)].carries = true;
+  for (size_t i = 0; i < bodies.size(); ++i) {
+    BodyRec& b = bodies[i];
+    if (!b.rb) continue;
+    deepestCarried = std::max(deepestCarried, b.depth);
     RigidBody& rb = *b.rb;
-    uint64_t change = rb.transform().changeCount();
-    bool teleported = change != b.seenChange;
     if (rb.hasMoveTarget_ || rb.hasRotateTarget_) {
       Vector3 p = rb.hasMoveTarget_ ? rb.moveTarget_ : rb.transform().position();
       Quaternion q = rb.hasRotateTarget_ ? rb.rotateTarget_ : rb.transform().rotation();
@@ -148,17 +215,19 @@ void PhysicsWorld::Impl::SyncBodies() {
       b.body->setWorldTransform(t);
       if (!b.kinematic) b.body->setInterpolationWorldTransform(t);  // kinematic bodies sweep from where they were
       rb.transform().SetPositionAndRotation(p, q);
-      b.seenChange = rb.transform().changeCount();
+      MarkSeen(b);
       b.body->activate(true);
       continue;
     }
-    if (!teleported) continue;
+    if (!b.teleported) continue;
     btTransform t = BodyPose(rb) * ComOffset(rb);
     b.body->setWorldTransform(t);
-    if (!b.kinematic) b.body->setInterpolationWorldTransform(t);
+    // A kinematic body sweeps from where it was, pushing what it meets; one that carries bodies jumps
+    // instead, as they do, or its joints would hand them the jump as speed.
+    if (!b.kinematic || b.carries) b.body->setInterpolationWorldTransform(t);
     b.body->activate(true);
     dynamics.updateSingleAabb(b.body.get());
-    b.seenChange = change;
+    MarkSeen(b);
   }
 }
 
@@ -181,27 +250,30 @@ void PhysicsWorld::Impl::ApplyDamping(float dt) {
 }
 
 void PhysicsWorld::Impl::WriteBack() {
-  for (BodyRec& b : bodies) {
-    if (!b.rb || b.kinematic) continue;
-    if (!b.body->isActive()) continue;
-    RigidBody& rb = *b.rb;
-    btTransform t = b.body->getWorldTransform() * ComOffset(rb).inverse();
-    Vector3 p = FromBt(t.getOrigin());
-    Quaternion q = FromBt(t.getRotation());
-    if (!p.isFinite() || !Finite(q)) {
-      Log::Error("RigidBody on {}: the simulation produced a pose that is not finite; the body is reset", NameOf(rb));
-      b.body->setLinearVelocity(btVector3(0, 0, 0));
-      b.body->setAngularVelocity(btVector3(0, 0, 0));
-      b.body->setWorldTransform(BodyPose(rb) * ComOffset(rb));
-      continue;
+  // Carriers first: writing a carrier moves its subtree, so what rides on it is written after.
+  for (int depth = 0; depth <= deepestCarried; ++depth)
+    for (BodyRec& b : bodies) {
+      if (!b.rb || b.kinematic || b.depth != depth) continue;
+      // A carried body is written even at rest: its carrier may have moved it with the subtree.
+      if (!b.body->isActive() && b.carrier < 0) continue;
+      RigidBody& rb = *b.rb;
+      btTransform t = b.body->getWorldTransform() * ComOffset(rb).inverse();
+      Vector3 p = FromBt(t.getOrigin());
+      Quaternion q = FromBt(t.getRotation());
+      if (!p.isFinite() || !Finite(q)) {
+        Log::Error("RigidBody on {}: the simulation produced a pose that is not finite; the body is reset", NameOf(rb));
+        b.body->setLinearVelocity(btVector3(0, 0, 0));
+        b.body->setAngularVelocity(btVector3(0, 0, 0));
+        b.body->setWorldTransform(BodyPose(rb) * ComOffset(rb));
+        continue;
+      }
+      rb.transform().SetPositionAndRotation(p, q);
+      MarkSeen(b);
+      for (int cs : b.colliders) {
+        ColRec& r = colliders[static_cast<size_t>(cs)];
+        r.seenChange = r.c->transform().changeCount();
+      }
     }
-    rb.transform().SetPositionAndRotation(p, q);
-    b.seenChange = rb.transform().changeCount();
-    for (int cs : b.colliders) {
-      ColRec& r = colliders[static_cast<size_t>(cs)];
-      r.seenChange = r.c->transform().changeCount();
-    }
-  }
   // Triggers riding on bodies follow their transforms.
   for (ColRec& r : colliders) {
     if (!r.c || !r.object || r.object->getUserIndex2() < 0) continue;

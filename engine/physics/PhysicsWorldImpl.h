@@ -79,6 +79,14 @@ struct PhysicsWorld::Impl {
     bool gravity = true;
     uint32_t constraints = 0;
     bool reportedMass = false;
+    // The nearest body above this one in the transform tree (-1: none) and how many such bodies are above.
+    // A carried body is simulated in world space: its carrier's steps do not move it, only the joint does.
+    int carrier = -1;
+    int depth = 0;
+    bool teleported = false;      // moved from outside at this step's sync
+    bool carries = false;         // some body has this one as its carrier
+    bool movedAtRebuild = false;  // a rebuild took up an outside move; what it carries must follow at the sync
+    btTransform seenRelative = btTransform::getIdentity();  // carried: pose in the carrier's frame when last seen
   };
   struct WheelRec {
     WheelCollider* w = nullptr;
@@ -151,7 +159,14 @@ struct PhysicsWorld::Impl {
   void RebuildBody(int slot);
   static void ApplyConstraints(BodyRec& b);
   void RefreshSettings(BodyRec& b, int slot);
+  int CarrierOf(const RigidBody& rb) const;
+  btTransform RelativePose(const BodyRec& b) const;
+  bool MovedFromOutside(const BodyRec& b) const;
+  void MarkSeen(BodyRec& b);
+  void ResolveCarrier(int slot, std::vector<uint8_t>& state);
   void SyncBodies();
+  std::vector<uint8_t> carrierState;  // scratch of SyncBodies, kept between steps
+  int deepestCarried = 0;
   void ApplyDamping(float dt);
   void WriteBack();
 

@@ -103,6 +103,13 @@ void VEKO_DetachablePart::OnRepair() {
   if (poseRecorded_) jointProperties.SetProperties(*joint);
   VEKO_Joint::LockPart(*joint);
   if (!sceneObject().activeSelf()) sceneObject().SetActive(true);
+  // Put back on a rolling car, the part moves with it from the first step instead of being yanked along.
+  engine::RigidBody* body = Rigid();
+  engine::RigidBody* car = joint->connectedBody.get();
+  if (poseRecorded_ && body && car && car != body) {
+    body->SetVelocity(car->GetPointVelocity(body->worldCenterOfMass()));
+    body->SetAngularVelocity(car->angularVelocity());
+  }
   StartRoutine(Fix());
 }
 
