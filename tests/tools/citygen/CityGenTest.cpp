@@ -26,6 +26,7 @@
 #include "engine/physics/RaycastHit.h"
 #include "engine/render/Mesh.h"
 #include "support/Harness.h"
+#include "support/ReadySocial.h"
 #include "tools/citygen/CityLayout.h"
 #include "tools/citygen/CityWriter.h"
 #include "tools/citygen/LaneNetwork.h"
@@ -201,6 +202,7 @@ namespace {
 // The shipped city loaded as the game loads it: layer table, assets root, scene file.
 class CityWorldTest : public testing_support::WorldTest {
  protected:
+  testing_support::ReadySocial social;
   CityWorldTest() : city(CityLayout::Generate(citygen::kShippedSeed)) {
     engine::Assets::SetRoot(testing_support::SourceAssets());
     engine::Layers::LoadTable(engine::Assets::PathOf("settings/TagsAndLayers.json"));
