@@ -17,6 +17,12 @@ void NAVO_TimeScale::Hold(const void* holder, float scale) {
   Apply();
 }
 
+void NAVO_TimeScale::Hold(const void* holder, float scale, float base) {
+  if (holds().empty()) base_ = base;
+  holds()[holder] = scale;
+  Apply();
+}
+
 void NAVO_TimeScale::Release(const void* holder) {
   if (holds().erase(holder) == 0) return;
   if (holds().empty()) {

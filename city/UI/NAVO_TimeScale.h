@@ -7,6 +7,9 @@
 class NAVO_TimeScale {
  public:
   static void Hold(const void* holder, float scale);
+  // As Hold, for a holder that comes late (the clock was already changed): `base` is what comes back
+  // when this is the first hold.
+  static void Hold(const void* holder, float scale, float base);
   static void Release(const void* holder);
   static bool Held(const void* holder);
   static bool AnyHeld();

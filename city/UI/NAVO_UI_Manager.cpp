@@ -182,7 +182,9 @@ void NAVO_UI_Manager::OnCountdownStarted() {
 }
 
 void NAVO_UI_Manager::OnPaused() {
-  NAVO_TimeScale::Hold(this, 0);
+  // The pause button holds before the clock stops; a pause from elsewhere already stopped it, so the
+  // scale it kept is what comes back.
+  if (!NAVO_TimeScale::Held(this)) NAVO_TimeScale::Hold(this, 0, NAVO::savedTimeScale > 0 ? NAVO::savedTimeScale : 1);
   SetActive(optionsPanel, true);
 }
 
@@ -366,7 +368,10 @@ void NAVO_UI_Manager::EndGuid() { OnEndGuide().Raise(); }
 
 // ---- buttons ----
 
-void NAVO_UI_Manager::PauseGameButton() { NAVO::PauseGame(); }
+void NAVO_UI_Manager::PauseGameButton() {
+  NAVO_TimeScale::Hold(this, 0);
+  NAVO::PauseGame();
+}
 void NAVO_UI_Manager::ResumeGameButton() { NAVO::ResumeGame(); }
 void NAVO_UI_Manager::RestartGameButton() { NAVO::RestartGame(); }
 

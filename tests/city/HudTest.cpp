@@ -365,6 +365,10 @@ TEST_F(HudTest, PauseAndOffersGiveTheTimeScaleBackInAnyOrder) {
   engine::SceneObject& options = Off("Options");
   hud->optionsPanel.Reset(&options);
   int offer = 0;
+  hud->PauseGameButton();
+  EXPECT_EQ(engine::Time::timeScale(), 0);
+  hud->ResumeGameButton();
+  EXPECT_EQ(engine::Time::timeScale(), 1);
   // Offer then pause, closed as opened and crosswise.
   for (bool offerFirstClosed : {false, true}) {
     NAVO_TimeScale::Hold(&offer, 0.1f);
