@@ -8,6 +8,7 @@
 #include "city/Player/NAVO_Player.h"
 #include "city/UI/NAVO_Adverts.h"
 #include "city/UI/NAVO_TimeScale.h"
+#include "city/UI/GameModePanels.h"
 #include "city/UI/ResultPanels.h"
 #include "engine/core/Time.h"
 #include "engine/physics/RigidBody.h"
@@ -410,6 +411,50 @@ TEST_F(HudTest, PausePanelQualityButtonsStopAtTheEnds) {
   pause.OnClickQualityRight();  // at 3 it stays
   EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), 3);
   engine::QualitySettings::ResetToDefaults();
+}
+
+}  // namespace
+
+namespace {
+
+class GameModePanelsTest : public testing_support::WorldTest {};
+
+TEST_F(GameModePanelsTest, TheOpponentIsFoundBetweenSixSecondsLeftAndTheEnd) {
+  for (int run = 0; run < 20; ++run) {
+    engine::SceneObject& obj = world.CreateObject("Match");
+    obj.SetActive(false);
+    MatchPanel& match = obj.AddComponent<MatchPanel>();
+    engine::SceneObject& vs = world.CreateObject("VS");
+    vs.SetActive(false);
+    match.VSObj.Reset(&vs);
+    obj.SetActive(true);
+    float leftWhenFound = -1;
+    for (int i = 0; i < 600 && leftWhenFound < 0; ++i) {
+      const float before = match.matchTime;
+      Frames(1);
+      if (vs.activeSelf()) leftWhenFound = before - 0.02f;
+    }
+    ASSERT_GE(leftWhenFound, -0.021f) << run;
+    EXPECT_LE(leftWhenFound, 6.0f) << run;
+    EXPECT_EQ(match.matchTime, 0);
+    world.Destroy(&obj);
+  }
+}
+
+TEST_F(GameModePanelsTest, OnlyARacingChoiceOpensTheMatchPanel) {
+  engine::SceneObject& obj = world.CreateObject("Modes");
+  obj.SetActive(false);
+  SelectGameModePanel& modes = obj.AddComponent<SelectGameModePanel>();
+  engine::SceneObject& match = world.CreateObject("Match");
+  match.SetActive(false);
+  modes.MatchPanel.Reset(&match);
+  obj.SetActive(true);
+  EXPECT_EQ(modes.selectedMode, 0);
+  modes.StartGame();
+  EXPECT_FALSE(match.activeSelf());
+  modes.selectedMode = 1;
+  modes.StartGame();
+  EXPECT_TRUE(match.activeSelf());
 }
 
 }  // namespace
