@@ -17,11 +17,12 @@ NAVO_Adverts::ReadyHook& NAVO_Adverts::rewardReadyHook() {
   return hook;
 }
 
-bool NAVO_Adverts::PlayRewardAds(std::function<void()> reward, const std::string& placement) {
+bool NAVO_Adverts::PlayRewardAds(std::function<void()> reward, const std::string& placement,
+                                 std::function<void()> skipped) {
   RewardHook& h = rewardHook();
   ReadyHook& ready = rewardReadyHook();
   if (!h || !ready || !ready()) return false;
-  h(std::move(reward), placement);
+  h(std::move(reward), placement, std::move(skipped));
   return true;
 }
 

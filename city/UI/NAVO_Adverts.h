@@ -6,7 +6,8 @@
 
 class NAVO_Adverts {
  public:
-  using RewardHook = std::function<void(std::function<void()> reward, const std::string& placement)>;
+  using RewardHook = std::function<void(std::function<void()> reward, const std::string& placement,
+                                        std::function<void()> skipped)>;
   using InterstitialHook = std::function<void(std::function<void()> closed)>;
   using ReadyHook = std::function<bool()>;
 
@@ -14,8 +15,10 @@ class NAVO_Adverts {
   static InterstitialHook& interstitialHook();
   static ReadyHook& rewardReadyHook();
 
-  // `reward` runs only when the advert grants it. False when no rewarded advert was ready to show.
-  static bool PlayRewardAds(std::function<void()> reward, const std::string& placement);
+  // `reward` runs only when the advert grants it, `skipped` (may be empty) when it closes without. False
+  // when no rewarded advert was ready to show.
+  static bool PlayRewardAds(std::function<void()> reward, const std::string& placement,
+                            std::function<void()> skipped = nullptr);
   // `closed` (may be empty) runs when the interstitial is closed.
   static void PlayInterstitialAds(std::function<void()> closed = nullptr);
   // An interstitial half the time (a uniform draw of 0.5 or more).

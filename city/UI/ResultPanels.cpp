@@ -68,6 +68,8 @@ void WinPanel::SetData(int Total) {
 
 void WinPanel::OnClickTripleCoin() {
   sceneObject().SetActive(false);
+  // With no advert to watch, or one closed early, the player still gets the reward that was won.
+  const int won = reward;
   const bool shown = NAVO_Adverts::PlayRewardAds(
       [self = engine::Ref<WinPanel>(this)] {
         WinPanel* p = self.get();
@@ -77,8 +79,11 @@ void WinPanel::OnClickTripleCoin() {
         p->tripled = false;
         Hud(&NAVO_UI_Manager::ResetAdInterval);
       },
-      "2");
-  // With no advert to watch the player still gets the reward that was won.
+      "2",
+      [won] {
+        engine::Log::InfoText("WinPanel: the advert was not watched; the plain reward is paid.");
+        NAVO::ChangeMoney(won);
+      });
   if (!shown) {
     engine::Log::InfoText("WinPanel: no rewarded advert ready; the plain reward is paid.");
     NAVO::ChangeMoney(reward);

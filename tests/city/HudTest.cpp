@@ -31,9 +31,13 @@ struct FakeAdverts {
   std::function<void()> lastClosed;
   FakeAdverts() {
     NAVO_Adverts::rewardReadyHook() = [this] { return ready; };
-    NAVO_Adverts::rewardHook() = [this](std::function<void()> reward, const std::string& placement) {
+    NAVO_Adverts::rewardHook() = [this](std::function<void()> reward, const std::string& placement,
+                                        std::function<void()> skipped) {
       placements.push_back(placement);
-      if (pays) reward();
+      if (pays)
+        reward();
+      else if (skipped)
+        skipped();
     };
     NAVO_Adverts::interstitialHook() = [this](std::function<void()> closed) {
       ++interstitials;
@@ -309,7 +313,7 @@ TEST_F(HudTest, WinPanelShowsTheTripleAndPaysOneRewardOnce) {
     bool pays;
     int paid;
   };
-  for (Case c : {Case{true, true, 30000}, Case{false, false, 10000}}) {
+  for (Case c : {Case{true, true, 30000}, Case{false, false, 10000}, Case{true, false, 10000}}) {
     ads.ready = c.ready;
     ads.pays = c.pays;
     win.SetData(10000);

@@ -5,8 +5,10 @@
 namespace {
 
 const bool kBound = [] {
-  NAVO_Adverts::rewardHook() = [](std::function<void()> reward, const std::string& placement) {
-    if (MaxAdsUtil* ads = MaxAdsUtil::Instance.get()) ads->PlayRewardAds(std::move(reward), placement);
+  NAVO_Adverts::rewardHook() = [](std::function<void()> reward, const std::string& placement,
+                                   std::function<void()> skipped) {
+    if (MaxAdsUtil* ads = MaxAdsUtil::Instance.get())
+      ads->PlayRewardAds(std::move(reward), placement, std::move(skipped));
   };
   NAVO_Adverts::rewardReadyHook() = [] {
     MaxAdsUtil* ads = MaxAdsUtil::Instance.get();
