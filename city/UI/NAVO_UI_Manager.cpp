@@ -15,6 +15,7 @@
 #include "city/UI/NAVO_TimeScale.h"
 #include "city/UI/NAVO_UI_Informer.h"
 #include "city/UI/NewItemPanel.h"
+#include "city/UI/ResultPanels.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -365,6 +366,13 @@ void NAVO_UI_Manager::PayFine() {
 }
 
 void NAVO_UI_Manager::EndGuid() { OnEndGuide().Raise(); }
+
+void NAVO_UI_Manager::ShowWinPanel(int reward) {
+  engine::SceneObject* panel = WinPanel.get();
+  if (!panel) return;
+  if (::WinPanel* win = panel->GetComponent<::WinPanel>()) win->SetData(reward);
+  panel->SetActive(true);
+}
 
 // ---- buttons ----
 

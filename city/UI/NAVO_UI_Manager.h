@@ -111,6 +111,8 @@ class NAVO_UI_Manager : public ANAVO_Manager {
   void NewRevive();
   void PayFine();
   void EndGuid();
+  // Opens the win panel with the mission reward it pays (what the new-car panel does when it closes).
+  void ShowWinPanel(int reward);
 
   // Buttons of the driving view.
   void PauseGameButton();

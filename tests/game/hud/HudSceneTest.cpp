@@ -71,11 +71,9 @@ TEST_F(HudSceneTest, AWonMissionPaysItsRewardWhenTheWinPanelCloses) {
   ASSERT_TRUE(gm()->OnMission());
   const int reward = gm()->currentMission->reward;
   gm()->MissionCompleted(true);
-  // What the new-car panel does when it is closed: the win panel opens with the mission reward.
+  // No new-car panel is placed yet, so the win panel opens at once.
   engine::SceneObject* winObject = hud()->WinPanel.get();
-  ASSERT_NE(winObject, nullptr);
-  winObject->GetComponent<WinPanel>()->SetData(reward);
-  winObject->SetActive(true);
+  ASSERT_TRUE(winObject && winObject->activeSelf());
   Frames(1);
   EXPECT_EQ(Hud("WinPanel/Box/Total")->GetComponent<engine::Text>()->text, std::to_string(reward));
   EXPECT_EQ(Hud("WinPanel/Box/Triple")->GetComponent<engine::Text>()->text, std::to_string(reward * 3));
