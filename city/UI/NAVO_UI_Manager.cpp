@@ -174,8 +174,10 @@ void NAVO_UI_Manager::OnDisable() {
 }
 
 void NAVO_UI_Manager::OnDestroy() {
-  // Leaving the scene while paused must not carry a stopped clock into the next one.
+  // Leaving the scene while paused (or with an offer slowing it) must not carry that clock into the next.
+  const bool paused = NAVO_TimeScale::Held(this);
   NAVO_TimeScale::Release(this);
+  if (paused && !NAVO_TimeScale::AnyHeld()) engine::Time::SetTimeScale(1);
 }
 
 void NAVO_UI_Manager::OnCountdownStarted() {
