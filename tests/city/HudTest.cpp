@@ -14,6 +14,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/ui/Button.h"
+#include "vehicle/Others/VEKO_Lights.h"
 #include "vehicle/Others/VEKO_Nos.h"
 #include "vehicle/Others/VEKO_OtherAddons.h"
 #include "vehicle/Vehicle/VEKO_CarController.h"
@@ -281,6 +282,25 @@ TEST_F(HudTest, NitroBurnsAStoredChargeOnlyOnACarThatHasNitrous) {
   Seconds(0.2f);
   EXPECT_FALSE(hud->nosActive);
   EXPECT_FALSE(nos->nosInUse);
+}
+
+TEST_F(HudTest, TheLightButtonSwitchesBothBeamsAndSkipsACarWithoutLights) {
+  NAVO_GameplayManager& gm = Started();
+  VEKO_CarController* car = gm.player->CarController();
+  VEKO_Lights* lights = car->Lights();
+  ASSERT_NE(lights, nullptr);
+  engine::Image& picture = ImageOn("LightImage");
+  hud->LightImage.Reset(&picture);
+  hud->LightSprites = {std::make_shared<engine::Sprite>(), std::make_shared<engine::Sprite>()};
+  lights->lowBeamHeadlights = lights->highBeamHeadlights = false;
+  hud->OnClickLightBtn();
+  EXPECT_TRUE(lights->lowBeamHeadlights);
+  EXPECT_TRUE(lights->highBeamHeadlights);
+  EXPECT_EQ(picture.sprite, hud->LightSprites[1]);
+  world.DestroyImmediate(lights);
+  ASSERT_EQ(car->Lights(), nullptr);
+  hud->OnClickLightBtn();  // nothing to switch
+  EXPECT_EQ(picture.sprite, hud->LightSprites[1]);
 }
 
 TEST_F(HudTest, OffersRotateAndABlockedOneIsSkipped) {
