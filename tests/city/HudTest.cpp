@@ -352,6 +352,29 @@ TEST_F(HudTest, WinPanelShowsTheTripleAndPaysOneRewardOnce) {
   EXPECT_EQ(NAVO::GetMoney() - before, 10000);
 }
 
+TEST_F(HudTest, FailPanelClosedDuringTheTutorialPaysNothingAndStartsTheGuide) {
+  Started();
+  engine::SceneObject& obj = Off("Fail");
+  FailPanel& fail = obj.AddComponent<FailPanel>();
+  engine::Text& total = TextOn("Total");
+  fail.TotalText.Reset(&total);
+  int guides = 0;
+  const auto sub = NAVO_UI_Manager::OnEndGuide().Add([&] { ++guides; });
+  obj.SetActive(true);
+  EXPECT_EQ(total.text, "500");
+  int before = NAVO::GetMoney();
+  fail.OnClickClose();
+  EXPECT_EQ(NAVO::GetMoney(), before);
+  EXPECT_EQ(guides, 1);
+  EXPECT_FALSE(obj.activeSelf());
+  obj.SetActive(true);
+  before = NAVO::GetMoney();
+  fail.OnClickTripleCoin();
+  EXPECT_EQ(NAVO::GetMoney() - before, 1500);
+  EXPECT_FALSE(obj.activeSelf());
+  NAVO_UI_Manager::OnEndGuide().Remove(sub);
+}
+
 TEST_F(HudTest, BustedAndWreckedButtonsFollowTheMoney) {
   NAVO_GameplayManager& gm = Started();
   engine::SceneObject& bustedObj = Off("Busted");
