@@ -428,11 +428,15 @@ void NAVO_GameplayManager::MissionCompleted(bool success) {
     if (ui) SetActive(ui->FailPanel.get(), true);
     NAVO_Analytics::LogToBoth("Game_Mission_Fail");
   } else if (mission->rewardPlayer) {
-    if (ui)
+    if (ui) {
       if (::NewItemPanel* panel = ui->NewItemPanel.get()) {
         panel->rewardAmount = mission->reward;
         panel->sceneObject().SetActive(true);
+      } else {
+        // Without the new-car panel the win panel opens straight away, so the reward is still paid.
+        ui->ShowWinPanel(mission->reward);
       }
+    }
     TellTaskList("OnTaskCompleted");
     NAVO_Analytics::LogToBoth("Game_Mission_CompletionTimes");
     CompletingWaTaskCount(completingTaskCount, "Game_CompletingTask", "Game_CompletingTask");

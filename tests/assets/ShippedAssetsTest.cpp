@@ -26,6 +26,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "support/Harness.h"
+#include "support/ReadySocial.h"
 #include "tools/citygen/LaneNetwork.h"
 
 namespace fs = std::filesystem;
@@ -107,6 +108,7 @@ engine::Json ScenePlacing(const std::string& name) {
 
 class ShippedAssets : public testing_support::WorldTest {
  protected:
+  testing_support::ReadySocial social;
   ShippedAssets() {
     engine::Assets::SetRoot(testing_support::SourceAssets());
     engine::Assets::ClearCache();

@@ -142,13 +142,14 @@ TEST_F(MissionTest, UnrewardedSuccessAndFailureShowWhatTheyShould) {
 TEST_F(MissionTest, CompletionAndQuitOutsideAMissionDoNothing) {
   int completed = 0;
   Subscription sub(NAVO_Events::OnMissionCompleted, [&] { ++completed; });
+  const size_t before = attribution->events.size();  // the HUD's first-visit event
   gm->MissionCompleted(false);
   gm->MissionCompleted(true);
   gm->OverTask();
   EXPECT_EQ(completed, 0);
   EXPECT_FALSE(hud->FailPanel->activeSelf());
   EXPECT_FALSE(engine::KeyValueStore::Shared().HasKey("Game_QuittingTask"));
-  EXPECT_EQ(attribution->events.size(), 0u);
+  EXPECT_EQ(attribution->events.size(), before);
 }
 
 TEST_F(MissionTest, QuittingCountsAsAQuitOnly) {

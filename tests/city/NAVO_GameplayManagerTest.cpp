@@ -194,7 +194,7 @@ TEST_F(NAVO_GameplayManagerTest, WreckedPanelWaitsTwoSecondsOnAMissionAndNoneInF
   EXPECT_TRUE(label->activeSelf());
 
   label->SetActive(false);
-  hud->Revive();
+  hud->ReviveButton();
   Seconds(0.3f);
   ASSERT_TRUE(gm.player);
   gm.EnteredMarker(&MarkerWith(Mission(false, 0)));

@@ -137,11 +137,13 @@ TEST_F(MaxAdsUtilTest, RewardCallbackRunsOnceBeforeRevenueEventAndCount) {
 TEST_F(MaxAdsUtilTest, ClosingARewardedAdvertEarlyPaysNothing) {
   MaxAdsUtil& w = StartLoaded();
   bool paid = false;
-  w.PlayRewardAds([&] { paid = true; }, "5");
+  int skipped = 0;
+  w.PlayRewardAds([&] { paid = true; }, "5", [&] { ++skipped; });
   Run(1.0);
   ads->CloseShowing();
   Run(5.0);
   EXPECT_FALSE(paid);
+  EXPECT_EQ(skipped, 1);
   EXPECT_EQ(w.rewardAdWatchCount, 0);
   EXPECT_EQ(Count(EventsTo("attribution"), "Ads_Reward_Play_5"), 0);
   EXPECT_TRUE(w.IsRewardReady());  // the next one loaded after the close

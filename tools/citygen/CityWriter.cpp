@@ -534,8 +534,8 @@ bool WriteCity(uint64_t seed, const std::string& assetsRoot, std::vector<std::st
     objects.push_back(lighting);
   }
   {
-    // The framework's and the vehicle package's managers. The HUD is built by the screens: its spot stays
-    // an empty object until then.
+    // The framework's and the vehicle package's managers, the HUD canvas with its panels, and the vehicle
+    // dashboard for speed and gear.
     auto manager = [](const std::string& type, Json fields = Json::object()) {
       fields["type"] = type;
       return Json({{"name", type}, {"components", Json::array({fields})}});
@@ -544,7 +544,8 @@ bool WriteCity(uint64_t seed, const std::string& assetsRoot, std::vector<std::st
         Json::array({manager("NAVO_SceneManager", {{"levelType", 1}}), manager("VEKO_SceneManager"),
                      manager("NAVO_GameplayManager", {{"spawnPoint", "PlayerSpawn:NAVO_SpawnPoint"}, {"isDay", false}}),
                      manager("NAVO_MinimapManager"), manager("NAVO_CopsManager"), manager("ZELM_SceneManager"),
-                     manager("EventSystem"), Object("HUD", {0, 0, 0})});
+                     manager("EventSystem"), Json({{"name", "HUD"}, {"template", "ui/HUD"}}),
+                     Json({{"name", "Dashboard"}, {"template", "ui/VEKO_Dashboard"}})});
     Json managers = Object("Managers", {0, 0, 0});
     managers["children"] = ms;
     objects.push_back(managers);

@@ -155,8 +155,14 @@ void MaxAdsUtil::LoadInterstitial() {
 }
 
 void MaxAdsUtil::PlayRewardAds(std::function<void()> callBack, const std::string& sceneid) {
+  PlayRewardAds(std::move(callBack), sceneid, nullptr);
+}
+
+void MaxAdsUtil::PlayRewardAds(std::function<void()> callBack, const std::string& sceneid,
+                               std::function<void()> skipped) {
   if (!IsRewardReady()) return;
   onPlayReward = std::move(callBack);
+  onRewardSkipped = std::move(skipped);
   SceneId = sceneid;
   client_->ShowRewardedAd(IdReward);
 }
@@ -242,6 +248,7 @@ void MaxAdsUtil::OnRewardedAdReceivedRewardEvent(const std::string& adUnitId, co
     // Taken before it runs, so a callback that asks for the next advert keeps its new request.
     auto reward = std::move(onPlayReward);
     onPlayReward = nullptr;
+    onRewardSkipped = nullptr;
     reward();
   } else {
     engine::Log::InfoText("onPlayReward==null");
@@ -252,9 +259,24 @@ void MaxAdsUtil::OnRewardedAdReceivedRewardEvent(const std::string& adUnitId, co
   ReportAdWatchCount(rewardAdWatchCount, RewardAdCountKey, RewardAdCountKey);
 }
 
-void MaxAdsUtil::OnRewardedAdHiddenEvent(const std::string&, const engine::AdInfo&) { LoadRewardedAd(); }
+namespace {
+// A request whose advert went without its reward: its callback is dropped and the skip handler runs.
+void DropUnpaid(std::function<void()>& reward, std::function<void()>& skipped) {
+  auto skip = std::move(skipped);
+  skipped = nullptr;
+  const bool unpaid = static_cast<bool>(reward);
+  reward = nullptr;
+  if (unpaid && skip) skip();
+}
+}  // namespace
+
+void MaxAdsUtil::OnRewardedAdHiddenEvent(const std::string&, const engine::AdInfo&) {
+  DropUnpaid(onPlayReward, onRewardSkipped);
+  LoadRewardedAd();
+}
 
 void MaxAdsUtil::OnRewardedAdFailedToDisplayEvent(const std::string&, const engine::AdError&, const engine::AdInfo&) {
+  DropUnpaid(onPlayReward, onRewardSkipped);
   LoadRewardedAd();
 }
 

@@ -37,6 +37,7 @@ class MaxAdsUtil : public engine::Component {
   int interstitialAdWatchCount = 0;
   int retryAttemptReward = 0;
   std::function<void()> onPlayReward;
+  std::function<void()> onRewardSkipped;
   int retryAttemptInterstitial = 0;
   std::function<void()> onPlayInterstitial;
   bool isBannarReady = false;
@@ -44,6 +45,8 @@ class MaxAdsUtil : public engine::Component {
   // Shows the rewarded advert for placement `sceneid`; `callBack` runs once when it pays its reward. Nothing
   // at all happens when no rewarded advert is ready.
   void PlayRewardAds(std::function<void()> callBack, const std::string& sceneid);
+  // As above; `skipped` runs instead when the advert closes or fails without granting its reward.
+  void PlayRewardAds(std::function<void()> callBack, const std::string& sceneid, std::function<void()> skipped);
   // Shows the interstitial; `callBack` (may be empty) runs when it is closed. Nothing happens when none is ready.
   void PlayInterstitialAds(std::function<void()> callBack);
   bool IsRewardReady() const;

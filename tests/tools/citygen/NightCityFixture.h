@@ -3,6 +3,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Layers.h"
 #include "support/Harness.h"
+#include "support/ReadySocial.h"
 #include "tools/citygen/CityLayout.h"
 #include "tools/citygen/CityWriter.h"
 
@@ -20,6 +21,8 @@ class NightCityTest : public testing_support::WorldTest {
   }
   ~NightCityTest() override { engine::Layers::ResetToDefaults(); }
 
+  // Set up before the scene loads: the HUD sends its first-visit event as soon as it wakes.
+  testing_support::ReadySocial social;
   citygen::CityLayout city;
 };
 
