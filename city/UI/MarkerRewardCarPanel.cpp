@@ -1,8 +1,8 @@
 #include "city/UI/MarkerRewardCarPanel.h"
 
-#include "city/UI/NAVO_UI_Adverts.h"
+#include "city/UI/NAVO_Adverts.h"
 #include "city/UI/NAVO_UI_RewardCar.h"
-#include "city/UI/NAVO_UI_TimeHold.h"
+#include "city/UI/NAVO_TimeScale.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 
@@ -18,27 +18,27 @@ void MarkerRewardCarPanel::OnEnable() {
     return;
   }
   NAVO_UI_RewardCar::ShowPicture(CarImage.get(), rewardVehicleIndex);
-  NAVO_UI_TimeHold::Hold(this, 0);
+  NAVO_TimeScale::Hold(this, 0);
 }
 
-void MarkerRewardCarPanel::OnDisable() { NAVO_UI_TimeHold::Release(this); }
-void MarkerRewardCarPanel::OnDestroy() { NAVO_UI_TimeHold::Release(this); }
+void MarkerRewardCarPanel::OnDisable() { NAVO_TimeScale::Release(this); }
+void MarkerRewardCarPanel::OnDestroy() { NAVO_TimeScale::Release(this); }
 
 void MarkerRewardCarPanel::OnClickClose() {
   sceneObject().SetActive(false);
-  NAVO_UI_TimeHold::Resume(this);
-  NAVO_UI_Adverts::PlayInterstitial();
+  NAVO_TimeScale::Resume(this);
+  NAVO_Adverts::PlayInterstitialAds();
 }
 
 void MarkerRewardCarPanel::OnClickGetCar() {
   engine::Ref<MarkerRewardCarPanel> self(this);
-  NAVO_UI_Adverts::PlayReward(
+  NAVO_Adverts::PlayRewardAds(
       [self] {
         MarkerRewardCarPanel* p = self.get();
         if (!p || p->rewardVehicleIndex < 0) return;
         NAVO_UI_RewardCar::Give(p->rewardVehicleIndex);
         p->sceneObject().SetActive(false);
-        NAVO_UI_TimeHold::Resume(p);
+        NAVO_TimeScale::Resume(p);
         NAVO_UI_RewardCar::Finish();
       },
       NAVO_UI_RewardCar::kGetCarPlacement);

@@ -32,6 +32,11 @@ void NAVO_TimeScale::Release(const void* holder) {
   Apply();
 }
 
+void NAVO_TimeScale::Resume(const void* holder) {
+  holds().erase(holder);
+  Apply();
+}
+
 bool NAVO_TimeScale::Held(const void* holder) { return holds().count(holder) != 0; }
 bool NAVO_TimeScale::AnyHeld() { return !holds().empty(); }
 void NAVO_TimeScale::Clear() { holds().clear(); }

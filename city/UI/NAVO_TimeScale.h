@@ -11,6 +11,9 @@ class NAVO_TimeScale {
   // when this is the first hold.
   static void Hold(const void* holder, float scale, float base);
   static void Release(const void* holder);
+  // Lets go and, with no hold left, gives the game full speed: a panel the player closes gives the game back
+  // even when someone else slowed it on its behalf (a marker opening its offer).
+  static void Resume(const void* holder);
   static bool Held(const void* holder);
   static bool AnyHeld();
   // Drops every hold without touching the clock (a new world).

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "city/Base/NAVO.h"
-#include "city/UI/NAVO_UI_Adverts.h"
+#include "city/UI/NAVO_Adverts.h"
 #include "city/UI/NAVO_UI_Manager.h"
 #include "city/UI/NAVO_UI_RewardCar.h"
 #include "engine/core/Log.h"
@@ -152,7 +152,7 @@ void NewItemPanel::GetCarIndex() {
 
 void NewItemPanel::OnClickAddProgress() {
   engine::Ref<NewItemPanel> self(this);
-  NAVO_UI_Adverts::PlayReward(
+  NAVO_Adverts::PlayRewardAds(
       [self] {
         if (NAVO_UI_Manager* ui = NAVO_UI_Manager::Instance()) ui->ResetAdInterval();
         if (NewItemPanel* p = self.get()) p->AddProgress(kStep);
@@ -162,7 +162,7 @@ void NewItemPanel::OnClickAddProgress() {
 
 void NewItemPanel::OnClickGetCar() {
   engine::Ref<NewItemPanel> self(this);
-  NAVO_UI_Adverts::PlayReward(
+  NAVO_Adverts::PlayRewardAds(
       [self] {
         NewItemPanel* p = self.get();
         if (!p || p->rewardVehicleIndex < 0) return;

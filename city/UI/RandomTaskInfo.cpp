@@ -5,7 +5,7 @@
 
 #include "city/Managers/NAVO_MarkerManager.h"
 #include "city/Misc/NAVO_Analytics.h"
-#include "city/UI/NAVO_UI_TimeHold.h"
+#include "city/UI/NAVO_TimeScale.h"
 #include "engine/core/World.h"
 #include "engine/math/Random.h"
 
@@ -26,22 +26,22 @@ void RandomTaskInfo::OnEnable() {
   }
   offeredMarker.Reset(
       markers[static_cast<size_t>(engine::Random::Shared().Range(0, static_cast<int>(markers.size())))]);
-  NAVO_UI_TimeHold::Hold(this, kOfferTimeScale);
+  NAVO_TimeScale::Hold(this, kOfferTimeScale);
   countdown_.Start(*this, kAcceptSeconds, countdownText, [this] { EndOfCountdownAction(); });
 }
 
 void RandomTaskInfo::OnDisable() {
   countdown_.Forget();
-  NAVO_UI_TimeHold::Release(this);
+  NAVO_TimeScale::Resume(this);
 }
 
-void RandomTaskInfo::OnDestroy() { NAVO_UI_TimeHold::Release(this); }
+void RandomTaskInfo::OnDestroy() { NAVO_TimeScale::Release(this); }
 
 void RandomTaskInfo::OnClickAccept() {
   countdown_.Stop(*this);
   NAVO_Marker* m = offeredMarker.get();
   sceneObject().SetActive(false);
-  NAVO_UI_TimeHold::Resume(this);
+  NAVO_TimeScale::Resume(this);
   NAVO_UI_OfferCountdown::Enter(m);
 }
 
@@ -49,6 +49,6 @@ void RandomTaskInfo::OnClickCloseAccept() {
   countdown_.Stop(*this);
   offeredMarker.Reset();
   sceneObject().SetActive(false);
-  NAVO_UI_TimeHold::Resume(this);
+  NAVO_TimeScale::Resume(this);
   NAVO_Analytics::LogToBoth("Game_Mission_Rejection");
 }

@@ -30,7 +30,7 @@ class WinPanel : public ANAVO_Component {
   void OnClickAgainGame();
   void OnClickClose();
 
-  CD_METHODS(OnClickTripleCoin, OnClickAgainGame, OnClickClose)
+  CD_METHODS(SetData, OnClickTripleCoin, OnClickAgainGame, OnClickClose)
 
   void OnEnable() override;
 };

@@ -1,8 +1,10 @@
+#include <memory>
 #include <set>
 #include "CityTest.h"
 #include "city/Managers/NAVO_MarkerManager.h"
 #include "city/Misc/NAVO_Marker.h"
 #include "city/Missions/NAVO_MissionObjective_Free.h"
+#include "city/UI/NAVO_Adverts.h"
 #include "city/UI/RandomTaskInfo.h"
 #include "city/UI/TaskInfoPanel.h"
 
@@ -10,25 +12,23 @@
 
 namespace {
 
-// The advert wrapper as the layer above the framework provides it: counts the interstitials asked for.
-class MaxAdsUtil : public engine::Component {
- public:
-  CD_COMPONENT(MaxAdsUtil, engine::Component)
+// The advert wrapper as the layer above the framework hands it in: counts the interstitials asked for.
+struct CountingAdverts {
+  CountingAdverts() {
+    NAVO_Adverts::interstitialHook() = [this](std::function<void()>) { ++interstitials; };
+  }
+  ~CountingAdverts() { NAVO_Adverts::interstitialHook() = nullptr; }
   int interstitials = 0;
-  void PlayInterstitial() { ++interstitials; }
-  CD_METHODS(PlayInterstitial)
 };
 
 }  // namespace
-
-CD_REGISTER(MaxAdsUtil)
 
 class TaskOfferTest : public city_test::CityTest {
  protected:
   void SetUp() override {
     gm = &MakeGameplay();
     hud->TaskPanel.Reset(&world.CreateObject("TaskPanel"));
-    ads = &world.CreateObject("Ads").AddComponent<MaxAdsUtil>();
+    ads = std::make_unique<CountingAdverts>();
     markers = &world.CreateObject("Markers").AddComponent<NAVO_MarkerManager>();
     for (int i = 0; i < 25; ++i) {
       auto& mission = world.CreateObject("Mission" + std::to_string(i)).AddComponent<NAVO_MissionObjective_Free>();
@@ -59,7 +59,7 @@ class TaskOfferTest : public city_test::CityTest {
   }
 
   NAVO_GameplayManager* gm = nullptr;
-  MaxAdsUtil* ads = nullptr;
+  std::unique_ptr<CountingAdverts> ads;
   NAVO_MarkerManager* markers = nullptr;
   TaskInfoPanel* offer = nullptr;
   RandomTaskInfo* random = nullptr;

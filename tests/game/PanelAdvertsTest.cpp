@@ -4,7 +4,7 @@
 #include <string>
 
 #include "ServicesTest.h"
-#include "city/UI/NAVO_UI_Adverts.h"
+#include "city/UI/NAVO_Adverts.h"
 #include "game/Scripts/Ads/MaxAdsUtil.h"
 
 using game_tests::ServicesTest;
@@ -12,20 +12,20 @@ using game_tests::ServicesTest;
 TEST_F(ServicesTest, PanelsBelowThisLayerGetRewardedAdvertsAndInterstitials) {
   // No wrapper yet: nothing is shown and the reward never runs.
   int rewards = 0;
-  NAVO_UI_Adverts::PlayReward([&] { ++rewards; }, "4");
-  NAVO_UI_Adverts::PlayInterstitial();
+  EXPECT_FALSE(NAVO_Adverts::PlayRewardAds([&] { ++rewards; }, "4"));
+  NAVO_Adverts::PlayInterstitialAds();
 
   world->CreateObject("Analytics").AddComponent<FirebaseInit>();
   MaxAdsUtil& w = world->CreateObject("Ads").AddComponent<MaxAdsUtil>();
   Run(2.5);
   ASSERT_TRUE(w.IsRewardReady());
-  NAVO_UI_Adverts::PlayReward([&] { ++rewards; }, "4");
+  EXPECT_TRUE(NAVO_Adverts::PlayRewardAds([&] { ++rewards; }, "4"));
   Run(5.5);
   EXPECT_EQ(rewards, 1);
   EXPECT_EQ(Count(EventsTo("analytics"), "Ads_Reward_Play_4"), 1);
 
   ASSERT_TRUE(w.IsInterstitialReady());
-  NAVO_UI_Adverts::PlayInterstitial();
+  NAVO_Adverts::PlayInterstitialAds();
   Run(5.5);
   EXPECT_EQ(w.interstitialAdWatchCount, 1);
 }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "city/CityTest.h"
-#include "city/UI/NAVO_UI_Adverts.h"
+#include "city/UI/NAVO_Adverts.h"
 #include "engine/core/Assets.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
@@ -18,12 +18,14 @@ class PanelsTest : public city_test::CityTest {
  protected:
   void SetUp() override {
     engine::Screen::SetSize(1280, 720);
-    NAVO_UI_Adverts::Install(
-        [this](NAVO_UI_Adverts::Reward reward, const std::string& placement) {
-          placements.push_back(placement);
-          if (advertReady && reward) reward();
-        },
-        [this] { ++interstitials; });
+    // Every request is seen; the reward runs only while an advert is "ready".
+    NAVO_Adverts::rewardReadyHook() = [] { return true; };
+    NAVO_Adverts::rewardHook() = [this](std::function<void()> reward, const std::string& placement,
+                                        std::function<void()>) {
+      placements.push_back(placement);
+      if (advertReady && reward) reward();
+    };
+    NAVO_Adverts::interstitialHook() = [this](std::function<void()>) { ++interstitials; };
     gm = &MakeGameplay();
     hud->TaskPanel.Reset(&world.CreateObject("TaskPanel"));
     world.CreateObject("EventSystem").AddComponent<engine::EventSystem>();
@@ -35,7 +37,11 @@ class PanelsTest : public city_test::CityTest {
     cv.referenceResolution = {1280, 720};
     Seconds(0.3f);  // the player car is spawned
   }
-  void TearDown() override { NAVO_UI_Adverts::Install(nullptr, nullptr); }
+  void TearDown() override {
+    NAVO_Adverts::rewardReadyHook() = nullptr;
+    NAVO_Adverts::rewardHook() = nullptr;
+    NAVO_Adverts::interstitialHook() = nullptr;
+  }
 
   // A layout of assets/ui placed on the canvas, switched off until a test opens it.
   engine::SceneObject& Layout(const std::string& name, bool active = false) {

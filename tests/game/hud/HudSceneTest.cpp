@@ -39,6 +39,8 @@ class HudSceneTest : public testing_support::WorldTest {
     engine::Layers::LoadTable(engine::Assets::PathOf("settings/TagsAndLayers.json"));
     engine::KeyValueStore::SetSharedPath(std::filesystem::path(data.path()) / "prefs.json");
     NAVO_SaveGameManager::Delete();
+    // A player past the first-run tutorial: its greeting and guide mask would cover the HUD.
+    engine::KeyValueStore::Shared().SetInt("Guide", 1);
     EXPECT_TRUE(world.LoadBuildList(engine::Assets::PathOf("scenes/build.json")));
     EXPECT_NE(world.LoadSceneNow(world.BuildIndexOf("Gameplay_night")), nullptr);
     for (int i = 0; i < 100 && !(gm() && gm()->player); ++i) Frames(1);
@@ -71,15 +73,17 @@ TEST_F(HudSceneTest, AWonMissionPaysItsRewardWhenTheWinPanelCloses) {
   ASSERT_TRUE(gm()->OnMission());
   const int reward = gm()->currentMission->reward;
   gm()->MissionCompleted(true);
-  // No new-car panel is placed yet, so the win panel opens at once.
+  // The new-car panel comes first; closing it hands the reward to the win panel.
+  ASSERT_TRUE(hud()->NewItemPanel && hud()->NewItemPanel->sceneObject().activeSelf());
+  Seconds(1.5f);
+  ASSERT_TRUE(Click("NewItemPanel/Box/BtnClose"));
   engine::SceneObject* winObject = hud()->WinPanel.get();
   ASSERT_TRUE(winObject && winObject->activeSelf());
   Frames(1);
   EXPECT_EQ(Hud("WinPanel/Box/Total")->GetComponent<engine::Text>()->text, std::to_string(reward));
   EXPECT_EQ(Hud("WinPanel/Box/Triple")->GetComponent<engine::Text>()->text, std::to_string(reward * 3));
   const int before = NAVO::GetMoney();
-  // A fresh install is still in the first-run tutorial, which shows the guide's button set.
-  ASSERT_TRUE(Click("WinPanel/Box/GuideButtons/Close"));
+  ASSERT_TRUE(Click("WinPanel/Box/Buttons/Close"));
   EXPECT_EQ(NAVO::GetMoney(), before + reward);
   EXPECT_FALSE(winObject->activeSelf());
   EXPECT_EQ(engine::Time::timeScale(), 1);
