@@ -298,8 +298,11 @@ void NAVO_UI_MainMenuManager::SetBuyButtonForPayType(int vehicleIndex) {
   auto picture = [this](size_t k) { return k < BuyBtnBgs.size() ? BuyBtnBgs[k] : nullptr; };
   switch (car->payType) {
     case 0:
+      // Money prices read as money everywhere in the game.
+      UpdatePurchaseButton(picture(0), "$" + std::to_string(car->price), 110);
+      break;
     case 1:
-      UpdatePurchaseButton(picture(static_cast<size_t>(car->payType)), std::to_string(car->price), 110);
+      UpdatePurchaseButton(picture(1), std::to_string(car->price), 110);
       break;
     case 2:
       UpdatePurchaseButton(picture(2),

@@ -139,7 +139,7 @@ TEST_F(MainMenuHubTest, TheBuyButtonShowsEachPayKind) {
     size_t picture;
   };
   const Case cases[] = {
-      {1, std::to_string(Catalogue().playerVehicles[1].price), 110, 0},
+      {1, "$" + std::to_string(Catalogue().playerVehicles[1].price), 110, 0},
       {2, std::to_string(Catalogue().playerVehicles[2].price), 110, 1},
       {3, "1/" + std::to_string(Catalogue().playerVehicles[3].price), 110, 2},
       {4, "LEVEL UNLOCK 5", 156, 3},
