@@ -209,8 +209,7 @@ void NAVO_UI_MainMenuManager::BuildCarLists() {
   }
 }
 
-void NAVO_UI_MainMenuManager::Highlight(const std::vector<engine::Ref<NAVO_UI_CarButton>>& list, int i,
-                                        bool shopList) {
+void NAVO_UI_MainMenuManager::Highlight(const std::vector<engine::Ref<NAVO_UI_CarButton>>& list, int i, bool shopList) {
   for (const auto& b : list)
     if (b) b->SetSelected(false);
   if (i < 0 || i >= static_cast<int>(list.size())) return;
@@ -244,14 +243,15 @@ void NAVO_UI_MainMenuManager::CheckCurrentVehicle() {
     SetFill(vehicleStats_Engine_Upgraded.get(), 0);
   }
   if (uh) {
-    const float stock = uh->defHandling > 0 ? uh->defHandling
-                                            : (car->Stability() ? car->Stability()->tractionHelperStrength : 0);
+    const float stock =
+        uh->defHandling > 0 ? uh->defHandling : (car->Stability() ? car->Stability()->tractionHelperStrength : 0);
     SetFill(vehicleStats_Handling_Upgraded.get(), stock * uh->efficiency / 0.6f);
   } else {
     SetFill(vehicleStats_Handling_Upgraded.get(), 0);
   }
   if (us) {
-    const float stock = us->defRatio > 0 ? us->defRatio : (car->Differential() ? car->Differential()->finalDriveRatio : 0);
+    const float stock =
+        us->defRatio > 0 ? us->defRatio : (car->Differential() ? car->Differential()->finalDriveRatio : 0);
     const float r = stock + (stock * 0.6f - stock) * std::clamp(us->efficiency - 1.0f, 0.0f, 1.0f);
     SetFill(vehicleStats_Speed_Upgraded.get(), SpeedFill(r));
   } else {
@@ -301,18 +301,13 @@ void NAVO_UI_MainMenuManager::SetBuyButtonForPayType(int vehicleIndex) {
       // Money prices read as money everywhere in the game.
       UpdatePurchaseButton(picture(0), "$" + std::to_string(car->price), 110);
       break;
-    case 1:
-      UpdatePurchaseButton(picture(1), std::to_string(car->price), 110);
-      break;
+    case 1: UpdatePurchaseButton(picture(1), std::to_string(car->price), 110); break;
     case 2:
       UpdatePurchaseButton(picture(2),
                            std::to_string(GetWatchAdCount(car->vehicleName)) + "/" + std::to_string(car->price), 110);
       break;
-    case 3:
-      UpdatePurchaseButton(picture(3), kLevelUnlockLabel, 156);
-      break;
-    default:
-      break;
+    case 3: UpdatePurchaseButton(picture(3), kLevelUnlockLabel, 156); break;
+    default: break;
   }
 }
 
@@ -355,8 +350,8 @@ void NAVO_UI_MainMenuManager::OnClickSwitchCar(int i) {
   if (sm) sm->selectedVehicleIndex = i;
   EnableVehicle();
   Highlight(carUIBtnItems, i, true);
-  NAVO_UI_CarButton* button = i < static_cast<int>(carUIBtnItems.size()) ? carUIBtnItems[static_cast<size_t>(i)].get()
-                                                                         : nullptr;
+  NAVO_UI_CarButton* button =
+      i < static_cast<int>(carUIBtnItems.size()) ? carUIBtnItems[static_cast<size_t>(i)].get() : nullptr;
   if (NAVO::IsOwnedVehicle(i)) {
     if (engine::Text* label = LabelOf(CarPricBtn.get())) label->text.clear();
     UpdateUIForOwnedVehicle(i);
@@ -393,7 +388,8 @@ void NAVO_UI_MainMenuManager::ShowCarShopPanel() {
     if (BtnCarShopSprites.size() > 1) b->sprite = BtnCarShopSprites[1];
   if (engine::Image* b = BtnAutoSaer.get())
     if (!BtnAutoSaerSprites.empty()) b->sprite = BtnAutoSaerSprites[0];
-  if (NAVO_MainMenuManager* sm = Showroom()) UpgradeRows(NAVO::IsOwnedVehicle(sm->selectedVehicleIndex), sm->selectedVehicleIndex);
+  if (NAVO_MainMenuManager* sm = Showroom())
+    UpgradeRows(NAVO::IsOwnedVehicle(sm->selectedVehicleIndex), sm->selectedVehicleIndex);
 }
 
 void NAVO_UI_MainMenuManager::CloseCarShopPanel() {
@@ -411,7 +407,8 @@ void NAVO_UI_MainMenuManager::ShowCarRefitPanel() {
   SetActive(ShopPanel.get(), false);
   SetActive(CarRefitPanel.get(), true);
   for (size_t n = 0; n < carRefitBtnItems.size(); ++n)
-    if (NAVO_UI_CarButton* b = carRefitBtnItems[n].get()) b->sceneObject().SetActive(NAVO::IsOwnedVehicle(static_cast<int>(n)));
+    if (NAVO_UI_CarButton* b = carRefitBtnItems[n].get())
+      b->sceneObject().SetActive(NAVO::IsOwnedVehicle(static_cast<int>(n)));
   if (engine::Image* b = BtnCarShop.get())
     if (!BtnCarShopSprites.empty()) b->sprite = BtnCarShopSprites[0];
   if (engine::Image* b = BtnAutoSaer.get())

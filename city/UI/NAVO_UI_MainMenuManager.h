@@ -53,7 +53,7 @@ class NAVO_UI_MainMenuManager : public ANAVO_Manager {
   std::vector<engine::Ref<NAVO_UI_CarButton>> carRefitBtnItems;  ///< by catalogue index
   engine::Ref<engine::Button> CarPricBtn;
   engine::Ref<engine::Button> StartGame;
-  engine::Ref<engine::SceneObject> CarinfoObj;  ///< holds the upgrade rows
+  engine::Ref<engine::SceneObject> CarinfoObj;             ///< holds the upgrade rows
   std::vector<std::shared_ptr<engine::Sprite>> BuyBtnBgs;  ///< by pay kind
   engine::Ref<engine::SceneObject> ShopPanel;
   engine::Ref<engine::SceneObject> MainPanel;
@@ -79,14 +79,13 @@ class NAVO_UI_MainMenuManager : public ANAVO_Manager {
   float adInterval = 30;
 
   CD_FIELDS(panels, welcomePanel, playerNameText, panelTitleText, moneyText, diamondText, vehiclePriceText,
-            selectVehicleButton, purchaseVehicleButton, purchaseCartButton, vehicleStats_Engine,
-            vehicleStats_Handling, vehicleStats_Speed, playerNameInputField, vehicleStats_Engine_Upgraded,
-            vehicleStats_Handling_Upgraded, vehicleStats_Speed_Upgraded, cartPanel, cartItemsContent,
-            cartItemReference, CarUIBtnItem, CarUIBtnParent, CarRefitItem, CarRefitParent, CarPricBtn, StartGame,
-            CarinfoObj, BuyBtnBgs, ShopPanel, MainPanel, CarRefitPanel, BtnCarShop, BtnAutoSaer, BtnCarShopSprites,
-            BtnAutoSaerSprites, CarName, CarDescriptionCarName, CarImage, CarStarsObj, ADCoinText,
-            m_limitedTimeFreeCarPanel, LimitedCarNames, LimitedCarSpeeds, LimitedCarImgs, Guides, RefitBtns,
-            adInterval)
+            selectVehicleButton, purchaseVehicleButton, purchaseCartButton, vehicleStats_Engine, vehicleStats_Handling,
+            vehicleStats_Speed, playerNameInputField, vehicleStats_Engine_Upgraded, vehicleStats_Handling_Upgraded,
+            vehicleStats_Speed_Upgraded, cartPanel, cartItemsContent, cartItemReference, CarUIBtnItem, CarUIBtnParent,
+            CarRefitItem, CarRefitParent, CarPricBtn, StartGame, CarinfoObj, BuyBtnBgs, ShopPanel, MainPanel,
+            CarRefitPanel, BtnCarShop, BtnAutoSaer, BtnCarShopSprites, BtnAutoSaerSprites, CarName,
+            CarDescriptionCarName, CarImage, CarStarsObj, ADCoinText, m_limitedTimeFreeCarPanel, LimitedCarNames,
+            LimitedCarSpeeds, LimitedCarImgs, Guides, RefitBtns, adInterval)
 
   static constexpr float kAdInterval = 30;
   static constexpr float kFreeCarSeconds = 1800;  ///< how long a limited-time free car is lent

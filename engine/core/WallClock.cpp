@@ -70,8 +70,8 @@ std::optional<WallClock::TimePoint> WallClock::Parse(std::string_view text) {
   }
   const year_month_day ymd{year{y}, month{static_cast<unsigned>(mo)}, day{static_cast<unsigned>(d)}};
   if (!ymd.ok() || h > 23 || mi > 59 || s > 59) return std::nullopt;
-  const auto since = sys_days{ymd}.time_since_epoch() + hours{h} + minutes{mi} + std::chrono::seconds{s} +
-                     nanoseconds{frac};
+  const auto since =
+      sys_days{ymd}.time_since_epoch() + hours{h} + minutes{mi} + std::chrono::seconds{s} + nanoseconds{frac};
   return TimePoint{duration_cast<system_clock::duration>(since)};
 }
 

@@ -73,9 +73,7 @@ class MainMenuHubTest : public city_test::CityTest {
   static void StoreUnlockTime(int n, engine::WallClock::TimePoint at) {
     engine::KeyValueStore::Shared().SetString("UnlockTime_" + std::to_string(n), engine::WallClock::Format(at));
   }
-  static bool HasUnlockTime(int n) {
-    return engine::KeyValueStore::Shared().HasKey("UnlockTime_" + std::to_string(n));
-  }
+  static bool HasUnlockTime(int n) { return engine::KeyValueStore::Shared().HasKey("UnlockTime_" + std::to_string(n)); }
 
   engine::FakeWallClock wallClock;
   engine::ScopedWallClock clockScope;
@@ -256,11 +254,13 @@ TEST_F(MainMenuHubTest, ARewardRestartsTheThirtySecondInterstitialWait) {
 TEST_F(MainMenuHubTest, TheOfferShowsTheThreeSlowestOfTheFastestCarsNotOwned) {
   auto& hub = OpenMenu();
   // Car 0 is owned; the other five get speeds 100..500 in catalogue order.
-  for (int n = 1; n <= 5; ++n) Catalogue().playerVehicles[static_cast<size_t>(n)].speed = 100.0f * static_cast<float>(n);
+  for (int n = 1; n <= 5; ++n)
+    Catalogue().playerVehicles[static_cast<size_t>(n)].speed = 100.0f * static_cast<float>(n);
   Reopen(hub);
   EXPECT_EQ(hub.ViweCarList, (std::vector<int>{5, 4, 3, 1, 2, 3}));
   for (size_t k = 0; k < 3; ++k)
-    EXPECT_EQ(hub.LimitedCarNames[k]->text, Catalogue().playerVehicles[static_cast<size_t>(hub.ViweCarList[k + 3])].vehicleName);
+    EXPECT_EQ(hub.LimitedCarNames[k]->text,
+              Catalogue().playerVehicles[static_cast<size_t>(hub.ViweCarList[k + 3])].vehicleName);
   EXPECT_EQ(hub.LimitedCarSpeeds[0]->text, "100");
   // With fewer than three cars to offer only the panel goes.
   NAVO::UnlockVehicle(1);

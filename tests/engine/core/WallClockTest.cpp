@@ -23,16 +23,17 @@ TEST(WallClockTest, TextReadsBackToTheSameInstant) {
   }
   EXPECT_EQ(WallClock::Format(cases[1]), "2026-12-30 18:09:11.123456789");
   // Shorter fractions and none at all read as written.
-  EXPECT_EQ(WallClock::Parse("2026-12-30 18:09:11.5"), sys_days{year{2026} / 12 / 30} + hours{18} + minutes{9} +
-                                                           seconds{11} + milliseconds{500});
+  EXPECT_EQ(WallClock::Parse("2026-12-30 18:09:11.5"),
+            sys_days{year{2026} / 12 / 30} + hours{18} + minutes{9} + seconds{11} + milliseconds{500});
   EXPECT_EQ(WallClock::Parse("2026-12-30 18:09:11"),
             sys_days{year{2026} / 12 / 30} + hours{18} + minutes{9} + seconds{11});
 }
 
 TEST(WallClockTest, AnythingElseIsRefused) {
-  for (const char* text : {"", "garbage", "2026-12-30", "2026-13-01 00:00:00", "2026-02-30 00:00:00",
-                           "2026-12-30 24:00:00", "2026-12-30 18:09:11.", "2026-12-30 18:09:11.1234567890",
-                           "2026-12-30T18:09:11", "2026-12-30 18:09:11 ", "12/30/2026 6:09:11 PM", "-026-12-30 18:09:11"}) {
+  for (const char* text :
+       {"", "garbage", "2026-12-30", "2026-13-01 00:00:00", "2026-02-30 00:00:00", "2026-12-30 24:00:00",
+        "2026-12-30 18:09:11.", "2026-12-30 18:09:11.1234567890", "2026-12-30T18:09:11", "2026-12-30 18:09:11 ",
+        "12/30/2026 6:09:11 PM", "-026-12-30 18:09:11"}) {
     SCOPED_TRACE(text);
     EXPECT_FALSE(WallClock::Parse(text).has_value());
   }
