@@ -373,3 +373,30 @@ TEST_F(MainMenuHubTest, PagesShowOneOfMainShopAndRefit) {
   for (const char* holder : {"CartPanel", "OptionsPanel", "SettingsPanel", "ProfilePanel", "PrizeWheel"})
     EXPECT_NE(hub.sceneObject().Find(holder), nullptr) << holder;
 }
+
+TEST_F(MainMenuHubTest, WithoutAShowroomOrItsWidgetsEveryStepIsSkipped) {
+  NAVO::SetPlayerName("Ann");
+  informer = &world.CreateObject("Informer").AddComponent<NAVO_UI_Informer>();
+  auto& hub = world.CreateObject("Hub").AddComponent<NAVO_UI_MainMenuManager>();
+  Frames(2);
+  EXPECT_EQ(NAVO_UI_MainMenuManager::Instance(), &hub);
+  hub.CheckCurrentVehicle();
+  hub.EnableVehicle();
+  hub.OnClickSwitchCar(1);
+  hub.OnClickSwitchCar(99);
+  hub.OnClickRefitCar(0);
+  hub.ShowCarShopPanel();
+  hub.ShowCarRefitPanel();
+  hub.CloseCarRefitPanel();
+  hub.UpdateCartItemsList();
+  hub.PurchaseVehicle();
+  hub.StartScene();
+  EXPECT_FALSE(engine::KeyValueStore::Shared().HasKey("Game_First_ClickPlay"));
+  EXPECT_FALSE(NAVO::IsOwnedVehicle(1));
+  // The name entry's Done with nothing typed keeps the stored name.
+  hub.SubmitPlayerName();
+  EXPECT_EQ(NAVO::GetPlayerName(), "Ann");
+  hub.SetPlayerName("Bo");
+  EXPECT_EQ(NAVO::GetPlayerName(), "Bo");
+  EXPECT_EQ(informer->text, "Welcome Bo!");
+}
