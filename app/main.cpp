@@ -29,8 +29,10 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/gl/GLRenderer.h"
+#include "engine/services/ServiceClients.h"
 #include "engine/storage/DataPaths.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/tasks/FakeClock.h"
 #include "engine/tasks/MainThreadPump.h"
 #include "engine/tasks/ThreadPool.h"
 #include "game/Scripts/FirebaseInit.h"
@@ -205,6 +207,9 @@ class ScriptFeeder {
 int Run(engine::World& world, Options& opt) {
   const bool windowed = !opt.headless && opt.frames < 0 && HasDisplay();
   if (opt.frames < 0 && !windowed) opt.frames = 100;
+  // A run of fixed frames goes faster than the wall clock: its adverts play on its game time instead.
+  static engine::FakeClock frameClock;
+  if (!windowed) engine::ServiceClients::UseAdsClock(&frameClock);
 
   world.GetOrAddSystem<engine::MainThreadPump>();
   std::unique_ptr<engine::GLRenderer> renderer;
@@ -270,6 +275,7 @@ int Run(engine::World& world, Options& opt) {
     for (int i = 0; i < opt.frames; ++i) {
       if (!script.Feed(world, i, opt.frames)) return kRunFailed;
       engine::Input::BeginFrame(opt.fixedFrame);
+      frameClock.Advance(opt.fixedFrame);
       world.Step(opt.fixedFrame);
     }
     ran = opt.frames;

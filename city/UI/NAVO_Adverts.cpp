@@ -17,6 +17,16 @@ NAVO_Adverts::ReadyHook& NAVO_Adverts::rewardReadyHook() {
   return hook;
 }
 
+NAVO_Adverts::ReadyHook& NAVO_Adverts::interstitialReadyHook() {
+  static ReadyHook hook;
+  return hook;
+}
+
+bool NAVO_Adverts::IsInterstitialReady() {
+  ReadyHook& ready = interstitialReadyHook();
+  return ready && ready();
+}
+
 bool NAVO_Adverts::PlayRewardAds(std::function<void()> reward, const std::string& placement,
                                  std::function<void()> skipped) {
   RewardHook& h = rewardHook();

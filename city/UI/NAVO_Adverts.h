@@ -14,6 +14,7 @@ class NAVO_Adverts {
   static RewardHook& rewardHook();
   static InterstitialHook& interstitialHook();
   static ReadyHook& rewardReadyHook();
+  static ReadyHook& interstitialReadyHook();
 
   // `reward` runs only when the advert grants it, `skipped` (may be empty) when it closes without. False
   // when no rewarded advert was ready to show.
@@ -21,6 +22,7 @@ class NAVO_Adverts {
                             std::function<void()> skipped = nullptr);
   // `closed` (may be empty) runs when the interstitial is closed.
   static void PlayInterstitialAds(std::function<void()> closed = nullptr);
+  static bool IsInterstitialReady();
   // An interstitial half the time (a uniform draw of 0.5 or more).
   static void MaybePlayInterstitial();
 };

@@ -191,6 +191,12 @@ void World::ActivateComponent(Component& c) {
   ActivateComponentNow(c);
 }
 
+void World::RunAsCallback(const std::function<void()>& fn) {
+  ++callbackDepth_;
+  fn();
+  if (--callbackDepth_ == 0 && !inFrame_) FlushOutsideFrame();
+}
+
 void World::FlushOutsideFrame() {
   ++callbackDepth_;
   ProcessDestroys(false);

@@ -79,6 +79,9 @@ class World {
   void Destroy(Object* obj, float delaySeconds = 0);
   void DestroyImmediate(Object* obj);
   void DontDestroyOnLoad(SceneObject& obj);
+  // Runs `fn` as one callback: outside a frame, the destroys and scene loads it asks for wait until it
+  // returns, so input delivered between frames never frees the widget whose handler is running.
+  void RunAsCallback(const std::function<void()>& fn);
   // Copies a live object's hierarchy; references inside it point at the copies.
   SceneObject* Instantiate(const SceneObject& original, SceneObject* parent = nullptr);
   SceneObject* Instantiate(const SceneObject& original, Vector3 position, Quaternion rotation,

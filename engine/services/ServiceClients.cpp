@@ -20,6 +20,7 @@ struct Registry {
   std::shared_ptr<AnalyticsClient> analytics;
   std::shared_ptr<SocialEventsClient> social;
   std::shared_ptr<AttributionClient> attribution;
+  const Clock* adsClock = nullptr;
 };
 
 Registry& Clients() {
@@ -35,7 +36,8 @@ std::shared_ptr<AdMediationClient> ServiceClients::Ads() {
   if (!r.ads) {
     LocalAdMediationClient::Config config;
     if (auto settings = Assets::Settings<LocalAdNetworkSettings>()) config = settings->ToConfig();
-    r.ads = std::make_shared<LocalAdMediationClient>(SteadyClock::Shared(), config);
+    const Clock& clock = r.adsClock ? *r.adsClock : static_cast<const Clock&>(SteadyClock::Shared());
+    r.ads = std::make_shared<LocalAdMediationClient>(clock, config);
   }
   return r.ads;
 }
@@ -64,6 +66,11 @@ std::shared_ptr<AttributionClient> ServiceClients::Attribution() {
 void ServiceClients::SetAds(std::shared_ptr<AdMediationClient> client) {
   std::lock_guard lock(Clients().mutex);
   Clients().ads = std::move(client);
+}
+
+void ServiceClients::UseAdsClock(const Clock* clock) {
+  std::lock_guard lock(Clients().mutex);
+  Clients().adsClock = clock;
 }
 
 void ServiceClients::SetAnalytics(std::shared_ptr<AnalyticsClient> client) {

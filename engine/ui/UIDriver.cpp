@@ -43,8 +43,11 @@ bool Click(SceneObject& obj) {
     Log::Warning("UI driver: \"{}\" is covered by \"{}\"", obj.name(), top->name());
     return false;
   }
-  events->PointerDown(kPointerId, *centre);
-  events->PointerUp(kPointerId, *centre);
+  // A click handler may load a scene or destroy its own button; that waits until the click is delivered.
+  obj.world().RunAsCallback([&] {
+    events->PointerDown(kPointerId, *centre);
+    events->PointerUp(kPointerId, *centre);
+  });
   return true;
 }
 

@@ -76,7 +76,9 @@ TEST_F(NAVOTest, OwnedCarsAreUnlockedAndLockedByValueWithoutDuplicates) {
   EXPECT_FALSE(NAVO::IsOwnedVehicle(5));
 
   NAVO::UnlockAllVehicles();
-  EXPECT_EQ(SaveJson()["ownedVehicles"], engine::Json::array({0, 2, 1}));
+  engine::Json all = engine::Json::array({0, 2, 1});
+  for (int n = 3; n < static_cast<int>(Catalogue().playerVehicles.size()); ++n) all.push_back(n);
+  EXPECT_EQ(SaveJson()["ownedVehicles"], all);
   NAVO::LockAllVehicles();
   EXPECT_EQ(SaveJson()["ownedVehicles"], engine::Json::array());
 }

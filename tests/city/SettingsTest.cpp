@@ -1,4 +1,7 @@
 #include "CityTest.h"
+
+#include <set>
+
 #include "city/Base/ANAVO_Mission.h"
 #include "city/Player/NAVO_Player.h"
 #include "engine/core/World.h"
@@ -29,8 +32,11 @@ TEST_F(SettingsTest, NewRecordsHoldTheirDefaults) {
 }
 
 TEST_F(SettingsTest, ShippedCatalogueCarsAreDrivablePlayerCarsWithACustomizer) {
-  ASSERT_EQ(Catalogue().playerVehicles.size(), 3u);
-  for (int i = 0; i < 3; ++i) {
+  const int n = static_cast<int>(Catalogue().playerVehicles.size());
+  ASSERT_GE(n, 6);
+  std::set<std::string> saveNames, carNames;
+  std::set<int> payTypes;
+  for (int i = 0; i < n; ++i) {
     const auto* entry = Catalogue().Find(i);
     ASSERT_NE(entry, nullptr) << i;
     EXPECT_FALSE(entry->vehicleName.empty()) << i;
@@ -47,7 +53,13 @@ TEST_F(SettingsTest, ShippedCatalogueCarsAreDrivablePlayerCarsWithACustomizer) {
     ASSERT_NE(controller->Customizer(), nullptr) << entry->vehicle;
     EXPECT_FALSE(controller->Customizer()->saveFileName.empty());
     EXPECT_NE(controller->Engine(), nullptr);
+    // Each car keeps its own loadout, and its advert count never lands on a loadout's key.
+    EXPECT_TRUE(saveNames.insert(controller->Customizer()->saveFileName).second) << entry->vehicle;
+    carNames.insert(entry->vehicleName);
+    payTypes.insert(entry->payType);
   }
+  for (const std::string& name : carNames) EXPECT_EQ(saveNames.count(name), 0u) << name;
+  EXPECT_EQ(payTypes, (std::set<int>{0, 1, 2, 3}));
   EXPECT_EQ(Catalogue().playerVehicles[0].price, 0);  // the car every profile owns is free
   auto mission = engine::Assets::Template(Settings().defaultMission);
   ASSERT_NE(mission, nullptr);

@@ -14,6 +14,10 @@ const bool kBound = [] {
     MaxAdsUtil* ads = MaxAdsUtil::Instance.get();
     return ads && ads->IsRewardReady();
   };
+  NAVO_Adverts::interstitialReadyHook() = [] {
+    MaxAdsUtil* ads = MaxAdsUtil::Instance.get();
+    return ads && ads->IsInterstitialReady();
+  };
   NAVO_Adverts::interstitialHook() = [](std::function<void()> closed) {
     if (MaxAdsUtil* ads = MaxAdsUtil::Instance.get()) ads->PlayInterstitialAds(std::move(closed));
   };

@@ -9,6 +9,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/services/AnalyticsLog.h"
+#include "engine/services/LocalAdMediationClient.h"
 #include "engine/services/LocalAdNetworkSettings.h"
 #include "engine/services/LocalAnalyticsClient.h"
 #include "engine/services/LocalAttributionClient.h"
@@ -179,5 +180,31 @@ TEST(ServiceClients, TheDefaultAdvertClientFollowsItsSettingsRecord) {
   engine::ServiceClients::Reset();
   engine::Assets::SetRoot(savedRoot);
   engine::Assets::ClearCache();
+  engine::Log::SetConsoleEnabled(true);
+}
+
+TEST(ServiceClients, TheAdvertClientRunsOnTheClockItIsGiven) {
+  engine::Log::SetConsoleEnabled(false);
+  engine::FakeClock frames;
+  engine::ServiceClients::Reset();
+  engine::ServiceClients::UseAdsClock(&frames);
+  auto ads = engine::ServiceClients::Ads();
+  auto local = std::dynamic_pointer_cast<engine::LocalAdMediationClient>(ads);
+  ASSERT_NE(local, nullptr);
+  ads->Initialize("key");
+  frames.Advance(1);
+  ads->Poll();
+  ads->LoadInterstitial("unit");
+  frames.Advance(local->config().loadDelaySeconds + 0.1);
+  ads->Poll();
+  ASSERT_TRUE(ads->IsInterstitialReady("unit"));
+  ads->ShowInterstitial("unit");
+  EXPECT_TRUE(local->IsShowing());
+  // Only the given clock ends the advert, however long the wall clock takes.
+  frames.Advance(local->config().showSeconds + 0.1);
+  ads->Poll();
+  EXPECT_FALSE(local->IsShowing());
+  engine::ServiceClients::UseAdsClock(nullptr);
+  engine::ServiceClients::Reset();
   engine::Log::SetConsoleEnabled(true);
 }

@@ -286,3 +286,16 @@ TEST_F(EventSystemTest, DriverClicksByPathThroughTheEventSystemAndRefusesCovered
   EXPECT_FALSE(UIDriver::Click(world, "Canvas/Play"));
   EXPECT_EQ(clicks, 2);
 }
+
+TEST_F(EventSystemTest, ADriverClickWhoseHandlerRemovesItsButtonFinishesFirst) {
+  int clicks = 0;
+  Button& button = MakeButton("Quit", {100, 100}, clicks);
+  Ref<SceneObject> obj(&button.sceneObject());
+  // Between frames the removal waits until the click is delivered, so the button is not freed under it.
+  button.onClick.AddListener([&] { world.Destroy(obj.get()); });
+  button.onClick.AddListener([&] { ++clicks; });
+  EXPECT_TRUE(UIDriver::Click(world, "Canvas/Quit"));
+  EXPECT_EQ(clicks, 2);
+  EXPECT_FALSE(obj);
+  EXPECT_EQ(world.Find("Canvas/Quit"), nullptr);
+}

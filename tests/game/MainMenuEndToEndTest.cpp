@@ -1,0 +1,90 @@
+// A first run of the game on a fresh data folder, played by clicks through the event system: the loading
+// scene opens the menu, a money car is bought and Play starts the night city with it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ServicesTest.h"
+#include "city/Base/NAVO.h"
+#include "city/Managers/NAVO_MainMenuManager.h"
+#include "city/Save/NAVO_SaveGameManager.h"
+#include "city/Settings/NAVO_PlayerVehicles.h"
+#include "city/UI/NAVO_UI_MainMenuManager.h"
+#include "engine/storage/DataPaths.h"
+#include "engine/ui/UIDriver.h"
+
+using game_tests::ServicesTest;
+
+namespace {
+
+constexpr const char* kShop = "MenuCanvas/MainMenuCanvas/ShopPanel/";
+
+class MainMenuEndToEndTest : public ServicesTest {
+ protected:
+  MainMenuEndToEndTest() {
+    engine::Assets::SetRoot(testing_support::SourceAssets());
+    engine::DataPaths::SetPersistentDataPath(data.path());
+    NAVO_SaveGameManager::Delete();
+    EXPECT_TRUE(world->LoadBuildList(engine::Assets::PathOf("scenes/build.json")));
+  }
+  ~MainMenuEndToEndTest() override {
+    NAVO_SaveGameManager::Delete();
+    engine::DataPaths::ClearPersistentDataPath();
+  }
+
+  // Game time and the service clock together, a tenth of a second a frame.
+  void Play(double seconds) { Run(seconds, 0.1); }
+  bool Click(const std::string& path) {
+    const bool clicked = engine::UIDriver::Click(*world, path);
+    Play(0.2);
+    return clicked;
+  }
+};
+
+}  // namespace
+
+TEST_F(MainMenuEndToEndTest, AFirstRunBuysAMoneyCarAndDrivesItIntoTheCity) {
+  ASSERT_NE(world->LoadSceneNow(0), nullptr);
+  for (int i = 0; i < 120 && world->activeScene().name() != "MainMenu"; ++i) Play(0.1);
+  ASSERT_EQ(world->activeScene().name(), "MainMenu");
+  Play(1);
+  NAVO_UI_MainMenuManager* hub = NAVO_UI_MainMenuManager::Instance();
+  ASSERT_NE(hub, nullptr);
+  const auto& cars = NAVO_PlayerVehicles::Instance()->playerVehicles;
+  const int money = NAVO::GetMoney();
+  int car = -1;
+  for (size_t n = 1; n < cars.size() && car < 0; ++n)
+    if (cars[n].payType == 0 && cars[n].price <= money) car = static_cast<int>(n);
+  ASSERT_GT(car, 0) << "a fresh profile can afford some money car";
+  EXPECT_EQ(hub->moneyText->text, "$" + std::to_string(money));
+
+  ASSERT_TRUE(Click(std::string(kShop) + "CarList/CarButton_" + std::to_string(car)));
+  EXPECT_EQ(NAVO_MainMenuManager::Instance()->selectedVehicleIndex, car);
+  EXPECT_FALSE(hub->StartGame->sceneObject().activeSelf());
+  ASSERT_TRUE(Click(std::string(kShop) + "CarPricBtn"));
+  EXPECT_EQ(hub->moneyText->text, "$" + std::to_string(money - cars[static_cast<size_t>(car)].price));
+  ASSERT_TRUE(Click(std::string(kShop) + "StartGame"));
+  Play(0.5);
+  EXPECT_EQ(world->activeScene().name(), "Gameplay_night");
+
+  // The save file holds the new money, the two owned cars and the choice; the store the once-only flags.
+  NAVO_SaveGameManager::saveData = NAVO_SaveData{};
+  EXPECT_EQ(NAVO::GetMoney(), money - cars[static_cast<size_t>(car)].price);
+  EXPECT_TRUE(NAVO::IsOwnedVehicle(0));
+  EXPECT_TRUE(NAVO::IsOwnedVehicle(car));
+  for (size_t n = 1; n < cars.size(); ++n) {
+    if (static_cast<int>(n) != car) {
+      EXPECT_FALSE(NAVO::IsOwnedVehicle(static_cast<int>(n))) << n;
+    }
+  }
+  EXPECT_EQ(NAVO::GetVehicle(), car);
+  engine::KeyValueStore store(std::filesystem::path(data.path()) / "prefs.json");
+  EXPECT_EQ(store.GetInt("Game_First_UnlockVehicle"), 1);
+  EXPECT_EQ(store.GetInt("Game_First_ClickPlay"), 1);
+  for (const char* service : {"analytics", "social"}) {
+    SCOPED_TRACE(service);
+    const auto events = EventsTo(service);
+    EXPECT_EQ(Count(events, "Game_First_UnlockVehicle"), 1);
+    EXPECT_EQ(Count(events, "Game_First_ClickPlay"), 1);
+  }
+}
