@@ -151,6 +151,43 @@ TEST_F(CarTest, BackOutRunsOnceAtATime) {
   EXPECT_FALSE(car.ignoreInputs);
 }
 
+TEST_F(CarTest, CarsWaitingForEachOtherDoNotLockButAQueueBehindARealReasonWaits) {
+  // Two cars nose to nose in a junction, each standing because the other "has a reason": the circle must
+  // be broken by one of them backing out. A third car queued behind one that waits at a waypoint has a
+  // real reason and stays put.
+  Ground({0, -0.1f, 50}, {200, 0.2f, 200}, Layer("CityRoad"));
+  ZELM_Lane& north = ZELM::CreateNewLaneWithWaypoints({{0, 0, 0}, {0, 0, 20}, {0, 0, 40}, {0, 0, 60}}, 1.5f, 50);
+  ZELM_Lane& south = ZELM::CreateNewLaneWithWaypoints({{0, 0, 60}, {0, 0, 40}, {0, 0, 20}, {0, 0, 0}}, 1.5f, 50);
+  ZELM_Lane& queue = ZELM::CreateNewLaneWithWaypoints({{60, 0, 0}, {60, 0, 20}, {60, 0, 40}}, 1.5f, 50);
+  ZELM_SceneManager::Instance()->UpdateEverything();
+  ZELM_CarController& a = Car("ZELM_Sedan", {0, 0.5f, 21});
+  ZELM_CarController& b = Car("ZELM_Sedan", {0, 0.5f, 26.5f}, 180);
+  a.SetWaypoint(north.waypoints[2].get());
+  b.SetWaypoint(south.waypoints[2].get());
+  ZELM_CarController& front = Car("ZELM_Sedan", {60, 0.5f, 28});
+  ZELM_CarController& behind = Car("ZELM_Sedan", {60, 0.5f, 22.5f});
+  front.SetWaypoint(queue.waypoints[2].get());
+  behind.SetWaypoint(queue.waypoints[2].get());
+  for (ZELM_CarController* c : {&a, &b, &front, &behind}) c->maximumSpeed = 0;  // nobody drives off
+  front.waitingAtWaypoint = 1;
+  Frames(2);
+  ASSERT_EQ(a.raycastedVehicle.get(), &b);
+  ASSERT_EQ(b.raycastedVehicle.get(), &a);
+  ASSERT_EQ(behind.raycastedVehicle.get(), &front);
+  a.stoppedForReason = b.stoppedForReason = true;
+  bool aBacked = false, bBacked = false, behindBacked = false;
+  for (int f = 0; f < 20 * 50; ++f) {
+    front.waitingAtWaypoint = 1;
+    Frames(1);
+    aBacked |= a.reversing();
+    bBacked |= b.reversing();
+    behindBacked |= behind.reversing();
+  }
+  EXPECT_TRUE(aBacked || bBacked) << "the two cars locked each other";
+  EXPECT_FALSE(behindBacked) << "backed out of a queue that had a reason";
+  EXPECT_TRUE(behind.stoppedForReason);
+}
+
 TEST_F(CarTest, LightsFollowBrakesNightAndIndicatorsAndFlaresStayFinite) {
   ZELM_CarController& car = Car("ZELM_Sedan", {0, 0.5f, 0});
   Camera& cam = MainCamera({0, 0.75f, 10});

@@ -181,6 +181,7 @@ void ZELM_CarController::ResetVehicle() {
   steerInputRaw = 0;
   clutchInputRaw = 0;
   interconnecting = willTurnLeft = willTurnRight = crashed = stoppedForReason = passingObstacle = stopNow = false;
+  stoppedByLight_ = false;
   stoppedTime = raycastHitDistance = 0;
   raycastedVehicle = nullptr;
   tractionWheelRPM2EngineRPM = wheelRPM2Speed = 0;
@@ -293,14 +294,14 @@ void ZELM_CarController::FrontRays() {
     if (raycastOrder == 1) {
       raycastedVehicle = nullptr;
       raycastHitDistance = 0;
-      stoppedForReason = false;
+      stoppedForReason = stoppedByLight_ = false;
     }
   } else {
     const engine::SceneObject& o = best->collider->sceneObject();
     if (!raycastedVehicle) raycastedVehicle = best->collider->GetComponentInParent<ZELM_CarController>();
     raycastHitDistance = o.layer() == engine::Layers::IgnoreRaycast ? 0 : best->distance;
     static const int lightLayer = engine::LayerMask::NameToLayer("ZELM_TrafficLight");
-    stoppedForReason = lightLayer >= 0 && o.layer() == lightLayer;
+    stoppedForReason = stoppedByLight_ = lightLayer >= 0 && o.layer() == lightLayer;
   }
   if (ZELM_CarController* ahead = raycastedVehicle.get())
     if (ahead->stoppedForReason || ahead->currentSpeed >= 2 || ahead->waitingAtWaypoint > 0) stoppedForReason = true;
@@ -450,7 +451,7 @@ void ZELM_CarController::Takeover() {
     return;
   }
   if (currentSpeed <= 2) {
-    if (!stoppedForReason) stoppedTime += engine::Time::deltaTime();
+    if (!stoppedForReason || WaitsForNoRealReason()) stoppedTime += engine::Time::deltaTime();
   } else {
     stoppedTime = 0;
   }
@@ -459,6 +460,27 @@ void ZELM_CarController::Takeover() {
     stoppedTime = 0;
     Reverse();
   }
+}
+
+bool ZELM_CarController::WaitsForNoRealReason() const {
+  // Longer queues than this are taken as real: a circle that long is not worth the walk each frame.
+  constexpr int kLongestQueue = 32;
+  auto ownReason = [](const ZELM_CarController& c) {
+    return c.stoppedByLight_ || c.waitingAtWaypoint > 0 || c.currentSpeed >= 2;
+  };
+  if (!stoppedForReason || stoppedByLight_) return false;
+  const ZELM_CarController* c = this;
+  uint64_t first = sceneObject().instanceId();
+  for (int i = 0; i < kLongestQueue; ++i) {
+    const ZELM_CarController* next = c->raycastedVehicle.get();
+    if (!next) return !ownReason(*c);
+    if (next == this) return first == sceneObject().instanceId();
+    if (!next->enabled() || !next->sceneObject().activeInHierarchy()) return true;
+    if (ownReason(*next)) return false;
+    first = std::min(first, next->sceneObject().instanceId());
+    c = next;
+  }
+  return false;
 }
 
 void ZELM_CarController::CrashCountdown() {
