@@ -170,6 +170,35 @@ engine::Routine ZELM_CarController::BackOut() {
   direction = 1;
   stoppedTime = 0;
   reverseRoutine_ = {};
+  RejoinIfBehind();
+}
+
+void ZELM_CarController::RejoinIfBehind() {
+  // A car pushed past its waypoint (a missed turn, a shove) would try to turn on the spot for it forever:
+  // it takes the nearest waypoint ahead of it on a lane running its way instead.
+  constexpr float kSearchRadius = 60;
+  ZELM_Waypoint* cur = currentWaypoint.get();
+  ZELM_SceneManager* m = ZELMSceneManager();
+  if (!cur || !m) return;
+  const engine::Transform& t = transform();
+  const Vector3 p = t.position(), fwd = t.forward();
+  if (Vector3::Dot(cur->transform().position() - p, fwd) > 0) return;
+  ZELM_Waypoint* best = nullptr;
+  float bestD = kSearchRadius;
+  for (const auto& w : m->allWaypoints) {
+    ZELM_Waypoint* wp = w.get();
+    if (!wp || !wp->nextWaypoint) continue;
+    const Vector3 to = wp->transform().position() - p;
+    const float d = to.magnitude();
+    const Vector3 laneDir = wp->nextWaypoint->transform().position() - wp->transform().position();
+    if (d >= bestD || Vector3::Dot(to, fwd) <= 0 || Vector3::Dot(laneDir, fwd) <= 0) continue;
+    best = wp, bestD = d;
+  }
+  if (!best) return;
+  currentWaypoint = best;
+  nextWaypoint = best->nextWaypoint.get();
+  pastWaypoint = best->previousWaypoint;
+  interconnecting = false;
 }
 
 void ZELM_CarController::ResetVehicle() {
@@ -318,7 +347,9 @@ void ZELM_CarController::SideRays() {
     corner.y += raycastOrigin.y;
     for (const engine::RaycastHit& h :
          engine::Physics::RaycastAll(t.TransformPoint(corner), dir, 10, raycastLayermask)) {
-      if (!h.collider || IsPartOfThisCar(h.collider.get())) continue;
+      // A trigger (a signal's stop box beside the lane) is nothing to steer round: avoiding it forever would
+      // keep the front rays off and the car from ever backing out.
+      if (!h.collider || h.collider->isTrigger || IsPartOfThisCar(h.collider.get())) continue;
       if (h.collider->sceneObject().layer() == engine::Layers::IgnoreRaycast || h.distance >= nearest) continue;
       nearest = h.distance;
       overtakingTimer = 1;
@@ -456,7 +487,10 @@ void ZELM_CarController::Takeover() {
     stoppedTime = 0;
   }
   // One back-out at a time: the side-ray flag it sets is recomputed each frame, so it alone cannot hold it.
-  if (stoppedTime >= timeNeededToTakeover && !passingObstacle && !reversing()) {
+  // Side avoidance that keeps seeing a wall while the car stands gets it nowhere: after twice the wait the
+  // car backs out all the same.
+  const bool avoidingInVain = passingObstacle && stoppedTime >= 2 * timeNeededToTakeover;
+  if (stoppedTime >= timeNeededToTakeover && (!passingObstacle || avoidingInVain) && !reversing()) {
     stoppedTime = 0;
     Reverse();
   }

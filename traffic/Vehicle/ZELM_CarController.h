@@ -223,6 +223,7 @@ class ZELM_CarController : public ZELM_Core {
  private:
   engine::Routine ShiftTo(int gear);
   engine::Routine BackOut();
+  void RejoinIfBehind();
   void DriveLight(Lights& l, float target);
   void UpdateFlare(Lights& l);
   bool IsPartOfThisCar(const engine::Collider* c) const;
