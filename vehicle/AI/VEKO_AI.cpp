@@ -20,6 +20,27 @@
 #include "vehicle/Vehicle/VEKO_Inputs.h"
 #include "vehicle/Vehicle/VEKO_WheelCollider.h"
 
+namespace {
+
+// Obstacle rays inside a physics step read the colliders as the last step left them: bringing every
+// collider of the city up to date before each ray (a walk over thousands of them) would cost more than
+// the cars' whole driving, and a collider placed since then shows up from the next step on.
+class StepRays {
+ public:
+  StepRays() : was_(engine::Physics::autoSyncTransforms()) {
+    if (was_ && engine::Time::State().inFixedTimeStep && engine::Time::fixedTime() > engine::Time::fixedDeltaTime())
+      engine::Physics::SetAutoSyncTransforms(false);
+  }
+  ~StepRays() { engine::Physics::SetAutoSyncTransforms(was_); }
+  StepRays(const StepRays&) = delete;
+  StepRays& operator=(const StepRays&) = delete;
+
+ private:
+  bool was_;
+};
+
+}  // namespace
+
 CD_REGISTER(VEKO_AI)
 
 using engine::Vector3;
@@ -299,6 +320,7 @@ void VEKO_AI::FixedRaycasts() {
   bool found = false;
   engine::Transform* target = targetChase.get();
   std::array<engine::RaycastHit, 16> hits;
+  const StepRays once;
   const std::array<float, 5> angles = RayAngles(raycastAngle);
   for (size_t i = 0; i < angles.size(); ++i) {
     const float angle = angles[i];
