@@ -188,6 +188,24 @@ TEST_F(CarTest, CarsWaitingForEachOtherDoNotLockButAQueueBehindARealReasonWaits)
   EXPECT_TRUE(behind.stoppedForReason);
 }
 
+TEST_F(CarTest, ACarBackedOutPastItsWaypointRejoinsALaneAheadThatAllowsIt) {
+  Ground({0, -0.1f, 50}, {200, 0.2f, 200}, Layer("CityRoad"));
+  ZELM_Lane& lane = ZELM::CreateNewLaneWithWaypoints({{0, 0, 0}, {0, 0, 20}, {0, 0, 40}, {0, 0, 60}, {0, 0, 80}}, 1.5f, 50);
+  // Nearer, but closed to sedans.
+  ZELM_Lane& buses = ZELM::CreateNewLaneWithWaypoints({{4, 0, 52}, {4, 0, 72}, {4, 0, 92}}, 1.5f, 50);
+  buses.supportedSedan = false;
+  ZELM_SceneManager::Instance()->UpdateEverything();
+  ZELM_CarController& car = Car("ZELM_Sedan", {0, 0.5f, 50});
+  car.SetWaypoint(lane.waypoints[1].get());  // 30 m behind it
+  Frames(2);
+  car.Reverse();
+  Frames(60);
+  ASSERT_FALSE(car.reversing());
+  ASSERT_NE(car.currentWaypoint.get(), nullptr);
+  EXPECT_EQ(car.currentWaypoint.get(), lane.waypoints[3].get());
+  EXPECT_EQ(car.nextWaypoint.get(), lane.waypoints[4].get());
+}
+
 TEST_F(CarTest, LightsFollowBrakesNightAndIndicatorsAndFlaresStayFinite) {
   ZELM_CarController& car = Car("ZELM_Sedan", {0, 0.5f, 0});
   Camera& cam = MainCamera({0, 0.75f, 10});

@@ -205,6 +205,7 @@ void ZELM_CarController::RejoinIfBehind() {
   for (const auto& w : m->allWaypoints) {
     ZELM_Waypoint* wp = w.get();
     if (!wp || !wp->nextWaypoint) continue;
+    if (const ZELM_Lane* lane = wp->connectedLane.get(); lane && !ZELM::EqualVehicleType(vehicleType, *lane)) continue;
     const Vector3 to = wp->transform().position() - p;
     const float d = to.magnitude();
     const Vector3 laneDir = wp->nextWaypoint->transform().position() - wp->transform().position();
