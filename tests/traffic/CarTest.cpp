@@ -206,6 +206,48 @@ TEST_F(CarTest, ACarBackedOutPastItsWaypointRejoinsALaneAheadThatAllowsIt) {
   EXPECT_EQ(car.nextWaypoint.get(), lane.waypoints[4].get());
 }
 
+TEST_F(CarTest, SideAvoidanceIgnoresTriggersAndAWallItKeepsSeeingStillEndsInABackOut) {
+  struct Case {
+    const char* what;
+    bool trigger;
+  };
+  TwoLanes();
+  for (const Case& k : {Case{"stop box beside the lane", true}, Case{"wall across the lane", false}}) {
+    SCOPED_TRACE(k.what);
+    ZELM_CarController& car = Car("ZELM_Sedan", {0, 0.5f, 0});
+    car.SetWaypoint(main_->waypoints[1].get());
+    // The trigger lies beside the lane; the wall stands across it, in reach of the side rays.
+    SceneObject& side = world.CreateObject("Side");
+    side.transform().SetPosition(k.trigger ? Vector3{1.6f, 0.5f, 4} : Vector3{0, 0.5f, 3.8f});
+    auto& box = side.AddComponent<BoxCollider>();
+    box.size = k.trigger ? Vector3{0.4f, 2, 6} : Vector3{4, 2, 0.4f};
+    box.isTrigger = k.trigger;
+    if (k.trigger) side.SetLayer(Layer("ZELM_TrafficLight"));
+    // Beside the trigger the car is held by a post in front that only its front rays reach.
+    SceneObject& post = world.CreateObject("Post");
+    post.transform().SetPosition({0, 0.5f, 3.8f});
+    post.AddComponent<BoxCollider>().size = {1.6f, 2, 0.4f};
+    post.SetActive(k.trigger);
+    Frames(2);
+    car.overtakingTimer = 1;  // avoiding something
+    bool backedOut = false, passingAtEnd = false;
+    for (int f = 0; f < 8 * 50; ++f) {
+      Frames(1);
+      backedOut |= car.reversing();
+      passingAtEnd = car.passingObstacle;
+    }
+    if (k.trigger) {
+      EXPECT_FALSE(passingAtEnd) << "kept steering round a trigger";
+    } else {
+      EXPECT_TRUE(backedOut) << "side avoidance held a standing car for good";
+    }
+    world.Destroy(&car.sceneObject());
+    world.Destroy(&side);
+    world.Destroy(&post);
+    Frames(1);
+  }
+}
+
 TEST_F(CarTest, LightsFollowBrakesNightAndIndicatorsAndFlaresStayFinite) {
   ZELM_CarController& car = Car("ZELM_Sedan", {0, 0.5f, 0});
   Camera& cam = MainCamera({0, 0.75f, 10});
