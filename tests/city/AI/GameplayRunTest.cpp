@@ -81,7 +81,7 @@ class GameplayRun : public city_test::CityTest {
   }
 };
 
-// About a minute of wall time with nothing drawn.
+// Under a minute of wall time with nothing drawn.
 TEST_F(GameplayRun, TrafficAndPoliceDriveTheCityForTenMinutesWithoutLosingACar) { Drive(10); }
 
 }  // namespace
