@@ -1,9 +1,11 @@
-// bench_traffic: one frame of six traffic cars driving their lanes, beside six bare four-wheel rigs stepped the
-// same way in the same run; the spawner's upkeep and check for pools of 30, 120 and 480 cars (it must grow
+// bench_traffic: one frame of the night city with six traffic cars, four police cars and three AI racers
+// driving, beside the same city with thirteen bare four-wheel rigs; one frame of six traffic cars driving
+// their lanes on open ground, beside six bare four-wheel rigs stepped the same way in the same run; the spawner's upkeep and check for pools of 30, 120 and 480 cars (it must grow
 // with the pool, not its square); and a path query with its corners across the shipped city's navigation mesh
 // beside the straight-line distance between the same two points.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -13,6 +15,7 @@
 #include "BenchMain.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Layers.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -25,6 +28,9 @@
 #include "traffic/Network/ZELM_Lane.h"
 #include "traffic/Spawner/ZELM_TrafficSpawner.h"
 #include "traffic/Vehicle/ZELM_CarController.h"
+#include "traffic/Network/ZELM_Waypoint.h"
+#include "vehicle/AI/VEKO_AI.h"
+#include "vehicle/AI/VEKO_AIWaypointsContainer.h"
 
 namespace {
 
@@ -95,6 +101,111 @@ void BM_BareRigs(benchmark::State& state) {
 }
 BENCHMARK(BM_BareRigs)->Unit(benchmark::kMicrosecond);
 
+// ---- the night city ----
+
+constexpr int kTraffic = 6, kPolice = 4, kRacers = 3, kCityCars = kTraffic + kPolice + kRacers;
+
+// The shipped night city with its geometry, lanes, signals and managers on (so the player's car spawns and
+// stands at the spawn on both sides); the spawner's pool, the lamps and the rest are off.
+void LoadCity(engine::World& world) {
+  Setup();
+  engine::Json scene;
+  engine::Assets::ReadJsonFile(engine::Assets::PathOf("scenes/Gameplay_night.json"), scene);
+  world.LoadSceneFromJson(scene, "Gameplay_night", 2, "scenes/Gameplay_night.json");
+  std::vector<engine::SceneObject*> off;
+  for (engine::Scene* sc : world.loadedScenes())
+    for (const auto& root : sc->roots())
+      if (root->name() != "City" && root->name() != "Traffic" && root->name() != "Managers") off.push_back(root.get());
+  for (engine::SceneObject* o : off) o->SetActive(false);
+  for (const char* o : {"Traffic/ZELM_TrafficSpawner", "ZELM_TrafficVehiclesContainer"})
+    if (engine::SceneObject* obj = world.Find(o)) obj->SetActive(false);
+  ZELM_SceneManager::Instance()->UpdateEverything();
+}
+
+// Spots for the traffic and police: waypoints spread over the network, each with a next one ahead.
+std::vector<ZELM_Waypoint*> Spots(int count) {
+  std::vector<ZELM_Waypoint*> out;
+  const auto& all = ZELM_SceneManager::Instance()->allWaypoints;
+  const size_t stride = std::max<size_t>(all.size() / static_cast<size_t>(count + 1), 1);
+  for (size_t i = stride / 2; i < all.size() && static_cast<int>(out.size()) < count; i += stride)
+    if (ZELM_Waypoint* w = all[i].get(); w && w->nextWaypoint) out.push_back(w);
+  return out;
+}
+
+engine::Quaternion Facing(const ZELM_Waypoint& w) {
+  const engine::Vector3 d = w.nextWaypoint->transform().position() - w.transform().position();
+  return engine::Quaternion::LookRotation(d.normalized(), engine::Vector3::up());
+}
+
+// Where the racers start: the race route's first stretch, one behind the other.
+engine::Vector3 RacerStart(int i) { return {-12.0f * static_cast<float>(i), 0.5f, -1.75f}; }
+
+void BM_CityTrafficFrame(benchmark::State& state) {
+  engine::World world;
+  LoadCity(world);
+  const std::vector<ZELM_Waypoint*> spots = Spots(kTraffic + kPolice);
+  const char* types[] = {"traffic/ZELM_Sedan", "traffic/ZELM_Taxi", "traffic/ZELM_Van",
+                         "traffic/ZELM_Bus", "traffic/ZELM_Sports", "traffic/ZELM_Sedan"};
+  for (size_t i = 0; i < spots.size(); ++i) {
+    const std::string name = i < kTraffic ? types[i] : "city/NAVO_PoliceCar";
+    auto t = engine::Assets::Template(name);
+    engine::SceneObject* o = world.Instantiate(*t, spots[i]->transform().position() + engine::Vector3{0, 0.2f, 0},
+                                               Facing(*spots[i]));
+    o->GetComponent<ZELM_CarController>()->SetWaypoint(spots[i]->nextWaypoint.get());
+  }
+  auto route = engine::Assets::Template("city/NAVO_RaceRoute");
+  engine::SceneObject* r = world.Instantiate(*route, engine::Vector3::zero(), engine::Quaternion::identity());
+  auto* waypoints = r->GetComponentInChildren<VEKO_AIWaypointsContainer>();
+  auto racer = engine::Assets::Template("city/NAVO_RacerVehicle");
+  for (int i = 0; i < kRacers; ++i) {
+    engine::SceneObject* o = world.Instantiate(*racer, RacerStart(i), engine::Quaternion::Euler(0, 90, 0));
+    if (auto* ai = o->GetComponentInChildren<VEKO_AI>(true)) {
+      ai->waypointsContainer.Reset(waypoints);
+      ai->sceneObject().SetActive(true);
+    }
+  }
+  world.Run(100, kDt);  // under way
+  for (auto _ : state) world.Run(1, kDt);
+  state.counters["cars"] = static_cast<double>(spots.size() + kRacers);
+  state.SetItemsProcessed(state.iterations() * kCityCars);
+}
+BENCHMARK(BM_CityTrafficFrame)->Unit(benchmark::kMicrosecond);
+
+// A bare rig: a boxed body on four wheel colliders, rear-driven, as light as a car gets.
+void BareRig(engine::World& world, engine::Vector3 at, engine::Quaternion facing) {
+  auto& root = world.CreateObject("Rig");
+  root.transform().SetPosition(at);
+  root.transform().SetRotation(facing);
+  auto& box = root.AddComponent<engine::BoxCollider>();
+  box.center = {0, 0.8f, 0};
+  box.size = {1.8f, 0.7f, 4.4f};
+  root.AddComponent<engine::RigidBody>().mass = 1350;
+  const engine::Vector3 spots[4] = {
+      {-0.8f, 0.45f, 1.4f}, {0.8f, 0.45f, 1.4f}, {-0.8f, 0.45f, -1.4f}, {0.8f, 0.45f, -1.4f}};
+  for (int w = 0; w < 4; ++w) {
+    auto& o = root.CreateChild("Wheel");
+    o.transform().SetLocalPosition(spots[w]);
+    auto& wc = o.AddComponent<engine::WheelCollider>();
+    wc.radius = 0.33f;
+    wc.suspensionDistance = 0.2f;
+    wc.motorTorque = w >= 2 ? 150.0f : 0.0f;
+    if (w == 0) wc.ConfigureVehicleSubsteps(5, 9, 6);  // as the traffic car sets its wheels
+  }
+}
+
+void BM_CityBareRigs(benchmark::State& state) {
+  engine::World world;
+  LoadCity(world);
+  const std::vector<ZELM_Waypoint*> spots = Spots(kTraffic + kPolice);
+  for (ZELM_Waypoint* w : spots) BareRig(world, w->transform().position() + engine::Vector3{0, 0.2f, 0}, Facing(*w));
+  for (int i = 0; i < kRacers; ++i) BareRig(world, RacerStart(i), engine::Quaternion::Euler(0, 90, 0));
+  world.Run(100, kDt);
+  for (auto _ : state) world.Run(1, kDt);
+  state.counters["cars"] = static_cast<double>(spots.size() + kRacers);
+  state.SetItemsProcessed(state.iterations() * kCityCars);
+}
+BENCHMARK(BM_CityBareRigs)->Unit(benchmark::kMicrosecond);
+
 // The spawner's frame upkeep plus one check, with a pool of N cars of which six drive.
 void BM_PoolUpkeep(benchmark::State& state) {
   Setup();
@@ -162,9 +273,10 @@ BENCHMARK(BM_StraightLine);
 
 int main(int argc, char** argv) {
   return bench::Main(argc, argv,
-                     {{"traffic_frame_vs_bare_rigs", "BM_TrafficFrame", "BM_BareRigs"},
+                     {{"city_frame_6_traffic_4_police_3_racers_vs_13_bare_rigs", "BM_CityTrafficFrame", "BM_CityBareRigs"},
+                      {"open_ground_6_traffic_vs_6_bare_rigs", "BM_TrafficFrame", "BM_BareRigs"},
                       {"pool_upkeep_480_vs_120", "BM_PoolUpkeep/480", "BM_PoolUpkeep/120"},
                       {"pool_upkeep_120_vs_30", "BM_PoolUpkeep/120", "BM_PoolUpkeep/30"},
                       {"cross_city_path_vs_straight_line", "BM_CrossCityPath", "BM_StraightLine"},
-                      {"cross_city_path_vs_traffic_frame", "BM_CrossCityPath", "BM_TrafficFrame"}});
+                      {"cross_city_path_vs_city_frame", "BM_CrossCityPath", "BM_CityTrafficFrame"}});
 }

@@ -32,13 +32,14 @@ void NAVO_AI_Cop::Awake() {
   engine::SceneObject& nav = world().CreateObject("Navigator");
   nav.SetParent(&sceneObject(), false);
   navigator_.Reset(&nav);
-  auto& agent = nav.AddComponent<VEKO_NavAgent>();
+  auto& agent = nav.AddComponent<engine::NavMeshAgent>();
   agent.radius = 1;
   agent.speed = 1;
   agent.angularSpeed = 100000;
   agent.acceleration = 100000;
   agent.height = 1;
   agent.avoidancePriority = 0;
+  agent.straightWithoutMesh = true;  // a ground without roads to bake
   navigatorAgent_.Reset(&agent);
   trafficCar_.Reset(GetComponent<ZELM_CarController>());
 }
@@ -210,7 +211,7 @@ void NAVO_AI_Cop::CheckReset() {
 }
 
 void NAVO_AI_Cop::Navigation() {
-  VEKO_NavAgent* agent = navigatorAgent_.get();
+  engine::NavMeshAgent* agent = navigatorAgent_.get();
   const Vector3 desired = agent ? agent->desiredVelocity() : Vector3::zero();
   const float navSteer = Clamp(transform().InverseTransformDirection(desired).x * kNavSteerGain, -1.0f, 1.0f);
   NAVO_Player* target = targetChase.get();

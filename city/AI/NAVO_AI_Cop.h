@@ -8,7 +8,7 @@
 #include "city/Base/ANAVO_Vehicle.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/RigidBody.h"
-#include "vehicle/AI/VEKO_NavAgent.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "vehicle/Others/VEKO_PoliceLights.h"
 
 class NAVO_Player;
@@ -56,7 +56,7 @@ class NAVO_AI_Cop : public ANAVO_Vehicle {
   void Navigation();
 
   ZELM_CarController* trafficCar() const { return trafficCar_.get(); }
-  VEKO_NavAgent* navigatorAgent() const { return navigatorAgent_.get(); }
+  engine::NavMeshAgent* navigatorAgent() const { return navigatorAgent_.get(); }
   bool reversingNow() const { return reversingNow_; }
   // The police car's body: the traffic car's, else a vehicle-package car's; nullptr when it has none.
   engine::RigidBody* Body();
@@ -78,7 +78,7 @@ class NAVO_AI_Cop : public ANAVO_Vehicle {
   void HoldWrecked();
 
   engine::Ref<engine::SceneObject> navigator_;
-  engine::Ref<VEKO_NavAgent> navigatorAgent_;
+  engine::Ref<engine::NavMeshAgent> navigatorAgent_;
   engine::Ref<ZELM_CarController> trafficCar_;
   float stuckTimer_ = 0;
   bool reversingNow_ = false;

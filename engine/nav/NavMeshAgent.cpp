@@ -17,6 +17,9 @@ namespace engine {
 namespace {
 // A position this far (horizontally) from where the corridor last stood was moved there, not driven: plan again.
 constexpr float kReplanDistance = 2.0f;
+// A new destination this close to the old one slides the corridor's end instead of a fresh search (a chase
+// moves its target a little every step).
+constexpr float kRetargetDistance = 4.0f;
 }  // namespace
 
 NavMeshAgent::NavMeshAgent() { SetReceivesUpdates(false); }
@@ -24,9 +27,28 @@ NavMeshAgent::~NavMeshAgent() = default;
 
 NavMeshData* NavMeshAgent::Mesh() const { return owner() ? NavMeshSystem::Of(world()).mesh() : nullptr; }
 
+bool NavMeshAgent::Straight() const { return straightWithoutMesh && owner() && !Mesh(); }
+
 bool NavMeshAgent::SetDestination(Vector3 target) {
+  if (!target.isFinite()) return false;
+  const Vector3 old = destination_;
   destination_ = target;
   wantsPath_ = true;
+  if (Straight()) {
+    status_ = NavMeshPathStatus::PathComplete;
+    return true;
+  }
+  NavMeshData* mesh = Mesh();
+  if (mesh && corridor_ && status_ == NavMeshPathStatus::PathComplete && meshVersion_ == NavMeshSystem::Of(world()).version() &&
+      Vector3::Distance(old, target) < kRetargetDistance) {
+    const float b[3] = {target.x, target.y, target.z};
+    if (corridor_->moveTargetPosition(b, mesh->detourQuery(), &mesh->filter())) {
+      // The corridor's end may stop short of the target (a wall between): then search afresh.
+      const float* t = corridor_->getTarget();
+      const float dx = t[0] - target.x, dz = t[2] - target.z;
+      if (dx * dx + dz * dz < 1.0f) return true;
+    }
+  }
   return Plan(transform().position());
 }
 
@@ -69,6 +91,10 @@ bool NavMeshAgent::Plan(Vector3 from) {
 
 bool NavMeshAgent::Follow() {
   if (!wantsPath_ || !owner()) return false;
+  if (Straight()) {
+    status_ = NavMeshPathStatus::PathComplete;
+    return transform().position().isFinite();
+  }
   NavMeshData* mesh = Mesh();
   if (!mesh) {
     status_ = NavMeshPathStatus::PathInvalid;
@@ -91,6 +117,12 @@ bool NavMeshAgent::Follow() {
 
 Vector3 NavMeshAgent::desiredVelocity() {
   if (!Follow()) return Vector3::zero();
+  if (Straight()) {
+    const Vector3 d = destination_ - transform().position();
+    const float length = d.magnitude();
+    if (length <= std::fmax(stoppingDistance, 0.05f)) return Vector3::zero();
+    return d * (speed / length);
+  }
   NavMeshData* mesh = Mesh();
   float verts[3 * 3];
   unsigned char flags[3];
@@ -105,6 +137,7 @@ Vector3 NavMeshAgent::desiredVelocity() {
 }
 
 bool NavMeshAgent::isOnNavMesh() const {
+  if (Straight()) return true;
   NavMeshData* mesh = Mesh();
   return mesh && owner() && mesh->OnMesh(transform().position());
 }
@@ -112,6 +145,11 @@ bool NavMeshAgent::isOnNavMesh() const {
 NavMeshPath NavMeshAgent::path() {
   NavMeshPath out;
   if (!Follow()) return out;
+  if (Straight()) {
+    out.status = NavMeshPathStatus::PathComplete;
+    out.corners = {transform().position(), destination_};
+    return out;
+  }
   NavMeshData* mesh = Mesh();
   static thread_local float corners[NavMeshData::kMaxCorners * 3];
   int n = 0;

@@ -1,7 +1,9 @@
 #pragma once
 // A path-following helper on the navigation mesh. It never moves its object: the owner places it (the
 // car's front axle) every frame and reads `desiredVelocity`, the direction of the path from there at
-// `speed`. There is no agent-to-agent avoidance; the cars' own rays keep them apart.
+// `speed`. There is no agent-to-agent avoidance; the cars' own rays keep them apart. With
+// `straightWithoutMesh`, a scene that has no mesh at all (an open test ground) counts as walkable
+// everywhere and the path is the straight line to the destination.
 #include <cstdint>
 #include <memory>
 
@@ -27,7 +29,9 @@ class NavMeshAgent : public Component {
   float acceleration = 8.0f;    ///< m/s²; kept for the owner
   float stoppingDistance = 0;   ///< desiredVelocity is zero this close to the destination, metres
   int avoidancePriority = 50;   ///< 0..99; kept for the owner (no avoidance between agents)
-  CD_FIELDS(radius, height, speed, angularSpeed, acceleration, stoppingDistance, avoidancePriority)
+  bool straightWithoutMesh = false;
+  CD_FIELDS(radius, height, speed, angularSpeed, acceleration, stoppingDistance, avoidancePriority,
+            straightWithoutMesh)
 
   // Plans a path from where the agent stands to `target` (snapped onto the mesh). False when either end
   // is off the mesh; the status then reads invalid.
@@ -48,6 +52,7 @@ class NavMeshAgent : public Component {
 
  private:
   bool Plan(Vector3 from);
+  bool Straight() const;  // no mesh in the scene and the straight stand-in allowed
   bool Follow();  // moves the corridor to the object's position; false without a usable path
   NavMeshData* Mesh() const;
 

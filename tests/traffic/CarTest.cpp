@@ -151,6 +151,103 @@ TEST_F(CarTest, BackOutRunsOnceAtATime) {
   EXPECT_FALSE(car.ignoreInputs);
 }
 
+TEST_F(CarTest, CarsWaitingForEachOtherDoNotLockButAQueueBehindARealReasonWaits) {
+  // Two cars nose to nose in a junction, each standing because the other "has a reason": the circle must
+  // be broken by one of them backing out. A third car queued behind one that waits at a waypoint has a
+  // real reason and stays put.
+  Ground({0, -0.1f, 50}, {200, 0.2f, 200}, Layer("CityRoad"));
+  ZELM_Lane& north = ZELM::CreateNewLaneWithWaypoints({{0, 0, 0}, {0, 0, 20}, {0, 0, 40}, {0, 0, 60}}, 1.5f, 50);
+  ZELM_Lane& south = ZELM::CreateNewLaneWithWaypoints({{0, 0, 60}, {0, 0, 40}, {0, 0, 20}, {0, 0, 0}}, 1.5f, 50);
+  ZELM_Lane& queue = ZELM::CreateNewLaneWithWaypoints({{60, 0, 0}, {60, 0, 20}, {60, 0, 40}}, 1.5f, 50);
+  ZELM_SceneManager::Instance()->UpdateEverything();
+  ZELM_CarController& a = Car("ZELM_Sedan", {0, 0.5f, 21});
+  ZELM_CarController& b = Car("ZELM_Sedan", {0, 0.5f, 26.5f}, 180);
+  a.SetWaypoint(north.waypoints[2].get());
+  b.SetWaypoint(south.waypoints[2].get());
+  ZELM_CarController& front = Car("ZELM_Sedan", {60, 0.5f, 28});
+  ZELM_CarController& behind = Car("ZELM_Sedan", {60, 0.5f, 22.5f});
+  front.SetWaypoint(queue.waypoints[2].get());
+  behind.SetWaypoint(queue.waypoints[2].get());
+  for (ZELM_CarController* c : {&a, &b, &front, &behind}) c->maximumSpeed = 0;  // nobody drives off
+  front.waitingAtWaypoint = 1;
+  Frames(2);
+  ASSERT_EQ(a.raycastedVehicle.get(), &b);
+  ASSERT_EQ(b.raycastedVehicle.get(), &a);
+  ASSERT_EQ(behind.raycastedVehicle.get(), &front);
+  a.stoppedForReason = b.stoppedForReason = true;
+  bool aBacked = false, bBacked = false, behindBacked = false;
+  for (int f = 0; f < 20 * 50; ++f) {
+    front.waitingAtWaypoint = 1;
+    Frames(1);
+    aBacked |= a.reversing();
+    bBacked |= b.reversing();
+    behindBacked |= behind.reversing();
+  }
+  EXPECT_TRUE(aBacked || bBacked) << "the two cars locked each other";
+  EXPECT_FALSE(behindBacked) << "backed out of a queue that had a reason";
+  EXPECT_TRUE(behind.stoppedForReason);
+}
+
+TEST_F(CarTest, ACarBackedOutPastItsWaypointRejoinsALaneAheadThatAllowsIt) {
+  Ground({0, -0.1f, 50}, {200, 0.2f, 200}, Layer("CityRoad"));
+  ZELM_Lane& lane = ZELM::CreateNewLaneWithWaypoints({{0, 0, 0}, {0, 0, 20}, {0, 0, 40}, {0, 0, 60}, {0, 0, 80}}, 1.5f, 50);
+  // Nearer, but closed to sedans.
+  ZELM_Lane& buses = ZELM::CreateNewLaneWithWaypoints({{4, 0, 52}, {4, 0, 72}, {4, 0, 92}}, 1.5f, 50);
+  buses.supportedSedan = false;
+  ZELM_SceneManager::Instance()->UpdateEverything();
+  ZELM_CarController& car = Car("ZELM_Sedan", {0, 0.5f, 50});
+  car.SetWaypoint(lane.waypoints[1].get());  // 30 m behind it
+  Frames(2);
+  car.Reverse();
+  Frames(60);
+  ASSERT_FALSE(car.reversing());
+  ASSERT_NE(car.currentWaypoint.get(), nullptr);
+  EXPECT_EQ(car.currentWaypoint.get(), lane.waypoints[3].get());
+  EXPECT_EQ(car.nextWaypoint.get(), lane.waypoints[4].get());
+}
+
+TEST_F(CarTest, SideAvoidanceIgnoresTriggersAndAWallItKeepsSeeingStillEndsInABackOut) {
+  struct Case {
+    const char* what;
+    bool trigger;
+  };
+  TwoLanes();
+  for (const Case& k : {Case{"stop box beside the lane", true}, Case{"wall across the lane", false}}) {
+    SCOPED_TRACE(k.what);
+    ZELM_CarController& car = Car("ZELM_Sedan", {0, 0.5f, 0});
+    car.SetWaypoint(main_->waypoints[1].get());
+    // The trigger lies beside the lane; the wall stands across it, in reach of the side rays.
+    SceneObject& side = world.CreateObject("Side");
+    side.transform().SetPosition(k.trigger ? Vector3{1.6f, 0.5f, 4} : Vector3{0, 0.5f, 3.8f});
+    auto& box = side.AddComponent<BoxCollider>();
+    box.size = k.trigger ? Vector3{0.4f, 2, 6} : Vector3{4, 2, 0.4f};
+    box.isTrigger = k.trigger;
+    if (k.trigger) side.SetLayer(Layer("ZELM_TrafficLight"));
+    // Beside the trigger the car is held by a post in front that only its front rays reach.
+    SceneObject& post = world.CreateObject("Post");
+    post.transform().SetPosition({0, 0.5f, 3.8f});
+    post.AddComponent<BoxCollider>().size = {1.6f, 2, 0.4f};
+    post.SetActive(k.trigger);
+    Frames(2);
+    car.overtakingTimer = 1;  // avoiding something
+    bool backedOut = false, passingAtEnd = false;
+    for (int f = 0; f < 8 * 50; ++f) {
+      Frames(1);
+      backedOut |= car.reversing();
+      passingAtEnd = car.passingObstacle;
+    }
+    if (k.trigger) {
+      EXPECT_FALSE(passingAtEnd) << "kept steering round a trigger";
+    } else {
+      EXPECT_TRUE(backedOut) << "side avoidance held a standing car for good";
+    }
+    world.Destroy(&car.sceneObject());
+    world.Destroy(&side);
+    world.Destroy(&post);
+    Frames(1);
+  }
+}
+
 TEST_F(CarTest, LightsFollowBrakesNightAndIndicatorsAndFlaresStayFinite) {
   ZELM_CarController& car = Car("ZELM_Sedan", {0, 0.5f, 0});
   Camera& cam = MainCamera({0, 0.75f, 10});

@@ -26,6 +26,23 @@ using engine::Mathf::Clamp01;
 
 namespace {
 
+// Obstacle rays inside a physics step read the colliders as the last step left them: bringing every
+// collider of the city up to date before each ray (a walk over thousands of them) would cost more than
+// the cars' whole driving, and a collider placed since then shows up from the next step on.
+class StepRays {
+ public:
+  StepRays() : was_(engine::Physics::autoSyncTransforms()) {
+    if (was_ && engine::Time::State().inFixedTimeStep && engine::Time::fixedTime() > engine::Time::fixedDeltaTime())
+      engine::Physics::SetAutoSyncTransforms(false);
+  }
+  ~StepRays() { engine::Physics::SetAutoSyncTransforms(was_); }
+  StepRays(const StepRays&) = delete;
+  StepRays& operator=(const StepRays&) = delete;
+
+ private:
+  bool was_;
+};
+
 // Below this speed (km/h) a car creeps: the steering brake and throttle cut would hold a car that has to turn
 // away from a standstill.
 constexpr float kCreepSpeed = 15;
@@ -170,6 +187,36 @@ engine::Routine ZELM_CarController::BackOut() {
   direction = 1;
   stoppedTime = 0;
   reverseRoutine_ = {};
+  RejoinIfBehind();
+}
+
+void ZELM_CarController::RejoinIfBehind() {
+  // A car pushed past its waypoint (a missed turn, a shove) would try to turn on the spot for it forever:
+  // it takes the nearest waypoint ahead of it on a lane running its way instead.
+  constexpr float kSearchRadius = 60;
+  ZELM_Waypoint* cur = currentWaypoint.get();
+  ZELM_SceneManager* m = ZELMSceneManager();
+  if (!cur || !m) return;
+  const engine::Transform& t = transform();
+  const Vector3 p = t.position(), fwd = t.forward();
+  if (Vector3::Dot(cur->transform().position() - p, fwd) > 0) return;
+  ZELM_Waypoint* best = nullptr;
+  float bestD = kSearchRadius;
+  for (const auto& w : m->allWaypoints) {
+    ZELM_Waypoint* wp = w.get();
+    if (!wp || !wp->nextWaypoint) continue;
+    if (const ZELM_Lane* lane = wp->connectedLane.get(); lane && !ZELM::EqualVehicleType(vehicleType, *lane)) continue;
+    const Vector3 to = wp->transform().position() - p;
+    const float d = to.magnitude();
+    const Vector3 laneDir = wp->nextWaypoint->transform().position() - wp->transform().position();
+    if (d >= bestD || Vector3::Dot(to, fwd) <= 0 || Vector3::Dot(laneDir, fwd) <= 0) continue;
+    best = wp, bestD = d;
+  }
+  if (!best) return;
+  currentWaypoint = best;
+  nextWaypoint = best->nextWaypoint.get();
+  pastWaypoint = best->previousWaypoint;
+  interconnecting = false;
 }
 
 void ZELM_CarController::ResetVehicle() {
@@ -181,6 +228,7 @@ void ZELM_CarController::ResetVehicle() {
   steerInputRaw = 0;
   clutchInputRaw = 0;
   interconnecting = willTurnLeft = willTurnRight = crashed = stoppedForReason = passingObstacle = stopNow = false;
+  stoppedByLight_ = false;
   stoppedTime = raycastHitDistance = 0;
   raycastedVehicle = nullptr;
   tractionWheelRPM2EngineRPM = wheelRPM2Speed = 0;
@@ -270,6 +318,7 @@ void ZELM_CarController::FrontRays() {
     raycastedVehicle = nullptr;
     return;
   }
+  const StepRays once;
   raycastOrder = raycastOrder >= 1 ? -1 : raycastOrder + 1;
   const float target = raycastDistanceRate * baseRaycastDistance * currentSpeed / 100;
   raycastDistance = engine::Mathf::Lerp(raycastDistance, target, Clamp01(engine::Time::fixedDeltaTime() * 5));
@@ -293,14 +342,14 @@ void ZELM_CarController::FrontRays() {
     if (raycastOrder == 1) {
       raycastedVehicle = nullptr;
       raycastHitDistance = 0;
-      stoppedForReason = false;
+      stoppedForReason = stoppedByLight_ = false;
     }
   } else {
     const engine::SceneObject& o = best->collider->sceneObject();
     if (!raycastedVehicle) raycastedVehicle = best->collider->GetComponentInParent<ZELM_CarController>();
     raycastHitDistance = o.layer() == engine::Layers::IgnoreRaycast ? 0 : best->distance;
     static const int lightLayer = engine::LayerMask::NameToLayer("ZELM_TrafficLight");
-    stoppedForReason = lightLayer >= 0 && o.layer() == lightLayer;
+    stoppedForReason = stoppedByLight_ = lightLayer >= 0 && o.layer() == lightLayer;
   }
   if (ZELM_CarController* ahead = raycastedVehicle.get())
     if (ahead->stoppedForReason || ahead->currentSpeed >= 2 || ahead->waitingAtWaypoint > 0) stoppedForReason = true;
@@ -309,6 +358,7 @@ void ZELM_CarController::FrontRays() {
 
 void ZELM_CarController::SideRays() {
   if (!useSideRaycasts || crashed) return;
+  const StepRays once;
   const engine::Transform& t = transform();
   float nearest = engine::Physics::kInfinity;
   auto cast = [&](Vector3 corner, float yaw, float steer) {
@@ -317,7 +367,9 @@ void ZELM_CarController::SideRays() {
     corner.y += raycastOrigin.y;
     for (const engine::RaycastHit& h :
          engine::Physics::RaycastAll(t.TransformPoint(corner), dir, 10, raycastLayermask)) {
-      if (!h.collider || IsPartOfThisCar(h.collider.get())) continue;
+      // A trigger (a signal's stop box beside the lane) is nothing to steer round: avoiding it forever would
+      // keep the front rays off and the car from ever backing out.
+      if (!h.collider || h.collider->isTrigger || IsPartOfThisCar(h.collider.get())) continue;
       if (h.collider->sceneObject().layer() == engine::Layers::IgnoreRaycast || h.distance >= nearest) continue;
       nearest = h.distance;
       overtakingTimer = 1;
@@ -450,15 +502,39 @@ void ZELM_CarController::Takeover() {
     return;
   }
   if (currentSpeed <= 2) {
-    if (!stoppedForReason) stoppedTime += engine::Time::deltaTime();
+    if (!stoppedForReason || WaitsForNoRealReason()) stoppedTime += engine::Time::deltaTime();
   } else {
     stoppedTime = 0;
   }
   // One back-out at a time: the side-ray flag it sets is recomputed each frame, so it alone cannot hold it.
-  if (stoppedTime >= timeNeededToTakeover && !passingObstacle && !reversing()) {
+  // Side avoidance that keeps seeing a wall while the car stands gets it nowhere: after twice the wait the
+  // car backs out all the same.
+  const bool avoidingInVain = passingObstacle && stoppedTime >= 2 * timeNeededToTakeover;
+  if (stoppedTime >= timeNeededToTakeover && (!passingObstacle || avoidingInVain) && !reversing()) {
     stoppedTime = 0;
     Reverse();
   }
+}
+
+bool ZELM_CarController::WaitsForNoRealReason() const {
+  // Longer queues than this are taken as real: a circle that long is not worth the walk each frame.
+  constexpr int kLongestQueue = 32;
+  auto ownReason = [](const ZELM_CarController& c) {
+    return c.stoppedByLight_ || c.waitingAtWaypoint > 0 || c.currentSpeed >= 2;
+  };
+  if (!stoppedForReason || stoppedByLight_) return false;
+  const ZELM_CarController* c = this;
+  uint64_t first = sceneObject().instanceId();
+  for (int i = 0; i < kLongestQueue; ++i) {
+    const ZELM_CarController* next = c->raycastedVehicle.get();
+    if (!next) return !ownReason(*c);
+    if (next == this) return first == sceneObject().instanceId();
+    if (!next->enabled() || !next->sceneObject().activeInHierarchy()) return true;
+    if (ownReason(*next)) return false;
+    first = std::min(first, next->sceneObject().instanceId());
+    c = next;
+  }
+  return false;
 }
 
 void ZELM_CarController::CrashCountdown() {

@@ -213,12 +213,17 @@ class ZELM_CarController : public ZELM_Core {
   void Optimization();
   void Sounds();
   void Takeover();
+  // Whether the car's reason to stand is none after all: the cars it waits for wait, one behind the other,
+  // for itself (a lock; the one of the circle made first gives way, so only one backs out) or for a car
+  // that stands for nothing of its own.
+  bool WaitsForNoRealReason() const;
   void CrashCountdown();
   void UpsideDown();
 
  private:
   engine::Routine ShiftTo(int gear);
   engine::Routine BackOut();
+  void RejoinIfBehind();
   void DriveLight(Lights& l, float target);
   void UpdateFlare(Lights& l);
   bool IsPartOfThisCar(const engine::Collider* c) const;
@@ -226,6 +231,7 @@ class ZELM_CarController : public ZELM_Core {
   engine::RigidBody* rigid_ = nullptr;
   engine::RoutineHandle reverseRoutine_;
   engine::Random random_;
+  bool stoppedByLight_ = false;  // the front rays' nearest hit is a signal's stop box
 };
 
 CD_ENUM_NAMES(ZELM_CarController::LightType, "Brake", "Indicator_L", "Indicator_R", "Headlight")

@@ -20,6 +20,27 @@
 #include "vehicle/Vehicle/VEKO_Inputs.h"
 #include "vehicle/Vehicle/VEKO_WheelCollider.h"
 
+namespace {
+
+// Obstacle rays inside a physics step read the colliders as the last step left them: bringing every
+// collider of the city up to date before each ray (a walk over thousands of them) would cost more than
+// the cars' whole driving, and a collider placed since then shows up from the next step on.
+class StepRays {
+ public:
+  StepRays() : was_(engine::Physics::autoSyncTransforms()) {
+    if (was_ && engine::Time::State().inFixedTimeStep && engine::Time::fixedTime() > engine::Time::fixedDeltaTime())
+      engine::Physics::SetAutoSyncTransforms(false);
+  }
+  ~StepRays() { engine::Physics::SetAutoSyncTransforms(was_); }
+  StepRays(const StepRays&) = delete;
+  StepRays& operator=(const StepRays&) = delete;
+
+ private:
+  bool was_;
+};
+
+}  // namespace
+
 CD_REGISTER(VEKO_AI)
 
 using engine::Vector3;
@@ -299,6 +320,7 @@ void VEKO_AI::FixedRaycasts() {
   bool found = false;
   engine::Transform* target = targetChase.get();
   std::array<engine::RaycastHit, 16> hits;
+  const StepRays once;
   const std::array<float, 5> angles = RayAngles(raycastAngle);
   for (size_t i = 0; i < angles.size(); ++i) {
     const float angle = angles[i];
@@ -380,36 +402,38 @@ void VEKO_AI::OnTriggerStay(engine::Collider& other) {
 // ---- navigation agent ----
 
 void VEKO_AI::CreateAgent(engine::SceneObject& nav) {
-  auto& agent = nav.AddComponent<VEKO_NavAgent>();
+  auto& agent = nav.AddComponent<engine::NavMeshAgent>();
   agent.radius = 1;
   agent.speed = 2;
   agent.angularSpeed = 250;
   agent.acceleration = 20;
   agent.height = 1;
   agent.avoidancePriority = 0;
+  // Test grounds and show rooms carry no roads to bake: there the driver heads straight for its goal.
+  agent.straightWithoutMesh = true;
   navigatorAgent_.Reset(&agent);
 }
 
 Vector3 VEKO_AI::DesiredVelocity() const {
-  VEKO_NavAgent* agent = navigatorAgent_.get();
+  engine::NavMeshAgent* agent = navigatorAgent_.get();
   return agent ? agent->desiredVelocity() : Vector3::zero();
 }
 
 bool VEKO_AI::AgentOnNavMesh() const {
-  VEKO_NavAgent* agent = navigatorAgent_.get();
+  engine::NavMeshAgent* agent = navigatorAgent_.get();
   return agent && agent->isOnNavMesh();
 }
 
 void VEKO_AI::SetDestination(Vector3 point) {
-  if (VEKO_NavAgent* agent = navigatorAgent_.get()) agent->SetDestination(point);
+  if (engine::NavMeshAgent* agent = navigatorAgent_.get()) agent->SetDestination(point);
 }
 
 float VEKO_AI::PathLengthToTarget() const {
   // A path that cannot be planned is no arrival: it reads as endlessly long, so the car neither brakes
   // for it nor takes standing still as standing where it should.
-  VEKO_NavAgent* agent = navigatorAgent_.get();
-  if (!agent || agent->pathStatus() == VEKO_NavAgent::PathStatus::Invalid)
-    return std::numeric_limits<float>::infinity();
-  const std::vector<Vector3> corners = agent->corners();
-  return GetPathLength(true, corners);
+  engine::NavMeshAgent* agent = navigatorAgent_.get();
+  if (!agent) return std::numeric_limits<float>::infinity();
+  const engine::NavMeshPath path = agent->path();
+  if (path.status == engine::NavMeshPathStatus::PathInvalid) return std::numeric_limits<float>::infinity();
+  return GetPathLength(true, path.corners);
 }

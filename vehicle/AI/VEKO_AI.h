@@ -10,7 +10,7 @@
 #include "engine/math/Vector.h"
 #include "vehicle/AI/VEKO_AIBrakeZone.h"
 #include "vehicle/AI/VEKO_AIWaypointsContainer.h"
-#include "vehicle/AI/VEKO_NavAgent.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "vehicle/Base/VEKO_Component.h"
 
 namespace engine {
@@ -91,7 +91,7 @@ class VEKO_AI : public VEKO_Component {
   float stuckTimer() const { return stuckTimer_; }
   engine::SphereCollider* detector() const { return detector_.get(); }
   engine::SceneObject* navigator() const { return navigator_.get(); }
-  VEKO_NavAgent* navigatorAgent() const { return navigatorAgent_.get(); }
+  engine::NavMeshAgent* navigatorAgent() const { return navigatorAgent_.get(); }
 
   void ReloadOnEnable() override;
   void StartComponent() override;
@@ -118,7 +118,7 @@ class VEKO_AI : public VEKO_Component {
   bool obstacleDetected_ = false;
   float stuckTimer_ = 0;
   engine::Ref<engine::SceneObject> navigator_;
-  engine::Ref<VEKO_NavAgent> navigatorAgent_;
+  engine::Ref<engine::NavMeshAgent> navigatorAgent_;
   engine::Ref<engine::SphereCollider> detector_;
 };
 

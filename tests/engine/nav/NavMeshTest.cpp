@@ -213,6 +213,44 @@ TEST_F(NavMeshTest, AgentSteersTowardTheFirstCornerAndNeverMovesItsObject) {
   EXPECT_EQ(agent.desiredVelocity(), Vector3::zero());
 }
 
+TEST_F(NavMeshTest, AgentFollowsATargetThatMovesAndHeadsStraightOnlyWhereThereIsNoMesh) {
+  NavMeshSystem::Of(world).SetMesh(Bake());
+  SceneObject& car = world.CreateObject("Car");
+  car.transform().SetPosition({-90, 0, 0});
+  auto& agent = car.AddComponent<NavMeshAgent>();
+  agent.straightWithoutMesh = true;  // a mesh is there: it is used
+  // A chase: the target creeps along the road a metre a step, round the bend.
+  for (float x = 60; x <= 100; x += 1) {
+    ASSERT_TRUE(agent.SetDestination({x, 0, 0}));
+    ASSERT_EQ(agent.pathStatus(), NavMeshPathStatus::PathComplete) << x;
+    EXPECT_NEAR(agent.remainingDistance(), x + 90, 1.0f) << x;
+  }
+  for (float z = 0; z <= 40; z += 1) ASSERT_TRUE(agent.SetDestination({100, 0, z}));
+  const NavMeshPath p = agent.path();
+  ASSERT_GE(p.corners.size(), 3u);
+  EXPECT_NEAR(p.corners.back().z, 40, 0.5f);
+  // The creeping target walks onto the unreachable island: the path turns partial, never a wrong complete.
+  EXPECT_TRUE(agent.SetDestination({-75, 0, 80}));
+  EXPECT_EQ(agent.pathStatus(), NavMeshPathStatus::PathPartial);
+  EXPECT_FALSE(agent.isOnNavMesh() && agent.SetDestination({0, 0, 30}));  // the building
+
+  // No mesh at all: without the stand-in there is no path; with it, the straight line.
+  NavMeshSystem::Of(world).SetMesh(nullptr);
+  SceneObject& loose = world.CreateObject("Loose");
+  auto& a = loose.AddComponent<NavMeshAgent>();
+  a.speed = 2;
+  EXPECT_FALSE(a.SetDestination({10, 0, 10}));
+  EXPECT_FALSE(a.isOnNavMesh());
+  EXPECT_EQ(a.desiredVelocity(), Vector3::zero());
+  a.straightWithoutMesh = true;
+  EXPECT_TRUE(a.SetDestination({0, 0, 10}));
+  EXPECT_TRUE(a.isOnNavMesh());
+  EXPECT_EQ(a.pathStatus(), NavMeshPathStatus::PathComplete);
+  EXPECT_NEAR(a.desiredVelocity().z, 2, 1e-5f);
+  EXPECT_NEAR(a.remainingDistance(), 10, 1e-4f);
+  EXPECT_FALSE(a.SetDestination({NAN, 0, 0}));
+}
+
 }  // namespace
 
 namespace {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "../VekoTestCar.h"
+#include "engine/core/Layers.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "vehicle/AI/VEKO_AI.h"
@@ -305,7 +307,7 @@ TEST(VEKO_AI, FollowingWithoutAPlannablePathIsNotArrival) {
   AICar c;
   c.t.Frames(1);
   c.ai->navigationMode = VEKO_AI::NavigationMode::FollowTarget;
-  ASSERT_EQ(c.ai->navigatorAgent()->pathStatus(), VEKO_NavAgent::PathStatus::Invalid);
+  ASSERT_EQ(c.ai->navigatorAgent()->pathStatus(), engine::NavMeshPathStatus::PathInvalid);
   c.t.world.Run(110, 0.02f);  // 2.2 s standing with no path: stuck, not parked at the target
   EXPECT_TRUE(c.ai->reversingNow);
 }
@@ -369,4 +371,44 @@ TEST_F(VEKO_AIRays, SteeringByRayTable) {
     EXPECT_TRUE(c.ai->obstacleDetected());
     for (engine::SceneObject* o : placed) c.t.world.DestroyImmediate(o);
   }
+}
+
+TEST(VEKO_AI, OnANavigationMeshTheDriverFollowsTheRoadRoundABuilding) {
+  // An L of road: north from the car, then east; a block fills the inside of the bend. The waypoint lies
+  // past the bend, so the straight line to it crosses the block.
+  AICar c;
+  constexpr int kRoad = 13;
+  engine::Layers::Define(kRoad, "CityRoad");
+  auto road = [&](Vector3 centre, Vector3 size) {
+    auto& o = c.t.world.CreateObject("Road");
+    o.SetLayer(kRoad);
+    o.transform().SetPosition(centre);
+    o.AddComponent<engine::BoxCollider>().size = size;
+  };
+  road({0, -0.1f, 40}, {10, 0.2f, 100});
+  road({40, -0.1f, 85}, {90, 0.2f, 10});
+  auto& block = c.t.world.CreateObject("Block");
+  block.transform().SetPosition({40, 10, 40});
+  block.AddComponent<engine::BoxCollider>().size = {70, 20, 70};
+  engine::NavMeshBuildSettings s;
+  s.layers = engine::LayerMask::Of(kRoad);
+  engine::NavMeshSystem::Of(c.t.world).SetMesh(
+      engine::NavMeshData::Bake(engine::NavMeshSystem::CollectGeometry(c.t.world, s.layers), s));
+  c.Route(1, 0);
+  c.route->waypoints[0]->transform().SetPosition({80, 0, 85});
+  c.t.Frames(1);
+  c.ai->smoothedSteer = false;
+  c.ai->useRaycasts = false;
+  c.ai->Navigation();
+  const engine::NavMeshPath path = c.ai->navigatorAgent()->path();
+  EXPECT_EQ(path.status, engine::NavMeshPathStatus::PathComplete);
+  EXPECT_GE(path.corners.size(), 3u);  // start, the bend, the waypoint
+  EXPECT_LT(std::fabs(c.ai->steerInput), 0.2f);  // up the road, not at the block
+
+  // Past the bend it turns east.
+  c.Place({0, 0, 84});
+  c.t.Frames(1);
+  c.ai->Navigation();
+  EXPECT_GT(c.ai->steerInput, 0.5f);
+  engine::Layers::ResetToDefaults();
 }
