@@ -149,6 +149,20 @@ void NAVO_UI_MainMenuManager::OnDestroy() {
 }
 
 void NAVO_UI_MainMenuManager::Start() {
+  // The cart panel's layout is shared with its own tests, so its two buttons are tied to this hub here.
+  if (engine::SceneObject* cart = cartPanel.get()) {
+    engine::Ref<NAVO_UI_MainMenuManager> self(this);
+    for (engine::Button* b : cart->GetComponentsInChildren<engine::Button>(true)) {
+      if (b->sceneObject().name() == "PurchaseButton")
+        b->onClick.AddListener([self] {
+          if (auto* me = self.get()) me->PurchaseCart();
+        });
+      else if (b->sceneObject().name() == "ClearButton")
+        b->onClick.AddListener([self] {
+          if (auto* me = self.get()) me->ClearCart();
+        });
+    }
+  }
   BuildCarLists();
   ShowCarShopPanel();
   if (NAVO_MainMenuManager* sm = Showroom()) {

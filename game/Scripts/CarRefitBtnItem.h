@@ -8,7 +8,4 @@ class CarRefitBtnItem : public NAVO_UI_CarButton {
 
   void OnClikSelect();
   CD_METHODS(OnClikSelect)
-
-  // Whether the scene's player car can carry a spoiler (no car, or no customizer, counts as none).
-  static bool ActiveCarHasSpoilerManager();
 };

@@ -1,3 +1,4 @@
+#include <utility>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -35,6 +36,8 @@ class PrizeWheelTest : public game_tests::ServicesTest {
     world->CreateObject("EventSystem").AddComponent<engine::EventSystem>().readInput = false;
     world->CreateObject("Analytics").AddComponent<FirebaseInit>();
     adsWrapper = &world->CreateObject("Ads").AddComponent<MaxAdsUtil>();
+    savedShop_ = GarageMenuLink::showCarShopPanel;
+    savedReset_ = GarageMenuLink::resetAdInterval;
     GarageMenuLink::showCarShopPanel = [this] { ++shopShown; };
     GarageMenuLink::resetAdInterval = [this] { ++intervalResets; };
     auto tmpl = engine::Assets::Template("ui/PrizeWheel");
@@ -47,7 +50,11 @@ class PrizeWheelTest : public game_tests::ServicesTest {
     };
     Run(2.5);  // services ready, adverts loaded
   }
-  ~PrizeWheelTest() override { GarageMenuLink::Clear(); }
+  ~PrizeWheelTest() override {
+    GarageMenuLink::showCarShopPanel = savedShop_;
+    GarageMenuLink::resetAdInterval = savedReset_;
+  }
+  std::function<void()> savedShop_, savedReset_;
 
   engine::KeyValueStore& Store() { return engine::KeyValueStore::Shared(); }
   // The draw value that lands on prize k with the layout's weights.
@@ -298,13 +305,16 @@ TEST_F(PrizeWheelTest, TheEntryButtonShowsTheMileageTowardADrawAndOpensTheWheel)
   engine::SceneObject& shop = world->CreateObject("ShopPanel");
   engine::SceneObject& refit = world->CreateObject("CarRefitPanel");
   wheel->sceneObject().SetActive(false);
+  const auto bound = std::make_pair(GarageMenuLink::shopPanel, GarageMenuLink::carRefitPanel);
   GarageMenuLink::shopPanel = [&] { return &shop; };
   GarageMenuLink::carRefitPanel = [&] { return &refit; };
   go.ShowTurntablePanel();
   EXPECT_TRUE(wheel->sceneObject().activeSelf());
   EXPECT_FALSE(shop.activeSelf());
   EXPECT_FALSE(refit.activeSelf());
-  GarageMenuLink::Clear();
+  // Back to the hooks that find the hub, and there is none here.
+  GarageMenuLink::shopPanel = bound.first;
+  GarageMenuLink::carRefitPanel = bound.second;
   wheel->sceneObject().SetActive(false);
   go.ShowTurntablePanel();
   EXPECT_TRUE(wheel->sceneObject().activeSelf());

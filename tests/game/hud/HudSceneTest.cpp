@@ -98,6 +98,8 @@ TEST_F(HudSceneTest, ABustedPlayerPaysTheFineAndDrivesOn) {
       world.Instantiate(*tmpl, p->transform().position() + engine::Vector3{8, 0, 0}, p->transform().rotation());
   ASSERT_NE(police, nullptr);
   NAVO_CopsManager::Instance()->AddNewCop(police->GetComponent<NAVO_AI_Cop>());
+  // A police car parked beside the player: the busting, not the chase, is what this test is about.
+  if (auto* body = police->GetComponent<engine::RigidBody>()) body->isKinematic = true;
   p->felony = 30;
   for (int i = 0; i < 600 && !p->busted; ++i) Frames(1);
   ASSERT_TRUE(p->busted);
