@@ -10,6 +10,8 @@
 #include "../CityTest.h"
 #include "city/AI/NAVO_AI_Cop.h"
 #include "engine/core/Layers.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/ui/UIDriver.h"
 #include "engine/physics/RigidBody.h"
 #include "traffic/Vehicle/ZELM_CarController.h"
 
@@ -19,6 +21,8 @@ class GameplayRun : public city_test::CityTest {
  protected:
   GameplayRun() {
     engine::Layers::LoadTable(engine::Assets::PathOf("settings/TagsAndLayers.json"));
+    // A player past the first-run tutorial, whose greeting would stop the game until it is closed.
+    engine::KeyValueStore::Shared().SetInt("Guide", 1);
     engine::Json scene;
     EXPECT_TRUE(engine::Assets::ReadJsonFile(engine::Assets::PathOf("scenes/Gameplay_night.json"), scene));
     EXPECT_NE(world.LoadSceneFromJson(scene, "Gameplay_night", 2, "scenes/Gameplay_night.json"), nullptr);
@@ -46,6 +50,10 @@ class GameplayRun : public city_test::CityTest {
     std::vector<ZELM_CarController*> cars;
     for (int f = 0; f < frames; ++f) {
       Frames(1, kDt);
+      // The HUD now and then offers a car and stops the game for it; the player says no, as one standing
+      // by would sooner or later.
+      if (engine::SceneObject* no = world.Find("Managers/HUD/MarkerRewardCarPanel/Box/BtnClose"))
+        engine::UIDriver::Click(*no);
       // The pool is made once; a look now and then finds any car made later.
       if (f % 250 == 0) cars = world.FindObjectsOfType<ZELM_CarController>(true);
       for (ZELM_CarController* c : cars) {
