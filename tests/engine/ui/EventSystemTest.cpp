@@ -270,10 +270,10 @@ TEST_F(EventSystemTest, DriverClicksByPathThroughTheEventSystemAndRefusesCovered
   EXPECT_TRUE(UIDriver::Click(world, "Canvas/Play"));
   EXPECT_EQ(clicks, 1) << "a click on the label inside the button is the button's";
 
-  button.interactable = false;
+  button.SetInteractable(false);
   EXPECT_TRUE(UIDriver::Click(world, "Canvas/Play")) << "the pointer lands; the button just does not react";
   EXPECT_EQ(clicks, 1);
-  button.interactable = true;
+  button.SetInteractable(true);
 
   SceneObject& cover = Box(*canvasObj, "Cover", {0, 0}, {800, 600});
   EXPECT_FALSE(UIDriver::Click(world, "Canvas/Play"));
