@@ -28,7 +28,16 @@ class RecordingReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> times;
 };
 
-inline int Main(int argc, char** argv, const std::vector<Ratio>& ratios) {
+// `ratio <name> <(ours - minus) / baseline>`: what `ours` adds to `minus`, in units of the baseline.
+struct Difference {
+  std::string name;
+  std::string ours;
+  std::string minus;
+  std::string baseline;
+};
+
+inline int Main(int argc, char** argv, const std::vector<Ratio>& ratios,
+                const std::vector<Difference>& differences = {}) {
   engine::Log::SetConsoleEnabled(false);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
@@ -41,6 +50,14 @@ inline int Main(int argc, char** argv, const std::vector<Ratio>& ratios) {
     auto base = reporter.times.find(r.baseline);
     if (ours != reporter.times.end() && base != reporter.times.end() && base->second > 0)
       std::printf("ratio %s %.3f\n", r.name.c_str(), ours->second / base->second);
+  }
+  for (const Difference& d : differences) {
+    auto ours = reporter.times.find(d.ours);
+    auto minus = reporter.times.find(d.minus);
+    auto base = reporter.times.find(d.baseline);
+    if (ours != reporter.times.end() && minus != reporter.times.end() && base != reporter.times.end() &&
+        base->second > 0)
+      std::printf("ratio %s %.3f\n", d.name.c_str(), (ours->second - minus->second) / base->second);
   }
   return 0;
 }

@@ -1,6 +1,7 @@
 // bench_damage: nearest-vertex lookups on a 20,000-vertex body through the octree beside a linear scan; one
 // collision's deformation of that body applied on the main thread and on the pool; the body's stored damage
-// state saved and loaded in its JSON form.
+// state saved and loaded in its JSON form; a frame of 10 dented full cars beside 10 intact ones and 10 bare
+// wheel rigs, for what the dents add per car.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -12,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchCars.h"
 #include "BenchMain.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
@@ -167,11 +169,67 @@ void BM_BareFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BareFrame)->Unit(benchmark::kMicrosecond);
 
+// 10 full cars driving; with `dented`, each has taken a hit at the front and its dents are in the mesh.
+void CarsFrame(benchmark::State& state, bool dented) {
+  engine::Log::SetConsoleEnabled(false);
+  engine::Assets::SetRoot(bench::AssetsRoot());
+  engine::KeyValueStore::SetSharedPath(std::filesystem::temp_directory_path() / "bench_damage_prefs.json");
+  VEKO_Settings::Instance()->multithreading = false;
+  engine::World world;
+  bench::LoadGround(world);
+  const auto cars = bench::SpawnCars(10);
+  if (cars.empty()) {
+    state.SkipWithError("car template missing");
+    return;
+  }
+  world.Run(50, 0.02f);
+  if (dented) {
+    for (VEKO_CarController* car : cars) {
+      VEKO_Damage* damage = car->Damage();
+      if (!damage) {
+        state.SkipWithError("car without damage");
+        return;
+      }
+      engine::Collision c;
+      c.impulse = car->transform().TransformDirection({0, 0, -40000});
+      c.contacts.push_back({});
+      c.contacts[0].point = car->transform().TransformPoint({0.3f, 0.8f, 2.2f});
+      damage->OnCollision(c);
+    }
+    bool pending = true;
+    for (int i = 0; i < 200 && pending; ++i) {
+      world.Step(0.02f);
+      pending = false;
+      for (VEKO_CarController* car : cars) pending = pending || car->Damage()->WorkerPassesPending();
+    }
+  } else {
+    world.Run(1, 0.02f);
+  }
+  for (auto _ : state) world.Step(0.02f);
+}
+void BM_DentedCarsFrame(benchmark::State& state) { CarsFrame(state, true); }
+void BM_IntactCarsFrame(benchmark::State& state) { CarsFrame(state, false); }
+BENCHMARK(BM_DentedCarsFrame)->Iterations(1500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IntactCarsFrame)->Iterations(1500)->Unit(benchmark::kMicrosecond);
+
+void BM_BareRigsFrame(benchmark::State& state) {
+  engine::Assets::SetRoot(bench::AssetsRoot());
+  engine::World world;
+  bench::LoadGround(world);
+  bench::SpawnBareRigs(world, 10);
+  world.Run(51, 0.02f);
+  for (auto _ : state) world.Step(0.02f);
+}
+BENCHMARK(BM_BareRigsFrame)->Iterations(1500)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
   return bench::Main(argc, argv,
                      {{"octree_vs_linear_nearest", "BM_OctreeNearest", "BM_LinearNearest"},
                       {"deform_pool_vs_main", "BM_DeformPool", "BM_DeformMain"},
-                      {"deform_main_vs_bare_frame", "BM_DeformMain", "BM_BareFrame"}});
+                      {"deform_main_vs_bare_frame", "BM_DeformMain", "BM_BareFrame"}},
+                     // 10 cars against 10 rigs: at most 1 means each dented car adds at most one rig step.
+                     {{"dented_cars_added_per_bare_rig", "BM_DentedCarsFrame/iterations:1500",
+                       "BM_IntactCarsFrame/iterations:1500", "BM_BareRigsFrame/iterations:1500"}});
 }

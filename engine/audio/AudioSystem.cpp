@@ -116,8 +116,8 @@ void AudioSystem::Mix(float seconds) {
 
   voices_.clear();
   // Copied: a source may be destroyed by what it triggers, and the list must not shift under us.
-  std::vector<AudioSource*> sources = sources_;
-  for (AudioSource* s : sources)
+  mixing_.assign(sources_.begin(), sources_.end());
+  for (AudioSource* s : mixing_)
     if (Alive(s) && s->isActiveAndEnabled()) MixSource(*s, seconds, listenerPos, listenerRot, listenerVelocity);
   backend_->Submit(voices_, seconds);
 }

@@ -61,6 +61,7 @@ class AudioSystem final : public WorldSystem {
   World& world_;
   std::unique_ptr<AudioBackend> backend_;
   std::vector<AudioSource*> sources_;
+  std::vector<AudioSource*> mixing_;  // the copy Mix walks, kept to reuse its storage
   std::vector<AudioListener*> listeners_;
   std::vector<AudioVoice> voices_;
   float listenerVolume_ = 1;

@@ -71,6 +71,7 @@ void SceneObject::SetSiblingIndex(int index) {
   if (cur < 0) return;
   index = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
   if (index == cur) return;
+  NoteStructureChange();
   if (layoutObserved_) NoteObservedChange();
   auto holder = std::move(list[static_cast<size_t>(cur)]);
   list.erase(list.begin() + cur);
@@ -94,6 +95,7 @@ bool SceneObject::activeInHierarchy() const {
 
 void SceneObject::MarkDestroyed() {
   Object::MarkDestroyed();
+  NoteStructureChange();
   if (layoutObserved_) NoteObservedChange();
 }
 
@@ -201,6 +203,7 @@ void SceneObject::AttachComponent(std::unique_ptr<Component> c) {
   c->chain_ = &c->typeChain();
   Component* raw = c.get();
   components_.push_back(std::move(c));
+  NoteStructureChange();
   if (activeInHierarchy()) world().ActivateComponent(*raw);
 }
 
@@ -209,6 +212,7 @@ std::unique_ptr<Component> SceneObject::DetachComponent(Component* c) {
     if (it->get() == c) {
       auto holder = std::move(*it);
       components_.erase(it);
+      NoteStructureChange();
       return holder;
     }
   }
@@ -221,6 +225,7 @@ std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject* c) {
       auto holder = std::move(*it);
       children_.erase(it);
       holder->parent_ = nullptr;
+      NoteStructureChange();
       if (layoutObserved_ || holder->layoutObserved_) NoteObservedChange();
       return holder;
     }
@@ -229,6 +234,7 @@ std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject* c) {
 }
 
 void SceneObject::AdoptChild(std::unique_ptr<SceneObject> c, int index) {
+  NoteStructureChange();
   if (layoutObserved_ || c->layoutObserved_) NoteObservedChange();
   c->parent_ = this;
   c->SetSceneRecursive(scene_);

@@ -92,6 +92,10 @@ class SceneObject : public Object {
   bool layoutObserved() const { return layoutObserved_; }
   static uint64_t observedChangeCount() { return observedChanges_; }
   static void NoteObservedChange() { ++observedChanges_; }
+  // Grows whenever any object anywhere gains or loses a component or a child, changes sibling order or is
+  // destroyed: lists collected from a hierarchy stay valid while it stands still.
+  static uint64_t structureChangeCount() { return structureChanges_; }
+  static void NoteStructureChange() { ++structureChanges_; }
 
  protected:
   void MarkDestroyed() override;
@@ -112,6 +116,7 @@ class SceneObject : public Object {
   bool dontDestroyOnLoad_ = false;
   bool layoutObserved_ = false;
   inline static uint64_t observedChanges_ = 0;
+  inline static uint64_t structureChanges_ = 0;
   Scene* scene_ = nullptr;
   SceneObject* parent_ = nullptr;
   Transform* transform_ = nullptr;

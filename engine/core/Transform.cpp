@@ -35,6 +35,18 @@ Matrix4x4 AffineInverse(const Matrix4x4& a) {
   }
   return r;
 }
+
+// Both are affine (last row 0 0 0 1): the product skips the terms that are known zeros and sums the rest
+// in the order the general product does, so the result is the same.
+Matrix4x4 AffineProduct(const Matrix4x4& a, const Matrix4x4& b) {
+  Matrix4x4 r;
+  for (int c = 0; c < 3; ++c)
+    for (int row = 0; row < 3; ++row)
+      r.m[c][row] = a.m[0][row] * b.m[c][0] + a.m[1][row] * b.m[c][1] + a.m[2][row] * b.m[c][2];
+  for (int row = 0; row < 3; ++row)
+    r.m[3][row] = a.m[0][row] * b.m[3][0] + a.m[1][row] * b.m[3][1] + a.m[2][row] * b.m[3][2] + a.m[3][row];
+  return r;
+}
 }  // namespace
 
 Transform::Transform() { SetReceivesUpdates(false); }
@@ -68,7 +80,7 @@ void Transform::Recompute() const {
   Transform* p = parent();
   Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
   if (p) {
-    localToWorld_ = p->localToWorldMatrix() * local;
+    localToWorld_ = AffineProduct(p->localToWorldMatrix(), local);
     // Unit rotations stay unit when multiplied: only the ones that are set are normalised.
     worldRotation_ = p->rotation() * localRotation_;
   } else {

@@ -118,18 +118,22 @@ void ParticleSystem::Simulate(float seconds) {
   if (paused_ || !(seconds > 0)) return;
   const float dt = seconds * std::max(0.0f, main.simulationSpeed);
 
-  // Age and move the live particles first, so new ones start at their birth state.
-  const Vector3 g{0, -kGravity * main.gravityModifier, 0};
-  Vector3 gLocal = g;
-  if (main.simulationSpace == SimulationSpace::Local && owner()) gLocal = transform().InverseTransformDirection(g);
-  for (Particle& p : particles_) {
-    p.remaining -= dt;
-    p.velocity += gLocal * dt;
-    p.position += p.velocity * dt;
+  // Age and move the live particles first, so new ones start at their birth state. Most emitters of a car
+  // sit idle with no particles: they skip the transform work entirely.
+  if (!particles_.empty()) {
+    const Vector3 g{0, -kGravity * main.gravityModifier, 0};
+    Vector3 gLocal = g;
+    if (main.simulationSpace == SimulationSpace::Local && owner() && main.gravityModifier != 0)
+      gLocal = transform().InverseTransformDirection(g);
+    for (Particle& p : particles_) {
+      p.remaining -= dt;
+      p.velocity += gLocal * dt;
+      p.position += p.velocity * dt;
+    }
+    particles_.erase(
+        std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.remaining <= 0; }),
+        particles_.end());
   }
-  particles_.erase(
-      std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.remaining <= 0; }),
-      particles_.end());
 
   if (!playing_) return;
   float left = dt;

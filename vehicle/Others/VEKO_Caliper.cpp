@@ -34,8 +34,9 @@ void VEKO_Caliper::LateUpdate() {
   if (!model || !wc) return;
   const float side = wheel->transform().localPosition().x < 0 ? -1.0f : 1.0f;
   engine::Transform& t = p->transform();
-  t.SetPosition(model->position());
-  t.SetPosition(t.position() + t.up() * (wc->suspensionDistance * 0.5f));
+  // The lift along the pivot's up, which its position does not change: one position write instead of two
+  // and a read back between them.
+  t.SetPosition(model->position() + t.up() * (wc->suspensionDistance * 0.5f));
   t.SetLocalRotation(defaultLocalRotation *
                      engine::Quaternion::Euler(side * wheel->caster, wc->steerAngle, side * wheel->camber));
 }

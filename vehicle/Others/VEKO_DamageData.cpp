@@ -1,8 +1,11 @@
 #include "vehicle/Others/VEKO_DamageData.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -37,13 +40,25 @@ class Writer {
     n_ = static_cast<size_t>(r.ptr - buf_.data());
   }
   void Vec(Vector3 v) {
-    Raw("{\"x\":");
-    Num(v.x);
-    Raw(",\"y\":");
-    Num(v.y);
-    Raw(",\"z\":");
-    Num(v.z);
-    Char('}');
+    // One room check for the whole vector: three numbers of at most 15 characters and 16 of names.
+    Reserve(96);
+    char* p = buf_.data() + n_;
+    char* const end = buf_.data() + buf_.size();
+    p = Lit(p, "{\"x\":");
+    p = std::to_chars(p, end, v.x).ptr;
+    p = Lit(p, ",\"y\":");
+    p = std::to_chars(p, end, v.y).ptr;
+    p = Lit(p, ",\"z\":");
+    p = std::to_chars(p, end, v.z).ptr;
+    *p++ = '}';
+    n_ = static_cast<size_t>(p - buf_.data());
+  }
+  size_t size() const { return n_; }
+  // Appends a copy of text written earlier.
+  void Copy(size_t from, size_t length) {
+    Reserve(length);
+    std::memcpy(buf_.data() + n_, buf_.data() + from, length);
+    n_ += length;
   }
   std::string Take() {
     buf_.resize(n_);
@@ -51,6 +66,11 @@ class Writer {
   }
 
  private:
+  template <size_t N>
+  static char* Lit(char* p, const char (&s)[N]) {
+    std::memcpy(p, s, N - 1);
+    return p + N - 1;
+  }
   void Reserve(size_t more) {
     if (n_ + more > buf_.size()) buf_.resize((n_ + more) * 2);
   }
@@ -58,17 +78,32 @@ class Writer {
   size_t n_ = 0;
 };
 
-void MeshArray(Writer& out, const char* name, const std::vector<VEKO_Damage::OriginalMeshVerts>& meshes) {
+// Where each vertex's text went, per mesh: most damaged vertices equal their original ones, and copying the
+// text already made costs far less than formatting the numbers again.
+using Spans = std::vector<std::vector<std::pair<size_t, size_t>>>;
+
+void MeshArray(Writer& out, const char* name, const std::vector<VEKO_Damage::OriginalMeshVerts>& meshes,
+               Spans* record, const std::vector<VEKO_Damage::OriginalMeshVerts>* same, const Spans* sameSpans) {
   out.Char('"');
   out.Raw(name);
   out.Raw("\":[");
+  if (record) record->assign(meshes.size(), {});
   for (size_t i = 0; i < meshes.size(); ++i) {
     if (i) out.Char(',');
     out.Raw("{\"meshVerts\":[");
     const auto& verts = meshes[i].meshVerts;
+    const std::vector<Vector3>* other = same && i < same->size() ? &(*same)[i].meshVerts : nullptr;
+    const auto* otherSpans = other && sameSpans && i < sameSpans->size() ? &(*sameSpans)[i] : nullptr;
+    if (record) (*record)[i].reserve(verts.size());
     for (size_t k = 0; k < verts.size(); ++k) {
       if (k) out.Char(',');
-      out.Vec(verts[k]);
+      const size_t start = out.size();
+      if (otherSpans && k < otherSpans->size() && k < other->size() &&
+          std::memcmp(&(*other)[k], &verts[k], sizeof(Vector3)) == 0)
+        out.Copy((*otherSpans)[k].first, (*otherSpans)[k].second);
+      else
+        out.Vec(verts[k]);
+      if (record) (*record)[i].emplace_back(start, out.size() - start);
     }
     out.Raw("]}");
   }
@@ -155,10 +190,43 @@ class Reader {
     ++p_;
     return true;
   }
+  // "-ddd.ddd" with at most 15 digits: the digits as an exact integer over an exact power of ten, one
+  // correctly rounded division in double, then to float. That second rounding can only go wrong when the
+  // double sits exactly halfway between two floats; those, and every other form, go to from_chars.
+  static bool PlainNumber(const char* b, const char* e, float& f, const char*& end) {
+    static constexpr double kPow10[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const char* p = b;
+    const bool negative = p < e && *p == '-';
+    if (negative) ++p;
+    uint64_t digits = 0;
+    int count = 0, fraction = 0;
+    const char* intStart = p;
+    while (p < e && *p >= '0' && *p <= '9') digits = digits * 10 + static_cast<uint64_t>(*p++ - '0'), ++count;
+    if (p == intStart) return false;
+    if (p < e && *p == '.') {
+      const char* fracStart = ++p;
+      while (p < e && *p >= '0' && *p <= '9') digits = digits * 10 + static_cast<uint64_t>(*p++ - '0'), ++count;
+      fraction = static_cast<int>(p - fracStart);
+      if (fraction == 0) return false;
+    }
+    if (count > 15 || (p < e && (*p == 'e' || *p == 'E' || *p == '.'))) return false;
+    const double d = static_cast<double>(digits) / kPow10[fraction];
+    uint64_t bits;
+    std::memcpy(&bits, &d, sizeof bits);
+    if ((bits & 0x1FFFFFFFu) == 0x10000000u) return false;
+    f = static_cast<float>(negative ? -d : d);
+    end = p;
+    return true;
+  }
   bool Number(float& f) {
     Ws();
     const char* b = s_.data() + p_;
     const char* e = s_.data() + s_.size();
+    if (const char* end = nullptr; PlainNumber(b, e, f, end)) {
+      p_ += static_cast<size_t>(end - b);
+      return true;
+    }
     if (b < e && *b == '+') return Fail("a number");
     auto r = std::from_chars(b, e, f);
     if (r.ec == std::errc::result_out_of_range) return Fail("a float in range");
@@ -215,7 +283,23 @@ class Reader {
       return Skip();
     });
   }
-  bool Vec(Vector3& v) { return Floats(&v.x, 3); }
+  // The form the writer makes, {"x":..,"y":..,"z":..} with no spaces, read straight; anything else (other
+  // order, spaces, arrays, extra members) takes the general path from the same place.
+  bool Vec(Vector3& v) {
+    Ws();
+    const size_t start = p_;
+    if (Expect("{\"x\":") && Number(v.x) && Expect(",\"y\":") && Number(v.y) && Expect(",\"z\":") &&
+        Number(v.z) && Expect("}"))
+      return true;
+    p_ = start;
+    error.clear();
+    return Floats(&v.x, 3);
+  }
+  bool Expect(std::string_view lit) {
+    if (s_.compare(p_, lit.size(), lit) != 0) return false;
+    p_ += lit.size();
+    return true;
+  }
   bool Quat(engine::Quaternion& q) {
     float f[4];
     if (!Floats(f, 4)) return false;
@@ -326,9 +410,10 @@ std::string VEKO_DamageData::ToJson(const Data& data) {
   Writer out(verts * 64 + (data.originalWheelData.size() + data.damagedWheelData.size()) * 160 +
              data.lightData.size() * 6 + 256);
   out.Char('{');
-  MeshArray(out, "originalMeshData", data.originalMeshData);
+  Spans original;
+  MeshArray(out, "originalMeshData", data.originalMeshData, &original, nullptr, nullptr);
   out.Char(',');
-  MeshArray(out, "damagedMeshData", data.damagedMeshData);
+  MeshArray(out, "damagedMeshData", data.damagedMeshData, nullptr, &data.originalMeshData, &original);
   out.Char(',');
   WheelArray(out, "originalWheelData", data.originalWheelData);
   out.Char(',');

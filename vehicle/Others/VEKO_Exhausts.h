@@ -13,12 +13,13 @@ class VEKO_Exhausts : public VEKO_Component {
 
   std::vector<engine::Ref<VEKO_Exhaust>> _exhausts;  ///< the list last collected
 
-  // Every exhaust below the car (inactive ones included, hierarchy order), collected afresh once per frame:
-  // the sound part reads it several times a frame, and a walk of the whole car each time showed in profiles.
+  // Every exhaust below the car (inactive ones included, hierarchy order). Collected again only after some
+  // hierarchy gained or lost a component or child: a walk of the whole car every frame showed in profiles.
   const std::vector<engine::Ref<VEKO_Exhaust>>& Exhaust();
   // Every exhaust below this add-on's own object.
   void GetAllExhausts();
 
  private:
-  int64_t collectedInFrame_ = -1;
+  bool collected_ = false;
+  uint64_t collectedAt_ = 0;  // structure change count of the last collection
 };

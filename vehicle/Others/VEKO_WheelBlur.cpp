@@ -23,8 +23,17 @@ namespace {
 
 constexpr const char* kBlurIntensity = "_BlurIntensity";
 
-void SetBlur(engine::MeshRenderer& r, float value) {
-  if (auto m = r.material()) m->SetFloat(kBlurIntensity, value);
+// The renderer's instance is taken once (again if its material was swapped), and an unchanged value is not
+// written again: this runs for every wheel every frame.
+void SetBlur(VEKO_WheelBlur::Wheel& w, engine::MeshRenderer& r, float value) {
+  const auto& slots = r.sharedMaterials();
+  if (!w.material || slots.empty() || slots[0] != w.material) {
+    w.material = r.material();
+    w.writtenBlur = -1;
+  }
+  if (!w.material || w.writtenBlur == value) return;
+  w.material->SetFloat(kBlurIntensity, value);
+  w.writtenBlur = value;
 }
 
 }  // namespace
@@ -91,7 +100,8 @@ void VEKO_WheelBlur::Place(Wheel& w, Vector3 position, float angle) {
   const Quaternion rotation =
       Quaternion::AngleAxis(side * wheel->camber, body.forward()) * body.rotation() * Quaternion::Euler(angle, steer, 0);
   root->SetPositionAndRotation(holder ? holder->TransformPoint(local) : local, rotation);
-  const Quaternion meshRotation = right ? Quaternion::Euler(0, 180, 90) : Quaternion::Euler(0, 0, 90);
+  static const Quaternion kRightMesh = Quaternion::Euler(0, 180, 90), kLeftMesh = Quaternion::Euler(0, 0, 90);
+  const Quaternion& meshRotation = right ? kRightMesh : kLeftMesh;
   if (r->transform().localRotation() != meshRotation) r->transform().SetLocalRotation(meshRotation);
   if (r->transform().localScale() != Vector3{scale, scale, scale}) r->transform().SetLocalScale({scale, scale, scale});
 }
@@ -108,7 +118,7 @@ void VEKO_WheelBlur::Update() {
     float rpm = wc ? wc->rpm() : 0;
     w.wheelRPM += dt * (rpm * 6 / 5);
     blurIntensities[i] += (std::fabs(rpm / 2000) - blurIntensities[i]) * std::clamp(dt * smoothness, 0.0f, 1.0f);
-    SetBlur(*r, blurIntensities[i]);
+    SetBlur(w, *r, blurIntensities[i]);
     engine::Transform* model = wheel->wheelModel.get();
     Place(w, model ? model->position() : wheel->transform().position(), w.wheelRPM * rotationSpeed);
   }
@@ -120,7 +130,7 @@ void VEKO_WheelBlur::Reload() {
     VEKO_WheelCollider* wheel = w.wheelCollider.get();
     if (!r || !wheel) continue;
     w.wheelRPM = 0;
-    SetBlur(*r, 0);
+    SetBlur(w, *r, 0);
     engine::Transform* model = wheel->wheelModel.get();
     Place(w, model ? model->position() : wheel->transform().position(), 0);
   }

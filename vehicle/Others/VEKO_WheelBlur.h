@@ -19,6 +19,8 @@ class VEKO_WheelBlur : public VEKO_Component {
     engine::Ref<engine::MeshRenderer> blurredWheel;
     engine::Ref<VEKO_WheelCollider> wheelCollider;
     float wheelRPM = 0;  ///< accumulated spin angle, degrees
+    std::shared_ptr<engine::Material> material;  ///< the renderer's instance, taken once
+    float writtenBlur = -1;                      ///< the blur last written to it
   };
 
   std::vector<Wheel> blurWheels;

@@ -1,6 +1,11 @@
 // The stored damage state: its text form, save and load on both paths, and states that do not fit the car.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <vector>
+
 #include "DamageRig.h"
 #include "engine/storage/KeyValueStore.h"
 #include "vehicle/Others/VEKO_DamageData.h"
@@ -50,6 +55,54 @@ TEST(StoredDamage, TextKeepsMemberOrderAndObjectVectorsAndReadsArraysToo) {
     VEKO_Damage::DamageData keep = d;
     EXPECT_FALSE(VEKO_DamageData::FromJson(bad, keep, error)) << bad;
     EXPECT_EQ(keep.lightData, d.lightData);
+  }
+}
+
+// Every float comes back bit for bit, whichever way it is written: the writer's shortest form, exponents,
+// spaces, reordered members. The damaged copy shares most vertices with the original and must still differ
+// where a dent is.
+TEST(StoredDamage, EveryFloatReadsBackExactly) {
+  std::mt19937 rng(11);
+  std::uniform_int_distribution<uint32_t> bits;
+  std::vector<Vector3> verts = {{0, -0.0f, 1e-7f},         {123456.789f, -3.4e38f, 1.17549435e-38f},
+                                {0.1f, 0.2f, 0.3f},         {16777217.0f, 8388609.5f, 1e15f},
+                                {-2.5e-5f, 7.0e-12f, 0.5f}, {1.00000012f, 0.99999994f, 3.14159274f}};
+  while (verts.size() < 3000) {
+    float f[3];
+    for (float& x : f) {
+      uint32_t b = bits(rng);
+      std::memcpy(&x, &b, sizeof x);
+      if (!std::isfinite(x)) x = static_cast<float>(b % 100000) / 997.0f;
+    }
+    verts.push_back({f[0], f[1], f[2]});
+  }
+  VEKO_Damage::DamageData d;
+  d.originalMeshData = {{verts}};
+  d.damagedMeshData = d.originalMeshData;
+  d.damagedMeshData[0].meshVerts[7].y += 0.25f;
+  VEKO_Damage::DamageData back;
+  std::string error;
+  ASSERT_TRUE(VEKO_DamageData::FromJson(VEKO_DamageData::ToJson(d), back, error)) << error;
+  ASSERT_EQ(back.originalMeshData.size(), 1u);
+  ASSERT_EQ(back.damagedMeshData.size(), 1u);
+  for (size_t i = 0; i < verts.size(); ++i) {
+    EXPECT_EQ(std::memcmp(&back.originalMeshData[0].meshVerts[i], &verts[i], sizeof(Vector3)), 0) << i;
+    EXPECT_EQ(std::memcmp(&back.damagedMeshData[0].meshVerts[i], &d.damagedMeshData[0].meshVerts[i], sizeof(Vector3)),
+              0)
+        << i;
+  }
+
+  const struct {
+    const char* text;
+    Vector3 want;
+  } forms[] = {{R"({"x":1.5e2,"y":-2E-1,"z":3})", {150, -0.2f, 3}},
+               {R"({ "z" : 0.1 , "x" : 0.30000001, "y":7 })", {0.30000001f, 7, 0.1f}},
+               {R"({"x":1.,"y":00.5,"z":-0})", {1, 0.5f, -0.0f}},
+               {R"([0.1,0.2,0.3])", {0.1f, 0.2f, 0.3f}}};
+  for (const auto& form : forms) {
+    const std::string text = std::string(R"({"originalMeshData":[{"meshVerts":[)") + form.text + "]}]}";
+    ASSERT_TRUE(VEKO_DamageData::FromJson(text, back, error)) << form.text << ": " << error;
+    EXPECT_EQ(std::memcmp(&back.originalMeshData[0].meshVerts[0], &form.want, sizeof(Vector3)), 0) << form.text;
   }
 }
 

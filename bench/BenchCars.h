@@ -1,0 +1,85 @@
+#pragma once
+// The driving scenes the vehicle benchmarks share: the test ground's static pieces, full cars from the three
+// templates at part throttle, and bare wheel-collider rigs of the same size and spacing.
+#include <string>
+#include <vector>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/wheel/WheelCollider.h"
+#include "vehicle/Inputs/VEKO_Input.h"
+#include "vehicle/Interface/VEKO.h"
+#include "vehicle/Manager/VEKO_SceneManager.h"
+#include "vehicle/Vehicle/VEKO_CarController.h"
+
+namespace bench {
+
+inline std::string AssetsRoot() { return std::string(CITYDRIVE_SOURCE_DIR) + "/assets"; }
+
+// The test ground's static pieces only: the cars and the trailer parked on it would be stepped on both sides.
+inline void LoadGround(engine::World& world) {
+  engine::Json scene;
+  engine::Assets::ReadJsonFile(AssetsRoot() + "/scenes/TestGround.json", scene);
+  engine::Scene* ground = world.LoadSceneFromJson(scene, "TestGround", -1);
+  std::vector<engine::SceneObject*> parked;
+  if (ground)
+    for (const auto& root : ground->roots())
+      if (root->GetComponentInChildren<engine::RigidBody>(true)) parked.push_back(root.get());
+  for (engine::SceneObject* o : parked) world.DestroyImmediate(o);
+}
+
+inline engine::Vector3 SlotPosition(int i) {
+  return {-25.0f + static_cast<float>(i % 10) * 5.5f, 0.6f, static_cast<float>(i / 10) * 12.0f};
+}
+
+// Full cars from the three templates, side by side, driving at part throttle. Empty when a template is missing.
+inline std::vector<VEKO_CarController*> SpawnCars(int n) {
+  VEKO_SceneManager::Instance();
+  const char* names[] = {"vehicles/VEKO_Hatchback", "vehicles/VEKO_SportsCoupe", "vehicles/VEKO_SUV"};
+  std::vector<VEKO_CarController*> cars;
+  for (int i = 0; i < n; ++i) {
+    auto tmpl = engine::Assets::Template(names[i % 3]);
+    if (!tmpl) return {};
+    VEKO_CarController* car =
+        VEKO::SpawnVEK(*tmpl, SlotPosition(i), engine::Quaternion::identity(), false, true, true);
+    if (!car) return {};
+    if (VEKO_Input* in = car->Inputs()) {
+      in->overrideExternalInputs = true;
+      in->OverrideInputs(VEKO_Inputs(0.3f, 0, 0.1f, 0, 0, 0, {}));
+    }
+    cars.push_back(car);
+  }
+  return cars;
+}
+
+// The physics wheel alone: a body with a box and four wheels, the same spacing and masses, part throttle on
+// the front wheels and a gentle turn, so the rigs circle on the ground as the cars do.
+inline void SpawnBareRigs(engine::World& world, int n) {
+  for (int i = 0; i < n; ++i) {
+    auto& root = world.CreateObject("Rig");
+    root.transform().SetPosition(SlotPosition(i));
+    auto& rb = root.AddComponent<engine::RigidBody>();
+    rb.mass = 1400;
+    auto& box = root.AddComponent<engine::BoxCollider>();
+    box.center = {0, 0.75f, 0};
+    box.size = {1.8f, 0.9f, 4.3f};
+    for (int w = 0; w < 4; ++w) {
+      auto& o = root.CreateChild("Wheel");
+      o.transform().SetLocalPosition({w % 2 ? 0.8f : -0.8f, 0.42f, w < 2 ? 1.3f : -1.3f});
+      auto& wc = o.AddComponent<engine::WheelCollider>();
+      wc.radius = 0.33f;
+      wc.suspensionDistance = 0.2f;
+      wc.mass = 56;
+      wc.ConfigureVehicleSubsteps(5, 9, 6);
+      if (w < 2) {
+        wc.motorTorque = 150;
+        wc.steerAngle = 4;
+      }
+    }
+  }
+}
+
+}  // namespace bench
