@@ -68,7 +68,13 @@ void VEKO_DetachablePart::HoldFixed() {
   heldMass_ = body->mass > 0 ? body->mass : 0.0f;
   if (heldMass_ > 0) car->SetMass(car->mass + heldMass_);
   joint->SetEnabled(false);
-  body->SetEnabled(false);  // its colliders join the car's body
+  body->SetEnabled(false);
+  heldOff_.clear();
+  for (const auto& ref : partColliders)
+    if (engine::Collider* c = ref.get(); c && c->enabled()) {
+      c->SetEnabled(false);
+      heldOff_.push_back(ref);
+    }
 }
 
 // Back to a simulated body held by its joint, at its current pose and moving as the car does there.
@@ -79,6 +85,9 @@ void VEKO_DetachablePart::Release() {
   heldBy_.Reset(nullptr);
   if (car && heldMass_ > 0 && car->mass - heldMass_ > 0) car->SetMass(car->mass - heldMass_);
   heldMass_ = 0;
+  for (const auto& ref : heldOff_)
+    if (engine::Collider* c = ref.get()) c->SetEnabled(true);
+  heldOff_.clear();
   engine::RigidBody* body = Rigid();
   if (body) {
     body->SetEnabled(true);

@@ -35,8 +35,9 @@ class VEKO_DetachablePart : public VEKO_Component {
   engine::ConfigurableJoint* Joint();
   void Joint(engine::ConfigurableJoint* joint) { joint_.Reset(joint); }
   bool HasRecordedPose() const { return poseRecorded_; }
-  // A fixed part rides under the car as a plain child: its body and joint are off and its colliders belong
-  // to the car's body, so it costs what a child transform costs and hits on it are the car's hits.
+  // A fixed part rides under the car as a plain child: its body, joint and colliders are off (the car body's
+  // collider covers the panel, so hits there are the car's hits and still reach the damage model), so it
+  // costs what a child transform costs.
   bool IsHeldFixed() const { return held_; }
   engine::RigidBody* Rigid();
 
@@ -57,6 +58,7 @@ class VEKO_DetachablePart : public VEKO_Component {
   bool held_ = false;
   engine::Ref<engine::RigidBody> heldBy_;  ///< the car body carrying the part's colliders and mass while fixed
   float heldMass_ = 0;                     ///< what the part added to that body's mass
+  std::vector<engine::Ref<engine::Collider>> heldOff_;  ///< colliders switched off while fixed
 
   void HoldFixed();
   void Release();

@@ -71,7 +71,7 @@ TEST(DetachablePart, NotDetachableStaysLooseAndDetachedOneSwitchesOff) {
   EXPECT_FALSE(part.sceneObject().activeSelf());
 }
 
-// A fixed part is one with the car (no body or joint of its own, its collider and mass on the car's body);
+// A fixed part is one with the car (no body, joint or collider of its own, its mass on the car's body);
 // loosened it is simulated again, moving as the car does at that point; repaired it is one with the car again.
 TEST(DetachablePart, FixedPartRidesOnTheCarBodyUntilLoosened) {
   DamageRig rig(false);
@@ -89,7 +89,7 @@ TEST(DetachablePart, FixedPartRidesOnTheCarBodyUntilLoosened) {
     EXPECT_TRUE(part.IsHeldFixed());
     EXPECT_FALSE(body.enabled());
     EXPECT_FALSE(part.Joint()->enabled());
-    EXPECT_EQ(box.attachedRigidbody(), &car);
+    EXPECT_FALSE(box.enabled());
     EXPECT_FLOAT_EQ(car.mass, carMass + body.mass);
   };
   expectFixed("at creation");
@@ -102,6 +102,7 @@ TEST(DetachablePart, FixedPartRidesOnTheCarBodyUntilLoosened) {
   EXPECT_FALSE(part.IsHeldFixed());
   EXPECT_TRUE(body.enabled());
   EXPECT_TRUE(part.Joint()->enabled());
+  EXPECT_TRUE(box.enabled());
   EXPECT_EQ(box.attachedRigidbody(), &body);
   EXPECT_FLOAT_EQ(car.mass, carMass);
   EXPECT_LT((body.velocity() - car.GetPointVelocity(body.worldCenterOfMass())).magnitude(), 1e-3f);
@@ -129,6 +130,7 @@ TEST(DetachablePart, FixedPartBrokenOffByOneHitIsFree) {
   EXPECT_TRUE(part.detached);
   EXPECT_FALSE(part.IsHeldFixed());
   EXPECT_TRUE(part.Rigid()->enabled());
+  EXPECT_TRUE(part.partColliders[0]->enabled());
   EXPECT_EQ(part.partColliders[0]->attachedRigidbody(), part.Rigid());
   EXPECT_EQ(part.Joint()->xMotion, engine::ConfigurableJoint::Motion::Free);
   EXPECT_FLOAT_EQ(car.mass, carMass);
