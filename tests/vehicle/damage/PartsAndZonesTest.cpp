@@ -71,6 +71,71 @@ TEST(DetachablePart, NotDetachableStaysLooseAndDetachedOneSwitchesOff) {
   EXPECT_FALSE(part.sceneObject().activeSelf());
 }
 
+// A fixed part is one with the car (no body, joint or collider of its own, its mass on the car's body);
+// loosened it is simulated again, moving as the car does at that point; repaired it is one with the car again.
+TEST(DetachablePart, FixedPartRidesOnTheCarBodyUntilLoosened) {
+  DamageRig rig(false);
+  engine::RigidBody& car = *rig.car->Rigid();
+  const float carMass = car.mass;
+  VEKO_DetachablePart& part = AddHood(rig, true);
+  // Authored on a hinge at its origin.
+  using M = engine::ConfigurableJoint::Motion;
+  part.jointProperties.xMotion = part.jointProperties.yMotion = part.jointProperties.zMotion = M::Locked;
+  rig.t.Frames(1);
+  engine::RigidBody& body = *part.Rigid();
+  engine::Collider& box = *part.partColliders[0];
+  auto expectFixed = [&](const char* when) {
+    SCOPED_TRACE(when);
+    EXPECT_TRUE(part.IsHeldFixed());
+    EXPECT_FALSE(body.enabled());
+    EXPECT_FALSE(part.Joint()->enabled());
+    EXPECT_FALSE(box.enabled());
+    EXPECT_FLOAT_EQ(car.mass, carMass + body.mass);
+  };
+  expectFixed("at creation");
+  // The car spins and drives; the part rides along as a child.
+  car.SetVelocity({0, 0, 10});
+  car.SetAngularVelocity({0, 1, 0});
+  rig.t.Frames(10);
+  EXPECT_LT((part.transform().localPosition() - Vector3{0, 0.9f, 1.2f}).magnitude(), 1e-5f);
+  part.OnCollision(10);  // loose
+  EXPECT_FALSE(part.IsHeldFixed());
+  EXPECT_TRUE(body.enabled());
+  EXPECT_TRUE(part.Joint()->enabled());
+  EXPECT_TRUE(box.enabled());
+  EXPECT_EQ(box.attachedRigidbody(), &body);
+  EXPECT_FLOAT_EQ(car.mass, carMass);
+  EXPECT_LT((body.velocity() - car.GetPointVelocity(body.worldCenterOfMass())).magnitude(), 1e-3f);
+  EXPECT_LT((body.angularVelocity() - car.angularVelocity()).magnitude(), 1e-4f);
+  rig.t.Frames(5);
+  EXPECT_LT((part.transform().localPosition() - Vector3{0, 0.9f, 1.2f}).magnitude(), 0.03f) << "held by its joint";
+  part.OnCollision(20);
+  EXPECT_TRUE(part.detached);
+  EXPECT_TRUE(body.enabled());
+  EXPECT_FLOAT_EQ(car.mass, carMass);
+  part.OnRepair();
+  part.OnRepair();  // a repair of a whole part changes nothing
+  expectFixed("after repair");
+  EXPECT_LT((part.transform().localPosition() - Vector3{0, 0.9f, 1.2f}).magnitude(), 1e-4f);
+}
+
+// Broken off straight from the fixed state by one big hit, the part falls free.
+TEST(DetachablePart, FixedPartBrokenOffByOneHitIsFree) {
+  DamageRig rig(false);
+  engine::RigidBody& car = *rig.car->Rigid();
+  const float carMass = car.mass;
+  VEKO_DetachablePart& part = AddHood(rig, true);
+  rig.t.Frames(1);
+  part.OnCollision(100);
+  EXPECT_TRUE(part.detached);
+  EXPECT_FALSE(part.IsHeldFixed());
+  EXPECT_TRUE(part.Rigid()->enabled());
+  EXPECT_TRUE(part.partColliders[0]->enabled());
+  EXPECT_EQ(part.partColliders[0]->attachedRigidbody(), part.Rigid());
+  EXPECT_EQ(part.Joint()->xMotion, engine::ConfigurableJoint::Motion::Free);
+  EXPECT_FLOAT_EQ(car.mass, carMass);
+}
+
 // A part authored without a joint has no pose to go back to: repair leaves it where it is.
 TEST(DetachablePart, PartWithoutJointIsNotRepairedToTheOrigin) {
   DamageRig rig(false);
