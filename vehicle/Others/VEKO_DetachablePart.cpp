@@ -9,17 +9,6 @@
 
 CD_REGISTER(VEKO_DetachablePart)
 
-namespace {
-
-// The body the part's colliders join while its own body is off: the nearest enabled one above it.
-engine::RigidBody* CarrierBody(const engine::SceneObject& part) {
-  for (const engine::SceneObject* p = part.parent(); p; p = p->parent())
-    if (auto* rb = p->GetComponent<engine::RigidBody>(); rb && rb->enabled()) return rb;
-  return nullptr;
-}
-
-}  // namespace
-
 engine::ConfigurableJoint* VEKO_DetachablePart::Joint() {
   if (!joint_) joint_.Reset(sceneObject().GetComponent<engine::ConfigurableJoint>());
   return joint_.get();
@@ -50,53 +39,7 @@ void VEKO_DetachablePart::AttachToCarController() {
     return;
   }
   GetJointProperties();
-  if (lockAtStart) {
-    VEKO_Joint::LockPart(*joint);
-    HoldFixed();
-  }
-}
-
-void VEKO_DetachablePart::HoldFixed() {
-  if (IsHeldFixed()) return;
-  engine::RigidBody* body = Rigid();
-  engine::ConfigurableJoint* joint = Joint();
-  engine::RigidBody* car = CarrierBody(sceneObject());
-  if (!body || !joint || !car) return;
-  held_ = true;
-  heldBy_.Reset(car);
-  // The car carries the part's weight while the part is one with it.
-  heldMass_ = body->mass > 0 ? body->mass : 0.0f;
-  if (heldMass_ > 0) car->SetMass(car->mass + heldMass_);
-  joint->SetEnabled(false);
-  body->SetEnabled(false);
-  heldOff_.clear();
-  for (const auto& ref : partColliders)
-    if (engine::Collider* c = ref.get(); c && c->enabled()) {
-      c->SetEnabled(false);
-      heldOff_.push_back(ref);
-    }
-}
-
-// Back to a simulated body held by its joint, at its current pose and moving as the car does there.
-void VEKO_DetachablePart::Release() {
-  if (!IsHeldFixed()) return;
-  held_ = false;
-  engine::RigidBody* car = heldBy_.get();
-  heldBy_.Reset(nullptr);
-  if (car && heldMass_ > 0 && car->mass - heldMass_ > 0) car->SetMass(car->mass - heldMass_);
-  heldMass_ = 0;
-  for (const auto& ref : heldOff_)
-    if (engine::Collider* c = ref.get()) c->SetEnabled(true);
-  heldOff_.clear();
-  engine::RigidBody* body = Rigid();
-  if (body) {
-    body->SetEnabled(true);
-    if (car) {
-      body->SetVelocity(car->GetPointVelocity(body->worldCenterOfMass()));
-      body->SetAngularVelocity(car->angularVelocity());
-    }
-  }
-  if (engine::ConfigurableJoint* joint = Joint()) joint->SetEnabled(true);
+  if (lockAtStart) VEKO_Joint::LockPart(*joint);
 }
 
 void VEKO_DetachablePart::GetJointProperties() {
@@ -121,7 +64,6 @@ void VEKO_DetachablePart::CheckJoint() {
     if (!joint) return;
     detached = true;
     VEKO_Joint::LoosePart(*joint);
-    Release();
     sceneObject().SetParent(nullptr, true);
     StartRoutine(DisablePart(deactiveAfterSeconds));
   } else if (strength <= static_cast<float>(loosePoint) && joint) {
@@ -131,12 +73,11 @@ void VEKO_DetachablePart::CheckJoint() {
     joint->xMotion = jointProperties.xMotion;
     joint->yMotion = jointProperties.yMotion;
     joint->zMotion = jointProperties.zMotion;
-    Release();
   }
 }
 
 void VEKO_DetachablePart::Update() {
-  if (detached || IsHeldFixed()) return;
+  if (detached) return;
   if (addTorqueAfterLoose.sqrMagnitude() < 1e-10f || strength > static_cast<float>(loosePoint)) return;
   engine::RigidBody* body = Rigid();
   if (!body) return;
@@ -162,11 +103,10 @@ void VEKO_DetachablePart::OnRepair() {
   if (poseRecorded_) jointProperties.SetProperties(*joint);
   VEKO_Joint::LockPart(*joint);
   if (!sceneObject().activeSelf()) sceneObject().SetActive(true);
-  if (poseRecorded_) HoldFixed();
   // Put back on a rolling car, the part moves with it from the first step instead of being yanked along.
   engine::RigidBody* body = Rigid();
   engine::RigidBody* car = joint->connectedBody.get();
-  if (!IsHeldFixed() && poseRecorded_ && body && car && car != body) {
+  if (poseRecorded_ && body && car && car != body) {
     body->SetVelocity(car->GetPointVelocity(body->worldCenterOfMass()));
     body->SetAngularVelocity(car->angularVelocity());
   }

@@ -35,10 +35,6 @@ class VEKO_DetachablePart : public VEKO_Component {
   engine::ConfigurableJoint* Joint();
   void Joint(engine::ConfigurableJoint* joint) { joint_.Reset(joint); }
   bool HasRecordedPose() const { return poseRecorded_; }
-  // A fixed part rides under the car as a plain child: its body, joint and colliders are off (the car body's
-  // collider covers the panel, so hits there are the car's hits and still reach the damage model), so it
-  // costs what a child transform costs.
-  bool IsHeldFixed() const { return held_; }
   engine::RigidBody* Rigid();
 
   void OnCollision(float impulse);
@@ -55,13 +51,6 @@ class VEKO_DetachablePart : public VEKO_Component {
   engine::Ref<engine::ConfigurableJoint> joint_;
   engine::Ref<engine::RigidBody> rigid_;
   bool poseRecorded_ = false;  ///< jointProperties holds a real joint and pose
-  bool held_ = false;
-  engine::Ref<engine::RigidBody> heldBy_;  ///< the car body carrying the part's colliders and mass while fixed
-  float heldMass_ = 0;                     ///< what the part added to that body's mass
-  std::vector<engine::Ref<engine::Collider>> heldOff_;  ///< colliders switched off while fixed
-
-  void HoldFixed();
-  void Release();
 };
 
 CD_ENUM_NAMES(VEKO_DetachablePart::DetachablePartType, "Hood", "Trunk", "Door", "Bumper_F", "Bumper_R", "Other")
