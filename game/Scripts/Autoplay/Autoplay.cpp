@@ -94,6 +94,7 @@ void Autoplay::Update() {
     driver_.Reset();
     graph_.reset();
     missionsFound_ = false;
+    menuTime_ = 0;
     step_ = Step::Begin;
   }
   if (scene == kGameplayScene) UpdateGameplay();
@@ -113,12 +114,19 @@ void Autoplay::UpdateMenu() {
     }
     return;
   }
-  if (playClicked_) return;
+  if (playClicked_) {
+    if (menuTime_ > menuWait) {
+      engine::Log::Error("Autoplay: Play was pressed in \"{}\" but the city did not load", world().activeScene().name());
+      Finish(true);
+    }
+    return;
+  }
   for (engine::Button* b : world().FindObjectsOfType<engine::Button>()) {
     if (b->sceneObject().name() != kPlayButton || !b->IsInteractable()) continue;
     if (engine::UIDriver::Click(b->sceneObject())) {
       engine::Log::Info("Autoplay: pressing Play in \"{}\"", world().activeScene().name());
       playClicked_ = true;
+      menuTime_ = 0;
       return;
     }
   }
