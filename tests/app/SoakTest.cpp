@@ -92,7 +92,10 @@ TEST_F(SoakTest, TheCityRunsWithFinitePosesAboveTheRoadAndFlatMemory) {
       ASSERT_GT(car->transform().position().y, kUnderRoad) << car->sceneObject().name() << " at second " << s;
     }
     carsSeen = std::max(carsSeen, static_cast<int>(traffic.size()));
-    for (const auto& line : log.lines()) ASSERT_NE(line.level, engine::LogLevel::Error) << line.text;
+    for (const auto& line : log.lines()) {
+      ASSERT_NE(line.level, engine::LogLevel::Error) << line.text;
+      if (line.text.rfind("Autoplay: ", 0) == 0) std::printf("%5d s  %s\n", s, line.text.c_str());
+    }
     log.Clear();  // a long run keeps no log in memory
     ASSERT_FALSE(driver.failed());
     if (!measured && s >= 60) {

@@ -11,6 +11,7 @@
 #include "city/Missions/NAVO_MissionObjective_Checkpoint.h"
 #include "city/Missions/NAVO_MissionObjective_Trailblazer.h"
 #include "city/Player/NAVO_Player.h"
+#include "city/UI/NAVO_UI_Manager.h"
 #include "city/UI/NAVO_UI_OfferCountdown.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -375,7 +376,8 @@ void Autoplay::UpdateGameplay() {
         legTime_ = slowTime_ = 0;
         return;
       }
-      if (offerTime_ > kOfferPanelWait && !world().Find("TaskInfoPanel") && !offerForced_) {
+      NAVO_UI_Manager* ui = NAVO_UI_Manager::Instance();
+      if (offerTime_ > kOfferPanelWait && !(ui && ui->TaskInfoPanel) && !offerForced_) {
         // A city without the offer panel would stay slowed for good: take the offer as its accept does.
         engine::Log::Warning("Autoplay: no offer panel came up at the marker of {}; entering its mission", LegName());
         offerForced_ = true;

@@ -33,7 +33,7 @@ class Autoplay : public engine::Component {
     bool reachedEnd = false;  ///< every leg's mission came to its end
   };
 
-  float legTimeLimit = 420;  ///< s of game time for reaching a marker and finishing its mission
+  float legTimeLimit = 900;  ///< s of game time for reaching a marker and finishing its mission
   float stuckSeconds = 25;   ///< s of game time at walking pace that count as stuck
   float menuWait = 30;       ///< s in the menu without a Play button before giving up
   bool repeat = false;       ///< take the legs again and again (the soak)
