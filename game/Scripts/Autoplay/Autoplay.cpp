@@ -36,6 +36,7 @@ constexpr float kTeleport = 30;         // m in one frame: a transport or respaw
 constexpr float kDirectCourseLeg = 30;  // m; farther course points are joined along the lanes
 constexpr float kPanelClickEvery = 0.5f;
 constexpr float kPanelsQuietFor = 2;   // s without a result panel before the next leg
+constexpr float kPanelsGiveUp = 30;    // s of real time a panel may stay open before the next leg anyway
 constexpr float kOfferPanelWait = 1;   // s for the offer panel to show once the marker slowed the game
 constexpr float kOfferAcceptWait = 60;  // s of real time for the offer to accept itself
 
@@ -235,7 +236,6 @@ std::vector<Vector3> Autoplay::CourseLeft(Vector3 from) const {
 }
 
 bool Autoplay::ClosePanels() {
-  static_assert(kPanelExits.size() > 0);
   bool any = false;
   for (const PanelExit& exit : kPanelExits) {
     engine::SceneObject* panel = world().Find(exit.panel);
@@ -292,7 +292,7 @@ void Autoplay::EndLeg(bool won, const std::string& why) {
     ++summary_.lost;
     engine::Log::Info("Autoplay: {} is lost: {}", LegName(), why);
   }
-  quietTime_ = 0;
+  quietTime_ = panelsTime_ = 0;
   step_ = Step::Panels;
 }
 
@@ -407,7 +407,10 @@ void Autoplay::UpdateGameplay() {
     case Step::Panels:
       offerForced_ = false;
       quietTime_ = panelUp ? 0 : quietTime_ + realDt;
-      if (quietTime_ >= kPanelsQuietFor) NextLeg();
+      panelsTime_ += realDt;
+      if (panelsTime_ > kPanelsGiveUp && quietTime_ < kPanelsQuietFor)
+        engine::Log::Warning("Autoplay: a result panel stays open with no button to close it; driving on");
+      if (quietTime_ >= kPanelsQuietFor || panelsTime_ > kPanelsGiveUp) NextLeg();
       return;
   }
 

@@ -75,7 +75,7 @@ class Autoplay : public engine::Component {
   Step step_ = Step::Begin;
   size_t leg_ = 0;
   int legsEnded_ = 0;  ///< legs whose mission ended by itself, this round
-  float legTime_ = 0, slowTime_ = 0, offerTime_ = 0, quietTime_ = 0;
+  float legTime_ = 0, slowTime_ = 0, offerTime_ = 0, quietTime_ = 0, panelsTime_ = 0;
   bool haveLastPos_ = false;
   engine::Vector3 lastPos_;
   engine::Ref<engine::SceneObject> route_;
