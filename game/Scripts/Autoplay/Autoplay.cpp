@@ -341,6 +341,15 @@ void Autoplay::UpdateGameplay() {
   ANAVO_Mission* mission = LegMission();
   const bool onLeg = gm->OnMission() && mission && gm->currentMission.get() == mission;
 
+  // Another mission's marker on the way offers that mission; it is given up and the route planned again.
+  if ((step_ == Step::Route || step_ == Step::Offer) && gm->OnMission() && !onLeg) {
+    engine::Log::Info("Autoplay: drove into another mission's marker on the way to {}; giving it up", LegName());
+    gm->OverTask();
+    engine::Time::SetTimeScale(1);
+    step_ = Step::Begin;
+    return;
+  }
+
   switch (step_) {
     case Step::Begin:
       if (gm->gameState != NAVO_GameStates::GameState::Started || !car->canControl || panelUp) return;
@@ -352,7 +361,10 @@ void Autoplay::UpdateGameplay() {
         legTime_ = slowTime_ = 0;
         return;
       }
-      if (engine::Time::timeScale() < 0.5f) {
+      // The offer is its panel where the HUD has one; without it, the marker's slowing of the game.
+      NAVO_UI_Manager* ui = NAVO_UI_Manager::Instance();
+      engine::SceneObject* offerPanel = ui ? ui->TaskInfoPanel.get() : nullptr;
+      if (offerPanel ? offerPanel->activeInHierarchy() : engine::Time::timeScale() < 0.5f) {
         engine::Log::Info("Autoplay: at the marker of {}; the offer accepts itself", LegName());
         HoldStill();
         offerTime_ = 0;
