@@ -292,6 +292,15 @@ void Autoplay::EndLeg(bool won, const std::string& why) {
     ++summary_.lost;
     engine::Log::Info("Autoplay: {} is lost: {}", LegName(), why);
   }
+  // A stuck car is put right as the player's reset key does: upright where it is, then back at the spawn
+  // point when that was not enough.
+  stuckInARow_ = why.rfind("stuck", 0) == 0 ? stuckInARow_ + 1 : 0;
+  if (NAVO_Player* p = stuckInARow_ > 0 && gm ? gm->player.get() : nullptr) {
+    engine::Log::Info("Autoplay: resetting the car{}", stuckInARow_ > 1 ? " to the spawn point" : "");
+    if (stuckInARow_ > 1) p->HardResetVehicle();
+    else
+      p->ResetVehicle();
+  }
   quietTime_ = panelsTime_ = 0;
   step_ = Step::Panels;
 }

@@ -74,6 +74,7 @@ class Autoplay : public engine::Component {
   bool playClicked_ = false;
   Step step_ = Step::Begin;
   size_t leg_ = 0;
+  int stuckInARow_ = 0;  ///< legs lost in a row by a stuck car
   int legsEnded_ = 0;  ///< legs whose mission ended by itself, this round
   float legTime_ = 0, slowTime_ = 0, offerTime_ = 0, quietTime_ = 0, panelsTime_ = 0;
   bool haveLastPos_ = false;
