@@ -443,6 +443,15 @@ void NAVO_UI_MainMenuManager::OpenPanel(engine::SceneObject* activePanel) {
   SetActive(activePanel, true);
 }
 
+void NAVO_UI_MainMenuManager::OpenPanelNamed(std::string name) {
+  for (auto& p : panels)
+    if (p && p->name() == name) {
+      OpenPanel(p.get());
+      return;
+    }
+  engine::Log::Warning("Main menu: no panel named \"{}\" to open", name);
+}
+
 void NAVO_UI_MainMenuManager::SetPanelTitleText(const std::string& title) {
   if (engine::Text* t = panelTitleText.get()) t->text = title;
 }

@@ -104,6 +104,10 @@ class NAVO_UI_MainMenuManager : public ANAVO_Manager {
   void ShowCarRefitPanel();
   void CloseCarRefitPanel();
   void OpenPanel(engine::SceneObject* activePanel);
+  // The sub-panel of `panels` with that name (scene buttons pass names, not objects); unknown names log.
+  void OpenPanelNamed(std::string name);
+  // Every sub-panel hidden: back to the page under them.
+  void ClosePanels() { OpenPanel(nullptr); }
   void SetPanelTitleText(const std::string& title);
   void ShowChangerNamePanel();
   void SetPlayerName(const std::string& Name);
@@ -154,7 +158,7 @@ class NAVO_UI_MainMenuManager : public ANAVO_Manager {
   // Whether a relock of that car is waiting; one at most per car.
   bool HasPendingRelock(int vehicleIndex) const { return relocks_.count(vehicleIndex) != 0; }
 
-  CD_METHODS(OnClickSwitchCar, OnClickRefitCar, ShowCarShopPanel, CloseCarShopPanel, ShowCarRefitPanel,
+  CD_METHODS(OpenPanelNamed, ClosePanels, OnClickSwitchCar, OnClickRefitCar, ShowCarShopPanel, CloseCarShopPanel, ShowCarRefitPanel,
              CloseCarRefitPanel, ShowChangerNamePanel, SubmitPlayerName, UpdateCartItemsList, PurchaseCart, ClearCart,
              ResetAdInterval, SelectVehicle, NextVehicle, PreviousVehicle, SelectScene, Testing_UnlockAllCars,
              Testing_ResetSave, Testing_AddMoney, StartScene, PurchaseVehicle, OnClickAddCoin, OnClickLimitedUnlock)

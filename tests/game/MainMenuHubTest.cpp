@@ -6,6 +6,7 @@
 
 #include "../city/CityTest.h"
 #include "city/UI/NAVO_Adverts.h"
+#include "engine/ui/UIDriver.h"
 #include "city/Managers/NAVO_MainMenuManager.h"
 #include "city/UI/NAVO_UI_CarButton.h"
 #include "city/UI/NAVO_UI_MainMenuManager.h"
@@ -387,9 +388,25 @@ TEST_F(MainMenuHubTest, PagesShowOneOfMainShopAndRefit) {
   hub.ShowCarShopPanel();
   hub.CloseCarShopPanel();
   EXPECT_EQ(shown(), (std::vector<bool>{true, false, false}));
-  // The holders the other screens are placed into are there, switched off until used.
-  for (const char* holder : {"CartPanel", "OptionsPanel", "SettingsPanel", "ProfilePanel", "PrizeWheel"})
-    EXPECT_NE(hub.sceneObject().Find(holder), nullptr) << holder;
+  // The home page's buttons open each placed screen over it, one at a time; a screen's Close hides it.
+  const std::string home = "MenuCanvas/MainMenuCanvas/MainPanel/";
+  for (const char* screen : {"PrizeWheel", "OptionsPanel", "SettingsPanel", "ProfilePanel"}) {
+    SCOPED_TRACE(screen);
+    const std::string button = std::string(screen) == "PrizeWheel" ? "PrizeWheelBtn"
+                               : std::string(screen).substr(0, std::string(screen).size() - 5) + "Btn";
+    ASSERT_TRUE(engine::UIDriver::Click(world, home + button));
+    engine::SceneObject* panel = hub.sceneObject().Find(screen);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_NE(panel->Find("Panel"), nullptr) << "the screen's layout is placed in its holder";
+    hub.ClosePanels();
+    EXPECT_FALSE(panel->activeSelf());
+  }
+  ASSERT_TRUE(engine::UIDriver::Click(world, home + "OptionsBtn"));
+  EXPECT_TRUE(engine::UIDriver::Click(world, "MenuCanvas/MainMenuCanvas/OptionsPanel/Close"));
+  EXPECT_FALSE(hub.sceneObject().Find("OptionsPanel")->activeSelf());
+  hub.OpenPanelNamed("NoSuchPanel");
+  EXPECT_TRUE(log.Contains("no panel named \"NoSuchPanel\""));
 }
 
 TEST_F(MainMenuHubTest, WithoutAShowroomOrItsWidgetsEveryStepIsSkipped) {
