@@ -420,6 +420,8 @@ void NAVO_UI_MainMenuManager::ShowCarRefitPanel() {
   SetActive(MainPanel.get(), false);
   SetActive(ShopPanel.get(), false);
   SetActive(CarRefitPanel.get(), true);
+  // The refit screen placed on the page opens on its colour tab (switching cars sent it to its cars tab).
+  NAVO_CallOnComponent(CarRefitPanel.get(), "CarRefitPanel", "OnClickSetColorBtn");
   for (size_t n = 0; n < carRefitBtnItems.size(); ++n)
     if (NAVO_UI_CarButton* b = carRefitBtnItems[n].get())
       b->sceneObject().SetActive(NAVO::IsOwnedVehicle(static_cast<int>(n)));

@@ -1,7 +1,9 @@
 // A first run of the game on a fresh data folder, played by clicks through the event system: the loading
-// scene opens the menu, a money car is bought and Play starts the night city with it.
+// scene opens the menu, a money car is bought, painted and its engine upgraded, the prize wheel is spun, and
+// Play starts the night city with it.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "ServicesTest.h"
@@ -10,6 +12,8 @@
 #include "city/Save/NAVO_SaveGameManager.h"
 #include "city/Settings/NAVO_PlayerVehicles.h"
 #include "city/UI/NAVO_UI_MainMenuManager.h"
+#include "city/UI/NAVO_UI_PurchaseItem.h"
+#include "engine/ui/Text.h"
 #include "engine/storage/DataPaths.h"
 #include "engine/ui/UIDriver.h"
 
@@ -17,6 +21,7 @@ using game_tests::ServicesTest;
 
 namespace {
 
+constexpr const char* kMenu = "MenuCanvas/MainMenuCanvas/";
 constexpr const char* kShop = "MenuCanvas/MainMenuCanvas/ShopPanel/";
 
 class MainMenuEndToEndTest : public ServicesTest {
@@ -34,6 +39,14 @@ class MainMenuEndToEndTest : public ServicesTest {
 
   // Game time and the service clock together, a tenth of a second a frame.
   void Play(double seconds) { Run(seconds, 0.1); }
+  // The price a tag shows, "$800" read as 800; 0 when it shows none.
+  int PriceOf(const std::string& path) {
+    engine::SceneObject* tag = world->Find(path);
+    auto* item = tag ? tag->GetComponent<NAVO_UI_PurchaseItem>() : nullptr;
+    if (!item || !item->priceText) return 0;
+    const std::string& t = item->priceText->text;
+    return t.size() > 1 && t[0] == '$' ? std::atoi(t.c_str() + 1) : 0;
+  }
   bool Click(const std::string& path) {
     const bool clicked = engine::UIDriver::Click(*world, path);
     Play(0.2);
@@ -63,13 +76,46 @@ TEST_F(MainMenuEndToEndTest, AFirstRunBuysAMoneyCarAndDrivesItIntoTheCity) {
   EXPECT_FALSE(hub->StartGame->sceneObject().activeSelf());
   ASSERT_TRUE(Click(std::string(kShop) + "CarPricBtn"));
   EXPECT_EQ(hub->moneyText->text, "$" + std::to_string(money - cars[static_cast<size_t>(car)].price));
+  int expected = money - cars[static_cast<size_t>(car)].price;
+
+  // The garage: a paint for the new car, bought at its price tag.
+  ASSERT_TRUE(Click(std::string(kShop) + "RefitBtns"));
+  const std::string refit = std::string(kMenu) + "CarRefitPanel/Panel/";
+  ASSERT_TRUE(Click(std::string(kMenu) + "CarRefitPanel/RefitCars/CarButton_" + std::to_string(car)));
+  ASSERT_EQ(NAVO_MainMenuManager::Instance()->selectedVehicleIndex, car);
+  ASSERT_TRUE(Click(refit + "ColorPanel/ColorBlue"));
+  const int paintPrice = PriceOf(refit + "ColorsBuyBtns/BuyColorBlue");
+  ASSERT_GT(paintPrice, 0);
+  ASSERT_TRUE(Click(refit + "ColorsBuyBtns/BuyColorBlue"));
+  expected -= paintPrice;
+  EXPECT_EQ(NAVO::GetMoney(), expected);
+
+  // The shop page's upgrade rows: the engine once.
+  ASSERT_TRUE(Click(std::string(kMenu) + "Tabs/BtnCarShop"));
+  const std::string engineRow = std::string(kShop) + "CarinfoObj/UpgradeRows/Panel/Rows/Engine/UpgradeBtn";
+  const int before = NAVO::GetMoney();
+  ASSERT_TRUE(Click(engineRow));
+  EXPECT_LT(NAVO::GetMoney(), before) << "the first engine level is paid for";
+  expected = NAVO::GetMoney();
+
+  // The prize wheel from the home page: no free spin on a fresh install, so an advert pays for one.
+  ASSERT_TRUE(Click(std::string(kMenu) + "Tabs/BtnHome"));
+  ASSERT_TRUE(Click(std::string(kMenu) + "MainPanel/PrizeWheelBtn"));
+  const int diamonds = NAVO::GetDiamond();
+  ASSERT_TRUE(Click(std::string(kMenu) + "PrizeWheel/Panel/Spin"));
+  Play(12);  // the advert, the spin and the prize's popup
+  const int spins = engine::KeyValueStore::Shared().GetInt("prizeCount", 0);
+  EXPECT_TRUE(NAVO::GetMoney() > expected || NAVO::GetDiamond() > diamonds || spins > 0) << "the wheel paid a prize";
+  expected = NAVO::GetMoney();
+  ASSERT_TRUE(Click(std::string(kMenu) + "PrizeWheel/Panel/Close"));
+  Play(6);  // the interstitial that closing the wheel asks for
   ASSERT_TRUE(Click(std::string(kShop) + "StartGame"));
   Play(0.5);
   EXPECT_EQ(world->activeScene().name(), "Gameplay_night");
 
   // The save file holds the new money, the two owned cars and the choice; the store the once-only flags.
   NAVO_SaveGameManager::saveData = NAVO_SaveData{};
-  EXPECT_EQ(NAVO::GetMoney(), money - cars[static_cast<size_t>(car)].price);
+  EXPECT_EQ(NAVO::GetMoney(), expected);
   EXPECT_TRUE(NAVO::IsOwnedVehicle(0));
   EXPECT_TRUE(NAVO::IsOwnedVehicle(car));
   for (size_t n = 1; n < cars.size(); ++n) {
@@ -86,5 +132,6 @@ TEST_F(MainMenuEndToEndTest, AFirstRunBuysAMoneyCarAndDrivesItIntoTheCity) {
     const auto events = EventsTo(service);
     EXPECT_EQ(Count(events, "Game_First_UnlockVehicle"), 1);
     EXPECT_EQ(Count(events, "Game_First_ClickPlay"), 1);
+    EXPECT_EQ(Count(events, "Game_First_SpinWheel"), 1);
   }
 }
