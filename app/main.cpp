@@ -35,6 +35,7 @@
 #include "engine/tasks/FakeClock.h"
 #include "engine/tasks/MainThreadPump.h"
 #include "engine/tasks/ThreadPool.h"
+#include "city/Settings/NAVO_QualityLevels.h"
 #include "game/Scripts/FirebaseInit.h"
 #include "game/Scripts/TimerManager.h"
 
@@ -299,6 +300,7 @@ int main(int argc, char** argv) {
   if (!opt.assetsDir.empty()) engine::Assets::SetRoot(opt.assetsDir);
   if (!opt.dataDir.empty()) engine::DataPaths::SetPersistentDataPath(opt.dataDir);
   engine::Layers::LoadTable(engine::Assets::PathOf("settings/TagsAndLayers.json"));
+  NAVO_QualityLevels::Apply();  // the game's four quality levels from the first frame
 
   ServicesShutdown services;
   auto world = std::make_unique<engine::World>();
