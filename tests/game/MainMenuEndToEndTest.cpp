@@ -1,6 +1,6 @@
 // A first run of the game on a fresh data folder, played by clicks through the event system: the loading
 // scene opens the menu, a money car is bought, painted and its engine upgraded, the prize wheel is spun, and
-// Play starts the night city with it.
+// Play starts the night city with it, where the first mission is taken from a marker and won.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,7 +8,14 @@
 
 #include "ServicesTest.h"
 #include "city/Base/NAVO.h"
+#include "city/Managers/NAVO_GameplayManager.h"
 #include "city/Managers/NAVO_MainMenuManager.h"
+#include "city/Managers/NAVO_MarkerManager.h"
+#include "city/Misc/NAVO_Marker.h"
+#include "city/Player/NAVO_Player.h"
+#include "engine/core/Time.h"
+#include "engine/physics/RigidBody.h"
+#include "vehicle/Vehicle/VEKO_CarController.h"
 #include "city/Save/NAVO_SaveGameManager.h"
 #include "city/Settings/NAVO_PlayerVehicles.h"
 #include "city/UI/NAVO_UI_MainMenuManager.h"
@@ -47,6 +54,56 @@ class MainMenuEndToEndTest : public ServicesTest {
     const std::string& t = item->priceText->text;
     return t.size() > 1 && t[0] == '$' ? std::atoi(t.c_str() + 1) : 0;
   }
+  // In the city as a first-time player: the greeting is closed, the car drives into the nearest mission
+  // marker, the offer accepts itself, the mission is won (scripted), and the new-car and win panels are
+  // closed; the win panel pays the reward.
+  void PlayTheFirstMission(NAVO_GameplayManager& gm, int& paid) {
+    const std::string hud = "Managers/HUD/";
+    Play(0.5);
+    ASSERT_TRUE(Click(hud + "TutorialPanel/Popup/Box/BtnOk"));
+    NAVO_MarkerManager* markers = NAVO_MarkerManager::Instance();
+    ASSERT_TRUE(markers && !markers->allMarkers.empty());
+    NAVO_Player* p = gm.player.get();
+    NAVO_Marker* marker = nullptr;
+    float nearest = 1e9f;
+    for (const auto& m : markers->allMarkers)
+      if (m && m->sceneObject().activeInHierarchy()) {
+        const float d = (m->transform().position() - p->transform().position()).magnitude();
+        if (d < nearest) nearest = d, marker = m.get();
+      }
+    ASSERT_NE(marker, nullptr);
+    // A scripted car: set down 12 m short of the marker and rolled into it at 20 km/h.
+    engine::RigidBody* body = p->CarController()->Rigid();
+    ASSERT_NE(body, nullptr);
+    engine::Vector3 to = marker->transform().position() - p->transform().position();
+    to.y = 0;
+    const engine::Vector3 dir = to.normalized();
+    const engine::Vector3 start = marker->transform().position() - dir * 12 + engine::Vector3{0, 0.5f, 0};
+    p->CarController()->sceneObject().transform().SetPositionAndRotation(
+        start, engine::Quaternion::LookRotation(dir, engine::Vector3::up()));
+    auto offered = [&] { return world->Find(hud + "TaskInfoPanel") != nullptr || gm.OnMission(); };
+    for (int i = 0; i < 200 && !offered(); ++i) {
+      body->SetVelocity(dir * (20 / 3.6f) + engine::Vector3{0, body->velocity().y, 0});
+      Run(0.02, 0.02);
+    }
+    ASSERT_TRUE(offered()) << "the car reached the marker and its offer came up";
+    // The offer counts down its three seconds in the slowed game (a tenth of real time).
+    for (int i = 0; i < 100 && !gm.OnMission(); ++i) Run(0.5, 0.1);
+    ASSERT_TRUE(gm.OnMission()) << "the offer accepted itself";
+    Play(4);  // the mission's countdown
+    const int reward = gm.currentMission->reward;
+    gm.MissionCompleted(true);
+    Play(2);  // the bar's animation
+    engine::SceneObject* label = world->Find(hud + "NewItemPanel/Box/ItemObj/Progress");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->GetComponent<engine::Text>()->text, "50%");
+    ASSERT_TRUE(Click(hud + "NewItemPanel/Box/BtnClose"));
+    const int before = NAVO::GetMoney();
+    ASSERT_TRUE(Click(hud + "WinPanel/Box/GuideButtons/Close") || Click(hud + "WinPanel/Box/Buttons/Close"));
+    EXPECT_EQ(NAVO::GetMoney(), before + reward);
+    paid = NAVO::GetMoney() - before;
+    EXPECT_EQ(engine::Time::timeScale(), 1);
+  }
   bool Click(const std::string& path) {
     const bool clicked = engine::UIDriver::Click(*world, path);
     Play(0.2);
@@ -56,7 +113,7 @@ class MainMenuEndToEndTest : public ServicesTest {
 
 }  // namespace
 
-TEST_F(MainMenuEndToEndTest, AFirstRunBuysAMoneyCarAndDrivesItIntoTheCity) {
+TEST_F(MainMenuEndToEndTest, AFirstRunDressesANewCarSpinsTheWheelAndWinsItsFirstMission) {
   ASSERT_NE(world->LoadSceneNow(0), nullptr);
   for (int i = 0; i < 120 && world->activeScene().name() != "MainMenu"; ++i) Play(0.1);
   ASSERT_EQ(world->activeScene().name(), "MainMenu");
@@ -111,7 +168,17 @@ TEST_F(MainMenuEndToEndTest, AFirstRunBuysAMoneyCarAndDrivesItIntoTheCity) {
   Play(6);  // the interstitial that closing the wheel asks for
   ASSERT_TRUE(Click(std::string(kShop) + "StartGame"));
   Play(0.5);
-  EXPECT_EQ(world->activeScene().name(), "Gameplay_night");
+  ASSERT_EQ(world->activeScene().name(), "Gameplay_night");
+  for (int i = 0; i < 50 && !(NAVO_GameplayManager::Instance() && NAVO_GameplayManager::Instance()->player); ++i)
+    Play(0.1);
+  NAVO_GameplayManager* gm = NAVO_GameplayManager::Instance();
+  ASSERT_TRUE(gm && gm->player);
+  const int beforeCity = NAVO::GetMoney();
+  int paid = 0;
+  PlayTheFirstMission(*gm, paid);
+  ASSERT_GT(paid, 0);
+  // Besides the reward only what the city pays on its own (cones hit, score) may have come in.
+  expected += NAVO::GetMoney() - beforeCity;
 
   // The save file holds the new money, the two owned cars and the choice; the store the once-only flags.
   NAVO_SaveGameManager::saveData = NAVO_SaveData{};
@@ -127,6 +194,10 @@ TEST_F(MainMenuEndToEndTest, AFirstRunBuysAMoneyCarAndDrivesItIntoTheCity) {
   engine::KeyValueStore store(std::filesystem::path(data.path()) / "prefs.json");
   EXPECT_EQ(store.GetInt("Game_First_UnlockVehicle"), 1);
   EXPECT_EQ(store.GetInt("Game_First_ClickPlay"), 1);
+  // The city's round: the task list counted the mission, and the new-car bar stands at half.
+  EXPECT_GE(store.GetInt("TaskEntryCount"), 1);
+  EXPECT_GE(store.GetInt("TaskCompletionCount"), 1);
+  EXPECT_FLOAT_EQ(store.GetFloat("NewItemProgress"), 50);
   for (const char* service : {"analytics", "social"}) {
     SCOPED_TRACE(service);
     const auto events = EventsTo(service);
