@@ -73,28 +73,32 @@ void BM_TrafficFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_TrafficFrame)->Unit(benchmark::kMicrosecond);
 
+// A bare rig: a boxed body on four wheel colliders, rear-driven, as light as a car gets.
+void BareRig(engine::World& world, engine::Vector3 at, engine::Quaternion facing) {
+  auto& root = world.CreateObject("Rig");
+  root.transform().SetPosition(at);
+  root.transform().SetRotation(facing);
+  auto& box = root.AddComponent<engine::BoxCollider>();
+  box.center = {0, 0.8f, 0};
+  box.size = {1.8f, 0.7f, 4.4f};
+  root.AddComponent<engine::RigidBody>().mass = 1350;
+  const engine::Vector3 spots[4] = {
+      {-0.8f, 0.45f, 1.4f}, {0.8f, 0.45f, 1.4f}, {-0.8f, 0.45f, -1.4f}, {0.8f, 0.45f, -1.4f}};
+  for (int w = 0; w < 4; ++w) {
+    auto& o = root.CreateChild("Wheel");
+    o.transform().SetLocalPosition(spots[w]);
+    auto& wc = o.AddComponent<engine::WheelCollider>();
+    wc.radius = 0.33f;
+    wc.suspensionDistance = 0.2f;
+    wc.motorTorque = w >= 2 ? 150.0f : 0.0f;
+    if (w == 0) wc.ConfigureVehicleSubsteps(5, 9, 6);  // as the traffic car sets its wheels
+  }
+}
+
 void BM_BareRigs(benchmark::State& state) {
   engine::World world;
   Ground(world);
-  for (int i = 0; i < kCars; ++i) {
-    auto& root = world.CreateObject("Rig");
-    root.transform().SetPosition({i * 30.0f, 0.2f, -495});
-    auto& box = root.AddComponent<engine::BoxCollider>();
-    box.center = {0, 0.8f, 0};
-    box.size = {1.8f, 0.7f, 4.4f};
-    root.AddComponent<engine::RigidBody>().mass = 1350;
-    const engine::Vector3 spots[4] = {
-        {-0.8f, 0.45f, 1.4f}, {0.8f, 0.45f, 1.4f}, {-0.8f, 0.45f, -1.4f}, {0.8f, 0.45f, -1.4f}};
-    for (int w = 0; w < 4; ++w) {
-      auto& o = root.CreateChild("Wheel");
-      o.transform().SetLocalPosition(spots[w]);
-      auto& wc = o.AddComponent<engine::WheelCollider>();
-      wc.radius = 0.33f;
-      wc.suspensionDistance = 0.2f;
-      wc.motorTorque = w >= 2 ? 150.0f : 0.0f;
-      if (w == 0) wc.ConfigureVehicleSubsteps(5, 9, 6);  // as the traffic car sets its wheels
-    }
-  }
+  for (int i = 0; i < kCars; ++i) BareRig(world, {i * 30.0f, 0.2f, -495}, engine::Quaternion::identity());
   world.Run(100, kDt);
   for (auto _ : state) world.Run(1, kDt);
   state.SetItemsProcessed(state.iterations() * kCars);
@@ -171,27 +175,6 @@ void BM_CityTrafficFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_CityTrafficFrame)->Unit(benchmark::kMicrosecond);
 
-// A bare rig: a boxed body on four wheel colliders, rear-driven, as light as a car gets.
-void BareRig(engine::World& world, engine::Vector3 at, engine::Quaternion facing) {
-  auto& root = world.CreateObject("Rig");
-  root.transform().SetPosition(at);
-  root.transform().SetRotation(facing);
-  auto& box = root.AddComponent<engine::BoxCollider>();
-  box.center = {0, 0.8f, 0};
-  box.size = {1.8f, 0.7f, 4.4f};
-  root.AddComponent<engine::RigidBody>().mass = 1350;
-  const engine::Vector3 spots[4] = {
-      {-0.8f, 0.45f, 1.4f}, {0.8f, 0.45f, 1.4f}, {-0.8f, 0.45f, -1.4f}, {0.8f, 0.45f, -1.4f}};
-  for (int w = 0; w < 4; ++w) {
-    auto& o = root.CreateChild("Wheel");
-    o.transform().SetLocalPosition(spots[w]);
-    auto& wc = o.AddComponent<engine::WheelCollider>();
-    wc.radius = 0.33f;
-    wc.suspensionDistance = 0.2f;
-    wc.motorTorque = w >= 2 ? 150.0f : 0.0f;
-    if (w == 0) wc.ConfigureVehicleSubsteps(5, 9, 6);  // as the traffic car sets its wheels
-  }
-}
 
 void BM_CityBareRigs(benchmark::State& state) {
   engine::World world;

@@ -11,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/StepRays.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/wheel/WheelCollider.h"
@@ -25,23 +26,6 @@ using engine::Vector3;
 using engine::Mathf::Clamp01;
 
 namespace {
-
-// Obstacle rays inside a physics step read the colliders as the last step left them: bringing every
-// collider of the city up to date before each ray (a walk over thousands of them) would cost more than
-// the cars' whole driving, and a collider placed since then shows up from the next step on.
-class StepRays {
- public:
-  StepRays() : was_(engine::Physics::autoSyncTransforms()) {
-    if (was_ && engine::Time::State().inFixedTimeStep && engine::Time::fixedTime() > engine::Time::fixedDeltaTime())
-      engine::Physics::SetAutoSyncTransforms(false);
-  }
-  ~StepRays() { engine::Physics::SetAutoSyncTransforms(was_); }
-  StepRays(const StepRays&) = delete;
-  StepRays& operator=(const StepRays&) = delete;
-
- private:
-  bool was_;
-};
 
 // Below this speed (km/h) a car creeps: the steering brake and throttle cut would hold a car that has to turn
 // away from a standstill.
@@ -318,7 +302,7 @@ void ZELM_CarController::FrontRays() {
     raycastedVehicle = nullptr;
     return;
   }
-  const StepRays once;
+  const engine::StepRays once;
   raycastOrder = raycastOrder >= 1 ? -1 : raycastOrder + 1;
   const float target = raycastDistanceRate * baseRaycastDistance * currentSpeed / 100;
   raycastDistance = engine::Mathf::Lerp(raycastDistance, target, Clamp01(engine::Time::fixedDeltaTime() * 5));
@@ -358,7 +342,7 @@ void ZELM_CarController::FrontRays() {
 
 void ZELM_CarController::SideRays() {
   if (!useSideRaycasts || crashed) return;
-  const StepRays once;
+  const engine::StepRays once;
   const engine::Transform& t = transform();
   float nearest = engine::Physics::kInfinity;
   auto cast = [&](Vector3 corner, float yaw, float steer) {

@@ -12,6 +12,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/StepRays.h"
 #include "engine/physics/SphereCollider.h"
 #include "vehicle/Event/VEKO_Events.h"
 #include "vehicle/Inputs/VEKO_Input.h"
@@ -19,27 +20,6 @@
 #include "vehicle/Vehicle/VEKO_CarController.h"
 #include "vehicle/Vehicle/VEKO_Inputs.h"
 #include "vehicle/Vehicle/VEKO_WheelCollider.h"
-
-namespace {
-
-// Obstacle rays inside a physics step read the colliders as the last step left them: bringing every
-// collider of the city up to date before each ray (a walk over thousands of them) would cost more than
-// the cars' whole driving, and a collider placed since then shows up from the next step on.
-class StepRays {
- public:
-  StepRays() : was_(engine::Physics::autoSyncTransforms()) {
-    if (was_ && engine::Time::State().inFixedTimeStep && engine::Time::fixedTime() > engine::Time::fixedDeltaTime())
-      engine::Physics::SetAutoSyncTransforms(false);
-  }
-  ~StepRays() { engine::Physics::SetAutoSyncTransforms(was_); }
-  StepRays(const StepRays&) = delete;
-  StepRays& operator=(const StepRays&) = delete;
-
- private:
-  bool was_;
-};
-
-}  // namespace
 
 CD_REGISTER(VEKO_AI)
 
@@ -320,7 +300,7 @@ void VEKO_AI::FixedRaycasts() {
   bool found = false;
   engine::Transform* target = targetChase.get();
   std::array<engine::RaycastHit, 16> hits;
-  const StepRays once;
+  const engine::StepRays once;
   const std::array<float, 5> angles = RayAngles(raycastAngle);
   for (size_t i = 0; i < angles.size(); ++i) {
     const float angle = angles[i];
