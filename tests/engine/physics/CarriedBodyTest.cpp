@@ -14,7 +14,7 @@ using M = ConfigurableJoint::Motion;
 
 namespace {
 
-struct PartSpec {
+struct PartLayout {
   const char* name;
   Vector3 local;   // rest position below the car root
   Vector3 size;    // box
@@ -29,30 +29,30 @@ struct Part {
   Vector3 anchor;
 };
 
-Part AddPart(TestCar& car, const PartSpec& spec) {
-  SceneObject& o = car.root->CreateChild(spec.name);
-  o.transform().SetLocalPosition(spec.local);
-  o.AddComponent<BoxCollider>().size = spec.size;
+Part AddPart(TestCar& car, const PartLayout& layout) {
+  SceneObject& o = car.root->CreateChild(layout.name);
+  o.transform().SetLocalPosition(layout.local);
+  o.AddComponent<BoxCollider>().size = layout.size;
   Part p;
   p.body = &o.AddComponent<RigidBody>();
   p.body->mass = 8;
   p.joint = &o.AddComponent<ConfigurableJoint>();
   ConfigurableJoint& j = *p.joint;
   j.connectedBody = car.body;
-  j.anchor = spec.anchor;
+  j.anchor = layout.anchor;
   j.axis = Vector3::up();
   j.secondaryAxis = Vector3::forward();
   j.xMotion = j.yMotion = j.zMotion = M::Locked;
   j.angularYMotion = j.angularZMotion = M::Locked;
-  j.angularXMotion = spec.hinged ? M::Limited : M::Locked;
+  j.angularXMotion = layout.hinged ? M::Limited : M::Locked;
   j.lowAngularXLimit.limit = 0;
   j.highAngularXLimit.limit = 60;
-  p.rest = spec.local;
-  p.anchor = spec.anchor;
+  p.rest = layout.local;
+  p.anchor = layout.anchor;
   return p;
 }
 
-const PartSpec kParts[] = {
+const PartLayout kParts[] = {
     {"Hood", {0, 1.17f, 1.5f}, {1.6f, 0.06f, 1.2f}, {0, 0, -0.6f}, false},
     {"Bumper", {0, 0.6f, 2.25f}, {1.8f, 0.3f, 0.2f}, {0, 0, 0}, false},
     {"DoorLeft", {-0.93f, 0.8f, 0.2f}, {0.06f, 0.6f, 1.1f}, {0, 0, 0.55f}, true},
@@ -71,7 +71,7 @@ class CarriedBodyTest : public WorldTest {
     for (SceneObject* o : placeholders) world.Destroy(o);
     Frames(1);
     car = std::make_unique<TestCar>(world, Vector3{0, 0.1f, 0});
-    for (const PartSpec& s : kParts) parts.push_back(AddPart(*car, s));
+    for (const PartLayout& s : kParts) parts.push_back(AddPart(*car, s));
   }
 
   // Worst distance of a part's hinge point from its rest spot on the car, and worst angle off rest.
