@@ -8,7 +8,7 @@ for line in sys.stdin:
     t = line.split()
     panels.setdefault(t[1], {})[t[2]] = dict(center=[float(x) for x in t[4:7]], size=[float(x) for x in t[8:11]],
                                               hinge=[float(x) for x in t[12:15]])
-panels = {  # mass, type, axis, secondary, low, high
+joints = {  # mass, type, axis, secondary, low, high
     'Hood': (4, 'Hood', [1, 0, 0], [0, 1, 0], -45, 0),
     'Trunk': (3, 'Trunk', [1, 0, 0], [0, 1, 0], 0, 60),
     'Door_L': (5, 'Door', [0, 1, 0], [0, 0, 1], 0, 60),
@@ -22,7 +22,7 @@ for car, parts in panels.items():
     d = json.load(open(path))
     body = next(c for c in d['children'] if c['name'] == 'Body')
     paint = next(c for c in body['components'] if c['type'] == 'MeshRenderer')['materials']
-    names = set(panels)
+    names = set(joints)
     rb = next(c for c in d['components'] if c['type'] == 'RigidBody')
     for c in d['children']:  # panels from an earlier run give their mass back to the root first
         if c['name'] in names:
@@ -30,7 +30,7 @@ for car, parts in panels.items():
     d['children'] = [c for c in d['children'] if c['name'] not in names]
     total = 0
     at = d['children'].index(body) + 1
-    for name, (mass, kind, axis, second, low, high) in panels.items():
+    for name, (mass, kind, axis, second, low, high) in joints.items():
         p = parts[name]
         total += mass
         size = [max(s, 0.04) for s in p['size']]
