@@ -8,6 +8,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIDriver.h"
+#include "support/ScreenRect.h"
 
 namespace shop_test {
 
@@ -39,11 +40,7 @@ class ShopTest : public city_test::CityTest {
                               bool active = true) {
     engine::SceneObject& o = canvasObj->CreateChild(name);
     if (!active) o.SetActive(false);
-    auto& rt = engine::RectTransform::Of(o);
-    rt.SetAnchors({0, 0}, {0, 0});
-    rt.SetPivot({0, 0});
-    rt.SetSizeDelta(size);
-    rt.SetAnchoredPosition(pos);
+    testing_support::PlaceInPixels(o, pos, size);
     o.AddComponent<engine::Image>();
     return o;
   }

@@ -8,6 +8,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "support/Harness.h"
+#include "support/ScreenRect.h"
 
 namespace ui_test {
 
@@ -26,11 +27,7 @@ class UiTest : public testing_support::WorldTest {
   engine::SceneObject& Widget(engine::SceneObject& parent, const std::string& name, engine::Vector2 pos,
                               engine::Vector2 size) {
     engine::SceneObject& o = parent.CreateChild(name);
-    auto& rt = engine::RectTransform::Of(o);
-    rt.SetAnchors({0, 0}, {0, 0});
-    rt.SetPivot({0, 0});
-    rt.SetSizeDelta(size);
-    rt.SetAnchoredPosition(pos);
+    testing_support::PlaceInPixels(o, pos, size);
     return o;
   }
   engine::SceneObject& Box(engine::SceneObject& parent, const std::string& name, engine::Vector2 pos,

@@ -17,6 +17,7 @@
 #include "vehicle/Settings/VEKO_Settings.h"
 #include "vehicle/UI/VEKO_UIController.h"
 #include "vehicle/VekoTestCar.h"
+#include "support/ScreenRect.h"
 
 namespace controls_test {
 
@@ -88,11 +89,7 @@ struct Ui {
   engine::SceneObject& Box(engine::SceneObject& parent, const std::string& name, engine::Vector2 pos,
                            engine::Vector2 size) {
     engine::SceneObject& o = parent.CreateChild(name);
-    auto& rt = engine::RectTransform::Of(o);
-    rt.SetAnchors({0, 0}, {0, 0});
-    rt.SetPivot({0, 0});
-    rt.SetSizeDelta(size);
-    rt.SetAnchoredPosition(pos);
+    testing_support::PlaceInPixels(o, pos, size);
     o.AddComponent<engine::Image>();
     return o;
   }
