@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UIDriver.h"
+#include "support/ScreenRect.h"
 
 namespace panels_test {
 
@@ -29,12 +30,7 @@ class PanelsTest : public city_test::CityTest {
     gm = &MakeGameplay();
     hud->TaskPanel.Reset(&world.CreateObject("TaskPanel"));
     world.CreateObject("EventSystem").AddComponent<engine::EventSystem>();
-    engine::SceneObject& c = world.CreateObject("Canvas");
-    c.SetLayer(5);
-    canvas = &c;
-    auto& cv = c.AddComponent<engine::Canvas>();
-    cv.uiScaleMode = engine::Canvas::ScaleMode::ScaleWithScreenSize;
-    cv.referenceResolution = {1280, 720};
+    canvas = &testing_support::ScreenCanvas(world);
     Seconds(0.3f);  // the player car is spawned
   }
   void TearDown() override {

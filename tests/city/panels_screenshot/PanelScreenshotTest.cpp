@@ -14,6 +14,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/gl/GLRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "support/ScreenRect.h"
 
 class PanelScreenshotTest : public city_test::CityTest {
  protected:
@@ -26,12 +27,7 @@ class PanelScreenshotTest : public city_test::CityTest {
     if (!gl) GTEST_SKIP() << "no OpenGL context can be made on this machine";
     if (!engine::Font::Default()) GTEST_SKIP() << "the DejaVu font is not installed";
     engine::Screen::SetSize(1280, 720);
-    engine::SceneObject& c = world.CreateObject("Canvas");
-    c.SetLayer(5);
-    auto& cv = c.AddComponent<engine::Canvas>();
-    cv.uiScaleMode = engine::Canvas::ScaleMode::ScaleWithScreenSize;
-    cv.referenceResolution = {1280, 720};
-    canvas = &c;
+    canvas = &testing_support::ScreenCanvas(world);
   }
   engine::SceneObject& Layout(const std::string& name) {
     auto t = engine::Assets::Template("ui/" + name);

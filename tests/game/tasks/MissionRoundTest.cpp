@@ -14,6 +14,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UIDriver.h"
 #include "game/Scripts/TaskManager.h"
+#include "support/ScreenRect.h"
 
 namespace {
 
@@ -49,12 +50,7 @@ TEST_F(MissionRoundTest, AnOfferAcceptedOnItsOwnAndWonFillsHalfTheBarAndCountsTh
   engine::Screen::SetSize(1280, 720);
   NAVO_GameplayManager& gm = MakeGameplay();
   world.CreateObject("EventSystem").AddComponent<engine::EventSystem>();
-  engine::SceneObject& c = world.CreateObject("Canvas");
-  c.SetLayer(5);
-  auto& cv = c.AddComponent<engine::Canvas>();
-  cv.uiScaleMode = engine::Canvas::ScaleMode::ScaleWithScreenSize;
-  cv.referenceResolution = {1280, 720};
-  canvas = &c;
+  canvas = &testing_support::ScreenCanvas(world);
   hud->TaskPanel.Reset(&Layout("TaskPanel"));
   engine::SceneObject& offer = Layout("TaskInfoPanel");
   hud->TaskInfoPanel.Reset(&offer);
