@@ -302,8 +302,11 @@ void NAVO_UI_MainMenuManager::UpgradeRows(bool open, int vehicleIndex) {
   engine::SceneObject* holder = CarinfoObj.get();
   std::any openArg = open;
   NAVO_CallOnComponent(holder, "CarUpgradePanel", "HideOrOpenUpgradeBtn", &openArg);
-  std::any indexArg = vehicleIndex;
-  NAVO_CallOnComponent(holder, "CarUpgradePanel", "RefreshUpgradeItems", &indexArg);
+  // The rows read the catalogue entry's prices and level caps.
+  if (const NAVO_PlayerVehicles::PlayerVehicle* car = Car(vehicleIndex)) {
+    std::any carArg = *car;
+    NAVO_CallOnComponent(holder, "CarUpgradePanel", "RefreshUpgradeItems", &carArg);
+  }
 }
 
 void NAVO_UI_MainMenuManager::SetBuyButtonForPayType(int vehicleIndex) {

@@ -150,9 +150,16 @@ TEST_F(MainMenuEndToEndTest, AFirstRunDressesANewCarSpinsTheWheelAndWinsItsFirst
   // The shop page's upgrade rows: the engine once.
   ASSERT_TRUE(Click(std::string(kMenu) + "Tabs/BtnCarShop"));
   const std::string engineRow = std::string(kShop) + "CarinfoObj/UpgradeRows/Panel/Rows/Engine/UpgradeBtn";
+  const int enginePrice = cars[static_cast<size_t>(car)].UpEnginePrice;
+  ASSERT_GT(enginePrice, 0);
+  Play(0.5);  // the rows refresh a moment after the page opens
+  engine::SceneObject* priceLabel = world->Find(engineRow + "/Price");
+  ASSERT_NE(priceLabel, nullptr);
+  EXPECT_EQ(priceLabel->GetComponent<engine::Text>()->text, std::to_string(enginePrice))
+      << "the row shows the bought car's own upgrade price";
   const int before = NAVO::GetMoney();
   ASSERT_TRUE(Click(engineRow));
-  EXPECT_LT(NAVO::GetMoney(), before) << "the first engine level is paid for";
+  EXPECT_EQ(NAVO::GetMoney(), before - enginePrice) << "the first engine level is paid at the row's price";
   expected = NAVO::GetMoney();
 
   // The prize wheel from the home page: no free spin on a fresh install, so an advert pays for one.

@@ -63,6 +63,8 @@ class CarUpgradePanel : public engine::Component {
   void RefreshUpgradeItems(const NAVO_PlayerVehicles::PlayerVehicle& car);
   void UpdateStarUI();
   void HideOrOpenUpgradeBtn(bool IsOpen);
+  // The menu hub (a layer below) reaches the panel by method name.
+  CD_METHODS(RefreshUpgradeItems, UpdateStarUI, HideOrOpenUpgradeBtn)
 
   CarUpgradePanel() { SetReceivesUpdates(false); }
 };
