@@ -1191,6 +1191,9 @@ Color GLRenderer::ReadPixel(int x, int y) const {
 bool GLRenderer::SaveScreenshotPNG(const std::string& path) const {
   const int w = impl_->main.w, h = impl_->main.h;
   std::vector<uint8_t> px = ReadPixels();
+  // Blending leaves partial alpha in the frame (a faded wheel-blur disc writes 0), which the screen ignores:
+  // a viewer would show those pixels as holes.
+  for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;
   std::vector<uint8_t> png;
   auto sink = [](void* ctx, void* data, int size) {
     auto* out = static_cast<std::vector<uint8_t>*>(ctx);

@@ -106,8 +106,11 @@ TEST_F(GLRender, BoxWithoutMaterialDrawsNothingAndTransparentBlends) {
 }
 
 TEST_F(GLRender, ScreenshotIsAPngOfTheFrame) {
-  auto red = std::make_shared<Material>("Unlit");
-  red->SetColor(Color::red());
+  // Half-transparent red: blending leaves less than full alpha in the frame, but the picture is what the
+  // screen shows, opaque everywhere.
+  auto red = std::make_shared<Material>("Unlit/Transparent");
+  red->renderQueue = 3000;
+  red->SetColor(Color{1, 0, 0, 0.5f});
   Box(red);
   gl->Render(world);
   const std::string path = data.File("shot.png");
@@ -117,8 +120,12 @@ TEST_F(GLRender, ScreenshotIsAPngOfTheFrame) {
   ASSERT_NE(px, nullptr);
   EXPECT_EQ(w, 64);
   EXPECT_EQ(h, 64);
-  EXPECT_EQ(px[(32 * 64 + 32) * 4], 255);  // centre red
-  EXPECT_EQ(px[2], 255);                   // top-left corner blue
+  EXPECT_NEAR(px[(32 * 64 + 32) * 4], 128, 2);  // centre: half red over blue
+  EXPECT_NEAR(px[(32 * 64 + 32) * 4 + 2], 128, 2);
+  EXPECT_EQ(px[2], 255);  // top-left corner blue
+  bool opaque = true;
+  for (int i = 0; i < w * h; ++i) opaque = opaque && px[i * 4 + 3] == 255;
+  EXPECT_TRUE(opaque) << "every pixel of the screenshot is opaque";
   stbi_image_free(px);
   EXPECT_FALSE(gl->SaveScreenshotPNG(data.File("no/such/folder/shot.png")));
 
