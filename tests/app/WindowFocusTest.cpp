@@ -21,11 +21,13 @@ TEST(WindowFocus, SdlWindowEventsReportEachChangeOnce) {
     bool handled;
     bool focusAfter;
   };
-  // Minimised after the focus went is no second loss; a resize is not about focus at all.
+  // Minimised after the focus went is no second loss; a resize is not about focus at all; a window restored
+  // without the focus (here: no window at all) has not come back yet.
   const Case cases[] = {
       {SDL_WINDOWEVENT_FOCUS_LOST, true, false},   {SDL_WINDOWEVENT_MINIMIZED, true, false},
       {SDL_WINDOWEVENT_SIZE_CHANGED, false, false}, {SDL_WINDOWEVENT_FOCUS_GAINED, true, true},
-      {SDL_WINDOWEVENT_MINIMIZED, true, false},     {SDL_WINDOWEVENT_FOCUS_GAINED, true, true},
+      {SDL_WINDOWEVENT_MINIMIZED, true, false},     {SDL_WINDOWEVENT_RESTORED, false, false},
+      {SDL_WINDOWEVENT_FOCUS_GAINED, true, true},
   };
   for (const Case& c : cases) {
     SDL_Event out{};
