@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Plays the game in a real window on a virtual X server, with synthetic keys and clicks as a player would:
 # through the loading scene and the menu into the night city, holds W, takes the focus away from the window
-# (the game pauses), leaves for the menu with the pause panel's home button and closes the window. Then it
-# checks the screenshots (the HUD is drawn, the speed readout changed while W was held, the pause panel is
-# up), the clean exit, and that the next start finds the same install and money.
+# (the game pauses), leaves for the menu with the pause panel's home button, changes a setting and closes the
+# window. Then it checks the screenshots (the HUD is drawn, the speed readout changed while W was held, the
+# pause panel is up), the clean exit, the setting saved on the way out, and that the next start finds the
+# same install and money.
 #
 #   windowed.sh CITYDRIVE ASSETS [OUT_DIR]
 #
@@ -54,6 +55,13 @@ wait_for() {
   done
   return 1
 }
+# Moves first and clicks after a moment, so the game has seen the pointer arrive before the press.
+click() {
+  xdotool mousemove --window "$win" "$1" "$2"
+  sleep 0.3
+  xdotool click 1
+  sleep 0.7
+}
 shot() { xwd -root -silent | convert xwd:- "$out/$1.png"; }
 # Bright pixels (text) in a region WxH+X+Y of a screenshot, as a picture of its own.
 text_of() { convert "$out/$1.png" -crop "$2" +repage -colorspace gray -threshold 75% "$out/$1-text.png"; }
@@ -77,7 +85,7 @@ menu_line="Player vehicle changed in the main menu."
 wait_for "$menu_line" 40 || fail "the menu never opened"
 sleep 1
 shot menu
-xdotool mousemove --window "$win" 1150 660 click 1  # PLAY
+click 1150 660  # PLAY
 wait_for "lastSelectedVehicleIndex:" 30 || fail "PLAY did not load Gameplay_night"
 wait_for "Game state has been changed to: Started." 30 || fail "the city never handed the car over"
 sleep 1
@@ -94,13 +102,17 @@ sleep 1
 shot paused
 xdotool windowfocus "$win"
 sleep 0.5
-xdotool mousemove --window "$win" 738 490
-sleep 0.3
-xdotool click 1  # HOME on the pause panel
+click 738 490  # HOME on the pause panel
 for _ in $(seq 1 100); do [ "$(grep -cF "$menu_line" "$log")" -ge 2 ] && break; sleep 0.1; done
 [ "$(grep -cF "$menu_line" "$log")" -ge 2 ] || fail "HOME did not return to the menu"
 sleep 1
 shot home
+# A setting the menu keeps only in memory until the game saves at exit: the control layout, one step on.
+click 367 103  # the menu's home page
+click 747 586  # SETTINGS
+click 860 320  # the next control layout
+shot settings
+grep -q '"ControlUI"' "$data/prefs.json" && fail "the control layout was saved before the exit"
 
 # The close button: SDL hands the game the same quit event for it as for SIGTERM.
 kill -TERM "$gpid"
@@ -128,8 +140,9 @@ text_of paused 170x50+555+190
 install=$(grep -o '"InstallId": "[^"]*"' "$data/prefs.json")
 money=$(grep -o '"playerMoney": [0-9-]*' "$data/NAVO_SaveData.json")
 [ -n "$install" ] && [ -n "$money" ] || fail "the store or the save file was not written on the way out"
+grep -q '"ControlUI": 1' "$data/prefs.json" || fail "the control layout was not saved when the window closed"
 next=$("$game" --headless --assets "$assets" --data-dir "$data" --frames 3 2>&1) || fail "the next start failed: $next"
 if grep -q -e "\[error\]" -e "damaged" <<<"$next"; then fail "the next start logged errors: $next"; fi
 [ "$(grep -o '"InstallId": "[^"]*"' "$data/prefs.json")" = "$install" ] || fail "the next start made a new install id"
 [ "$(grep -o '"playerMoney": [0-9-]*' "$data/NAVO_SaveData.json")" = "$money" ] || fail "the money changed on the next start"
-echo "windowed: menu, city, driving, focus pause, home and close all passed (screenshots in $out)"
+echo "windowed: menu, city, driving, focus pause, home, a setting and close all passed (screenshots in $out)"
