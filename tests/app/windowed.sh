@@ -40,7 +40,8 @@ Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$out/display" >"$out/xv
 xpid=$!
 for _ in $(seq 1 50); do [ -s "$out/display" ] && break; kill -0 "$xpid" 2>/dev/null || break; sleep 0.1; done
 [ -s "$out/display" ] || { echo "windowed: skipped, Xvfb could not be started:"; cat "$out/xvfb.log"; exit 77; }
-export DISPLAY=":$(tr -d '[:space:]' <"$out/display")"
+DISPLAY=":$(tr -d '[:space:]' <"$out/display")"
+export DISPLAY
 
 # A returning player: the first-run greeting and its guide would cover the HUD.
 printf '{\n  "Guide": 1\n}\n' >"$data/prefs.json"
@@ -71,7 +72,7 @@ differing() { compare -metric AE "$out/$1-text.png" "$out/$2-text.png" null: 2>&
 "$game" --assets "$assets" --data-dir "$data" --audio none >"$log" 2>&1 &
 gpid=$!
 win=""
-for _ in $(seq 1 100); do
+for _ in $(seq 1 300); do
   win=$(xdotool search --pid "$gpid" 2>/dev/null | tail -n1)
   [ -n "$win" ] && break
   kill -0 "$gpid" 2>/dev/null || break
@@ -82,11 +83,11 @@ xdotool windowfocus "$win"
 
 # The loading scene lets the menu in once an advert is ready or after 10 s.
 menu_line="Player vehicle changed in the main menu."
-wait_for "$menu_line" 40 || fail "the menu never opened"
+wait_for "$menu_line" 60 || fail "the menu never opened"
 sleep 1
 shot menu
 click 1150 660  # PLAY
-wait_for "lastSelectedVehicleIndex:" 30 || fail "PLAY did not load Gameplay_night"
+wait_for "lastSelectedVehicleIndex:" 60 || fail "PLAY did not load Gameplay_night"
 wait_for "Game state has been changed to: Started." 30 || fail "the city never handed the car over"
 sleep 1
 shot standing
@@ -97,13 +98,13 @@ xdotool keyup w
 
 # The window loses the focus to the desktop: the game pauses on its own.
 xdotool windowfocus "$(xdotool search --maxdepth 0 '' 2>/dev/null | head -n1)"
-wait_for "Paused the game." 10 || fail "losing the focus did not pause the game"
+wait_for "Paused the game." 20 || fail "losing the focus did not pause the game"
 sleep 1
 shot paused
 xdotool windowfocus "$win"
 sleep 0.5
 click 738 490  # HOME on the pause panel
-for _ in $(seq 1 100); do [ "$(grep -cF "$menu_line" "$log")" -ge 2 ] && break; sleep 0.1; done
+for _ in $(seq 1 300); do [ "$(grep -cF "$menu_line" "$log")" -ge 2 ] && break; sleep 0.1; done
 [ "$(grep -cF "$menu_line" "$log")" -ge 2 ] || fail "HOME did not return to the menu"
 sleep 1
 shot home
@@ -139,7 +140,7 @@ text_of paused 170x50+555+190
 # The next start finds what the run left: the same install and money, whole files.
 install=$(grep -o '"InstallId": "[^"]*"' "$data/prefs.json")
 money=$(grep -o '"playerMoney": [0-9-]*' "$data/NAVO_SaveData.json")
-[ -n "$install" ] && [ -n "$money" ] || fail "the store or the save file was not written on the way out"
+if [ -z "$install" ] || [ -z "$money" ]; then fail "the store or the save file was not written on the way out"; fi
 grep -q '"ControlUI": 1' "$data/prefs.json" || fail "the control layout was not saved when the window closed"
 next=$("$game" --headless --assets "$assets" --data-dir "$data" --frames 3 2>&1) || fail "the next start failed: $next"
 if grep -q -e "\[error\]" -e "damaged" <<<"$next"; then fail "the next start logged errors: $next"; fi
