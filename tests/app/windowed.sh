@@ -108,7 +108,7 @@ for _ in $(seq 1 300); do [ "$(grep -cF "$menu_line" "$log")" -ge 2 ] && break; 
 [ "$(grep -cF "$menu_line" "$log")" -ge 2 ] || fail "HOME did not return to the menu"
 sleep 1
 shot home
-# A setting the menu keeps only in memory until the game saves at exit: the control layout, one step on.
+# A setting the menu keeps only in memory until the game saves on its way out: the control layout, one step on.
 click 367 103  # the menu's home page
 click 747 586  # SETTINGS
 click 860 320  # the next control layout
