@@ -131,7 +131,8 @@ text_of standing 180x65+1060+600
 text_of driving 180x65+1060+600
 [ "$(count_text standing)" -ge 200 ] || fail "no speed readout on the HUD (see $out/standing.png)"
 changed=$(differing standing driving)
-[ "${changed:-0}" -ge 100 ] 2>/dev/null || fail "the speed readout did not change while W was held ($changed pixels; see $out/driving.png)"
+[ "${changed:-0}" -ge 100 ] 2>/dev/null ||
+  fail "the speed readout did not change while W was held ($changed pixels; see $out/driving.png)"
 text_of driving 90x30+1135+248
 [ "$(count_text driving)" -ge 40 ] || fail "no pause button on the HUD (see $out/driving.png)"
 text_of paused 170x50+555+190
@@ -145,5 +146,6 @@ grep -q '"ControlUI": 1' "$data/prefs.json" || fail "the control layout was not 
 next=$("$game" --headless --assets "$assets" --data-dir "$data" --frames 3 2>&1) || fail "the next start failed: $next"
 if grep -q -e "\[error\]" -e "damaged" <<<"$next"; then fail "the next start logged errors: $next"; fi
 [ "$(grep -o '"InstallId": "[^"]*"' "$data/prefs.json")" = "$install" ] || fail "the next start made a new install id"
-[ "$(grep -o '"playerMoney": [0-9-]*' "$data/NAVO_SaveData.json")" = "$money" ] || fail "the money changed on the next start"
+[ "$(grep -o '"playerMoney": [0-9-]*' "$data/NAVO_SaveData.json")" = "$money" ] ||
+  fail "the money changed on the next start"
 echo "windowed: menu, city, driving, focus pause, home, a setting and close all passed (screenshots in $out)"
