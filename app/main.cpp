@@ -21,6 +21,7 @@
 #include <fmt/ranges.h>
 
 #include "SdlInput.h"
+#include "SdlWindow.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Assets.h"
 #include "engine/core/InputScript.h"
@@ -259,6 +260,7 @@ int Run(engine::World& world, Options& opt) {
           if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST || ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
             if (FirebaseInit* fi = FirebaseInit::Instance())
               fi->OnApplicationPause(ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST);
+          citydrive::HandleWindowFocus(world, ev);
         }
         input.Handle(ev, renderer->width(), renderer->height());
       }

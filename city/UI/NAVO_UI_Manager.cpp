@@ -18,6 +18,7 @@
 #include "city/UI/ResultPanels.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
+#include "engine/core/Platform.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/RigidBody.h"
@@ -164,6 +165,7 @@ void NAVO_UI_Manager::OnEnable() {
   subs_[0] = NAVO_Events::OnMissionCountdownStarted.Subscribe([this] { OnCountdownStarted(); });
   subs_[1] = NAVO_Events::OnPaused.Subscribe([this] { OnPaused(); });
   subs_[2] = NAVO_Events::OnResumed.Subscribe([this] { OnResumed(); });
+  focusSub_ = engine::Platform::FocusChanged().Add([this](bool focused) { OnFocusChanged(focused); });
 }
 
 void NAVO_UI_Manager::OnDisable() {
@@ -171,6 +173,8 @@ void NAVO_UI_Manager::OnDisable() {
   NAVO_Events::OnPaused.Unsubscribe(subs_[1]);
   NAVO_Events::OnResumed.Unsubscribe(subs_[2]);
   subs_[0] = subs_[1] = subs_[2] = 0;
+  engine::Platform::FocusChanged().Remove(focusSub_);
+  focusSub_ = 0;
 }
 
 void NAVO_UI_Manager::OnDestroy() {
@@ -194,6 +198,13 @@ void NAVO_UI_Manager::OnPaused() {
 void NAVO_UI_Manager::OnResumed() {
   SetActive(optionsPanel, false);
   NAVO_TimeScale::Release(this);
+}
+
+void NAVO_UI_Manager::OnFocusChanged(bool focused) {
+  // A game left in the background pauses as the pause button pauses it; coming back leaves the pause
+  // panel up, so the player picks the moment to drive on.
+  if (focused || NAVO_TimeScale::Held(this)) return;
+  PauseGameButton();
 }
 
 // ---- per frame ----

@@ -179,8 +179,10 @@ class NAVO_UI_Manager : public ANAVO_Manager {
   void OnCountdownStarted();
   void OnPaused();
   void OnResumed();
+  void OnFocusChanged(bool focused);
 
   engine::RoutineHandle adRoutine;
   bool adPrompting_ = false;
   uint64_t subs_[3] = {0, 0, 0};  // countdown, paused, resumed
+  engine::HandlerId focusSub_ = 0;
 };
