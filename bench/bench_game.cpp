@@ -54,12 +54,17 @@ struct Pose {
 };
 std::vector<Pose> carPoses;  // where the game's cars stood when its frames were measured
 
+const std::filesystem::path& DataFolder() {
+  static const std::filesystem::path data =
+      std::filesystem::temp_directory_path() / ("bench_game_" + std::to_string(static_cast<long>(::getpid())));
+  return data;
+}
+
 void Setup() {
   static const bool once = [] {
     engine::Assets::SetRoot(std::string(CITYDRIVE_SOURCE_DIR) + "/assets");
     engine::Layers::LoadTable(engine::Assets::PathOf("settings/TagsAndLayers.json"));
-    const std::filesystem::path data = std::filesystem::temp_directory_path() /
-                                       ("bench_game_" + std::to_string(static_cast<long>(::getpid())));
+    const std::filesystem::path& data = DataFolder();
     std::filesystem::create_directories(data);
     engine::DataPaths::SetPersistentDataPath(data.string());
     engine::KeyValueStore::SetSharedPath(data / "prefs.json");
@@ -237,5 +242,8 @@ int main(int argc, char** argv) {
                                     "BM_BarePhysicsWorld/iterations:1500"}});
   TimerManager::Shutdown();
   engine::ThreadPool::Shared().Shutdown();
+  engine::KeyValueStore::ResetShared();
+  std::error_code ignored;
+  std::filesystem::remove_all(DataFolder(), ignored);
   return code;
 }
