@@ -13,6 +13,7 @@ NAVO_SaveData NAVO_SaveGameManager::saveData;
 bool NAVO_SaveGameManager::audioVolumeKnown = false;
 bool NAVO_SaveGameManager::musicVolumeKnown = false;
 bool NAVO_SaveGameManager::writeOwed_ = false;
+uint64_t NAVO_SaveGameManager::changes_ = 0;
 
 namespace {
 
@@ -66,6 +67,7 @@ std::filesystem::path NAVO_SaveGameManager::FilePath() {
 }
 
 bool NAVO_SaveGameManager::Save() {
+  ++changes_;  // the record changed, whether or not the file takes it
   engine::SerialContext ctx;
   engine::Json j = engine::FieldIO<NAVO_SaveData>::Write(saveData, ctx);
   std::filesystem::path file = FilePath();
@@ -118,6 +120,7 @@ void NAVO_SaveGameManager::Load() {
 }
 
 void NAVO_SaveGameManager::Delete() {
+  ++changes_;
   saveData = NAVO_SaveData{};
   writeOwed_ = false;
   audioVolumeKnown = musicVolumeKnown = false;

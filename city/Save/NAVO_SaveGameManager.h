@@ -1,5 +1,6 @@
 #pragma once
 // Reads and writes the one save file "/NAVO_SaveData.json" of the persistent data folder.
+#include <cstdint>
 #include <filesystem>
 
 #include "city/Save/NAVO_SaveData.h"
@@ -22,7 +23,11 @@ class NAVO_SaveGameManager {
   // Whether the record's volumes came from the file or the player, rather than from the record defaults.
   static bool audioVolumeKnown;
   static bool musicVolumeKnown;
+  // Counts the writes and deletes of this run: while it stands still the record holds what was last read,
+  // unless the file was changed from outside.
+  static uint64_t changes() { return changes_; }
 
  private:
   static bool writeOwed_;
+  static uint64_t changes_;
 };

@@ -11,6 +11,7 @@
 #include "city/Misc/NAVO_Analytics.h"
 #include "city/Misc/NAVO_Marker.h"
 #include "city/Player/NAVO_Player.h"
+#include "city/Save/NAVO_SaveGameManager.h"
 #include "city/UI/NAVO_Adverts.h"
 #include "city/UI/NAVO_TimeScale.h"
 #include "city/UI/NAVO_UI_Informer.h"
@@ -259,7 +260,16 @@ void NAVO_UI_Manager::LateUpdate() {
 }
 
 void NAVO_UI_Manager::UpdateHudValues() {
-  const std::string money = std::to_string(NAVO::GetMoney());
+  // Reading the balance loads the save file; every frame that cost more than the rest of the HUD. This
+  // run's changes are seen in the same frame, an outside edit of the file within kMoneyRereadSeconds.
+  const double now = engine::Time::State().unscaledTime;
+  if (moneyReadAt_ < 0 || now < moneyReadAt_ || now - moneyReadAt_ >= kMoneyRereadSeconds ||
+      NAVO_SaveGameManager::changes() != moneyChanges_) {
+    shownMoney_ = NAVO::GetMoney();
+    moneyChanges_ = NAVO_SaveGameManager::changes();
+    moneyReadAt_ = now;
+  }
+  const std::string money = std::to_string(shownMoney_);
   SetText(moneyText, money);
   SetText(money2Text, money);
   NAVO_GameplayManager* gm = NAVO_GameplayManager::Instance();
@@ -303,9 +313,12 @@ void NAVO_UI_Manager::UpdateHudValues() {
     if (VEKO_CarController* car = p->CarController())
       if (engine::RigidBody* body = car->Rigid()) sideways = p->transform().InverseTransformDirection(body->velocity()).x;
     if (!std::isfinite(sideways)) sideways = 0;
+    // In steps of a fraction of a pixel: the drift of a standing car would otherwise move the panels, and so
+    // lay out every canvas again, every frame.
+    const float sway = std::round(sideways * kSwayPerMetrePerSecond / kSwayStep) * kSwayStep;
     for (size_t i = 0; i < movablePanels.size() && i < defaultPanelPositions.size(); ++i)
       if (engine::RectTransform* r = movablePanels[i].get())
-        r->SetAnchoredPosition(defaultPanelPositions[i] + engine::Vector2{sideways * kSwayPerMetrePerSecond, 0});
+        r->SetAnchoredPosition(defaultPanelPositions[i] + engine::Vector2{sway, 0});
     SetText(ingamePointsDriftText, Whole(p->score_Drift));
     SetText(ingamePointsStuntText, Whole(p->score_Stunt));
     SetText(ingamePointsSpeedText, Whole(p->score_Speed));

@@ -32,6 +32,8 @@ class NAVO_UI_Manager : public ANAVO_Manager {
   static constexpr float kFirstOfferDelay = 10;
   static constexpr float kNosBurstSeconds = 3;
   static constexpr float kSwayPerMetrePerSecond = 3;
+  static constexpr float kSwayStep = 0.25f;  // canvas units the panels sway by at least
+  static constexpr double kMoneyRereadSeconds = 0.5;  // of unscaled time: how late an outside edit of the save shows
 
   using ObjectRef = engine::Ref<engine::SceneObject>;
   using TextRef = engine::Ref<engine::Text>;
@@ -185,4 +187,8 @@ class NAVO_UI_Manager : public ANAVO_Manager {
   bool adPrompting_ = false;
   uint64_t subs_[3] = {0, 0, 0};  // countdown, paused, resumed
   engine::HandlerId focusSub_ = 0;
+  // The balance shown, read again after a write or delete of the save, or after kMoneyRereadSeconds.
+  int shownMoney_ = 0;
+  uint64_t moneyChanges_ = 0;
+  double moneyReadAt_ = -1;
 };

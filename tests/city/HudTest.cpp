@@ -127,6 +127,27 @@ TEST_F(HudTest, DamageFelonyTimerAndProgressShowTheGameState) {
   EXPECT_EQ(progress.text, "<color=#3fff4d>42 / 100</color>");
 }
 
+// The balance is not loaded from the save every frame, yet a change made in the game shows in the next frame
+// and one written into the file from outside within half a second.
+TEST_F(HudTest, MoneyShowsChangesOfTheRunAtOnceAndOutsideEditsSoon) {
+  Started();
+  engine::Text& money = TextOn("Money");
+  hud->moneyText.Reset(&money);
+  Frames(1);
+  SetMoney(700);
+  Frames(1);
+  EXPECT_EQ(money.text, "700");
+  NAVO_SaveGameManager::Delete();
+  Frames(1);
+  EXPECT_EQ(money.text, std::to_string(NAVO::GetMoney())) << "a new profile";
+  SetMoney(700);
+  engine::Json file = SaveJson();
+  file["playerMoney"] = 4321;
+  WriteSave(file.dump());
+  Seconds(0.55f);
+  EXPECT_EQ(money.text, "4321");
+}
+
 TEST_F(HudTest, PanelsSwayWithSidewaysSpeedAndComeBackToRest) {
   NAVO_GameplayManager& gm = Started();
   auto& panel = world.CreateObject("Side").AddComponent<engine::RectTransform>();
