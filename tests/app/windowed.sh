@@ -74,11 +74,16 @@ gpid=$!
 win=""
 for _ in $(seq 1 300); do
   win=$(xdotool search --pid "$gpid" 2>/dev/null | tail -n1)
+  # The server is ours alone, so any shown window is the game's (in case its pid is not on it yet).
+  [ -n "$win" ] || win=$(xdotool search --onlyvisible --name '.' 2>/dev/null | tail -n1)
   [ -n "$win" ] && break
   kill -0 "$gpid" 2>/dev/null || break
   sleep 0.1
 done
-[ -n "$win" ] || fail "no window appeared"
+if [ -z "$win" ]; then
+  echo "--- windows on $DISPLAY:"; xdotool search --name '.' 2>&1 | head -n 5; cat "$out/xvfb.log"
+  fail "no window appeared"
+fi
 xdotool windowfocus "$win"
 
 # The loading scene lets the menu in once an advert is ready or after 10 s.
