@@ -28,6 +28,15 @@ TEST_F(LightTest, CyclesRedGreenYellowAndStopsTrafficOnlyOutsideGreen) {
   ZELM_TrafficLight& l = Light("Signal");
   EXPECT_EQ(l.sceneObject().layer(), Layer("ZELM_TrafficLight"));
   EXPECT_EQ(l.triggerCollider->sceneObject().layer(), Layer("ZELM_TrafficLight"));
+  // Three lamps: only the one of the current state glows, through every change of state.
+  Renderer* lamps[3];
+  for (Renderer*& r : lamps) {
+    r = &l.sceneObject().CreateChild("Lamp").AddComponent<MeshRenderer>();
+    r->SetSharedMaterial(std::make_shared<Material>());
+  }
+  l.redLight = lamps[0];
+  l.yellowLight = lamps[1];
+  l.greenLight = lamps[2];
   struct Probe {
     float at;
     State state;
@@ -39,6 +48,9 @@ TEST_F(LightTest, CyclesRedGreenYellowAndStopsTrafficOnlyOutsideGreen) {
     t = p.at;
     EXPECT_EQ(l.lightState, p.state) << "at " << p.at;
     EXPECT_EQ(l.triggerCollider->enabled(), p.state != State::Green) << "at " << p.at;
+    const int lit = p.state == State::Red ? 0 : p.state == State::Yellow ? 1 : 2;
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(lamps[i]->material()->GetColor("_EmissionColor").a, i == lit ? 1.0f : 0.0f) << "at " << p.at;
   }
 }
 

@@ -48,9 +48,18 @@ void ZELM_TrafficLight::Lamps() {
   const engine::Color off{0, 0, 0, 0};
   const bool r = lightState == LightState::Red, y = lightState == LightState::Yellow,
              g = lightState == LightState::Green;
-  Glow(redLight.get(), r ? engine::Color{1, 0, 0, 1} : off);
-  Glow(yellowLight.get(), y ? engine::Color{1, 0.92156863f, 0.015686275f, 1} : off);
-  Glow(greenLight.get(), g ? engine::Color{0, 1, 0, 1} : off);
+  // The lamps' colours change only with the state (a city has hundreds of signals): they are written again
+  // only when it or a lamp's renderer changed since they were last written.
+  engine::Renderer* const lamps[3] = {redLight.get(), yellowLight.get(), greenLight.get()};
+  const bool same = shownState_ == static_cast<int>(lightState) && lamps[0] == shownLamps_[0] &&
+                    lamps[1] == shownLamps_[1] && lamps[2] == shownLamps_[2];
+  if (!same) {
+    Glow(lamps[0], r ? engine::Color{1, 0, 0, 1} : off);
+    Glow(lamps[1], y ? engine::Color{1, 0.92156863f, 0.015686275f, 1} : off);
+    Glow(lamps[2], g ? engine::Color{0, 1, 0, 1} : off);
+    shownState_ = static_cast<int>(lightState);
+    for (int i = 0; i < 3; ++i) shownLamps_[i] = lamps[i];
+  }
   if (redLightSource) redLightSource->intensity = r ? 1.0f : 0.0f;
   if (yellowLightSource) yellowLightSource->intensity = y ? 1.0f : 0.0f;
   if (greenLightSource) greenLightSource->intensity = g ? 1.0f : 0.0f;

@@ -1,6 +1,7 @@
 #include "traffic/Vehicle/ZELM_CarController.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
@@ -296,6 +297,23 @@ bool ZELM_CarController::IsPartOfThisCar(const engine::Collider* c) const {
   return false;
 }
 
+namespace {
+
+// Calls `f` with every hit along the ray, nearest first. A fixed buffer answers in one walk of the world;
+// the allocating query walks it twice (to count, then to fill), so it is asked only when the buffer fills.
+template <class F>
+void ForEachHit(Vector3 origin, Vector3 dir, float distance, engine::LayerMask mask, F&& f) {
+  std::array<engine::RaycastHit, 16> buffer;
+  const int n = engine::Physics::RaycastNonAlloc(origin, dir, buffer, distance, mask);
+  if (n < static_cast<int>(buffer.size())) {
+    for (int i = 0; i < n; ++i) f(buffer[static_cast<size_t>(i)]);
+    return;
+  }
+  for (const engine::RaycastHit& h : engine::Physics::RaycastAll(origin, dir, distance, mask)) f(h);
+}
+
+}  // namespace
+
 void ZELM_CarController::FrontRays() {
   if (!useRaycasts || useSideRaycasts || crashed) {
     raycastHitDistance = 0;
@@ -311,12 +329,12 @@ void ZELM_CarController::FrontRays() {
   const Vector3 dir = engine::Quaternion::AngleAxis(steerInput * steerAngle * 0.9f, t.up()) * t.forward();
   const Vector3 origin = t.TransformPoint({bounds.right * 0.85f * static_cast<float>(raycastOrder) + raycastOrigin.x,
                                            raycastOrigin.y, bounds.front + raycastOrigin.z});
-  for (const engine::RaycastHit& h : engine::Physics::RaycastAll(origin, dir, raycastDistance, raycastLayermask)) {
+  ForEachHit(origin, dir, raycastDistance, raycastLayermask, [&](const engine::RaycastHit& h) {
     const bool known = std::any_of(hit.begin(), hit.end(), [&](const engine::RaycastHit& k) {
       return k.collider.get() == h.collider.get() && k.distance == h.distance;
     });
     if (!known) hit.push_back(h);
-  }
+  });
   const engine::RaycastHit* best = nullptr;
   for (const engine::RaycastHit& h : hit) {
     if (!h.collider || IsPartOfThisCar(h.collider.get()) || h.distance >= raycastDistance) continue;
@@ -349,16 +367,15 @@ void ZELM_CarController::SideRays() {
     const Vector3 dir = engine::Quaternion::AngleAxis(yaw, t.up()) * t.forward();
     // At the front rays' height and through their mask: from the car's floor a ray grazes the road it stands on.
     corner.y += raycastOrigin.y;
-    for (const engine::RaycastHit& h :
-         engine::Physics::RaycastAll(t.TransformPoint(corner), dir, 10, raycastLayermask)) {
+    ForEachHit(t.TransformPoint(corner), dir, 10, raycastLayermask, [&](const engine::RaycastHit& h) {
       // A trigger (a signal's stop box beside the lane) is nothing to steer round: avoiding it forever would
       // keep the front rays off and the car from ever backing out.
-      if (!h.collider || h.collider->isTrigger || IsPartOfThisCar(h.collider.get())) continue;
-      if (h.collider->sceneObject().layer() == engine::Layers::IgnoreRaycast || h.distance >= nearest) continue;
+      if (!h.collider || h.collider->isTrigger || IsPartOfThisCar(h.collider.get())) return;
+      if (h.collider->sceneObject().layer() == engine::Layers::IgnoreRaycast || h.distance >= nearest) return;
       nearest = h.distance;
       overtakingTimer = 1;
       steerInputRaw = steer;
-    }
+    });
   };
   cast({bounds.right, 0, bounds.rear}, 5, -1);
   cast({bounds.left, 0, bounds.rear}, -5, 1);
