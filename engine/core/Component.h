@@ -1,5 +1,6 @@
 #pragma once
 // Base of every component: enabled state, the lifecycle callbacks the frame loop calls, routines and invokes.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -51,9 +52,11 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The base versions do nothing and say so: the frame loop then stops calling that phase on this
+  // component. An override must not call them.
+  virtual void FixedUpdate() { idlePhases_ |= kFixedUpdatePhase; }
+  virtual void Update() { idlePhases_ |= kUpdatePhase; }
+  virtual void LateUpdate() { idlePhases_ |= kLateUpdatePhase; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnCollisionEnter(const Collision&) {}
@@ -110,7 +113,9 @@ class Component : public Object {
   bool started_ = false;
   bool onEnableCalled_ = false;  // OnEnable ran and OnDisable has not yet
   bool receivesUpdates_ = true;
-  int liveIndex_ = -1;  // position in the world's update list
+  static constexpr uint8_t kFixedUpdatePhase = 1, kUpdatePhase = 2, kLateUpdatePhase = 4;
+  uint8_t idlePhases_ = 0;          // phases this component's type leaves to the base (learnt on first call)
+  int liveIndex_[3] = {-1, -1, -1};  // position in the world's update list of each phase
   bool pendingStart_ = false;
 };
 

@@ -36,17 +36,6 @@ Matrix4x4 AffineInverse(const Matrix4x4& a) {
   return r;
 }
 
-// Both are affine (last row 0 0 0 1): the product skips the terms that are known zeros and sums the rest
-// in the order the general product does, so the result is the same.
-Matrix4x4 AffineProduct(const Matrix4x4& a, const Matrix4x4& b) {
-  Matrix4x4 r;
-  for (int c = 0; c < 3; ++c)
-    for (int row = 0; row < 3; ++row)
-      r.m[c][row] = a.m[0][row] * b.m[c][0] + a.m[1][row] * b.m[c][1] + a.m[2][row] * b.m[c][2];
-  for (int row = 0; row < 3; ++row)
-    r.m[3][row] = a.m[0][row] * b.m[3][0] + a.m[1][row] * b.m[3][1] + a.m[2][row] * b.m[3][2] + a.m[3][row];
-  return r;
-}
 }  // namespace
 
 Transform::Transform() { SetReceivesUpdates(false); }
@@ -78,14 +67,36 @@ void Transform::MarkSubtreeDirty() const {
 void Transform::Recompute() const {
   if (!dirty_) return;
   Transform* p = parent();
-  Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-  if (p) {
-    localToWorld_ = AffineProduct(p->localToWorldMatrix(), local);
-    // Unit rotations stay unit when multiplied: only the ones that are set are normalised.
-    worldRotation_ = p->rotation() * localRotation_;
-  } else {
-    localToWorld_ = local;
+  if (!p) {
+    localToWorld_ = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
     worldRotation_ = localRotation_;
+  } else {
+    p->Recompute();
+    // The parent's matrix times this one's TRS, written in place (this runs for every part of a moved car).
+    // Both are affine (last row 0 0 0 1): the product skips the known zeros and sums the rest in the
+    // order the general product does, so the result is the same.
+    Quaternion q = localRotation_;
+    const float n2 = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
+    if (std::fabs(n2 - 1) >= 1e-5f) q = q.normalized();
+    const float x = q.x, y = q.y, z = q.z, w = q.w;
+    const Vector3 sc = localScale_;
+    const float l[4][3] = {
+        {(1 - 2 * (y * y + z * z)) * sc.x, 2 * (x * y + w * z) * sc.x, 2 * (x * z - w * y) * sc.x},
+        {2 * (x * y - w * z) * sc.y, (1 - 2 * (x * x + z * z)) * sc.y, 2 * (y * z + w * x) * sc.y},
+        {2 * (x * z + w * y) * sc.z, 2 * (y * z - w * x) * sc.z, (1 - 2 * (x * x + y * y)) * sc.z},
+        {localPosition_.x, localPosition_.y, localPosition_.z}};
+    const Matrix4x4& a = p->localToWorld_;
+    float (&r)[4][4] = localToWorld_.m;
+    for (int c = 0; c < 3; ++c) {
+      for (int row = 0; row < 3; ++row)
+        r[c][row] = a.m[0][row] * l[c][0] + a.m[1][row] * l[c][1] + a.m[2][row] * l[c][2];
+      r[c][3] = 0;
+    }
+    for (int row = 0; row < 3; ++row)
+      r[3][row] = a.m[0][row] * l[3][0] + a.m[1][row] * l[3][1] + a.m[2][row] * l[3][2] + a.m[3][row];
+    r[3][3] = 1;
+    // Unit rotations stay unit when multiplied: only the ones that are set are normalised.
+    worldRotation_ = p->worldRotation_ * localRotation_;
   }
   worldPosition_ = localToWorld_.GetPosition();
   inverseValid_ = false;

@@ -91,13 +91,13 @@ void World::Step(float realDeltaSeconds) {
 
   // 2. Update, then routines waiting a frame, seconds or a condition, then invokes.
   RunPendingStarts();
-  CallOnLive(&Component::Update);
+  CallOnLive(kUpdate);
   routines_.ResumeAfterUpdate();
   routines_.RunInvokes();
   for (size_t si = 0; si < systemOrder_.size(); ++si) systemOrder_[si]->AfterUpdate();
 
   // 3. LateUpdate, drawing, end of frame.
-  CallOnLive(&Component::LateUpdate);
+  CallOnLive(kLateUpdate);
   for (size_t si = 0; si < systemOrder_.size(); ++si) systemOrder_[si]->Render();
   routines_.ResumeEndOfFrame();
 
@@ -132,7 +132,7 @@ void World::RunFixedStep() {
   t.deltaTime = t.fixedDeltaTime;
   t.fixedTime += t.fixedDeltaTime;
   t.time = t.fixedTime;
-  CallOnLive(&Component::FixedUpdate);
+  CallOnLive(kFixedUpdate);
   for (size_t si = 0; si < systemOrder_.size(); ++si) systemOrder_[si]->FixedStep(t.fixedDeltaTime);
   routines_.ResumeFixedStep();
   t.inFixedTimeStep = false;
@@ -154,25 +154,44 @@ void World::RunPendingStarts() {
   }
 }
 
-void World::CallOnLive(void (Component::*fn)()) {
-  size_t n = live_.size();
+void World::CallOnLive(Phase phase) {
+  static constexpr void (Component::*kCalls[kPhases])() = {&Component::FixedUpdate, &Component::Update,
+                                                           &Component::LateUpdate};
+  static constexpr uint8_t kBits[kPhases] = {Component::kFixedUpdatePhase, Component::kUpdatePhase,
+                                             Component::kLateUpdatePhase};
+  const auto fn = kCalls[phase];
+  std::vector<Component*>& live = live_[phase];
+  size_t n = live.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = live_[i];
+    Component* c = live[i];
     if (!c || !c->started_ || c->isDestroyed()) continue;
     (c->*fn)();
+    // Still listed here (so not removed or freed by its own call) and found to do nothing in this phase.
+    if (live[i] == c && (c->idlePhases_ & kBits[phase])) DropFromLive(*c, phase);
   }
+}
+
+void World::DropFromLive(Component& c, int phase) {
+  int& at = c.liveIndex_[phase];
+  if (at < 0) return;
+  live_[phase][static_cast<size_t>(at)] = nullptr;
+  at = -1;
+  liveHasHoles_ = true;
 }
 
 void World::CompactLive() {
   if (!liveHasHoles_) return;
-  size_t w = 0;
-  for (size_t r = 0; r < live_.size(); ++r) {
-    if (live_[r]) {
-      live_[r]->liveIndex_ = static_cast<int>(w);
-      live_[w++] = live_[r];
+  for (int p = 0; p < kPhases; ++p) {
+    std::vector<Component*>& live = live_[p];
+    size_t w = 0;
+    for (size_t r = 0; r < live.size(); ++r) {
+      if (live[r]) {
+        live[r]->liveIndex_[p] = static_cast<int>(w);
+        live[w++] = live[r];
+      }
     }
+    live.resize(w);
   }
-  live_.resize(w);
   liveHasHoles_ = false;
 }
 
@@ -214,9 +233,14 @@ void World::ActivateComponentNow(Component& c) {
   }
   if (!c.enabled_ || c.onEnableCalled_) return;
   c.onEnableCalled_ = true;
-  if (c.receivesUpdates_ && c.liveIndex_ < 0) {
-    c.liveIndex_ = static_cast<int>(live_.size());
-    live_.push_back(&c);
+  if (c.receivesUpdates_) {
+    static constexpr uint8_t kBits[kPhases] = {Component::kFixedUpdatePhase, Component::kUpdatePhase,
+                                               Component::kLateUpdatePhase};
+    for (int p = 0; p < kPhases; ++p) {
+      if (c.liveIndex_[p] >= 0 || (c.idlePhases_ & kBits[p])) continue;
+      c.liveIndex_[p] = static_cast<int>(live_[p].size());
+      live_[p].push_back(&c);
+    }
   }
   if (!c.started_ && !c.pendingStart_) {
     c.pendingStart_ = true;
@@ -228,20 +252,12 @@ void World::ActivateComponentNow(Component& c) {
 void World::DeactivateComponent(Component& c) {
   if (!c.onEnableCalled_) return;
   c.onEnableCalled_ = false;
-  if (c.liveIndex_ >= 0) {
-    live_[static_cast<size_t>(c.liveIndex_)] = nullptr;
-    c.liveIndex_ = -1;
-    liveHasHoles_ = true;
-  }
+  for (int p = 0; p < kPhases; ++p) DropFromLive(c, p);
   c.OnDisable();
 }
 
 void World::OnComponentRemoved(Component& c) {
-  if (c.liveIndex_ >= 0) {
-    live_[static_cast<size_t>(c.liveIndex_)] = nullptr;
-    c.liveIndex_ = -1;
-    liveHasHoles_ = true;
-  }
+  for (int p = 0; p < kPhases; ++p) DropFromLive(c, p);
   StopRoutinesOf(c);
   CancelInvokes(c, nullptr);
 }

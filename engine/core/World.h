@@ -171,8 +171,11 @@ class World {
   void ActivateComponentNow(Component& c);
   void FlushOutsideFrame();
   void RunPendingStarts();
-  void CallOnLive(void (Component::*fn)());
+  // The update phases, each with its own list of components that do something in it.
+  enum Phase { kFixedUpdate, kUpdate, kLateUpdate, kPhases };
+  void CallOnLive(Phase phase);
   void CompactLive();
+  void DropFromLive(Component& c, int phase);
   void ProcessDestroys(bool all);
   void DestroyNow(Object* obj);
   void DestroyNowGuarded(Object* obj);
@@ -198,7 +201,7 @@ class World {
   Scene* persistentScene_ = nullptr;
   std::vector<std::string> buildList_;
 
-  std::vector<Component*> live_;
+  std::vector<Component*> live_[kPhases];
   bool liveHasHoles_ = false;
   std::vector<Ref<Component>> pendingStarts_;
 

@@ -38,11 +38,13 @@ void PhysicsWorld::Impl::RebuildBody(int slot) {
     b.reportedMass = true;
     mass = 0.001f;
   }
-  float totalVolume = 0;
+  float totalVolume = 0, weldedMass = 0;
   Vector3 weighted;
   for (int cs : b.colliders) {
     ColRec& r = colliders[static_cast<size_t>(cs)];
     r.local = BodyPose(rb).inverse() * ColliderPose(*r.c);
+    weldedMass += r.weldMass;
+    if (r.shapeOnly) continue;
     float v = std::max(r.c->Volume(r.scale), 1e-9f);
     totalVolume += v;
     weighted += FromBt(r.local.getOrigin()) * v;
@@ -58,7 +60,8 @@ void PhysicsWorld::Impl::RebuildBody(int slot) {
     btTransform local = toCom * r.local;
     r.child = b.compound->getNumChildShapes();
     b.compound->addChildShape(local, r.shape.get());
-    float mi = mass * std::max(r.c->Volume(r.scale), 1e-9f) / std::max(totalVolume, 1e-9f);
+    if (r.shapeOnly && r.weldMass <= 0) continue;
+    float mi = r.shapeOnly ? r.weldMass : mass * std::max(r.c->Volume(r.scale), 1e-9f) / std::max(totalVolume, 1e-9f);
     btVector3 own(0, 0, 0);
     if (!r.shape->isConcave()) r.shape->calculateLocalInertia(mi, own);
     const btMatrix3x3& R = local.getBasis();
@@ -72,7 +75,7 @@ void PhysicsWorld::Impl::RebuildBody(int slot) {
     inertia.y += mi * (d.x * d.x + d.z * d.z);
     inertia.z += mi * (d.x * d.x + d.y * d.y);
   }
-  if (b.colliders.empty()) inertia = Vector3::one() * (mass / 6.0f);
+  if (totalVolume <= 0) inertia += Vector3::one() * (mass / 6.0f);
   inertia = Vector3::Max(inertia, Vector3::one() * (mass * 1e-4f));
   if (rb.customInertia_) inertia = rb.inertia_;
   else
@@ -89,7 +92,7 @@ void PhysicsWorld::Impl::RebuildBody(int slot) {
     b.body->setMassProps(0, btVector3(0, 0, 0));
     b.body->setActivationState(DISABLE_DEACTIVATION);
   } else {
-    b.body->setMassProps(mass, ToBt(inertia));
+    b.body->setMassProps(mass + weldedMass, ToBt(inertia));
     if (b.body->getActivationState() == DISABLE_DEACTIVATION) b.body->forceActivationState(ACTIVE_TAG);
   }
   b.body->setCollisionShape(b.compound.get());

@@ -99,6 +99,22 @@ void PhysicsWorld::Impl::AttachCollider(int slot) {
   if (bodySlot >= 0 && !r.trigger) {
     r.body = bodySlot;
     BodyRec& b = bodies[static_cast<size_t>(bodySlot)];
+    // A collider whose own body is switched off (a panel welded to its car) keeps the shape in the body
+    // above but not the switched-off body's share of mass and inertia.
+    r.shapeOnly = false;
+    r.weldMass = 0;
+    for (const SceneObject* o = r.c->owner(); o && o != b.rb->owner(); o = o->parent())
+      if (const RigidBody* off = o->GetComponent<RigidBody>()) {
+        r.shapeOnly = true;
+        int shared = 0;
+        for (const Collider* c : o->GetComponentsInChildren<Collider>(true)) {
+          const SceneObject* p = c->owner();
+          while (p != o && !p->GetComponent<RigidBody>()) p = p->parent();
+          if (p == o) ++shared;
+        }
+        if (std::isfinite(off->mass) && off->mass > 0) r.weldMass = off->mass / static_cast<float>(std::max(shared, 1));
+        break;
+      }
     b.colliders.push_back(slot);
     b.dirty = true;
     r.local = BodyPose(*b.rb).inverse() * ColliderPose(*r.c);

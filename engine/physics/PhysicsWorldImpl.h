@@ -65,6 +65,10 @@ struct PhysicsWorld::Impl {
     uint32_t gen = 0;  // bumped whenever the slot changes hands, so contact ids of the old holder go stale
     btTransform local = btTransform::getIdentity();  // pose in the body frame
     int boundBody = -2;                              // body slot chosen at the last attach, -1 static
+    // A switched-off body's collider riding in the body above (a panel welded to its car): it adds its
+    // own body's mass (split over that body's colliders) but takes no share of the carrier's.
+    bool shapeOnly = false;
+    float weldMass = 0;
   };
   struct BodyRec {
     RigidBody* rb = nullptr;

@@ -39,7 +39,39 @@ void VEKO_DetachablePart::AttachToCarController() {
     return;
   }
   GetJointProperties();
-  if (lockAtStart) VEKO_Joint::LockPart(*joint);
+  if (lockAtStart) {
+    VEKO_Joint::LockPart(*joint);
+    Weld(true);
+  }
+}
+
+bool VEKO_DetachablePart::Weld(bool on) {
+  engine::RigidBody* body = Rigid();
+  engine::ConfigurableJoint* joint = Joint();
+  if (!body || !joint) return false;
+  engine::RigidBody* car = joint->connectedBody.get();
+  if (on) {
+    if (welded_) return true;
+    // Only a part riding under the body it is locked to can lend that body its box: its collider then
+    // joins the car's compound, so the car keeps its full outline without a jointed body to solve.
+    if (detached || !car || car == body || !car->enabled() || !transform().IsChildOf(car->transform()) ||
+        !body->enabled() || !joint->enabled())
+      return false;
+    welded_ = true;
+    joint->SetEnabled(false);
+    body->SetEnabled(false);
+    return true;
+  }
+  if (!welded_) return false;
+  welded_ = false;
+  // Back on its joint, the part leaves moving with the car.
+  body->SetEnabled(true);
+  if (car && car->enabled()) {
+    body->SetVelocity(car->GetPointVelocity(body->worldCenterOfMass()));
+    body->SetAngularVelocity(car->angularVelocity());
+  }
+  joint->SetEnabled(true);
+  return true;
 }
 
 void VEKO_DetachablePart::GetJointProperties() {
@@ -62,11 +94,13 @@ void VEKO_DetachablePart::CheckJoint() {
   engine::ConfigurableJoint* joint = Joint();
   if (isDetachable && strength <= static_cast<float>(detachPoint)) {
     if (!joint) return;
+    Weld(false);
     detached = true;
     VEKO_Joint::LoosePart(*joint);
     sceneObject().SetParent(nullptr, true);
     StartRoutine(DisablePart(deactiveAfterSeconds));
   } else if (strength <= static_cast<float>(loosePoint) && joint) {
+    Weld(false);
     joint->angularXMotion = jointProperties.angularXMotion;
     joint->angularYMotion = jointProperties.angularYMotion;
     joint->angularZMotion = jointProperties.angularZMotion;
@@ -111,6 +145,7 @@ void VEKO_DetachablePart::OnRepair() {
     body->SetAngularVelocity(car->angularVelocity());
   }
   StartRoutine(Fix());
+  if (poseRecorded_) Weld(true);
 }
 
 engine::Routine VEKO_DetachablePart::Fix() {

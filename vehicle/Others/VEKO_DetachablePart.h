@@ -44,6 +44,11 @@ class VEKO_DetachablePart : public VEKO_Component {
   engine::Routine Fix();
   engine::Routine DisablePart(float delay);
 
+  // While locked on, the part rides as a box of the car's own body (its body and joint switched off); a
+  // loosened or detached part is back on its joint. True when the state changed or already held.
+  bool Weld(bool on);
+  bool welded() const { return welded_; }
+
   void AttachToCarController() override;
   void Update() override;
 
@@ -51,6 +56,7 @@ class VEKO_DetachablePart : public VEKO_Component {
   engine::Ref<engine::ConfigurableJoint> joint_;
   engine::Ref<engine::RigidBody> rigid_;
   bool poseRecorded_ = false;  ///< jointProperties holds a real joint and pose
+  bool welded_ = false;
 };
 
 CD_ENUM_NAMES(VEKO_DetachablePart::DetachablePartType, "Hood", "Trunk", "Door", "Bumper_F", "Bumper_R", "Other")

@@ -25,6 +25,51 @@ TEST_F(Lifecycle, CreationOrderAwakeEnableStartUpdate) {
   EXPECT_EQ(Journal(), (std::vector<std::string>{"a.Start", "b.Start", "a.Update", "b.Update"}));
 }
 
+// Components that override one phase each: the loop drops them from the other phases' lists after the
+// first call, and switching one off and on again keeps the phase it does override.
+class LateOnly : public Component {
+ public:
+  CD_COMPONENT(LateOnly, Component)
+  std::string label;
+  void LateUpdate() override { Journal().push_back(label + ".Late"); }
+};
+class UpdateOnly : public Component {
+ public:
+  CD_COMPONENT(UpdateOnly, Component)
+  std::string label;
+  void Update() override { Journal().push_back(label + ".Update"); }
+};
+
+TEST_F(Lifecycle, EachPhaseCallsOnlyItsOverridesInOrderThroughSwitchingOffAndOn) {
+  SceneObject& o = world.CreateObject("o");
+  auto& a = o.AddComponent<UpdateOnly>();
+  a.label = "a";
+  auto& b = o.AddComponent<LateOnly>();
+  b.label = "b";
+  auto& c = o.AddComponent<UpdateOnly>();
+  c.label = "c";
+  auto& d = o.AddComponent<LateOnly>();
+  d.label = "d";
+  Probe& p = o.AddComponent<Probe>();
+  const std::vector<std::string> frame{"a.Update", "c.Update", "b.Late", "d.Late"};
+  Frames(3);  // the first frame also learns which phases do nothing
+  Journal().clear();
+  Frames(1);
+  EXPECT_EQ(Journal(), frame);
+  a.SetEnabled(false);
+  b.SetEnabled(false);
+  Journal().clear();
+  Frames(1);
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"c.Update", "d.Late"}));
+  a.SetEnabled(true);
+  b.SetEnabled(true);
+  Journal().clear();
+  Frames(1);  // back at the end of their lists
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"c.Update", "a.Update", "d.Late", "b.Late"}));
+  EXPECT_EQ(p.updates, 6);
+  EXPECT_EQ(p.lateUpdates, 6);
+}
+
 TEST_F(Lifecycle, AwakeWaitsForActivationAndStartForEnabling) {
   SceneObject& o = world.CreateObject("o");
   o.SetActive(false);

@@ -3,6 +3,7 @@
 
 #include "DamageRig.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/RigidBody.h"
 #include "vehicle/Others/VEKO_DetachablePart.h"
@@ -54,6 +55,44 @@ TEST(DetachablePart, LoosensThenBreaksAwayAndRepairPutsItBack) {
   EXPECT_LT((part.transform().localPosition() - Vector3{0, 0.9f, 1.2f}).magnitude(), 1e-4f);
   EXPECT_EQ(part.strength, part.originalStrength);
   EXPECT_EQ(part.Joint()->zMotion, engine::ConfigurableJoint::Motion::Locked);
+}
+
+// Locked on, the hood is a box of the car's body (its own body and joint off, its mass carried by the
+// car); loose it is back on its joint, and a repair locks it into the body again.
+TEST(DetachablePart, LockedPartRidesInTheCarBodyUntilItLoosens) {
+  DamageRig rig(false);
+  VEKO_DetachablePart& part = AddHood(rig, true);
+  rig.t.Frames(1);
+  engine::RigidBody& car = *rig.car->Rigid();
+  const float carMass = car.mass;
+  auto hitFromAbove = [&] {
+    engine::RaycastHit hit;
+    const Vector3 top = part.transform().TransformPoint({0, 1, 0});
+    return engine::Physics::Raycast(top, Vector3{0, -1, 0}, hit, 1.5f) ? hit.rigidbody() : nullptr;
+  };
+  ASSERT_TRUE(part.welded());
+  EXPECT_FALSE(part.Rigid()->enabled());
+  EXPECT_FALSE(part.Joint()->enabled());
+  EXPECT_EQ(hitFromAbove(), &car);
+  EXPECT_FLOAT_EQ(car.mass, carMass);
+  const Vector3 weldedInertia = car.inertiaTensor();  // the hood's mass rides on the car
+
+  part.OnCollision(10);  // loose
+  rig.t.Frames(1);
+  EXPECT_FALSE(part.welded());
+  EXPECT_TRUE(part.Rigid()->enabled());
+  EXPECT_TRUE(part.Joint()->enabled());
+  EXPECT_EQ(hitFromAbove(), part.Rigid());
+  EXPECT_LT(car.inertiaTensor().x, weldedInertia.x);
+
+  part.OnCollision(10);  // off
+  ASSERT_TRUE(part.detached);
+  EXPECT_FALSE(part.welded());
+  part.OnRepair();
+  rig.t.Frames(2);
+  EXPECT_TRUE(part.welded());
+  EXPECT_EQ(hitFromAbove(), &car);
+  EXPECT_NEAR(car.inertiaTensor().x, weldedInertia.x, 1e-3f);
 }
 
 TEST(DetachablePart, NotDetachableStaysLooseAndDetachedOneSwitchesOff) {
