@@ -82,4 +82,27 @@ inline void SpawnBareRigs(engine::World& world, int n) {
   }
 }
 
+// A rig as the city benches place it where a car stands: a boxed body on four wheel colliders, rear-driven,
+// as light as a car gets.
+inline void BareRig(engine::World& world, engine::Vector3 at, engine::Quaternion facing) {
+  auto& root = world.CreateObject("Rig");
+  root.transform().SetPosition(at);
+  root.transform().SetRotation(facing);
+  auto& box = root.AddComponent<engine::BoxCollider>();
+  box.center = {0, 0.8f, 0};
+  box.size = {1.8f, 0.7f, 4.4f};
+  root.AddComponent<engine::RigidBody>().mass = 1350;
+  const engine::Vector3 spots[4] = {
+      {-0.8f, 0.45f, 1.4f}, {0.8f, 0.45f, 1.4f}, {-0.8f, 0.45f, -1.4f}, {0.8f, 0.45f, -1.4f}};
+  for (int w = 0; w < 4; ++w) {
+    auto& o = root.CreateChild("Wheel");
+    o.transform().SetLocalPosition(spots[w]);
+    auto& wc = o.AddComponent<engine::WheelCollider>();
+    wc.radius = 0.33f;
+    wc.suspensionDistance = 0.2f;
+    wc.motorTorque = w >= 2 ? 150.0f : 0.0f;
+    if (w == 0) wc.ConfigureVehicleSubsteps(5, 9, 6);  // as the cars set their wheels
+  }
+}
+
 }  // namespace bench

@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include "BenchCars.h"
 #include "BenchMain.h"
 #include "city/AI/NAVO_AI_Cop.h"
 #include "city/Managers/NAVO_GameplayManager.h"
@@ -191,28 +192,6 @@ void BM_GameFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GameFrame)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
 
-// A bare rig: a boxed body on four wheel colliders, rear-driven, as light as a car gets.
-void BareRig(engine::World& world, const Pose& at) {
-  auto& root = world.CreateObject("Rig");
-  root.transform().SetPosition(at.position + engine::Vector3{0, 0.2f, 0});
-  root.transform().SetRotation(at.rotation);
-  auto& box = root.AddComponent<engine::BoxCollider>();
-  box.center = {0, 0.8f, 0};
-  box.size = {1.8f, 0.7f, 4.4f};
-  root.AddComponent<engine::RigidBody>().mass = 1350;
-  const engine::Vector3 spots[4] = {
-      {-0.8f, 0.45f, 1.4f}, {0.8f, 0.45f, 1.4f}, {-0.8f, 0.45f, -1.4f}, {0.8f, 0.45f, -1.4f}};
-  for (int w = 0; w < 4; ++w) {
-    auto& o = root.CreateChild("Wheel");
-    o.transform().SetLocalPosition(spots[w]);
-    auto& wc = o.AddComponent<engine::WheelCollider>();
-    wc.radius = 0.33f;
-    wc.suspensionDistance = 0.2f;
-    wc.motorTorque = w >= 2 ? 150.0f : 0.0f;
-    if (w == 0) wc.ConfigureVehicleSubsteps(5, 9, 6);  // as the cars set their wheels
-  }
-}
-
 // The same scene file with everything but the city's geometry switched off (its road, ground, kerb and
 // building colliders stay), and a bare rig for each car of the game's side.
 void BM_BarePhysicsWorld(benchmark::State& state) {
@@ -227,7 +206,7 @@ void BM_BarePhysicsWorld(benchmark::State& state) {
   std::vector<Pose> poses = carPoses;
   for (int i = static_cast<int>(poses.size()); i < kCars; ++i)  // the game side did not run: a row on the road
     poses.push_back({{-12.0f * static_cast<float>(i), 0.5f, -1.75f}, engine::Quaternion::Euler(0, 90, 0)});
-  for (const Pose& p : poses) BareRig(world, p);
+  for (const Pose& p : poses) bench::BareRig(world, p.position + engine::Vector3{0, 0.2f, 0}, p.rotation);
   world.Run(100, kDt);
   for (auto _ : state) world.Run(1, kDt);
   state.counters["rigs"] = static_cast<double>(poses.size());

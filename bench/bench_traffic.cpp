@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchCars.h"
 #include "BenchMain.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Layers.h"
@@ -73,32 +74,10 @@ void BM_TrafficFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_TrafficFrame)->Unit(benchmark::kMicrosecond);
 
-// A bare rig: a boxed body on four wheel colliders, rear-driven, as light as a car gets.
-void BareRig(engine::World& world, engine::Vector3 at, engine::Quaternion facing) {
-  auto& root = world.CreateObject("Rig");
-  root.transform().SetPosition(at);
-  root.transform().SetRotation(facing);
-  auto& box = root.AddComponent<engine::BoxCollider>();
-  box.center = {0, 0.8f, 0};
-  box.size = {1.8f, 0.7f, 4.4f};
-  root.AddComponent<engine::RigidBody>().mass = 1350;
-  const engine::Vector3 spots[4] = {
-      {-0.8f, 0.45f, 1.4f}, {0.8f, 0.45f, 1.4f}, {-0.8f, 0.45f, -1.4f}, {0.8f, 0.45f, -1.4f}};
-  for (int w = 0; w < 4; ++w) {
-    auto& o = root.CreateChild("Wheel");
-    o.transform().SetLocalPosition(spots[w]);
-    auto& wc = o.AddComponent<engine::WheelCollider>();
-    wc.radius = 0.33f;
-    wc.suspensionDistance = 0.2f;
-    wc.motorTorque = w >= 2 ? 150.0f : 0.0f;
-    if (w == 0) wc.ConfigureVehicleSubsteps(5, 9, 6);  // as the traffic car sets its wheels
-  }
-}
-
 void BM_BareRigs(benchmark::State& state) {
   engine::World world;
   Ground(world);
-  for (int i = 0; i < kCars; ++i) BareRig(world, {i * 30.0f, 0.2f, -495}, engine::Quaternion::identity());
+  for (int i = 0; i < kCars; ++i) bench::BareRig(world, {i * 30.0f, 0.2f, -495}, engine::Quaternion::identity());
   world.Run(100, kDt);
   for (auto _ : state) world.Run(1, kDt);
   state.SetItemsProcessed(state.iterations() * kCars);
@@ -180,8 +159,8 @@ void BM_CityBareRigs(benchmark::State& state) {
   engine::World world;
   LoadCity(world);
   const std::vector<ZELM_Waypoint*> spots = Spots(kTraffic + kPolice);
-  for (ZELM_Waypoint* w : spots) BareRig(world, w->transform().position() + engine::Vector3{0, 0.2f, 0}, Facing(*w));
-  for (int i = 0; i < kRacers; ++i) BareRig(world, RacerStart(i), engine::Quaternion::Euler(0, 90, 0));
+  for (ZELM_Waypoint* w : spots) bench::BareRig(world, w->transform().position() + engine::Vector3{0, 0.2f, 0}, Facing(*w));
+  for (int i = 0; i < kRacers; ++i) bench::BareRig(world, RacerStart(i), engine::Quaternion::Euler(0, 90, 0));
   world.Run(100, kDt);
   for (auto _ : state) world.Run(1, kDt);
   state.counters["cars"] = static_cast<double>(spots.size() + kRacers);
