@@ -422,6 +422,7 @@ void NAVO_GameplayManager::AddTime(int seconds) {
 
 void NAVO_GameplayManager::MissionCompleted(bool success) {
   if (!OnMission()) return;
+  lastMissionResult = success ? 1 : -1;
   ANAVO_Mission* mission = currentMission.get();
   NAVO_UI_Manager* ui = NAVO_UI_Manager::Instance();
   if (!success) {

@@ -38,6 +38,7 @@ class NAVO_GameplayManager : public ANAVO_Manager {
   int enteringTaskCount = 0;
   int completingTaskCount = 0;
   int quittingTaskCount = 0;
+  int lastMissionResult = 0;  ///< how the latest mission ended: 1 won, -1 failed, 0 none yet
   float positionRecordInterval = 5;  ///< s
   engine::Vector3 LastPosition;
   engine::Quaternion LastQuaternion{0, 0, 0, 0};
