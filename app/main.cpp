@@ -242,9 +242,10 @@ int RunAutoplay(engine::World& world, const Options& opt) {
   const auto wallStart = std::chrono::steady_clock::now();
   int ran = 0;
   for (; ran < cap && !driver.finished(); ++ran) {
+    // As in the --frames loop: the service clients' clock moves first, so what the frame starts sees its time.
     engine::Input::BeginFrame(opt.fixedFrame);
-    world.Step(opt.fixedFrame);
     FrameClock().Advance(opt.fixedFrame);
+    world.Step(opt.fixedFrame);
     if (ran % 500 == 0) errors.Read();
   }
   errors.Read();

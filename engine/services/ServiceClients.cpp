@@ -52,7 +52,12 @@ std::shared_ptr<AnalyticsClient> ServiceClients::Analytics() {
 std::shared_ptr<SocialEventsClient> ServiceClients::Social() {
   Registry& r = Clients();
   std::lock_guard lock(r.mutex);
-  if (!r.social) r.social = std::make_shared<LocalSocialEventsClient>(SteadyClock::Shared(), AnalyticsLog::Shared());
+  if (!r.social) {
+    // On the advert clock too: a fast headless run would otherwise log its first minutes of game time
+    // before the half second of wall time the initialisation takes.
+    const Clock& clock = r.adsClock ? *r.adsClock : static_cast<const Clock&>(SteadyClock::Shared());
+    r.social = std::make_shared<LocalSocialEventsClient>(clock, AnalyticsLog::Shared());
+  }
   return r.social;
 }
 

@@ -61,6 +61,8 @@ TEST_F(NAVOTest, BalancesSaturateInsteadOfWrapping) {
   NAVO::ChangeDiamond(INT_MAX);
   NAVO::ChangeDiamond(5);
   EXPECT_EQ(NAVO::GetDiamond(), INT_MAX);
+  // Each held sum says so: the first INT_MAX fitted, the other four did not.
+  EXPECT_EQ(log.Count("out of range; held at"), 4);
 }
 
 TEST_F(NAVOTest, OwnedCarsAreUnlockedAndLockedByValueWithoutDuplicates) {

@@ -13,6 +13,7 @@
 #include "city/Player/NAVO_Player.h"
 #include "city/UI/NAVO_UI_Manager.h"
 #include "city/UI/NAVO_UI_OfferCountdown.h"
+#include "city/UI/TaskInfoPanel.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -41,15 +42,17 @@ constexpr float kOfferPanelWait = 1;   // s for the offer panel to show once the
 constexpr float kOfferAcceptWait = 60;  // s of real time for the offer to accept itself
 
 // The panels of the HUD that wait for the player and the button that closes each, in the order they are
-// tried: the first-run greeting, the car offer that stops the game, the result panels.
+// tried: the first-run greeting, the car offer that stops the game, the random mission offer (it would
+// accept itself and draw the driver off its leg), the result panels.
 constexpr const char* kHud = "Managers/HUD/";
 struct PanelExit {
   const char* panel;
   std::array<const char*, 2> buttons;
 };
-constexpr std::array<PanelExit, 7> kPanelExits{{
+constexpr std::array<PanelExit, 8> kPanelExits{{
     {"TutorialPanel/Popup", {"Box/BtnOk", nullptr}},
     {"MarkerRewardCarPanel", {"Box/BtnClose", nullptr}},
+    {"AskAcceptInfo", {"Box/Decline", nullptr}},
     {"NewItemPanel", {"Box/BtnClose", nullptr}},
     {"WinPanel", {"Box/Buttons/Close", "Box/GuideButtons/Close"}},
     {"FailPanel", {"Box/GuideButtons/Close", "Box/Buttons/Close"}},
@@ -239,6 +242,13 @@ std::vector<Vector3> Autoplay::CourseLeft(Vector3 from) const {
   return points;
 }
 
+bool Autoplay::OfferIsForLeg(engine::SceneObject& offerPanel, const ANAVO_Mission* mission) {
+  const auto* offer = offerPanel.GetComponent<TaskInfoPanel>();
+  // A panel that does not say what it offers is taken for the marker the driver was sent to.
+  if (!offer || !offer->offeredMarker) return true;
+  return offer->offeredMarker->connectedMission.get() == mission;
+}
+
 bool Autoplay::ClosePanels() {
   bool any = false;
   for (const PanelExit& exit : kPanelExits) {
@@ -377,7 +387,19 @@ void Autoplay::UpdateGameplay() {
       // The offer is its panel where the HUD has one; without it, the marker's slowing of the game.
       NAVO_UI_Manager* ui = NAVO_UI_Manager::Instance();
       engine::SceneObject* offerPanel = ui ? ui->TaskInfoPanel.get() : nullptr;
-      if (offerPanel ? offerPanel->activeInHierarchy() : engine::Time::timeScale() < 0.5f) {
+      if (offerPanel && offerPanel->activeInHierarchy()) {
+        if (OfferIsForLeg(*offerPanel, mission)) {
+          engine::Log::Info("Autoplay: at the marker of {}; accepting its offer", LegName());
+          HoldStill();
+          offerTime_ = 0;
+          step_ = Step::Offer;
+          engine::UIDriver::Click(world(), std::string(kHud) + "TaskInfoPanel/Box/Accept");
+        } else if (engine::UIDriver::Click(world(), std::string(kHud) + "TaskInfoPanel/Box/Decline")) {
+          engine::Log::Info("Autoplay: declining another mission's offer on the way to {}", LegName());
+        }
+        return;
+      }
+      if (!offerPanel && engine::Time::timeScale() < 0.5f) {
         engine::Log::Info("Autoplay: at the marker of {}; the offer accepts itself", LegName());
         HoldStill();
         offerTime_ = 0;

@@ -65,6 +65,7 @@ class Autoplay : public engine::Component {
   void HoldStill();
   std::vector<engine::Vector3> CourseLeft(engine::Vector3 from) const;
   bool ClosePanels();
+  static bool OfferIsForLeg(engine::SceneObject& offerPanel, const ANAVO_Mission* mission);
   const char* LegName() const;
 
   Summary summary_;

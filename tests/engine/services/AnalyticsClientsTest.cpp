@@ -208,3 +208,23 @@ TEST(ServiceClients, TheAdvertClientRunsOnTheClockItIsGiven) {
   engine::ServiceClients::Reset();
   engine::Log::SetConsoleEnabled(true);
 }
+
+TEST(ServiceClients, TheSocialClientComesUpOnTheAdvertClock) {
+  engine::Log::SetConsoleEnabled(false);
+  engine::FakeClock frames;
+  engine::ServiceClients::Reset();
+  engine::ServiceClients::UseAdsClock(&frames);
+  auto social = engine::ServiceClients::Social();
+  bool done = false;
+  social->Init([&done] { done = true; });
+  social->Poll();
+  EXPECT_FALSE(social->IsInitialized());
+  // Game time alone brings it up: next to no wall time passes here.
+  frames.Advance(1);
+  social->Poll();
+  EXPECT_TRUE(done);
+  EXPECT_TRUE(social->IsInitialized());
+  engine::ServiceClients::UseAdsClock(nullptr);
+  engine::ServiceClients::Reset();
+  engine::Log::SetConsoleEnabled(true);
+}
