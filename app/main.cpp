@@ -235,7 +235,7 @@ class ErrorCounter {
 
 // The unattended run: frames of --fixed-frame until the driver is done or --frames (default 30 minutes of
 // game time) run out; prints what it did. Fails on an error line or a run that did not reach its end.
-int RunAutoplay(engine::World& world, const Options& opt) {
+int RunAutoplay(engine::World& world, const Options& opt, engine::GLRenderer* renderer) {
   ErrorCounter errors;
   Autoplay& driver = Autoplay::Begin(world);
   const int cap = opt.frames > 0 ? opt.frames : static_cast<int>(1800 / opt.fixedFrame);
@@ -249,6 +249,8 @@ int RunAutoplay(engine::World& world, const Options& opt) {
     if (ran % 500 == 0) errors.Read();
   }
   errors.Read();
+  // A picture of where the run stopped (--frames stops it mid-run).
+  const bool shot = !opt.screenshot.empty() && renderer && renderer->SaveScreenshotPNG(opt.screenshot);
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   const double simulated = world.time().time;
   const Autoplay::Summary& s = driver.summary();
@@ -263,8 +265,9 @@ int RunAutoplay(engine::World& world, const Options& opt) {
   std::printf("error lines: %d\n", errors.count());
   for (const std::string& line : errors.first()) std::printf("  %s\n", line.c_str());
   std::printf("reached the end: %s\n", reached ? "yes" : "no");
+  if (shot) std::printf("screenshot: %s\n", opt.screenshot.c_str());
   if (!driver.finished()) engine::Log::Warning("Autoplay: the frame limit ({}) came first", cap);
-  return reached && errors.count() == 0 ? 0 : kRunFailed;
+  return reached && errors.count() == 0 && (opt.screenshot.empty() || shot) ? 0 : kRunFailed;
 }
 
 // Plays or runs the game in `world`; returns the exit code.
@@ -306,7 +309,7 @@ int Run(engine::World& world, Options& opt) {
     return kRunFailed;
   }
 
-  if (opt.autoplay) return RunAutoplay(world, opt);
+  if (opt.autoplay) return RunAutoplay(world, opt, renderer.get());
 
   int ran = 0;
   if (windowed && renderer && renderer->hasWindow()) {

@@ -36,6 +36,7 @@ constexpr float kSlowSpeed = 3;         // km/h under which the stuck timer runs
 constexpr float kTeleport = 30;         // m in one frame: a transport or respawn, not driving
 constexpr float kDirectCourseLeg = 30;  // m; farther course points are joined along the lanes
 constexpr float kPanelClickEvery = 0.5f;
+constexpr float kReportEvery = 60;     // s of game time between progress lines
 constexpr float kPanelsQuietFor = 2;   // s without a result panel before the next leg
 constexpr float kPanelsGiveUp = 30;    // s of real time a panel may stay open before the next leg anyway
 constexpr float kOfferPanelWait = 1;   // s for the offer panel to show once the marker slowed the game
@@ -350,6 +351,12 @@ void Autoplay::UpdateGameplay() {
   }
   lastPos_ = pos;
   haveLastPos_ = true;
+  reportClock_ += dt;
+  if (reportClock_ >= kReportEvery) {
+    reportClock_ = 0;
+    engine::Log::Info("Autoplay: {} at ({:.0f}, {:.1f}, {:.0f}), {:.0f} km/h", LegName(), pos.x, pos.y, pos.z,
+                      car->absoluteSpeed());
+  }
 
   // Busted, wrecked and result panels are closed whenever they show.
   panelClock_ += realDt;

@@ -83,7 +83,7 @@ class Autoplay : public engine::Component {
   engine::Ref<engine::SceneObject> route_;
   engine::Ref<VEKO_AI> driver_;
   std::optional<autoplay::LaneGraph> graph_;
-  float panelClock_ = 0;
+  float panelClock_ = 0, reportClock_ = 0;
   bool panelUp_ = false;
   bool offerForced_ = false;
   bool missionsFound_ = false;
