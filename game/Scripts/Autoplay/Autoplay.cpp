@@ -36,7 +36,7 @@ constexpr float kSlowSpeed = 3;         // km/h under which the stuck timer runs
 constexpr float kTeleport = 30;         // m in one frame: a transport or respawn, not driving
 constexpr float kDirectCourseLeg = 30;  // m; farther course points are joined along the lanes
 constexpr float kPanelClickEvery = 0.5f;
-constexpr float kReportEvery = 60;     // s of game time between progress lines
+constexpr float kReportEvery = 30;    // s of game time between progress lines
 constexpr float kPanelsQuietFor = 2;   // s without a result panel before the next leg
 constexpr float kPanelsGiveUp = 30;    // s of real time a panel may stay open before the next leg anyway
 constexpr float kOfferPanelWait = 1;   // s for the offer panel to show once the marker slowed the game
@@ -96,6 +96,12 @@ void Autoplay::Update() {
   if (finished_) return;
   const std::string& scene = world().activeScene().name();
   if (scene != lastScene_) {
+    // The win panel's close goes back to the menu: the leg it ended is over, and Play starts the next one.
+    if (lastScene_ == kGameplayScene && step_ == Step::Panels) {
+      NextLeg();
+      if (finished_) return;
+    }
+    playClicked_ = false;
     lastScene_ = scene;
     if (std::find(summary_.scenes.begin(), summary_.scenes.end(), scene) == summary_.scenes.end())
       summary_.scenes.push_back(scene);
@@ -176,7 +182,7 @@ VEKO_AI* Autoplay::Driver(VEKO_CarController& car) {
   return &ai;
 }
 
-void Autoplay::DriveAlong(const std::vector<Vector3>& points, bool rays, int passDistance) {
+void Autoplay::DriveAlong(const std::vector<Vector3>& points, int passDistance) {
   NAVO_GameplayManager* gm = NAVO_GameplayManager::Instance();
   VEKO_CarController* car = gm && gm->player ? gm->player->CarController() : nullptr;
   if (!car || points.empty()) return;
@@ -198,7 +204,9 @@ void Autoplay::DriveAlong(const std::vector<Vector3>& points, bool rays, int pas
   ai->lap = 0;
   ai->stopAfterLap = true;
   ai->stopLap = 1;
-  ai->useRaycasts = rays;
+  // Without the obstacle rays: near buildings they steer the car out of its turns, and traffic that
+  // blocks it is what the stuck reset is for.
+  ai->useRaycasts = false;
   ai->nextWaypointPassDistance = passDistance;
   ai->limitSpeed = true;
   ai->maximumSpeed = 60;
@@ -288,7 +296,7 @@ void Autoplay::BeginLeg() {
   dir.y = 0;
   if (dir.sqrMagnitude() > 1e-4f) points.push_back(goal + dir.normalized() * 10);
   engine::Log::Info("Autoplay: driving to the marker of {} ({} route points)", LegName(), points.size());
-  DriveAlong(points, true, 8);
+  DriveAlong(points, 8);
   gm->lastMissionResult = 0;
   legTime_ = slowTime_ = offerTime_ = 0;
   step_ = Step::Route;
@@ -354,8 +362,11 @@ void Autoplay::UpdateGameplay() {
   reportClock_ += dt;
   if (reportClock_ >= kReportEvery) {
     reportClock_ = 0;
-    engine::Log::Info("Autoplay: {} at ({:.0f}, {:.1f}, {:.0f}), {:.0f} km/h", LegName(), pos.x, pos.y, pos.z,
-                      car->absoluteSpeed());
+    const NAVO_Marker* marker = MarkerOf(LegMission());
+    engine::Log::Info("Autoplay: {} at ({:.0f}, {:.1f}, {:.0f}), {:.0f} km/h, {:.0f} m from its marker{}", LegName(),
+                      pos.x, pos.y, pos.z, car->absoluteSpeed(),
+                      marker ? Vector3::Distance(pos, marker->transform().position()) : -1.0f,
+                      marker && !marker->sceneObject().activeInHierarchy() ? " (hidden)" : "");
   }
 
   // Busted, wrecked and result panels are closed whenever they show.
@@ -419,7 +430,7 @@ void Autoplay::UpdateGameplay() {
           const Vector3 goal = marker->transform().position();
           Vector3 dir = goal - pos;
           dir.y = 0;
-          DriveAlong({goal, goal + (dir.sqrMagnitude() > 1e-4f ? dir.normalized() * 10 : Vector3::zero())}, true, 4);
+          DriveAlong({goal, goal + (dir.sqrMagnitude() > 1e-4f ? dir.normalized() * 10 : Vector3::zero())}, 4);
         }
       break;
     }
@@ -454,7 +465,7 @@ void Autoplay::UpdateGameplay() {
         const bool cones = leg_ == 0;
         std::vector<Vector3> course = CourseLeft(pos);
         if (course.empty()) return;
-        DriveAlong(course, !cones, cones ? 3 : 8);
+        DriveAlong(course, cones ? 3 : 8);
       }
       break;
     }

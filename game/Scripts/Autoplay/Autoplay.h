@@ -61,7 +61,7 @@ class Autoplay : public engine::Component {
   ANAVO_Mission* LegMission();
   NAVO_Marker* MarkerOf(const ANAVO_Mission* mission) const;
   VEKO_AI* Driver(VEKO_CarController& car);
-  void DriveAlong(const std::vector<engine::Vector3>& points, bool rays, int passDistance);
+  void DriveAlong(const std::vector<engine::Vector3>& points, int passDistance);
   void HoldStill();
   std::vector<engine::Vector3> CourseLeft(engine::Vector3 from) const;
   bool ClosePanels();
