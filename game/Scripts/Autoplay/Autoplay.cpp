@@ -19,6 +19,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UIDriver.h"
 #include "vehicle/AI/VEKO_AI.h"
@@ -36,6 +37,8 @@ constexpr float kSlowSpeed = 3;         // km/h under which the stuck timer runs
 constexpr float kTeleport = 30;         // m in one frame: a transport or respawn, not driving
 constexpr float kDirectCourseLeg = 30;  // m; farther course points are joined along the lanes
 constexpr float kPanelClickEvery = 0.5f;
+constexpr float kUnderRoad = -5;       // m; a car body below this has left the city's surface
+constexpr float kNearStart = 15;       // m; route points this close to the car at a leg's start are skipped
 constexpr float kReportEvery = 30;    // s of game time between progress lines
 constexpr float kPanelsQuietFor = 2;   // s without a result panel before the next leg
 constexpr float kPanelsGiveUp = 30;    // s of real time a panel may stay open before the next leg anyway
@@ -46,6 +49,7 @@ constexpr float kOfferAcceptWait = 60;  // s of real time for the offer to accep
 // tried: the first-run greeting, the car offer that stops the game, the random mission offer (it would
 // accept itself and draw the driver off its leg), the result panels.
 constexpr const char* kHud = "Managers/HUD/";
+constexpr const char* kAdvertPanel = "LocalAdPanel/AdPanel";  // the advert on screen, over everything
 struct PanelExit {
   const char* panel;
   std::array<const char*, 2> buttons;
@@ -258,7 +262,11 @@ bool Autoplay::OfferIsForLeg(engine::SceneObject& offerPanel, const ANAVO_Missio
   return offer->offeredMarker->connectedMission.get() == mission;
 }
 
+bool Autoplay::AdvertShowing() const { return world().Find(kAdvertPanel) != nullptr; }
+
 bool Autoplay::ClosePanels() {
+  // An advert covers the HUD until it ends by itself; a click now would only hit the advert.
+  if (AdvertShowing()) return true;
   bool any = false;
   for (const PanelExit& exit : kPanelExits) {
     engine::SceneObject* panel = world().Find(std::string(kHud) + exit.panel);
@@ -291,6 +299,9 @@ void Autoplay::BeginLeg() {
   if (auto lanes = autoplay::PlanRoute(*graph_, from, goal)) points = std::move(*lanes);
   else
     points = {goal};
+  // The lane points around the car itself are left out: one just behind it, inside no pass distance,
+  // would send it round the block to come back to it.
+  while (points.size() > 1 && Vector3::Distance(from, points.front()) < kNearStart) points.erase(points.begin());
   // Through the marker, not up to it: its trigger must be entered.
   Vector3 dir = points.size() >= 2 ? goal - points[points.size() - 2] : goal - from;
   dir.y = 0;
@@ -307,7 +318,17 @@ void Autoplay::EndLeg(bool won, const std::string& why) {
   ANAVO_Mission* mission = LegMission();
   if (gm && mission && gm->OnMission() && gm->currentMission.get() == mission) gm->OverTask();
   HoldStill();
-  if (won) {
+  // A stuck car is taken back to the spawn point, as the player's held reset key does, and the leg is
+  // tried again from there a few times before it counts as lost.
+  const bool stuck = why.rfind("stuck", 0) == 0;
+  NAVO_Player* p = gm ? gm->player.get() : nullptr;
+  if (stuck && p && ++tries_ < kTriesPerLeg) {
+    // As a player restarts from the pause menu: the city loads afresh, with the car at its spawn point.
+    engine::Log::Info("Autoplay: {} is {}; the city starts again for try {} of {}", LegName(), why, tries_ + 1,
+                      kTriesPerLeg);
+    again_ = true;
+    world().LoadScene(world().activeScene().buildIndex());
+  } else if (won) {
     ++summary_.won;
     if (mission && mission->rewardPlayer) summary_.rewardsWon += mission->reward;
     engine::Log::Info("Autoplay: {} was won", LegName());
@@ -315,25 +336,19 @@ void Autoplay::EndLeg(bool won, const std::string& why) {
     ++summary_.lost;
     engine::Log::Info("Autoplay: {} is lost: {}", LegName(), why);
   }
-  // A stuck car is put right as the player's reset key does: upright where it is, then back at the spawn
-  // point when that was not enough.
-  stuckInARow_ = why.rfind("stuck", 0) == 0 ? stuckInARow_ + 1 : 0;
-  if (NAVO_Player* p = stuckInARow_ > 0 && gm ? gm->player.get() : nullptr) {
-    engine::Log::Info("Autoplay: resetting the car{}", stuckInARow_ > 1 ? " to the spawn point" : "");
-    if (stuckInARow_ > 1) p->HardResetVehicle();
-    else
-      p->ResetVehicle();
-  }
   quietTime_ = panelsTime_ = 0;
   step_ = Step::Panels;
 }
 
 void Autoplay::NextLeg() {
   summary_.moneyAfter = NAVO::GetMoney();
-  if (++leg_ < 2) {
-    step_ = Step::Begin;
+  step_ = Step::Begin;
+  if (again_) {
+    again_ = false;
     return;
   }
+  tries_ = 0;
+  if (++leg_ < 2) return;
   summary_.reachedEnd = summary_.reachedEnd || legsEnded_ == 2;
   if (!repeat) {
     Finish(false);
@@ -341,11 +356,22 @@ void Autoplay::NextLeg() {
   }
   leg_ = 0;
   legsEnded_ = 0;
-  step_ = Step::Begin;
 }
 
 void Autoplay::UpdateGameplay() {
   NAVO_GameplayManager* gm = NAVO_GameplayManager::Instance();
+  // The city loaded again under the same name: the leg it ended is over and everything of the old city is gone.
+  if (gm != manager_.get()) {
+    if (step_ == Step::Panels) NextLeg();
+    manager_.Reset(gm);
+    route_.Reset();
+    driver_.Reset();
+    graph_.reset();
+    missionsFound_ = false;
+    haveLastPos_ = false;
+    if (finished_) return;
+    step_ = Step::Begin;
+  }
   NAVO_Player* player = gm ? gm->player.get() : nullptr;
   VEKO_CarController* car = player ? player->CarController() : nullptr;
   if (!car) return;
@@ -353,6 +379,12 @@ void Autoplay::UpdateGameplay() {
   const float realDt = engine::Time::unscaledDeltaTime();
 
   const Vector3 pos = car->transform().position();
+  if (pos.y < kUnderRoad && step_ != Step::Panels) {
+    engine::Log::Warning("Autoplay: the car is under the road at ({:.0f}, {:.0f}, {:.0f}); {} starts again from the "
+                         "spawn point", pos.x, pos.y, pos.z, LegName());
+    EndLeg(false, "stuck under the road");
+    return;
+  }
   if (haveLastPos_) {
     const float moved = Vector3::Distance(pos, lastPos_);
     if (moved < kTeleport) summary_.distance += moved;
@@ -406,6 +438,7 @@ void Autoplay::UpdateGameplay() {
       NAVO_UI_Manager* ui = NAVO_UI_Manager::Instance();
       engine::SceneObject* offerPanel = ui ? ui->TaskInfoPanel.get() : nullptr;
       if (offerPanel && offerPanel->activeInHierarchy()) {
+        if (AdvertShowing()) return;
         if (OfferIsForLeg(*offerPanel, mission)) {
           engine::Log::Info("Autoplay: at the marker of {}; accepting its offer", LegName());
           HoldStill();

@@ -13,6 +13,7 @@
 #include <optional>
 
 class ANAVO_Mission;
+class NAVO_GameplayManager;
 class NAVO_Marker;
 class VEKO_AI;
 class VEKO_CarController;
@@ -65,6 +66,7 @@ class Autoplay : public engine::Component {
   void HoldStill();
   std::vector<engine::Vector3> CourseLeft(engine::Vector3 from) const;
   bool ClosePanels();
+  bool AdvertShowing() const;
   static bool OfferIsForLeg(engine::SceneObject& offerPanel, const ANAVO_Mission* mission);
   const char* LegName() const;
 
@@ -75,13 +77,16 @@ class Autoplay : public engine::Component {
   bool playClicked_ = false;
   Step step_ = Step::Begin;
   size_t leg_ = 0;
-  int stuckInARow_ = 0;  ///< legs lost in a row by a stuck car
+  static constexpr int kTriesPerLeg = 3;
+  int tries_ = 0;       ///< times the car got stuck on this leg
+  bool again_ = false;  ///< the leg ended stuck and is taken again
   int legsEnded_ = 0;  ///< legs whose mission ended by itself, this round
   float legTime_ = 0, slowTime_ = 0, offerTime_ = 0, quietTime_ = 0, panelsTime_ = 0;
   bool haveLastPos_ = false;
   engine::Vector3 lastPos_;
   engine::Ref<engine::SceneObject> route_;
   engine::Ref<VEKO_AI> driver_;
+  engine::Ref<NAVO_GameplayManager> manager_;  ///< of the city the driver is in
   std::optional<autoplay::LaneGraph> graph_;
   float panelClock_ = 0, reportClock_ = 0;
   bool panelUp_ = false;
