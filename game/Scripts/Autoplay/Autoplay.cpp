@@ -38,7 +38,6 @@ constexpr float kTeleport = 30;         // m in one frame: a transport or respaw
 constexpr float kDirectCourseLeg = 30;  // m; farther course points are joined along the lanes
 constexpr float kPanelClickEvery = 0.5f;
 constexpr float kUnderRoad = -5;       // m; a car body below this has left the city's surface
-constexpr float kNearStart = 15;       // m; route points this close to the car at a leg's start are skipped
 constexpr float kReportEvery = 30;    // s of game time between progress lines
 constexpr float kPanelsQuietFor = 2;   // s without a result panel before the next leg
 constexpr float kPanelsGiveUp = 30;    // s of real time a panel may stay open before the next leg anyway
@@ -299,9 +298,6 @@ void Autoplay::BeginLeg() {
   if (auto lanes = autoplay::PlanRoute(*graph_, from, goal)) points = std::move(*lanes);
   else
     points = {goal};
-  // The lane points around the car itself are left out: one just behind it, inside no pass distance,
-  // would send it round the block to come back to it.
-  while (points.size() > 1 && Vector3::Distance(from, points.front()) < kNearStart) points.erase(points.begin());
   // Through the marker, not up to it: its trigger must be entered.
   Vector3 dir = points.size() >= 2 ? goal - points[points.size() - 2] : goal - from;
   dir.y = 0;
