@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# The unattended run in the night city: it must win a mission, keep its money in the save file and the
-# store, log no error line and reach the end of its legs. Usage: autoplay.sh CITYDRIVE ASSETS DATA_DIR
+# The unattended run from the loading scene through the menu into the night city: it must win a mission,
+# keep its money in the save file and the store, log no error line and reach the end of its legs.
+# Usage: autoplay.sh CITYDRIVE ASSETS DATA_DIR
 set -uo pipefail
 bin=$1 assets=$2 data=$3
 rm -rf "$data"
-out=$("$bin" --autoplay --headless --scene Gameplay_night --assets "$assets" --data-dir "$data" 2>&1)
+out=$("$bin" --autoplay --headless --assets "$assets" --data-dir "$data" 2>&1)
 code=$?
 fail() { echo "$out" | tail -40; echo "FAIL: $*"; exit 1; }
 field() { echo "$out" | sed -n "s/^$1: //p" | tail -1; }
@@ -14,13 +15,13 @@ won=$(field "missions won") before=$(field "money before") after=$(field "money 
 [[ -n $won && $won -ge 1 ]] || fail "no mission won"
 [[ $(field "error lines") == 0 ]] || fail "error lines logged"
 [[ $(field "reached the end") == yes ]] || fail "the run did not reach the end"
-[[ $(field "scenes visited") == *Gameplay_night* ]] || fail "the night city was not visited"
+[[ $(field "scenes visited") == "Loading, MainMenu, Gameplay_night" ]] || fail "the run did not go from the loading scene through the menu into the night city"
 [[ $(field "data folder") == "$data" ]] || fail "the summary names another data folder"
 [[ $after -gt $before ]] || fail "money did not grow ($before -> $after)"
-# Where the HUD pays the reward through its win panel, the money grows by at least the rewards won.
-if echo "$out" | grep -q "Autoplay: closing WinPanel"; then
-  [[ $after -ge $((before + rewards)) ]] || fail "the win panel closed but money grew by less than $rewards"
-fi
+# The win panel pays the reward as it closes; the score of the drive comes on top.
+echo "$out" | grep -q "Autoplay: closing WinPanel" || fail "no win panel was closed"
+[[ $rewards -gt 0 && $after -ge $((before + rewards)) ]] || fail "money grew by less than the rewards won ($rewards)"
+echo "$out" | grep -q "Social events client: .* before initialisation is dropped" && fail "the social client dropped events"
 python3 - "$data" "$after" <<'PY' || fail "the stored files do not hold the new state"
 import json, sys
 data, after = sys.argv[1], int(sys.argv[2])
