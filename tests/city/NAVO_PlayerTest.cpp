@@ -165,8 +165,9 @@ TEST_F(NAVO_PlayerTest, ResetKeyIsRefusedWhileThePoliceFillTheMeterAndDuringTheC
 
 TEST_F(NAVO_PlayerTest, SpeedingScoresOnlyAfterTwoSecondsAndTheMultiplierCountsTwice) {
   car->speed = 210;
-  // The car controller rewrites its speed every frame; drive the score step directly.
+  // The car controller rewrites its speed every frame; drive the score step directly, on the wheels.
   for (int i = 0; i < 150; ++i) {
+    for (auto& axle : car->AxleManager()->Axles()) axle->isGrounded = true;
     world.time().deltaTime = 0.02f;
     p->Scores();
   }
