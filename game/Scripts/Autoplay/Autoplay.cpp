@@ -33,7 +33,7 @@ using engine::Vector3;
 
 namespace {
 
-constexpr float kSlowSpeed = 3;         // km/h under which the stuck timer runs
+constexpr float kProgress = 10;         // m the car must get from where it was to be moving on, not stuck
 constexpr float kTeleport = 30;         // m in one frame: a transport or respawn, not driving
 constexpr float kDirectCourseLeg = 30;  // m; farther course points are joined along the lanes
 constexpr float kPanelClickEvery = 0.5f;
@@ -306,6 +306,7 @@ void Autoplay::BeginLeg() {
   DriveAlong(points, 8);
   gm->lastMissionResult = 0;
   legTime_ = slowTime_ = offerTime_ = 0;
+  haveAnchor_ = false;
   step_ = Step::Route;
 }
 
@@ -428,6 +429,7 @@ void Autoplay::UpdateGameplay() {
       if (onLeg) {
         step_ = Step::Mission;
         legTime_ = slowTime_ = 0;
+        haveAnchor_ = false;
         return;
       }
       // The offer is its panel where the HUD has one; without it, the marker's slowing of the game.
@@ -468,6 +470,7 @@ void Autoplay::UpdateGameplay() {
       if (onLeg) {
         step_ = Step::Mission;
         legTime_ = slowTime_ = 0;
+        haveAnchor_ = false;
         return;
       }
       NAVO_UI_Manager* ui = NAVO_UI_Manager::Instance();
@@ -509,7 +512,14 @@ void Autoplay::UpdateGameplay() {
   }
 
   legTime_ += dt;
-  slowTime_ = car->canControl && car->absoluteSpeed() < kSlowSpeed ? slowTime_ + dt : 0;
+  // Stuck is no headway: a car rocking to and fro against a wall or in a jam is as stuck as one standing.
+  if (!haveAnchor_ || Vector3::Distance(pos, anchor_) > kProgress) {
+    anchor_ = pos;
+    haveAnchor_ = true;
+    slowTime_ = 0;
+  } else if (car->canControl) {
+    slowTime_ += dt;
+  }
   if (slowTime_ > stuckSeconds) EndLeg(false, "stuck for " + std::to_string(static_cast<int>(stuckSeconds)) + " s");
   else if (legTime_ > legTimeLimit)
     EndLeg(false, "past the time limit of " + std::to_string(static_cast<int>(legTimeLimit)) + " s");

@@ -35,7 +35,7 @@ class Autoplay : public engine::Component {
   };
 
   float legTimeLimit = 900;  ///< s of game time for reaching a marker and finishing its mission
-  float stuckSeconds = 25;   ///< s of game time at walking pace that count as stuck
+  float stuckSeconds = 25;   ///< s of game time without getting 10 m further that count as stuck
   float menuWait = 30;       ///< s in the menu without a Play button before giving up
   bool repeat = false;       ///< take the legs again and again (the soak)
 
@@ -82,7 +82,8 @@ class Autoplay : public engine::Component {
   bool again_ = false;  ///< the leg ended stuck and is taken again
   int legsEnded_ = 0;  ///< legs whose mission ended by itself, this round
   float legTime_ = 0, slowTime_ = 0, offerTime_ = 0, quietTime_ = 0, panelsTime_ = 0;
-  bool haveLastPos_ = false;
+  bool haveLastPos_ = false, haveAnchor_ = false;
+  engine::Vector3 anchor_;  ///< where the car was when it last made headway
   engine::Vector3 lastPos_;
   engine::Ref<engine::SceneObject> route_;
   engine::Ref<VEKO_AI> driver_;
