@@ -108,7 +108,9 @@ TEST_F(SoakTest, TheCityRunsWithFinitePosesAboveTheRoadAndFlatMemory) {
   EXPECT_GT(carsSeen, 0) << "no traffic drove";
   // The short form holds the city's bars; winning is the autoplay run's own test, and a run that starts its
   // leg again a few times may take longer than five minutes to get to a win.
-  if (SoakMinutes() >= 15) EXPECT_GE(driver.summary().won, 1);
+  if (SoakMinutes() >= 15) {
+    EXPECT_GE(driver.summary().won, 1);
+  }
   EXPECT_GT(driver.summary().distance, 1000);
   EXPECT_LE(peak - baseline, kGrowthMiB) << "resident memory grew from " << baseline << " MiB to " << peak << " MiB";
   std::printf("soak: %d s of game time, resident memory %.1f MiB after the first minute, at most %.1f MiB after; "
