@@ -346,7 +346,8 @@ void Autoplay::NextLeg() {
   }
   tries_ = 0;
   if (++leg_ < 2) return;
-  summary_.reachedEnd = summary_.reachedEnd || legsEnded_ == 2;
+  // A leg can be lost on the way after its tries; the round got somewhere when a mission came to its end.
+  summary_.reachedEnd = summary_.reachedEnd || legsEnded_ >= 1;
   if (!repeat) {
     Finish(false);
     return;

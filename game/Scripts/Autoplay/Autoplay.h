@@ -31,7 +31,7 @@ class Autoplay : public engine::Component {
     int moneyBefore = 0, moneyAfter = 0;
     int rewardsWon = 0;     ///< the rewards of the missions won
     double distance = 0;    ///< m driven by the player's car
-    bool reachedEnd = false;  ///< every leg's mission came to its end
+    bool reachedEnd = false;  ///< both legs were played and a mission came to its end by itself
   };
 
   float legTimeLimit = 900;  ///< s of game time for reaching a marker and finishing its mission
