@@ -19,7 +19,6 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "engine/physics/RigidBody.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UIDriver.h"
 #include "vehicle/AI/VEKO_AI.h"
@@ -315,8 +314,7 @@ void Autoplay::EndLeg(bool won, const std::string& why) {
   ANAVO_Mission* mission = LegMission();
   if (gm && mission && gm->OnMission() && gm->currentMission.get() == mission) gm->OverTask();
   HoldStill();
-  // A stuck car is taken back to the spawn point, as the player's held reset key does, and the leg is
-  // tried again from there a few times before it counts as lost.
+  // A stuck car's leg is tried again a few times, in a freshly loaded city, before it counts as lost.
   const bool stuck = why.rfind("stuck", 0) == 0;
   NAVO_Player* p = gm ? gm->player.get() : nullptr;
   if (stuck && p && ++tries_ < kTriesPerLeg) {
@@ -378,8 +376,8 @@ void Autoplay::UpdateGameplay() {
 
   const Vector3 pos = car->transform().position();
   if (pos.y < kUnderRoad && step_ != Step::Panels) {
-    engine::Log::Warning("Autoplay: the car is under the road at ({:.0f}, {:.0f}, {:.0f}); {} starts again from the "
-                         "spawn point", pos.x, pos.y, pos.z, LegName());
+    engine::Log::Warning("Autoplay: the car is under the road at ({:.0f}, {:.0f}, {:.0f}); {} starts again in a "
+                         "fresh city", pos.x, pos.y, pos.z, LegName());
     EndLeg(false, "stuck under the road");
     return;
   }
