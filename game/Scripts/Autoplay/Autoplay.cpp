@@ -139,6 +139,8 @@ void Autoplay::UpdateMenu() {
     }
     return;
   }
+  // An advert over the menu ends by itself; Play is pressed once it has gone.
+  if (AdvertShowing()) return;
   for (engine::Button* b : world().FindObjectsOfType<engine::Button>()) {
     if (b->sceneObject().name() != kPlayButton || !b->IsInteractable()) continue;
     if (engine::UIDriver::Click(b->sceneObject())) {
