@@ -37,6 +37,7 @@
 #include "engine/tasks/MainThreadPump.h"
 #include "engine/tasks/ThreadPool.h"
 #include "city/Settings/NAVO_QualityLevels.h"
+#include "game/Scripts/Autoplay/Autoplay.h"
 #include "game/Scripts/FirebaseInit.h"
 #include "game/Scripts/TimerManager.h"
 
@@ -50,6 +51,7 @@ struct Options {
   float fixedFrame = 0.02f;
   int width = 1280, height = 720;
   bool headless = false;
+  bool autoplay = false;
   std::string dataDir, assetsDir, scene, screenshot;
   std::string audio = "auto";
 };
@@ -145,6 +147,9 @@ int ParseCommandLine(int argc, char** argv, Options& opt) {
   cli.add_option("--width", opt.width, "Frame width in pixels")->check(CLI::Range(16, 8192));
   cli.add_option("--height", opt.height, "Frame height in pixels")->check(CLI::Range(16, 8192));
   cli.add_flag("--headless", opt.headless, "Never open a window");
+  cli.add_flag("--autoplay", opt.autoplay,
+               "Play headless and unattended: from the menu into the city, the cone run and the checkpoint run, "
+               "then print a summary (--frames caps the run)");
   cli.add_option("--audio", opt.audio, "Sound output: auto (a sound device in a window, none headless), openal, none")
       ->check(CLI::IsMember({"auto", "openal", "none"}));
   try {
@@ -205,13 +210,73 @@ class ScriptFeeder {
   const engine::InputScript* script_ = nullptr;
 };
 
+// The clock of the advert service in a run of fixed frames: it moves with the game's time.
+engine::FakeClock& FrameClock() {
+  static engine::FakeClock clock;
+  return clock;
+}
+
+// Counts the error lines of a run, keeping the first few to repeat in the summary. The capture is emptied as
+// it is read so a long run holds no log in memory.
+class ErrorCounter {
+ public:
+  void Read() {
+    for (const engine::LogLine& line : capture_.lines())
+      if (line.level == engine::LogLevel::Error && ++count_ <= 5) first_.push_back(line.text);
+    capture_.Clear();
+  }
+  int count() const { return count_; }
+  const std::vector<std::string>& first() const { return first_; }
+
+ private:
+  engine::LogCapture capture_;
+  int count_ = 0;
+  std::vector<std::string> first_;
+};
+
+// The unattended run: frames of --fixed-frame until the driver is done or --frames (default 30 minutes of
+// game time) run out; prints what it did. Fails on an error line or a run that did not reach its end.
+int RunAutoplay(engine::World& world, const Options& opt, engine::GLRenderer* renderer) {
+  ErrorCounter errors;
+  Autoplay& driver = Autoplay::Begin(world);
+  const int cap = opt.frames > 0 ? opt.frames : static_cast<int>(1800 / opt.fixedFrame);
+  const auto wallStart = std::chrono::steady_clock::now();
+  int ran = 0;
+  for (; ran < cap && !driver.finished(); ++ran) {
+    // As in the --frames loop: the service clients' clock moves first, so what the frame starts sees its time.
+    engine::Input::BeginFrame(opt.fixedFrame);
+    FrameClock().Advance(opt.fixedFrame);
+    world.Step(opt.fixedFrame);
+    if (ran % 500 == 0) errors.Read();
+  }
+  errors.Read();
+  // A picture of where the run stopped (--frames stops it mid-run).
+  const bool shot = !opt.screenshot.empty() && renderer && renderer->SaveScreenshotPNG(opt.screenshot);
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  const double simulated = world.time().time;
+  const Autoplay::Summary& s = driver.summary();
+  const bool reached = driver.finished() && !driver.failed() && s.reachedEnd;
+  std::printf("autoplay summary\n");
+  std::printf("scenes visited: %s\n", fmt::format("{}", fmt::join(s.scenes, ", ")).c_str());
+  std::printf("missions won: %d\nmissions lost: %d\nrewards won: %d\n", s.won, s.lost, s.rewardsWon);
+  std::printf("money before: %d\nmoney after: %d\n", s.moneyBefore, s.moneyAfter);
+  std::printf("distance driven: %.1f m\nframes: %d\nsimulated seconds: %.3f\n", s.distance, ran, simulated);
+  std::printf("simulated seconds per wall second: %.1f\n", wall > 0 ? simulated / wall : 0.0);
+  std::printf("data folder: %s\n", engine::DataPaths::PersistentDataPath().string().c_str());
+  std::printf("error lines: %d\n", errors.count());
+  for (const std::string& line : errors.first()) std::printf("  %s\n", line.c_str());
+  std::printf("reached the end: %s\n", reached ? "yes" : "no");
+  if (shot) std::printf("screenshot: %s\n", opt.screenshot.c_str());
+  if (!driver.finished()) engine::Log::Warning("Autoplay: the frame limit ({}) came first", cap);
+  return reached && errors.count() == 0 && (opt.screenshot.empty() || shot) ? 0 : kRunFailed;
+}
+
 // Plays or runs the game in `world`; returns the exit code.
 int Run(engine::World& world, Options& opt) {
-  const bool windowed = !opt.headless && opt.frames < 0 && HasDisplay();
-  if (opt.frames < 0 && !windowed) opt.frames = 100;
+  const bool windowed = !opt.autoplay && !opt.headless && opt.frames < 0 && HasDisplay();
+  if (opt.frames < 0 && !windowed && !opt.autoplay) opt.frames = 100;
   // A run of fixed frames goes faster than the wall clock: its adverts play on its game time instead.
-  static engine::FakeClock frameClock;
-  if (!windowed) engine::ServiceClients::UseAdsClock(&frameClock);
+  if (!windowed) engine::ServiceClients::UseAdsClock(&FrameClock());
 
   world.GetOrAddSystem<engine::MainThreadPump>();
   std::unique_ptr<engine::GLRenderer> renderer;
@@ -244,6 +309,8 @@ int Run(engine::World& world, Options& opt) {
     engine::Log::Error("The start scene (build index {}) could not be loaded, so the game cannot run", start);
     return kRunFailed;
   }
+
+  if (opt.autoplay) return RunAutoplay(world, opt, renderer.get());
 
   int ran = 0;
   if (windowed && renderer && renderer->hasWindow()) {
@@ -278,7 +345,7 @@ int Run(engine::World& world, Options& opt) {
     for (int i = 0; i < opt.frames; ++i) {
       if (!script.Feed(world, i, opt.frames)) return kRunFailed;
       engine::Input::BeginFrame(opt.fixedFrame);
-      frameClock.Advance(opt.fixedFrame);
+      FrameClock().Advance(opt.fixedFrame);
       world.Step(opt.fixedFrame);
     }
     ran = opt.frames;

@@ -23,10 +23,12 @@ namespace {
 
 NAVO_SaveData& Data() { return NAVO_SaveGameManager::saveData; }
 
-int SaturatingAdd(int a, int b) {
-  int64_t sum = static_cast<int64_t>(a) + b;
-  sum = std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
-  return static_cast<int>(sum);
+// Held at the ends of int rather than wrapped round, with a line in the log when that happens.
+int SaturatingAdd(int a, int b, const char* what) {
+  const int64_t sum = static_cast<int64_t>(a) + b;
+  const int64_t held = std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+  if (held != sum) engine::Log::Warning("NAVO: {} {} + {} is out of range; held at {}", what, a, b, held);
+  return static_cast<int>(held);
 }
 
 // Logs once per run that the settings record is missing, so a per-frame reader does not flood the log.
@@ -71,7 +73,7 @@ int NAVO::GetMoney() {
 
 void NAVO::ChangeMoney(int amount) {
   Load();
-  Data().playerMoney = SaturatingAdd(Data().playerMoney, amount);
+  Data().playerMoney = SaturatingAdd(Data().playerMoney, amount, "money");
   Data().firstGameplay = false;
   Save();
   NAVO_Events::Event_OnMoneyChanged();
@@ -84,7 +86,7 @@ int NAVO::GetDiamond() {
 
 void NAVO::ChangeDiamond(int amount) {
   Load();
-  Data().playerDiamond = SaturatingAdd(Data().playerDiamond, amount);
+  Data().playerDiamond = SaturatingAdd(Data().playerDiamond, amount, "diamonds");
   Data().firstGameplay = false;
   Save();
   NAVO_Events::Event_OnMoneyDiamond();

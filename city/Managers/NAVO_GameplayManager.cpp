@@ -350,6 +350,26 @@ engine::Routine NAVO_GameplayManager::StartModeWithCountDown(float) {
 
 void NAVO_GameplayManager::StartMission(float) { StartCountdown(); }
 
+bool NAVO_GameplayManager::TaskStartPose(engine::Vector3& position, engine::Quaternion& rotation,
+                                         engine::Quaternion current) const {
+  const engine::Vector3 p = EnterTaskPosition;
+  if (!enterTaskRecorded || !std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
+    engine::Log::Warning("NAVO_GameplayManager: no pose was taken on entering the mission; the car stays where it is");
+    return false;
+  }
+  position = p;
+  const engine::Quaternion q = EnterTaskQuaternion;
+  const float n = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
+  if (std::isfinite(n) && n > 1e-6f) {
+    rotation = engine::Quaternion::Normalize(q);
+  } else {
+    engine::Log::Warning("NAVO_GameplayManager: the rotation taken on entering the mission is not usable; the car "
+                         "keeps its own");
+    rotation = current;
+  }
+  return true;
+}
+
 void NAVO_GameplayManager::EnteredMarker(NAVO_Marker* marker) { EnterMarker(marker, false); }
 
 void NAVO_GameplayManager::EnterNewbieMarker(NAVO_Marker* marker) { EnterMarker(marker, true); }
@@ -367,10 +387,12 @@ void NAVO_GameplayManager::EnterMarker(NAVO_Marker* marker, bool newbie) {
     if (NAVO_SpawnPoint* sp = spawnPoint.get()) {
       EnterTaskPosition = sp->transform().position();
       EnterTaskQuaternion = sp->transform().rotation();
+      enterTaskRecorded = true;
     }
   } else if (p) {
     EnterTaskPosition = p->transform().position();
     EnterTaskQuaternion = p->transform().rotation();
+    enterTaskRecorded = true;
   }
   ANAVO_Mission* mission = marker->connectedMission.get();
   if (!mission) {
@@ -422,6 +444,7 @@ void NAVO_GameplayManager::AddTime(int seconds) {
 
 void NAVO_GameplayManager::MissionCompleted(bool success) {
   if (!OnMission()) return;
+  lastMissionResult = success ? 1 : -1;
   ANAVO_Mission* mission = currentMission.get();
   NAVO_UI_Manager* ui = NAVO_UI_Manager::Instance();
   if (!success) {

@@ -38,17 +38,22 @@ class NAVO_GameplayManager : public ANAVO_Manager {
   int enteringTaskCount = 0;
   int completingTaskCount = 0;
   int quittingTaskCount = 0;
+  int lastMissionResult = 0;  ///< how the latest mission ended: 1 won, -1 failed, 0 none yet
   float positionRecordInterval = 5;  ///< s
   engine::Vector3 LastPosition;
   engine::Quaternion LastQuaternion{0, 0, 0, 0};
   engine::Vector3 EnterTaskPosition;
   engine::Quaternion EnterTaskQuaternion{0, 0, 0, 0};
+  bool enterTaskRecorded = false;  ///< EnterTaskPosition/Quaternion hold a pose taken on entering a marker
 
   CD_FIELDS(spawnPoint, countdownToStart, isDay, positionRecordInterval)
 
   // The scene's manager, found on first use; nullptr outside a gameplay scene.
   static NAVO_GameplayManager* Instance();
   bool OnMission() const;
+  // The pose a car leaving a mission is put back to: the one taken on entering its marker. False, with a log
+  // line, when none was taken; a zero or non-finite rotation is replaced by `current`, also with a log line.
+  bool TaskStartPose(engine::Vector3& position, engine::Quaternion& rotation, engine::Quaternion current) const;
 
   void SpawnPlayer();
   void SpawnNewPlayer(int carinx);

@@ -228,15 +228,20 @@ void NAVO_Player::Scores() {
   float dt = engine::Time::deltaTime();
   float speed = car->speed;
   float absSpeed = std::fabs(speed);
+  // Speed and drift are earned on the wheels, stunts in a jump; a car dropping out of the city earns nothing,
+  // however fast its nose-down body moves along its own forward axis.
+  const bool grounded = car->IsGrounded();
+  const engine::RigidBody* body = car->Rigid();
+  const bool falling = !grounded && body && body->velocity().y < -kFallingSpeed;
 
-  if (absSpeed >= kSpeedingSpeed) {
+  if (grounded && absSpeed >= kSpeedingSpeed) {
     speedingTime += dt;
     if (speedingTime >= 2) score_Speed += absSpeed * scoreMultiplier * dt;
   } else {
     speedingTime = 0;
   }
 
-  if (!car->IsGrounded() && speed > kStuntSpeed) {
+  if (!grounded && !falling && speed > kStuntSpeed) {
     stuntingTime += dt;
     if (stuntingTime >= 0.5f) score_Stunt += dt * absSpeed * scoreMultiplier * 2 * 2.5f;
   } else {
@@ -246,7 +251,7 @@ void NAVO_Player::Scores() {
   float slip = 0;
   if (VEKO_Axle* rear = car->RearAxle())
     if (VEKO_WheelCollider* w = rear->leftWheelCollider.get()) slip = w->wheelSlipAmountSideways;
-  if (std::fabs(slip) > kDriftSlip) {
+  if (grounded && std::fabs(slip) > kDriftSlip) {
     driftingTime += dt;
     if (driftingTime >= 0.5f) score_Drift += dt * scoreMultiplier * std::fabs(speed * slip * 10);
   } else {

@@ -20,6 +20,7 @@ class NAVO_Player : public ANAVO_Component {
   static constexpr float kSpeedingSpeed = 200;       ///< km/h
   static constexpr float kStuntSpeed = 80;           ///< km/h
   static constexpr float kDriftSlip = 0.25f;
+  static constexpr float kFallingSpeed = 15;  ///< m/s downwards past which an airborne car is falling, not jumping
   static constexpr float kHardResetHold = 3;  ///< s of holding the reset key
   static constexpr float kResetCooldown = 2;  ///< s between soft resets
 

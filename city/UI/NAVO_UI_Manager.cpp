@@ -369,8 +369,11 @@ void NAVO_UI_Manager::EndTask() {
   RestartAdRoutine();
   SetActive(Btn_RestePoint, true);
   if (gm && gm->player)
-    if (VEKO_CarController* car = gm->player->CarController())
-      VEKO::Transport(car, gm->EnterTaskPosition, gm->EnterTaskQuaternion);
+    if (VEKO_CarController* car = gm->player->CarController()) {
+      engine::Vector3 position;
+      engine::Quaternion rotation;
+      if (gm->TaskStartPose(position, rotation, car->transform().rotation())) VEKO::Transport(car, position, rotation);
+    }
   SetActive(TaskPanel, true);
   taskRunning = false;
 }

@@ -28,6 +28,12 @@ Registry& Clients() {
   return registry;
 }
 
+// The clients start up on the clock they are given: in a fast headless run a service that comes up after
+// its half second of wall time would miss its first minutes of game time.
+const Clock& ClockOf(const Registry& r) {
+  return r.adsClock ? *r.adsClock : static_cast<const Clock&>(SteadyClock::Shared());
+}
+
 }  // namespace
 
 std::shared_ptr<AdMediationClient> ServiceClients::Ads() {
@@ -36,8 +42,7 @@ std::shared_ptr<AdMediationClient> ServiceClients::Ads() {
   if (!r.ads) {
     LocalAdMediationClient::Config config;
     if (auto settings = Assets::Settings<LocalAdNetworkSettings>()) config = settings->ToConfig();
-    const Clock& clock = r.adsClock ? *r.adsClock : static_cast<const Clock&>(SteadyClock::Shared());
-    r.ads = std::make_shared<LocalAdMediationClient>(clock, config);
+    r.ads = std::make_shared<LocalAdMediationClient>(ClockOf(r), config);
   }
   return r.ads;
 }
@@ -45,14 +50,14 @@ std::shared_ptr<AdMediationClient> ServiceClients::Ads() {
 std::shared_ptr<AnalyticsClient> ServiceClients::Analytics() {
   Registry& r = Clients();
   std::lock_guard lock(r.mutex);
-  if (!r.analytics) r.analytics = std::make_shared<LocalAnalyticsClient>(SteadyClock::Shared(), AnalyticsLog::Shared());
+  if (!r.analytics) r.analytics = std::make_shared<LocalAnalyticsClient>(ClockOf(r), AnalyticsLog::Shared());
   return r.analytics;
 }
 
 std::shared_ptr<SocialEventsClient> ServiceClients::Social() {
   Registry& r = Clients();
   std::lock_guard lock(r.mutex);
-  if (!r.social) r.social = std::make_shared<LocalSocialEventsClient>(SteadyClock::Shared(), AnalyticsLog::Shared());
+  if (!r.social) r.social = std::make_shared<LocalSocialEventsClient>(ClockOf(r), AnalyticsLog::Shared());
   return r.social;
 }
 

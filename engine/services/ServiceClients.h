@@ -25,8 +25,9 @@ class ServiceClients {
   static void SetAnalytics(std::shared_ptr<AnalyticsClient> client);
   static void SetSocial(std::shared_ptr<SocialEventsClient> client);
   static void SetAttribution(std::shared_ptr<AttributionClient> client);
-  // The clock the local advert client is made on from now on (nullptr: the real one). A headless run of
-  // fixed frames passes its game time, so adverts end after their seconds of game time.
+  // The clock the local advert, analytics and social clients are made on from now on (nullptr: the real one).
+  // A headless run of fixed frames passes its game time, so adverts end and the services come up after
+  // their seconds of game time.
   static void UseAdsClock(const Clock* clock);
   // Forgets every client.
   static void Reset();

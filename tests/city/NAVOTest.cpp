@@ -59,8 +59,13 @@ TEST_F(NAVOTest, BalancesSaturateInsteadOfWrapping) {
   NAVO::ChangeMoney(INT_MIN);
   EXPECT_EQ(NAVO::GetMoney(), INT_MIN);
   NAVO::ChangeDiamond(INT_MAX);
+  const int held = log.Count("out of range; held at");
+  EXPECT_GE(held, 3);  // the money held at both ends
   NAVO::ChangeDiamond(5);
   EXPECT_EQ(NAVO::GetDiamond(), INT_MAX);
+  // Each held sum says so in the log.
+  EXPECT_EQ(log.Count("diamonds " + std::to_string(INT_MAX) + " + 5 is out of range; held at"), 1);
+  EXPECT_EQ(log.Count("out of range; held at"), held + 1);
 }
 
 TEST_F(NAVOTest, OwnedCarsAreUnlockedAndLockedByValueWithoutDuplicates) {

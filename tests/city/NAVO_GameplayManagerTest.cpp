@@ -112,6 +112,48 @@ TEST_F(NAVO_GameplayManagerTest, OnePoseRecorderRunsHoweverOftenThePlayerIsSpawn
   EXPECT_NEAR(gm.LastPosition.x, gm.player->transform().position().x, 0.5f);
 }
 
+TEST_F(NAVO_GameplayManagerTest, TheCarIsPutBackAfterAMissionOnlyToAUsablePose) {
+  NAVO_GameplayManager& gm = Started();
+  const engine::Quaternion own = engine::Quaternion::Euler(0, 90, 0);
+  const float nan = std::nanf("");
+  struct Case {
+    const char* what;
+    bool recorded;
+    engine::Quaternion saved;
+    bool moves;
+    engine::Quaternion want;
+  };
+  const Case cases[] = {
+      {"nothing saved", false, engine::Quaternion::identity(), false, {}},
+      {"saved unnormalised", true, {0, 0, 0, 2}, true, engine::Quaternion::identity()},
+      {"saved as zero", true, {0, 0, 0, 0}, true, own},
+      {"saved as NaN", true, {nan, 0, 0, 1}, true, own},
+  };
+  for (const Case& c : cases) {
+    gm.enterTaskRecorded = c.recorded;
+    gm.EnterTaskPosition = {5, 1, 7};
+    gm.EnterTaskQuaternion = c.saved;
+    engine::Vector3 at;
+    engine::Quaternion rotation;
+    ASSERT_EQ(gm.TaskStartPose(at, rotation, own), c.moves) << c.what;
+    if (!c.moves) continue;
+    EXPECT_NEAR(engine::Vector3::Distance(at, {5, 1, 7}), 0, 1e-4f) << c.what;
+    EXPECT_NEAR(engine::Quaternion::Angle(rotation, c.want), 0, 0.01f) << c.what;
+  }
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "no pose was taken"));
+
+  // Entering a marker takes the car's pose.
+  gm.enterTaskRecorded = false;
+  gm.player->transform().SetPositionAndRotation({3, 1, 4}, own);
+  NAVO_Marker& marker = MarkerWith(Mission(false, 0));
+  gm.EnteredMarker(&marker);
+  engine::Vector3 at;
+  engine::Quaternion rotation;
+  ASSERT_TRUE(gm.TaskStartPose(at, rotation, engine::Quaternion::identity()));
+  EXPECT_NEAR(engine::Vector3::Distance(at, {3, 1, 4}), 0, 0.01f);
+  EXPECT_NEAR(engine::Quaternion::Angle(rotation, own), 0, 0.01f);
+}
+
 TEST_F(NAVO_GameplayManagerTest, TimeLimitFailsTheMissionOnceAndALimitOfZeroExpires) {
   NAVO_GameplayManager& gm = Started();
   for (float limit : {2.0f, 0.0f}) {

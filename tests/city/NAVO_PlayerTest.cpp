@@ -4,7 +4,11 @@
 #include "city/Base/NAVO_Events.h"
 #include "city/Player/NAVO_Player.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/RigidBody.h"
 #include "vehicle/Manager/VEKO_SceneManager.h"
+#include "vehicle/Vehicle/VEKO_Axle.h"
+#include "vehicle/Vehicle/VEKO_Axles.h"
+#include "vehicle/Vehicle/VEKO_WheelCollider.h"
 #include "vehicle/Vehicle/VEKO_CarController.h"
 
 using city_test::Subscription;
@@ -161,8 +165,9 @@ TEST_F(NAVO_PlayerTest, ResetKeyIsRefusedWhileThePoliceFillTheMeterAndDuringTheC
 
 TEST_F(NAVO_PlayerTest, SpeedingScoresOnlyAfterTwoSecondsAndTheMultiplierCountsTwice) {
   car->speed = 210;
-  // The car controller rewrites its speed every frame; drive the score step directly.
+  // The car controller rewrites its speed every frame; drive the score step directly, on the wheels.
   for (int i = 0; i < 150; ++i) {
+    for (auto& axle : car->AxleManager()->Axles()) axle->isGrounded = true;
     world.time().deltaTime = 0.02f;
     p->Scores();
   }
@@ -172,6 +177,41 @@ TEST_F(NAVO_PlayerTest, SpeedingScoresOnlyAfterTwoSecondsAndTheMultiplierCountsT
   p->score_Stunt = 10;
   p->scoreMultiplier = 2;
   EXPECT_FLOAT_EQ(p->Score(), 60);
+}
+
+TEST_F(NAVO_PlayerTest, SpeedAndDriftAreEarnedOnTheWheelsAndAFallingCarEarnsNothing) {
+  struct Case {
+    const char* what;
+    bool grounded;
+    float verticalSpeed;  // m/s
+    bool speed, stunt, drift;
+  };
+  const Case cases[] = {
+      {"on the road", true, 0, true, false, true},
+      {"in a jump", false, -5, false, true, false},
+      {"falling out of the city", false, -40, false, false, false},
+  };
+  VEKO_Axle* rear = car->RearAxle();
+  ASSERT_NE(rear, nullptr);
+  ASSERT_NE(rear->leftWheelCollider.get(), nullptr);
+  engine::RigidBody* body = car->Rigid();
+  ASSERT_NE(body, nullptr);
+  for (const Case& c : cases) {
+    p->score_Speed = p->score_Stunt = p->score_Drift = 0;
+    p->speedingTime = p->stuntingTime = p->driftingTime = 0;
+    // The physics step rewrites these every frame; the score step is driven directly.
+    for (int i = 0; i < 150; ++i) {
+      for (auto& axle : car->AxleManager()->Axles()) axle->isGrounded = c.grounded;
+      body->SetVelocity({0, c.verticalSpeed, 0});
+      rear->leftWheelCollider->wheelSlipAmountSideways = 0.5f;
+      car->speed = 210;
+      world.time().deltaTime = 0.02f;
+      p->Scores();
+    }
+    EXPECT_EQ(p->score_Speed > 0, c.speed) << c.what;
+    EXPECT_EQ(p->score_Stunt > 0, c.stunt) << c.what;
+    EXPECT_EQ(p->score_Drift > 0, c.drift) << c.what;
+  }
 }
 
 TEST_F(NAVO_PlayerTest, NoControlClearsTheMetersAndTimers) {

@@ -208,3 +208,27 @@ TEST(ServiceClients, TheAdvertClientRunsOnTheClockItIsGiven) {
   engine::ServiceClients::Reset();
   engine::Log::SetConsoleEnabled(true);
 }
+
+TEST(ServiceClients, TheSocialAndAnalyticsClientsComeUpOnTheAdvertClock) {
+  engine::Log::SetConsoleEnabled(false);
+  engine::FakeClock frames;
+  engine::ServiceClients::Reset();
+  engine::ServiceClients::UseAdsClock(&frames);
+  auto social = engine::ServiceClients::Social();
+  auto analytics = engine::ServiceClients::Analytics();
+  bool socialUp = false, analyticsUp = false;
+  social->Init([&socialUp] { socialUp = true; });
+  analytics->CheckAndFixDependenciesAsync([&analyticsUp](engine::AnalyticsClient::DependencyStatus) { analyticsUp = true; });
+  engine::ServiceClients::Poll();
+  EXPECT_FALSE(socialUp);
+  EXPECT_FALSE(analyticsUp);
+  // Game time alone brings them up: next to no wall time passes here.
+  frames.Advance(5);
+  engine::ServiceClients::Poll();
+  EXPECT_TRUE(socialUp);
+  EXPECT_TRUE(social->IsInitialized());
+  EXPECT_TRUE(analyticsUp);
+  engine::ServiceClients::UseAdsClock(nullptr);
+  engine::ServiceClients::Reset();
+  engine::Log::SetConsoleEnabled(true);
+}
