@@ -22,14 +22,15 @@ won=$(field "missions won") before=$(field "money before") after=$(field "money 
 echo "$out" | grep -q "Autoplay: closing WinPanel" || fail "no win panel was closed"
 [[ $rewards -gt 0 && $after -ge $((before + rewards)) ]] || fail "money grew by less than the rewards won ($rewards)"
 echo "$out" | grep -q "Social events client: .* before initialisation is dropped" && fail "the social client dropped events"
-python3 - "$data" "$after" <<'PY' || fail "the stored files do not hold the new state"
+python3 - "$data" "$after" "$won" <<'PY' || fail "the stored files do not hold the new state"
 import json, sys
-data, after = sys.argv[1], int(sys.argv[2])
+data, after, won = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
 save = json.load(open(f"{data}/NAVO_SaveData.json"))
 assert save["playerMoney"] == after, save
 assert save["firstGameplay"] is False, save
 prefs = json.load(open(f"{data}/prefs.json"))
 assert prefs.get("Game_CompletingTask", 0) >= 1, prefs
-assert prefs.get("Game_EnteringTask", 0) >= 2, prefs
+# A leg lost before its marker was never entered; every won one was.
+assert prefs.get("Game_EnteringTask", 0) >= won, prefs
 PY
 echo "PASS"

@@ -393,24 +393,16 @@ void VEKO_Damage::CheckRepairRaw() {
 // ---- worker variants ----
 
 void VEKO_Damage::Await(engine::Task task, std::function<void()> then) {
-  if (task.IsCompleted()) {
-    then();
-    return;
-  }
   awaiting_.emplace_back(std::move(task), std::move(then));
 }
 
 void VEKO_Damage::RunAwaited() {
-  // Continuations may await again; those wait for the next frame.
+  // Work handed to the pool in one frame lands at the start of the next, however busy the machine is: a car's
+  // damage (its wheel positions among it) then reaches the physics on the same frame in every run. The wait
+  // is for a copy of one mesh's vertices. Continuations may await again; those wait for the next frame.
   std::vector<std::pair<engine::Task, std::function<void()>>> ready;
-  for (auto it = awaiting_.begin(); it != awaiting_.end();) {
-    if (it->first.IsCompleted()) {
-      ready.push_back(std::move(*it));
-      it = awaiting_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  ready.swap(awaiting_);
+  for (auto& [task, then] : ready) task.Wait();
   for (auto& [task, then] : ready) {
     if (cancellationTokenSource.IsCancellationRequested()) return;
     then();
