@@ -84,7 +84,10 @@ NavMeshRouter::NavMeshRouter(const dtNavMesh& mesh, const dtQueryFilter& filter,
   }
   firstPort_.push_back(static_cast<int>(ports_.size()));
   const size_t n = ports_.size();
-  nodes_.assign(n + 1, Node{});
+  g_.assign(n + 1, 0);
+  parent_.assign(n + 1, -1);
+  seen_.assign(n + 1, 0);
+  closed_.assign(n + 1, 0);
   if (n == 0) return;
 
   // Landmarks in the largest connected part, each as far from the others as the roads allow.
@@ -187,6 +190,7 @@ float NavMeshRouter::Bound(int port, const float* end, const float* endBound) co
 NavMeshRouter::Result NavMeshRouter::Find(dtPolyRef startRef, dtPolyRef endRef, const float* start,
                                           const float* end, dtPolyRef* out, int* count, int max) {
   *count = 0;
+  lastOpened_ = 0;
   const int s = Dense(startRef), t = Dense(endRef);
   if (s < 0 || t < 0 || cost_[static_cast<size_t>(s)] < 0 || cost_[static_cast<size_t>(t)] < 0 || max < 1)
     return Result::Unreachable;
@@ -220,51 +224,48 @@ NavMeshRouter::Result NavMeshRouter::Find(dtPolyRef startRef, dtPolyRef endRef, 
     if (!Reached(endBound[l])) endBound[l] = -kFar;
 
   if (++stamp_ == 0) {
-    nodes_.assign(nodes_.size(), Node{});
+    std::fill(seen_.begin(), seen_.end(), 0);
+    std::fill(closed_.begin(), closed_.end(), 0);
     stamp_ = 1;
   }
   const int goal = static_cast<int>(ports_.size());
   heap_.clear();
-  auto relax = [&](int port, float g, int from) {
-    Node& node = nodes_[static_cast<size_t>(port)];
-    if (node.closed == stamp_) return;
-    if (node.seen == stamp_) {
-      if (node.g <= g) return;
-    } else {
-      node.seen = stamp_;
-      node.h = port == goal ? 0 : Bound(port, end, endBound);
-    }
-    node.g = g;
-    node.parent = from;
-    heap_.push_back({g + node.h, port});
+  auto relax = [&](int port, float g, int from, float h) {
+    const size_t i = static_cast<size_t>(port);
+    if (closed_[i] == stamp_ || (seen_[i] == stamp_ && g_[i] <= g)) return;
+    seen_[i] = stamp_;
+    g_[i] = g;
+    parent_[i] = from;
+    heap_.push_back({g + h, port});
     std::push_heap(heap_.begin(), heap_.end(), ByF{});
   };
   const float sc = cost_[static_cast<size_t>(s)];
   for (int k = firstPort_[static_cast<size_t>(s)]; k < firstPort_[static_cast<size_t>(s) + 1]; ++k)
-    relax(k, Dist(start, ports_[static_cast<size_t>(k)].mid) * sc, -1);
+    relax(k, Dist(start, ports_[static_cast<size_t>(k)].mid) * sc, -1, Bound(k, end, endBound));
   while (!heap_.empty()) {
     std::pop_heap(heap_.begin(), heap_.end(), ByF{});
     const int k = heap_.back().port;
     heap_.pop_back();
-    Node& node = nodes_[static_cast<size_t>(k)];
-    if (node.closed == stamp_) continue;
-    node.closed = stamp_;
+    const size_t ki = static_cast<size_t>(k);
+    if (closed_[ki] == stamp_) continue;
+    closed_[ki] = stamp_;
     if (k == goal) break;
-    const Port& p = ports_[static_cast<size_t>(k)];
-    const float g = node.g;
-    if (p.to == t) relax(goal, g + Dist(p.mid, end) * tc, k);
+    ++lastOpened_;
+    const Port& p = ports_[ki];
+    if (p.to == t) relax(goal, g_[ki] + Dist(p.mid, end) * tc, k, 0);
     const float c = cost_[static_cast<size_t>(p.to)];
     for (int j = firstPort_[static_cast<size_t>(p.to)]; j < firstPort_[static_cast<size_t>(p.to) + 1]; ++j)
-      relax(j, g + Dist(p.mid, ports_[static_cast<size_t>(j)].mid) * c, k);
+      if (closed_[static_cast<size_t>(j)] != stamp_)
+        relax(j, g_[ki] + Dist(p.mid, ports_[static_cast<size_t>(j)].mid) * c, k, Bound(j, end, endBound));
   }
-  if (nodes_[static_cast<size_t>(goal)].closed != stamp_) return Result::Unreachable;
+  if (closed_[static_cast<size_t>(goal)] != stamp_) return Result::Unreachable;
   int n = 1;
-  for (int k = nodes_[static_cast<size_t>(goal)].parent; k >= 0; k = nodes_[static_cast<size_t>(k)].parent) ++n;
+  for (int k = parent_[static_cast<size_t>(goal)]; k >= 0; k = parent_[static_cast<size_t>(k)]) ++n;
   if (n > max) return Result::TooLong;
   *count = n;
   out[0] = startRef;
   int i = n - 1;
-  for (int k = nodes_[static_cast<size_t>(goal)].parent; k >= 0; k = nodes_[static_cast<size_t>(k)].parent)
+  for (int k = parent_[static_cast<size_t>(goal)]; k >= 0; k = parent_[static_cast<size_t>(k)])
     out[i--] = refs_[static_cast<size_t>(ports_[static_cast<size_t>(k)].to)];
   return Result::Found;
 }

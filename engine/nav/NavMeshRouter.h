@@ -25,6 +25,8 @@ class NavMeshRouter {
 
   int portCount() const { return static_cast<int>(ports_.size()); }
   int landmarkCount() const { return landmarks_; }
+  // Ports the last search closed, for the benchmark and tests.
+  int lastOpened() const { return lastOpened_; }
 
  private:
   struct Port {
@@ -45,18 +47,16 @@ class NavMeshRouter {
   std::vector<float> fromLandmark_;  // [port * landmarks_ + k]
 
   // search state, reused between calls
-  struct Node {
-    float g = 0, h = 0;  // cost so far, bound to the end (fixed for a port within one search)
-    int parent = -1;
-    uint32_t seen = 0, closed = 0;  // the search stamp when reached, when closed
-  };
-  std::vector<Node> nodes_;  // one per port, and the end point last
+  std::vector<float> g_;
+  std::vector<int> parent_;
+  std::vector<uint32_t> seen_, closed_;
   uint32_t stamp_ = 0;
   struct Open {
     float f;
     int port;
   };
   std::vector<Open> heap_;
+  int lastOpened_ = 0;
 };
 
 }  // namespace engine
