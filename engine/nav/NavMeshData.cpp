@@ -14,7 +14,6 @@
 #include <tuple>
 
 #include "engine/math/Mathf.h"
-#include "engine/nav/NavMeshRouter.h"
 
 namespace engine {
 
@@ -341,9 +340,6 @@ bool NavMeshData::Init(std::string* error) {
     SetError(error, "the path search could not be set up");
     return false;
   }
-  // The landmark distances take a few milliseconds on the city; paying them at load keeps the first chase
-  // from stalling a frame.
-  router_ = std::make_unique<NavMeshRouter>(*mesh_, *filter_);
   return true;
 }
 
@@ -638,20 +634,6 @@ bool NavMeshData::SamplePosition(Vector3 point, Vector3 halfExtents, NavMeshHit&
   return true;
 }
 
-int NavMeshData::FindCorridor(unsigned startRef, unsigned endRef, const float* start, const float* end,
-                              unsigned* polys, int max, bool& partial) const {
-  partial = false;
-  if (!query_ || !router_ || max < 1) return 0;
-  int n = 0;
-  if (router_->Find(startRef, endRef, start, end, polys, &n, max) == NavMeshRouter::Result::Found) return n;
-  // No way through (or longer than the buffer): Detour's own search finds the reachable polygon nearest
-  // the end.
-  const dtStatus st = query_->findPath(startRef, endRef, start, end, filter_.get(), polys, &n, max);
-  if (dtStatusFailed(st) || n == 0) return 0;
-  partial = dtStatusDetail(st, DT_PARTIAL_RESULT) || polys[n - 1] != endRef;
-  return n;
-}
-
 bool NavMeshData::CalculatePath(Vector3 from, Vector3 to, NavMeshPath& path) const {
   path.Clear();
   if (!query_ || !from.isFinite() || !to.isFinite()) return false;
@@ -663,9 +645,10 @@ bool NavMeshData::CalculatePath(Vector3 from, Vector3 to, NavMeshPath& path) con
   query_->findNearestPoly(b, e, filter_.get(), &endRef, end);
   if (!startRef || !endRef) return false;
   dtPolyRef polys[kMaxPathPolygons];
-  bool partial = false;
-  const int n = FindCorridor(startRef, endRef, start, end, polys, kMaxPathPolygons, partial);
-  if (n == 0) return false;
+  int n = 0;
+  const dtStatus st = query_->findPath(startRef, endRef, start, end, filter_.get(), polys, &n, kMaxPathPolygons);
+  if (dtStatusFailed(st) || n == 0) return false;
+  const bool partial = dtStatusDetail(st, DT_PARTIAL_RESULT) || polys[n - 1] != endRef;
   if (partial) query_->closestPointOnPoly(polys[n - 1], b, end, nullptr);
   float corners[kMaxCorners * 3];
   int cornerCount = 0;

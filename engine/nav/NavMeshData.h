@@ -17,8 +17,6 @@ class dtQueryFilter;
 
 namespace engine {
 
-class NavMeshRouter;
-
 class NavMeshData : public Asset {
  public:
   CD_TYPE(NavMeshData, Asset)
@@ -58,11 +56,6 @@ class NavMeshData : public Asset {
   dtNavMeshQuery* detourQuery() const { return query_; }
   const dtQueryFilter& filter() const { return *filter_; }
 
-  // The polygons from `startRef` to `endRef` into `polys` (at most `max`), start first; `partial` when the
-  // end cannot be reached and the route stops at the polygon nearest it. 0 when there is no route at all.
-  int FindCorridor(unsigned startRef, unsigned endRef, const float* start, const float* end, unsigned* polys,
-                   int max, bool& partial) const;
-
   static constexpr int kMaxPathPolygons = 2048;
   static constexpr int kMaxCorners = 512;
 
@@ -79,7 +72,6 @@ class NavMeshData : public Asset {
   dtNavMesh* mesh_ = nullptr;
   dtNavMeshQuery* query_ = nullptr;
   std::unique_ptr<dtQueryFilter> filter_;
-  std::unique_ptr<NavMeshRouter> router_;  // its search state is reused (main thread only)
 };
 
 }  // namespace engine

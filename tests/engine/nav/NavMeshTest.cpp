@@ -3,11 +3,6 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
-#include <iterator>
-#include <random>
-
-#include <recastnavigation/DetourCommon.h>
-#include <recastnavigation/DetourNavMeshQuery.h>
 
 #include "engine/core/Assets.h"
 #include "engine/core/Layers.h"
@@ -254,65 +249,6 @@ TEST_F(NavMeshTest, AgentFollowsATargetThatMovesAndHeadsStraightOnlyWhereThereIs
   EXPECT_NEAR(a.desiredVelocity().z, 2, 1e-5f);
   EXPECT_NEAR(a.remainingDistance(), 10, 1e-4f);
   EXPECT_FALSE(a.SetDestination({NAN, 0, 0}));
-}
-
-
-// Routes across the shipped city, against Detour's own search over the same mesh: the same outcome and a
-// path no longer than its own (a wrong landmark bound shows as a detour or a missed route).
-TEST(CityNavMeshTest, RoutesMatchDetoursOwnSearchAcrossTheCity) {
-  std::ifstream in(testing_support::SourceAssets() + "/traffic/Gameplay_night.navmesh", std::ios::binary);
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::string why;
-  auto mesh = NavMeshData::Deserialize(bytes, &why);
-  ASSERT_TRUE(mesh) << why;
-  dtNavMeshQuery* q = mesh->detourQuery();
-  const float e[3] = {NavMeshData::kSnapExtents.x, NavMeshData::kSnapExtents.y, NavMeshData::kSnapExtents.z};
-  // Detour's search as the mesh answered before it had routes of its own; false when it stops short.
-  auto reference = [&](Vector3 from, Vector3 to, float& length) {
-    const float a[3] = {from.x, from.y, from.z}, b[3] = {to.x, to.y, to.z};
-    dtPolyRef s = 0, t = 0;
-    float start[3], end[3];
-    q->findNearestPoly(a, e, &mesh->filter(), &s, start);
-    q->findNearestPoly(b, e, &mesh->filter(), &t, end);
-    std::vector<dtPolyRef> polys(NavMeshData::kMaxPathPolygons);
-    int n = 0;
-    const dtStatus st = q->findPath(s, t, start, end, &mesh->filter(), polys.data(), &n, NavMeshData::kMaxPathPolygons);
-    if (dtStatusFailed(st) || n == 0 || polys[static_cast<size_t>(n) - 1] != t || dtStatusDetail(st, DT_PARTIAL_RESULT))
-      return false;
-    std::vector<float> corners(NavMeshData::kMaxCorners * 3);
-    int c = 0;
-    q->findStraightPath(start, end, polys.data(), n, corners.data(), nullptr, nullptr, &c, NavMeshData::kMaxCorners);
-    length = 0;
-    for (int i = 1; i < c; ++i)
-      length += std::sqrt(dtVdistSqr(&corners[static_cast<size_t>(i - 1) * 3], &corners[static_cast<size_t>(i) * 3]));
-    return c > 0;
-  };
-  std::vector<std::pair<Vector3, Vector3>> trips = {
-      {{-495, 0, -500}, {500, 0, 495}}, {{500, 0, -495}, {-495, 0, 500}}, {{0, 0, 0}, {480, 0, 10}}};
-  // Points spread over the mesh by area, from a seeded random.
-  static std::mt19937 rng;
-  rng.seed(15);
-  auto frand = [] { return std::uniform_real_distribution<float>(0, 1)(rng) * 0.9999f; };
-  auto onMesh = [&] {
-    dtPolyRef ref = 0;
-    float p[3] = {0, 0, 0};
-    EXPECT_TRUE(dtStatusSucceed(q->findRandomPoint(&mesh->filter(), +frand, &ref, p)));
-    return Vector3{p[0], p[1], p[2]};
-  };
-  for (int i = 0; i < 40; ++i) trips.push_back({onMesh(), onMesh()});
-  for (size_t i = 0; i < trips.size(); ++i) {
-    const auto& [from, to] = trips[i];
-    float expected = 0;
-    NavMeshPath path;
-    ASSERT_TRUE(mesh->CalculatePath(from, to, path)) << "trip " << i;
-    if (!reference(from, to, expected)) {
-      EXPECT_EQ(path.status, NavMeshPathStatus::PathPartial) << "trip " << i;
-      continue;
-    }
-    EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete) << "trip " << i;
-    EXPECT_LE(path.Length(), expected * 1.005f + 0.5f) << "trip " << i;
-    EXPECT_GE(path.Length(), Vector3::Distance(path.corners.front(), path.corners.back()) - 1e-3f) << "trip " << i;
-  }
 }
 
 }  // namespace
