@@ -179,7 +179,9 @@ void VEKO_Skidmarks::Draw(engine::ThreadPool& pool) {
 }
 
 void VEKO_Skidmarks::FinishDraw() {
-  if (!drawing || !task_.IsCompleted()) return;
+  if (!drawing) return;
+  // Started a frame ago: the marks land one frame later on every machine, however busy.
+  task_.Wait();
   const bool cancelled = cancellationSource && cancellationSource->IsCancellationRequested();
   const bool failed = task_.GetStatus() != engine::Task::Status::Succeeded;
   if (!failed && !cancelled && mesh && work_) Apply(*mesh, *work_);
