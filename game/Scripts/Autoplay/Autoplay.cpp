@@ -58,7 +58,8 @@ constexpr std::array<PanelExit, 8> kPanelExits{{
     {"AskAcceptInfo", {"Box/Decline", nullptr}},
     {"NewItemPanel", {"Box/BtnClose", nullptr}},
     {"WinPanel", {"Box/Buttons/Close", "Box/GuideButtons/Close"}},
-    {"FailPanel", {"Box/GuideButtons/Close", "Box/Buttons/Close"}},
+    // Home leads back to the menu, where Play starts the next leg.
+    {"FailPanel", {"Box/GuideButtons/Close", "Box/Buttons/Home"}},
     {"BustedPanel", {"Box/Buttons/PayFine", nullptr}},
     {"WreckedPanel", {"Box/Buttons/CoinRepair", nullptr}},
 }};
@@ -221,6 +222,18 @@ void Autoplay::HoldStill() {
     ai->navigationMode = VEKO_AI::NavigationMode::Off;
     ai->Stop();
   }
+}
+
+void Autoplay::WaitForOffer() {
+  HoldStill();
+  offerTime_ = 0;
+  step_ = Step::Offer;
+}
+
+void Autoplay::EnterMissionStep() {
+  step_ = Step::Mission;
+  legTime_ = slowTime_ = 0;
+  haveAnchor_ = false;
 }
 
 std::vector<Vector3> Autoplay::CourseLeft(Vector3 from) const {
@@ -428,9 +441,7 @@ void Autoplay::UpdateGameplay() {
       return;
     case Step::Route: {
       if (onLeg) {
-        step_ = Step::Mission;
-        legTime_ = slowTime_ = 0;
-        haveAnchor_ = false;
+        EnterMissionStep();
         return;
       }
       // The offer is its panel where the HUD has one; without it, the marker's slowing of the game.
@@ -440,9 +451,7 @@ void Autoplay::UpdateGameplay() {
         if (AdvertShowing()) return;
         if (OfferIsForLeg(*offerPanel, mission)) {
           engine::Log::Info("Autoplay: at the marker of {}; accepting its offer", LegName());
-          HoldStill();
-          offerTime_ = 0;
-          step_ = Step::Offer;
+          WaitForOffer();
           engine::UIDriver::Click(world(), std::string(kHud) + "TaskInfoPanel/Box/Accept");
         } else if (engine::UIDriver::Click(world(), std::string(kHud) + "TaskInfoPanel/Box/Decline")) {
           engine::Log::Info("Autoplay: declining another mission's offer on the way to {}", LegName());
@@ -451,9 +460,7 @@ void Autoplay::UpdateGameplay() {
       }
       if (!offerPanel && engine::Time::timeScale() < 0.5f) {
         engine::Log::Info("Autoplay: at the marker of {}; the offer accepts itself", LegName());
-        HoldStill();
-        offerTime_ = 0;
-        step_ = Step::Offer;
+        WaitForOffer();
         return;
       }
       // Past the route's end without entering the marker: straight at it once more.
@@ -469,9 +476,7 @@ void Autoplay::UpdateGameplay() {
     case Step::Offer: {
       offerTime_ += realDt;
       if (onLeg) {
-        step_ = Step::Mission;
-        legTime_ = slowTime_ = 0;
-        haveAnchor_ = false;
+        EnterMissionStep();
         return;
       }
       NAVO_UI_Manager* ui = NAVO_UI_Manager::Instance();

@@ -64,6 +64,8 @@ class Autoplay : public engine::Component {
   VEKO_AI* Driver(VEKO_CarController& car);
   void DriveAlong(const std::vector<engine::Vector3>& points, int passDistance);
   void HoldStill();
+  void WaitForOffer();      // stopped at a marker, its offer to come
+  void EnterMissionStep();  // the leg's mission runs: its own course from here
   std::vector<engine::Vector3> CourseLeft(engine::Vector3 from) const;
   bool ClosePanels();
   bool AdvertShowing() const;
