@@ -23,6 +23,18 @@
 #include "traffic/Vehicle/ZELM_CarController.h"
 #include "vehicle/Vehicle/VEKO_CarController.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 namespace {
 
 // Resident memory of this process in MiB, as the kernel counts it.
@@ -112,7 +124,11 @@ TEST_F(SoakTest, TheCityRunsWithFinitePosesAboveTheRoadAndFlatMemory) {
     EXPECT_GE(driver.summary().won, 1);
   }
   EXPECT_GT(driver.summary().distance, 1000);
-  EXPECT_LE(peak - baseline, kGrowthMiB) << "resident memory grew from " << baseline << " MiB to " << peak << " MiB";
+  // The address sanitizer keeps freed memory in quarantine, so its resident size says nothing of leaks (its
+  // own leak check does that).
+  if (!kSanitized) {
+    EXPECT_LE(peak - baseline, kGrowthMiB) << "resident memory grew from " << baseline << " MiB to " << peak << " MiB";
+  }
   std::printf("soak: %d s of game time, resident memory %.1f MiB after the first minute, at most %.1f MiB after; "
               "%d missions won, %d lost, %.0f m driven\n",
               seconds, baseline, peak, driver.summary().won, driver.summary().lost, driver.summary().distance);
