@@ -250,7 +250,11 @@ std::shared_ptr<NavMeshData> NavMeshData::Bake(const NavMeshGeometry& geometry, 
   cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
   cfg.walkableClimb = static_cast<int>(std::floor(s.agentClimb / cfg.ch));
   cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
-  cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
+  // Outline edges are not cut into 12 m pieces: a street becomes a few long polygons instead of a strip of
+  // short ones, and the path search visits a third as many over the same roads. The corridors come out as
+  // short as before (compared over random pairs across the city). Merging larger regions as well made
+  // polygons the drivers lost their way on, so that stays.
+  cfg.maxEdgeLen = 0;
   cfg.maxSimplificationError = 1.3f;
   cfg.minRegionArea = 8 * 8;
   cfg.mergeRegionArea = 20 * 20;
