@@ -98,6 +98,35 @@ TEST_F(NavMeshTest, PathsAreCompletePartialOrInvalidWithCornersAndLength) {
   EXPECT_EQ(path.Length(), 0);
 }
 
+// A street is baked into long polygons, not a strip of short pieces: the path search's cost grows with the
+// polygons it visits. Across a grid of streets the path still takes the streets' shortest way.
+TEST(NavMeshBake, StreetsBakeIntoLongPolygonsAndPathsStayAsShortAsTheStreets) {
+  NavMeshGeometry g;
+  auto slab = [&](float x0, float z0, float x1, float z1) {
+    Vector3 c[8];
+    for (int k = 0; k < 8; ++k) c[k] = {(k & 1) ? x1 : x0, (k & 2) ? 0.0f : -1.0f, (k & 4) ? z1 : z0};
+    g.AddBox(c);
+  };
+  // Three streets each way, 100 m apart, 10 m wide.
+  for (int i = 0; i < 3; ++i) {
+    const float c = static_cast<float>(i) * 100;
+    slab(-5, c - 5, 205, c + 5);
+    slab(c - 5, -5, c + 5, 205);
+  }
+  std::string why;
+  auto mesh = NavMeshData::Bake(g, NavMeshBuildSettings{}, &why);
+  ASSERT_TRUE(mesh) << why;
+  // 1260 m of street: cut into 12 m pieces it would take well over a hundred polygons.
+  EXPECT_LT(mesh->polygonCount(), 90);
+  NavMeshPath path;
+  ASSERT_TRUE(mesh->CalculatePath({0, 0, 0}, {200, 0, 200}, path));
+  EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
+  // Along the streets (no detour round a block), cutting the junctions' corners.
+  EXPECT_LE(path.Length(), 400.0f);
+  EXPECT_GT(path.Length(), 360.0f);
+  for (const Vector3& c : path.corners) EXPECT_TRUE(mesh->OnMesh(c)) << c.x << ", " << c.z;
+}
+
 TEST_F(NavMeshTest, StoredFormRoundTripsAndRefusesDamagedFiles) {
   auto mesh = Bake();
   ASSERT_TRUE(mesh);
