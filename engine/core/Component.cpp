@@ -10,7 +10,6 @@ CD_REGISTER(engine::Component)
 Component::Component() = default;
 Component::~Component() = default;
 
-Transform& Component::transform() const { return owner_->transform(); }
 World& Component::world() const { return owner_ ? owner_->world() : World::Current(); }
 const std::string& Component::name() const { return owner_->name(); }
 const std::string& Component::tag() const { return owner_->tag(); }

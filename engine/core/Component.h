@@ -25,7 +25,7 @@ class Component : public Object {
 
   SceneObject& sceneObject() const { return *owner_; }
   SceneObject* owner() const { return owner_; }
-  Transform& transform() const;
+  Transform& transform() const { return *transform_; }
   World& world() const;
   const std::string& name() const;
   const std::string& tag() const;
@@ -107,6 +107,7 @@ class Component : public Object {
   friend class World;
   friend class FrameLoop;
   SceneObject* owner_ = nullptr;
+  Transform* transform_ = nullptr;  // the owner's, kept at attach: asked for on every move and query
   const TypeChain* chain_ = nullptr;  // typeChain(), kept when the component is attached
   bool enabled_ = true;
   bool awoken_ = false;

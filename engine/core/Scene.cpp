@@ -13,6 +13,7 @@ std::vector<SceneObject*> Scene::GetRootGameObjects() const {
 }
 
 void Scene::AdoptRoot(std::unique_ptr<SceneObject> obj, int index) {
+  if (obj->parent_) SceneObject::activityChanges_++;
   obj->parent_ = nullptr;
   obj->SetSceneRecursive(this);
   if (index < 0 || index > static_cast<int>(roots_.size())) roots_.push_back(std::move(obj));

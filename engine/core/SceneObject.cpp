@@ -15,6 +15,7 @@ SceneObject::SceneObject(std::string name) {
   SetName(std::move(name));
   auto t = std::make_unique<Transform>();
   t->owner_ = this;
+  t->transform_ = t.get();
   t->chain_ = &t->typeChain();
   t->awoken_ = true;
   transform_ = t.get();
@@ -87,10 +88,11 @@ void SceneObject::SetLayer(int layer) {
 }
 
 bool SceneObject::activeInHierarchy() const {
-  for (const SceneObject* o = this; o; o = o->parent_) {
-    if (!o->activeSelf_ || o->staging_) return false;
-  }
-  return true;
+  if (activeAt_ == activityChanges_) return activeCached_;
+  bool active = activeSelf_ && !staging_ && (!parent_ || parent_->activeInHierarchy());
+  activeCached_ = active;
+  activeAt_ = activityChanges_;
+  return active;
 }
 
 void SceneObject::MarkDestroyed() {
@@ -104,6 +106,7 @@ void SceneObject::SetActive(bool active) {
   if (layoutObserved_) NoteObservedChange();
   bool before = activeInHierarchy();
   activeSelf_ = active;
+  ++activityChanges_;
   bool after = activeInHierarchy();
   if (before != after) world().HierarchyActiveChanged(*this, after);
 }
@@ -200,6 +203,7 @@ Component* SceneObject::AddComponentByName(std::string_view typeName) {
 
 void SceneObject::AttachComponent(std::unique_ptr<Component> c) {
   c->owner_ = this;
+  c->transform_ = transform_;
   c->chain_ = &c->typeChain();
   Component* raw = c.get();
   components_.push_back(std::move(c));
@@ -225,6 +229,7 @@ std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject* c) {
       auto holder = std::move(*it);
       children_.erase(it);
       holder->parent_ = nullptr;
+      ++activityChanges_;
       NoteStructureChange();
       if (layoutObserved_ || holder->layoutObserved_) NoteObservedChange();
       return holder;
@@ -237,6 +242,7 @@ void SceneObject::AdoptChild(std::unique_ptr<SceneObject> c, int index) {
   NoteStructureChange();
   if (layoutObserved_ || c->layoutObserved_) NoteObservedChange();
   c->parent_ = this;
+  ++activityChanges_;
   c->SetSceneRecursive(scene_);
   c->transform_->MarkDirty();
   if (index < 0 || index > static_cast<int>(children_.size())) children_.push_back(std::move(c));

@@ -82,7 +82,10 @@ class SceneObject : public Object {
   void AdoptChild(std::unique_ptr<SceneObject> c, int index = -1);
   void SetSceneRecursive(Scene* s);
   bool staging() const { return staging_; }
-  void SetStaging(bool s) { staging_ = s; }
+  void SetStaging(bool s) {
+    if (staging_ != s) ++activityChanges_;
+    staging_ = s;
+  }
   bool dontDestroyOnLoad() const { return dontDestroyOnLoad_; }
 
   // Objects whose layout is cached elsewhere (UI rectangles) ask to be observed: then a change of their
@@ -117,6 +120,11 @@ class SceneObject : public Object {
   bool layoutObserved_ = false;
   inline static uint64_t observedChanges_ = 0;
   inline static uint64_t structureChanges_ = 0;
+  // activeInHierarchy is asked for every frame by many components: the answer is kept until any object's
+  // own flag, staging or parent changes.
+  inline static uint64_t activityChanges_ = 1;
+  mutable uint64_t activeAt_ = 0;
+  mutable bool activeCached_ = false;
   Scene* scene_ = nullptr;
   SceneObject* parent_ = nullptr;
   Transform* transform_ = nullptr;

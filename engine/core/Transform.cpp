@@ -40,12 +40,6 @@ Matrix4x4 AffineInverse(const Matrix4x4& a) {
 
 Transform::Transform() { SetReceivesUpdates(false); }
 
-uint64_t Transform::changeCount() const {
-  uint64_t newest = changeStamp_;
-  for (const Transform* p = parent(); p; p = p->parent()) newest = std::max(newest, p->changeStamp_);
-  return newest;
-}
-
 void Transform::MarkDirty() {
   changeStamp_ = ++lastStamp_;
   // Descendants of a dirty transform are dirty already (a clean one recomputed its parents first), so the
@@ -64,14 +58,17 @@ void Transform::MarkSubtreeDirty() const {
     for (const auto& c : owner()->children()) c->transform().MarkSubtreeDirty();
 }
 
-void Transform::Recompute() const {
-  if (!dirty_) return;
+void Transform::RecomputeDirty() const {
   Transform* p = parent();
   if (!p) {
     localToWorld_ = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
     worldRotation_ = localRotation_;
+    worldStamp_ = changeStamp_;
   } else {
     p->Recompute();
+    // A clean transform's ancestors are clean too (a move marks the whole subtree), so the parent's
+    // stamp is the newest above it.
+    worldStamp_ = std::max(changeStamp_, p->worldStamp_);
     // The parent's matrix times this one's TRS, written in place (this runs for every part of a moved car).
     // Both are affine (last row 0 0 0 1): the product skips the known zeros and sums the rest in the
     // order the general product does, so the result is the same.

@@ -70,13 +70,19 @@ class Transform final : public Component {
   bool hasChanged() const { return changeCount() != clearedAt_; }
   void SetHasChanged(bool changed) { clearedAt_ = changed ? 0 : changeCount(); }
   // Grows whenever the world pose of this transform changes (moves of ancestors included): the newest
-  // change stamp along the parent chain, so a move marks nothing below the moved transform.
-  uint64_t changeCount() const;
+  // change stamp along the parent chain. Kept with the world pose, so a clean transform answers at once.
+  uint64_t changeCount() const {
+    Recompute();
+    return worldStamp_;
+  }
 
  private:
   friend class SceneObject;
   void MarkDirty();
-  void Recompute() const;
+  void Recompute() const {
+    if (dirty_) RecomputeDirty();
+  }
+  void RecomputeDirty() const;
   void SetLocalPose(Vector3 p, Quaternion q);
   void MarkSubtreeDirty() const;
 
@@ -90,6 +96,7 @@ class Transform final : public Component {
   mutable Quaternion worldRotation_;
   mutable Matrix4x4 localToWorld_;
   uint64_t changeStamp_ = 0;  // when this transform's own pose or parent last changed
+  mutable uint64_t worldStamp_ = 0;  // the newest changeStamp_ along the parent chain, as of the last Recompute
   uint64_t clearedAt_ = 0;
   inline static uint64_t lastStamp_ = 0;
 };

@@ -168,10 +168,13 @@ void PhysicsWorld::Impl::SyncColliders() {
     if (!r.c) continue;
     uint64_t change = r.c->transform().changeCount();
     bool moved = change != r.seenChange;
-    SceneObject* parent = r.c->owner() ? r.c->owner()->parent() : nullptr;
-    if (parent != r.boundParent) {
-      membershipDirty = true;
-      r.boundParent = parent;
+    // A new parent always stamps the transform, so an unmoved collider kept its parent.
+    if (moved) {
+      SceneObject* parent = r.c->owner() ? r.c->owner()->parent() : nullptr;
+      if (parent != r.boundParent) {
+        membershipDirty = true;
+        r.boundParent = parent;
+      }
     }
     bool reshape = r.c->ShapeKey() != r.key || r.c->isTrigger != r.trigger || (moved && !(ShapeScale(*r.c) == r.scale));
     if (reshape) {

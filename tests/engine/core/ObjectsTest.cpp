@@ -24,6 +24,22 @@ TEST_F(Objects, ActiveInHierarchyNeedsEveryAncestor) {
   EXPECT_FALSE(leaf.activeInHierarchy());
   mid.SetActive(true);
   EXPECT_TRUE(leaf.activeInHierarchy());
+
+  // The answer is kept between asks: every way an ancestor's state changes must reach it.
+  SceneObject& off = world.CreateObject("off");
+  off.SetActive(false);
+  leaf.SetParent(&off);
+  EXPECT_FALSE(leaf.activeInHierarchy());
+  leaf.SetParent(&mid);
+  EXPECT_TRUE(leaf.activeInHierarchy());
+  root.SetStaging(true);
+  EXPECT_FALSE(leaf.activeInHierarchy());
+  root.SetStaging(false);
+  EXPECT_TRUE(leaf.activeInHierarchy());
+  mid.SetParent(&off);
+  EXPECT_FALSE(leaf.activeInHierarchy());
+  mid.SetParent(nullptr);
+  EXPECT_TRUE(leaf.activeInHierarchy());
 }
 
 TEST_F(Objects, RefEmptiesOnDestroyButObjectAnswersUntilFrameEnd) {

@@ -66,6 +66,14 @@ TEST_F(TransformTest, ChangeCountGrowsForEveryMoveAboveAndHasChangedClears) {
   EXPECT_EQ(t.changeCount(), seen);
   leaf.SetParent(&other, true);
   EXPECT_GT(t.changeCount(), seen);
+
+  // A move above a transform that is still waiting to be recomputed reaches it too.
+  seen = t.changeCount();
+  t.SetLocalPosition({1, 1, 1});
+  other.transform().SetLocalPosition({0, 9, 9});
+  const uint64_t above = other.transform().changeCount();
+  EXPECT_EQ(t.changeCount(), above);
+  EXPECT_GT(above, seen);
 }
 
 TEST_F(TransformTest, InversesAndPoseWritesMatchTheFullMatrices) {
