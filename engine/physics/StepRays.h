@@ -22,4 +22,20 @@ class StepRays {
   bool was_;
 };
 
+// Outside a step, for rays whose answer only has to be as fresh as the last step (a camera's occlusion
+// test): bodies are where that step left them and static colliders do not move, so the whole-world sync
+// before each ray is skipped. Before the first step, rays sync as usual.
+class SettledRays {
+ public:
+  SettledRays() : was_(Physics::autoSyncTransforms()) {
+    if (was_ && Time::fixedTime() > Time::fixedDeltaTime()) Physics::SetAutoSyncTransforms(false);
+  }
+  ~SettledRays() { Physics::SetAutoSyncTransforms(was_); }
+  SettledRays(const SettledRays&) = delete;
+  SettledRays& operator=(const SettledRays&) = delete;
+
+ private:
+  bool was_;
+};
+
 }  // namespace engine

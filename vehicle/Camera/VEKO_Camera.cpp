@@ -10,6 +10,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/physics/StepRays.h"
 #include "vehicle/Camera/VEKO_CinematicCamera.h"
 #include "vehicle/Camera/VEKO_FixedCamera.h"
 #include "vehicle/Camera/VEKO_HoodCamera.h"
@@ -354,6 +355,7 @@ bool VEKO_Camera::OccludingHit(Vector3 from, Vector3 to, engine::RaycastHit& out
   const Vector3 d = to - from;
   const float len = d.magnitude();
   if (!car || len <= 1e-4f) return false;
+  const engine::SettledRays settled;
   for (const engine::RaycastHit& h : engine::Physics::RaycastAll(
            from, d / len, len, engine::LayerMask(occlusionLayerMask), engine::QueryTriggerInteraction::Ignore)) {
     const engine::Collider* c = h.collider.get();
