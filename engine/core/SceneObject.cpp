@@ -72,6 +72,7 @@ void SceneObject::SetSiblingIndex(int index) {
   index = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
   if (index == cur) return;
   NoteStructureChange();
+  NoteSubtreeChange(this);
   if (layoutObserved_) NoteObservedChange();
   auto holder = std::move(list[static_cast<size_t>(cur)]);
   list.erase(list.begin() + cur);
@@ -96,6 +97,7 @@ bool SceneObject::activeInHierarchy() const {
 void SceneObject::MarkDestroyed() {
   Object::MarkDestroyed();
   NoteStructureChange();
+  NoteSubtreeChange(this);
   if (layoutObserved_) NoteObservedChange();
 }
 
@@ -204,6 +206,7 @@ void SceneObject::AttachComponent(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   components_.push_back(std::move(c));
   NoteStructureChange();
+  NoteSubtreeChange(this);
   if (activeInHierarchy()) world().ActivateComponent(*raw);
 }
 
@@ -213,6 +216,7 @@ std::unique_ptr<Component> SceneObject::DetachComponent(Component* c) {
       auto holder = std::move(*it);
       components_.erase(it);
       NoteStructureChange();
+      NoteSubtreeChange(this);
       return holder;
     }
   }
@@ -226,6 +230,7 @@ std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject* c) {
       children_.erase(it);
       holder->parent_ = nullptr;
       NoteStructureChange();
+      NoteSubtreeChange(this);
       if (layoutObserved_ || holder->layoutObserved_) NoteObservedChange();
       return holder;
     }
@@ -235,8 +240,10 @@ std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject* c) {
 
 void SceneObject::AdoptChild(std::unique_ptr<SceneObject> c, int index) {
   NoteStructureChange();
+  NoteSubtreeChange(this);
   if (layoutObserved_ || c->layoutObserved_) NoteObservedChange();
   c->parent_ = this;
+  NoteSubtreeChange(c.get());
   c->SetSceneRecursive(scene_);
   c->transform_->MarkDirty();
   if (index < 0 || index > static_cast<int>(children_.size())) children_.push_back(std::move(c));
