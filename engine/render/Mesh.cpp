@@ -86,7 +86,9 @@ bool Mesh::Append(std::span<const Vector3> v, std::span<const Vector3> n, std::s
                   std::span<const Color> c, std::span<const Vector2> uv, std::span<const int> indices) {
   const size_t old = vertices_.size();
   // An optional stream grows only where it is kept whole: given for every new vertex and held for every old one.
-  auto fits = [&](size_t kept, size_t given) { return given == 0 ? kept != old || old == 0 : kept == old && given == v.size(); };
+  auto fits = [&](size_t kept, size_t given) {
+    return (given == v.size() && kept == old) || (given == 0 && (kept != old || old == 0));
+  };
   if (!fits(normals_.size(), n.size()) || !fits(tangents_.size(), t.size()) || !fits(colors_.size(), c.size()) ||
       !fits(uv_.size(), uv.size()) || indices.size() % 3 != 0) {
     Log::Error("Mesh '{}': appended streams do not match the mesh; nothing appended", name());
