@@ -27,6 +27,7 @@ void Component::SetEnabled(bool enabled) {
 void Component::MarkDestroyed() {
   Object::MarkDestroyed();
   SceneObject::NoteStructureChange();
+  SceneObject::NoteSubtreeChange(owner_);
   if (owner_ && owner_->layoutObserved()) SceneObject::NoteObservedChange();
 }
 

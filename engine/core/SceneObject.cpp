@@ -73,6 +73,7 @@ void SceneObject::SetSiblingIndex(int index) {
   index = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
   if (index == cur) return;
   NoteStructureChange();
+  NoteSubtreeChange(this);
   if (layoutObserved_) NoteObservedChange();
   auto holder = std::move(list[static_cast<size_t>(cur)]);
   list.erase(list.begin() + cur);
@@ -98,6 +99,7 @@ bool SceneObject::activeInHierarchy() const {
 void SceneObject::MarkDestroyed() {
   Object::MarkDestroyed();
   NoteStructureChange();
+  NoteSubtreeChange(this);
   if (layoutObserved_) NoteObservedChange();
 }
 
@@ -208,6 +210,7 @@ void SceneObject::AttachComponent(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   components_.push_back(std::move(c));
   NoteStructureChange();
+  NoteSubtreeChange(this);
   if (activeInHierarchy()) world().ActivateComponent(*raw);
 }
 
@@ -217,6 +220,7 @@ std::unique_ptr<Component> SceneObject::DetachComponent(Component* c) {
       auto holder = std::move(*it);
       components_.erase(it);
       NoteStructureChange();
+      NoteSubtreeChange(this);
       return holder;
     }
   }
@@ -231,6 +235,7 @@ std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject* c) {
       holder->parent_ = nullptr;
       ++activityChanges_;
       NoteStructureChange();
+      NoteSubtreeChange(this);
       if (layoutObserved_ || holder->layoutObserved_) NoteObservedChange();
       return holder;
     }
@@ -240,9 +245,11 @@ std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject* c) {
 
 void SceneObject::AdoptChild(std::unique_ptr<SceneObject> c, int index) {
   NoteStructureChange();
+  NoteSubtreeChange(this);
   if (layoutObserved_ || c->layoutObserved_) NoteObservedChange();
   c->parent_ = this;
   ++activityChanges_;
+  NoteSubtreeChange(c.get());
   c->SetSceneRecursive(scene_);
   c->transform_->MarkDirty();
   if (index < 0 || index > static_cast<int>(children_.size())) children_.push_back(std::move(c));

@@ -99,6 +99,12 @@ class SceneObject : public Object {
   // destroyed: lists collected from a hierarchy stay valid while it stands still.
   static uint64_t structureChangeCount() { return structureChanges_; }
   static void NoteStructureChange() { ++structureChanges_; }
+  // The newest structure change inside this object's own hierarchy (itself and everything below it): a list
+  // collected from one car stays valid while other cars gain and lose sound sources.
+  uint64_t subtreeChangeCount() const { return subtreeChanges_; }
+  static void NoteSubtreeChange(SceneObject* at) {
+    for (SceneObject* o = at; o; o = o->parent_) o->subtreeChanges_ = structureChanges_;
+  }
 
  protected:
   void MarkDestroyed() override;
@@ -125,6 +131,7 @@ class SceneObject : public Object {
   inline static uint64_t activityChanges_ = 1;
   mutable uint64_t activeAt_ = 0;
   mutable bool activeCached_ = false;
+  uint64_t subtreeChanges_ = 0;
   Scene* scene_ = nullptr;
   SceneObject* parent_ = nullptr;
   Transform* transform_ = nullptr;

@@ -82,6 +82,44 @@ bool Mesh::SetTriangles(std::vector<int> indices, int submesh) {
   return true;
 }
 
+bool Mesh::Append(std::span<const Vector3> v, std::span<const Vector3> n, std::span<const Vector4> t,
+                  std::span<const Color> c, std::span<const Vector2> uv, std::span<const int> indices) {
+  const size_t old = vertices_.size();
+  // An optional stream grows only where it is kept whole: given for every new vertex and held for every old one.
+  auto fits = [&](size_t kept, size_t given) {
+    return (given == v.size() && kept == old) || (given == 0 && (kept != old || old == 0));
+  };
+  if (!fits(normals_.size(), n.size()) || !fits(tangents_.size(), t.size()) || !fits(colors_.size(), c.size()) ||
+      !fits(uv_.size(), uv.size()) || indices.size() % 3 != 0) {
+    Log::Error("Mesh '{}': appended streams do not match the mesh; nothing appended", name());
+    return false;
+  }
+  const size_t total = old + v.size();
+  for (int i : indices)
+    if (i < 0 || static_cast<size_t>(i) >= total) {
+      Log::Error("Mesh '{}': appended triangle index {} is outside the {} vertices; nothing appended", name(), i, total);
+      return false;
+    }
+  if (v.empty() && indices.empty()) return true;
+  if (!v.empty()) {
+    Vector3 mn = old ? bounds_.min() : v[0], mx = old ? bounds_.max() : v[0];
+    for (const Vector3& p : v) {
+      mn = Vector3::Min(mn, p);
+      mx = Vector3::Max(mx, p);
+    }
+    bounds_.SetMinMax(mn, mx);
+  }
+  vertices_.insert(vertices_.end(), v.begin(), v.end());
+  normals_.insert(normals_.end(), n.begin(), n.end());
+  tangents_.insert(tangents_.end(), t.begin(), t.end());
+  colors_.insert(colors_.end(), c.begin(), c.end());
+  uv_.insert(uv_.end(), uv.begin(), uv.end());
+  auto& list = subMeshes_[0];
+  list.insert(list.end(), indices.begin(), indices.end());
+  TouchTopology();
+  return true;
+}
+
 void Mesh::SetSubMeshCount(int count) {
   if (count < 1) count = 1;
   subMeshes_.resize(static_cast<size_t>(count));

@@ -42,6 +42,13 @@ class Mesh : public Asset {
   int subMeshCount() const { return static_cast<int>(subMeshes_.size()); }
   void SetSubMeshCount(int count);
 
+  // Adds vertices with their optional streams (each given for every new vertex, or left empty when the mesh
+  // does not keep that stream) and indices into submesh 0 (absolute, checked against the grown vertex
+  // count). The bounds grow to hold the new vertices instead of being recomputed over the whole mesh, for
+  // meshes that only ever grow at the end. Refused with a log line (the mesh unchanged) on a mismatch.
+  bool Append(std::span<const Vector3> vertices, std::span<const Vector3> normals, std::span<const Vector4> tangents,
+              std::span<const Color> colors, std::span<const Vector2> uv, std::span<const int> indices);
+
   const Bounds& bounds() const { return bounds_; }
   void SetBounds(const Bounds& b) { bounds_ = b; }
   void RecalculateBounds();

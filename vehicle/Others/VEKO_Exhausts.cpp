@@ -7,12 +7,15 @@
 CD_REGISTER(VEKO_Exhausts)
 
 const std::vector<engine::Ref<VEKO_Exhaust>>& VEKO_Exhausts::Exhaust() {
-  const uint64_t stamp = engine::SceneObject::structureChangeCount();
-  if (collected_ && stamp == collectedAt_) return _exhausts;
+  VEKO_CarController* car = GetComponentInParent<VEKO_CarController>(true);
+  const engine::SceneObject* root = car ? &car->sceneObject() : nullptr;
+  const uint64_t stamp = root ? root->subtreeChangeCount() : engine::SceneObject::structureChangeCount();
+  if (collected_ && stamp == collectedAt_ && root == collectedFrom_) return _exhausts;
   collected_ = true;
   collectedAt_ = stamp;
+  collectedFrom_ = root;
   _exhausts.clear();
-  if (VEKO_CarController* car = GetComponentInParent<VEKO_CarController>(true))
+  if (car)
     for (VEKO_Exhaust* e : car->sceneObject().GetComponentsInChildren<VEKO_Exhaust>(true)) _exhausts.emplace_back(e);
   return _exhausts;
 }

@@ -5,6 +5,10 @@
 
 #include "vehicle/Base/VEKO_Component.h"
 
+namespace engine {
+class SceneObject;
+}
+
 class VEKO_Exhaust;
 
 class VEKO_Exhausts : public VEKO_Component {
@@ -13,13 +17,15 @@ class VEKO_Exhausts : public VEKO_Component {
 
   std::vector<engine::Ref<VEKO_Exhaust>> _exhausts;  ///< the list last collected
 
-  // Every exhaust below the car (inactive ones included, hierarchy order). Collected again only after some
-  // hierarchy gained or lost a component or child: a walk of the whole car every frame showed in profiles.
+  // Every exhaust below the car (inactive ones included, hierarchy order). Collected again only after the
+  // car's own hierarchy gained or lost a component or child: a walk of the whole car every frame showed in
+  // profiles, and with many cars one of them is always making or dropping a one-shot sound.
   const std::vector<engine::Ref<VEKO_Exhaust>>& Exhaust();
   // Every exhaust below this add-on's own object.
   void GetAllExhausts();
 
  private:
   bool collected_ = false;
-  uint64_t collectedAt_ = 0;  // structure change count of the last collection
+  uint64_t collectedAt_ = 0;  // the car's structure change count at the last collection
+  const engine::SceneObject* collectedFrom_ = nullptr;  // the car root collected from
 };

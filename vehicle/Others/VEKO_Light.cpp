@@ -83,25 +83,33 @@ void VEKO_Light::Update() {
 
   engine::Light* source = LightSource();
   float current = source ? source->intensity : 0;
+  // Glow and flare follow the light source: written when they change, not every frame.
+  auto glow = [current](engine::Material& m, const std::string& keyword, const std::string& colorName,
+                        engine::Color color, engine::Material*& writtenTo, engine::Color& written) {
+    const engine::Color c = color * current;
+    if (writtenTo == &m && written == c) return;
+    if (!keyword.empty()) m.EnableKeyword(keyword);
+    if (!colorName.empty()) m.SetColor(colorName, c);
+    writtenTo = &m;
+    written = c;
+  };
   if (engine::MeshRenderer* r = emissiveRenderer.get()) {
     if (!cachedEmissiveMaterial) cachedEmissiveMaterial = EmissiveMaterial(*r, emissiveMaterialIndex);
-    if (engine::Material* m = cachedEmissiveMaterial.get()) {
-      if (!shaderKeywordEmissionEnable.empty()) m->EnableKeyword(shaderKeywordEmissionEnable);
-      if (!shaderKeywordEmissionColor.empty()) m->SetColor(shaderKeywordEmissionColor, emissiveColor * current);
-    }
+    if (engine::Material* m = cachedEmissiveMaterial.get())
+      glow(*m, shaderKeywordEmissionEnable, shaderKeywordEmissionColor, emissiveColor, glowWrittenTo_, glowWritten_);
   }
   for (VEKO_EmissiveRenderer& extra : additionalEmissiveRenderers) {
     engine::MeshRenderer* r = extra.emissiveRenderer.get();
     if (!r || extra.emissiveMaterialIndex < 0) continue;
     if (!extra.emissiveMaterial) extra.emissiveMaterial = EmissiveMaterial(*r, extra.emissiveMaterialIndex);
-    if (engine::Material* m = extra.emissiveMaterial.get()) {
-      if (!extra.shaderKeywordEmissionEnable.empty()) m->EnableKeyword(extra.shaderKeywordEmissionEnable);
-      if (!extra.shaderKeywordEmissionColor.empty())
-        m->SetColor(extra.shaderKeywordEmissionColor, extra.emissiveColor * current);
-    }
+    if (engine::Material* m = extra.emissiveMaterial.get())
+      glow(*m, extra.shaderKeywordEmissionEnable, extra.shaderKeywordEmissionColor, extra.emissiveColor,
+           extra.writtenTo, extra.written);
   }
   if (source) source->renderMode = lightRendererMode;
-  if (lensFlare) LensFlare_SRP();
+  // A dark lamp's flare is nothing wherever the camera is: its angle and distance wait until it lights.
+  if (engine::LensFlareComponent* flare = lensFlare.get(); flare && (current != 0 || flare->intensity != 0))
+    LensFlare_SRP();
 }
 
 std::shared_ptr<engine::Material> VEKO_Light::EmissiveMaterial(engine::MeshRenderer& renderer, int index) {

@@ -40,6 +40,8 @@ class VEKO_Light : public VEKO_Component {
     std::string shaderKeywordEmissionColor = "_EmissionColor";
     CD_PLAIN_FIELDS(emissiveRenderer, emissiveMaterialIndex, emissiveColor, shaderKeywordEmissionEnable,
                     shaderKeywordEmissionColor)
+    engine::Material* writtenTo = nullptr;  ///< the material the last glow went to
+    engine::Color written;                  ///< and the colour it got
   };
 
   engine::Ref<engine::Light> lightSource;
@@ -89,6 +91,9 @@ class VEKO_Light : public VEKO_Component {
   // The renderer's own material at `index`; null (with one log line) when the index is outside its list.
   std::shared_ptr<engine::Material> EmissiveMaterial(engine::MeshRenderer& renderer, int index);
   bool warnedIndex_ = false;
+  // The glow last written, so a lamp that holds its brightness writes nothing.
+  engine::Material* glowWrittenTo_ = nullptr;
+  engine::Color glowWritten_;
 };
 
 CD_ENUM_NAMES(VEKO_Light::LightType, "Headlight_LowBeam", "Headlight_HighBeam", "Brakelight", "Taillight",

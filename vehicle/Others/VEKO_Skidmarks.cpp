@@ -28,6 +28,8 @@ void VEKO_Skidmarks::Awake() {
   transform().SetPositionAndRotation(Vector3::zero(), engine::Quaternion::identity());
   maxMarks = std::max(maxMarks, 1);
   skidmarks.assign(static_cast<size_t>(maxMarks), MarkSection{});
+  readAsPrevious_.assign(skidmarks.size(), 0);
+  rebuild_ = true;
   meshFilter.Reset(GetComponent<engine::MeshFilter>());
   if (engine::MeshFilter* f = meshFilter.get()) {
     mesh = f->mesh();
@@ -40,11 +42,15 @@ void VEKO_Skidmarks::Awake() {
 void VEKO_Skidmarks::OnEnable() {
   drawing = false;
   updated = false;
+  pendingQuads_.reset();
+  rebuild_ = true;
 }
 
 void VEKO_Skidmarks::OnDisable() {
   drawing = false;
   updated = false;
+  pendingQuads_.reset();
+  rebuild_ = true;
 }
 
 void VEKO_Skidmarks::OnDestroy() {
@@ -63,6 +69,7 @@ int VEKO_Skidmarks::AddSkidMark(Vector3 pos, Vector3 normal, float intensity, fl
     const MarkSection& prev = skidmarks[Slot(lastIndex, ring)];
     if ((pos - prev.pos).sqrMagnitude() < minDistance) return lastIndex;
   }
+  NoteRead(static_cast<int>(Slot(markCount, ring)));
   MarkSection& s = skidmarks[Slot(markCount, ring)];
   s.pos = pos + normal * groundOffset;
   s.normal = normal;
@@ -77,6 +84,7 @@ int VEKO_Skidmarks::AddSkidMark(Vector3 pos, Vector3 normal, float intensity, fl
     s.posl = s.pos + t * width * 0.5f;
     s.posr = s.pos - t * width * 0.5f;
     if (prev.lastIndex == -1) {
+      NoteRead(static_cast<int>(Slot(lastIndex, ring)));
       prev.tangent = s.tangent;
       prev.posl = prev.pos + t * width * 0.5f;
       prev.posr = prev.pos - t * width * 0.5f;
@@ -92,28 +100,53 @@ int VEKO_Skidmarks::AddSkidMark(Vector3 pos, Vector3 normal, float intensity, fl
 void VEKO_Skidmarks::Clean() {
   markCount = 0;
   updated = true;
+  rebuild_ = true;
 }
 
+void VEKO_Skidmarks::NoteRead(int slotIndex) {
+  // A section that a quad of the mesh reads is about to change: appending cannot mend that quad.
+  if (slotIndex >= 0 && static_cast<size_t>(slotIndex) < readAsPrevious_.size() &&
+      readAsPrevious_[static_cast<size_t>(slotIndex)])
+    rebuild_ = true;
+}
+
+namespace {
+
+bool Drawable(const VEKO_Skidmarks::MarkSection& s, int count, int maxMarks) {
+  return s.lastIndex != -1 && s.lastIndex > count - maxMarks;
+}
+
+}  // namespace
+
 void VEKO_Skidmarks::BuildMeshArrays(const std::vector<MarkSection>& ring, int count, int maxMarks, MeshArrays& out) {
+  out = MeshArrays{};
+  AppendQuads(ring, 0, count, count, maxMarks, 0, out);
+}
+
+void VEKO_Skidmarks::AppendQuads(const std::vector<MarkSection>& ring, int from, int to, int count, int maxMarks,
+                                 int firstVertex, MeshArrays& out) {
   maxMarks = std::min(maxMarks, static_cast<int>(ring.size()));
-  if (maxMarks <= 0) count = 0;
-  const int w = std::min(count, maxMarks);
-  auto drawable = [&](const MarkSection& s) { return s.lastIndex != -1 && s.lastIndex > count - maxMarks; };
+  if (maxMarks <= 0) return;
+  to = std::min(to, std::min(count, maxMarks));
+  from = std::max(from, 0);
   int quads = 0;
-  for (int i = 0; i < w; ++i) quads += drawable(ring[static_cast<size_t>(i)]) ? 1 : 0;
-  const size_t nv = static_cast<size_t>(quads) * 4;
-  out.vertices.assign(nv, Vector3::zero());
-  out.normals.assign(nv, Vector3::zero());
-  out.tangents.assign(nv, Vector4{});
-  out.colors.assign(nv, engine::Color{0, 0, 0, 0});
-  out.uvs.assign(nv, engine::Vector2{0, 0});
-  out.triangles.assign(static_cast<size_t>(quads) * 6, 0);
+  for (int i = from; i < to; ++i) quads += Drawable(ring[static_cast<size_t>(i)], count, maxMarks) ? 1 : 0;
+  const size_t v0 = out.vertices.size();
+  const size_t nv = v0 + static_cast<size_t>(quads) * 4;
+  out.vertices.resize(nv, Vector3::zero());
+  out.normals.resize(nv, Vector3::zero());
+  out.tangents.resize(nv, Vector4{});
+  out.colors.resize(nv, engine::Color{0, 0, 0, 0});
+  out.uvs.resize(nv, engine::Vector2{0, 0});
+  const size_t t0 = out.triangles.size();
+  out.triangles.resize(t0 + static_cast<size_t>(quads) * 6, 0);
   size_t b = 0;
-  for (int i = 0; i < w && b < static_cast<size_t>(quads); ++i) {
+  for (int i = from; i < to && b < static_cast<size_t>(quads); ++i) {
     const MarkSection& s = ring[static_cast<size_t>(i)];
-    if (!drawable(s)) continue;
+    if (!Drawable(s, count, maxMarks)) continue;
     const MarkSection& p = ring[Slot(s.lastIndex, maxMarks)];
-    const size_t v = b * 4;
+    const size_t v = v0 + b * 4;
+    // A quad that joins nothing keeps four zero vertices and indices, so the layout stays one quad per section.
     if (!IsZero(p.pos) && !IsZero(p.normal) && Vector3::Distance(s.pos, p.pos) < kMaxJoinDistance) {
       out.vertices[v] = p.posl;
       out.vertices[v + 1] = p.posr;
@@ -129,8 +162,8 @@ void VEKO_Skidmarks::BuildMeshArrays(const std::vector<MarkSection>& ring, int c
       out.uvs[v + 1] = {1, 0};
       out.uvs[v + 2] = {0, 1};
       out.uvs[v + 3] = {1, 1};
-      const int iv = static_cast<int>(v);
-      int* t = &out.triangles[b * 6];
+      const int iv = firstVertex + static_cast<int>(b * 4);
+      int* t = &out.triangles[t0 + b * 6];
       t[0] = iv;
       t[1] = iv + 2;
       t[2] = iv + 1;
@@ -140,6 +173,51 @@ void VEKO_Skidmarks::BuildMeshArrays(const std::vector<MarkSection>& ring, int c
     }
     ++b;
   }
+}
+
+void VEKO_Skidmarks::NoteBuilt(int count) {
+  readAsPrevious_.assign(skidmarks.size(), 0);
+  const int marks = std::min(maxMarks, static_cast<int>(skidmarks.size()));
+  for (int i = 0; i < std::min(count, marks); ++i)
+    if (const MarkSection& s = skidmarks[static_cast<size_t>(i)]; Drawable(s, count, marks))
+      readAsPrevious_[Slot(s.lastIndex, marks)] = 1;
+  builtCount_ = count;
+  builtMaxMarks_ = maxMarks;
+  rebuild_ = false;
+}
+
+bool VEKO_Skidmarks::CanAppend() const {
+  // Until the ring comes round every section stays drawable and keeps its place in the mesh, so the new
+  // ones go on the end; from the section that fills the ring on, old ones drop out and the mesh is rebuilt.
+  const int ring = static_cast<int>(skidmarks.size());
+  return mesh && !rebuild_ && maxMarks == ring && builtMaxMarks_ == maxMarks && mesh->version() == builtVersion_ &&
+         markCount >= builtCount_ && markCount < ring;
+}
+
+void VEKO_Skidmarks::AppendNew(bool deferred) {
+  auto quads = std::make_unique<MeshArrays>();
+  AppendQuads(skidmarks, builtCount_, markCount, markCount, maxMarks, mesh->vertexCount(), *quads);
+  for (int i = builtCount_; i < markCount; ++i)
+    if (const MarkSection& s = skidmarks[static_cast<size_t>(i)]; Drawable(s, markCount, maxMarks))
+      readAsPrevious_[Slot(s.lastIndex, maxMarks)] = 1;
+  builtCount_ = markCount;
+  if (!deferred) {
+    AppendNow(*quads);
+    return;
+  }
+  // As a background build would: taken now, in the mesh with the next late update.
+  pendingQuads_ = std::move(quads);
+  drawing = true;
+}
+
+void VEKO_Skidmarks::AppendNow(MeshArrays& q) {
+  if (!mesh || mesh->version() != builtVersion_ ||
+      !mesh->Append(q.vertices, q.normals, q.tangents, q.colors, q.uvs, q.triangles)) {
+    rebuild_ = true;  // the mesh was changed elsewhere: the next draw starts it again
+    updated = true;
+    return;
+  }
+  builtVersion_ = mesh->version();
 }
 
 void VEKO_Skidmarks::Apply(engine::Mesh& m, MeshArrays& a) {
@@ -157,6 +235,8 @@ void VEKO_Skidmarks::DrawRaw() {
   MeshArrays arrays;
   BuildMeshArrays(skidmarks, markCount, maxMarks, arrays);
   Apply(*mesh, arrays);
+  NoteBuilt(markCount);
+  builtVersion_ = mesh->version();
 }
 
 void VEKO_Skidmarks::Draw() { Draw(engine::ThreadPool::Shared()); }
@@ -170,6 +250,8 @@ void VEKO_Skidmarks::Draw(engine::ThreadPool& pool) {
   work_ = std::make_shared<MeshArrays>();
   const int count = markCount;
   const int marks = maxMarks;
+  pendingQuads_.reset();
+  NoteBuilt(count);
   task_ = pool.Run(
       [ring, work = work_, count, marks](engine::CancellationToken token) {
         if (token.IsCancellationRequested()) return;
@@ -180,11 +262,22 @@ void VEKO_Skidmarks::Draw(engine::ThreadPool& pool) {
 
 void VEKO_Skidmarks::FinishDraw() {
   if (!drawing) return;
+  if (pendingQuads_) {
+    AppendNow(*pendingQuads_);
+    pendingQuads_.reset();
+    drawing = false;
+    return;
+  }
   // Started a frame ago: the marks land one frame later on every machine, however busy.
   task_.Wait();
   const bool cancelled = cancellationSource && cancellationSource->IsCancellationRequested();
   const bool failed = task_.GetStatus() != engine::Task::Status::Succeeded;
-  if (!failed && !cancelled && mesh && work_) Apply(*mesh, *work_);
+  if (!failed && !cancelled && mesh && work_) {
+    Apply(*mesh, *work_);
+    builtVersion_ = mesh->version();
+  } else {
+    rebuild_ = true;
+  }
   work_.reset();
   drawing = false;
   if (failed && !cancelled) {
@@ -206,7 +299,9 @@ void VEKO_Skidmarks::LateUpdate() {
   // A change made while a rebuild runs is drawn once it has finished, not dropped.
   if (threaded && drawing) return;
   updated = false;
-  if (threaded) Draw();
+  if (CanAppend()) AppendNew(threaded);
+  else if (threaded)
+    Draw();
   else
     DrawRaw();
 }

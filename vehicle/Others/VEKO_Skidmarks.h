@@ -1,6 +1,8 @@
 #pragma once
 // One ground material's skid marks: a ring of sections, each linked to the section its wheel laid before, drawn
-// as one mesh at the world origin that is rebuilt after a change, at once or on a worker thread.
+// as one mesh at the world origin. New sections of a ring that has not come round yet are appended to the mesh;
+// anything else (a clean, an overwritten section, a section the mesh already reads changed) rebuilds it, at
+// once or on a worker thread.
 #include <memory>
 #include <vector>
 
@@ -60,6 +62,10 @@ class VEKO_Skidmarks : public VEKO_GenericComponent {
 
   // The quads of the sections [0, count) of `ring` (count = the mark count of the moment the build started).
   static void BuildMeshArrays(const std::vector<MarkSection>& ring, int count, int maxMarks, MeshArrays& out);
+  // Adds to `out` the quads of the sections [from, to) as a build of `count` sections lays them, numbering
+  // vertices from `firstVertex`.
+  static void AppendQuads(const std::vector<MarkSection>& ring, int from, int to, int count, int maxMarks,
+                          int firstVertex, MeshArrays& out);
   static void Apply(engine::Mesh& mesh, MeshArrays& arrays);
 
   void Awake() override;
@@ -70,7 +76,20 @@ class VEKO_Skidmarks : public VEKO_GenericComponent {
 
  private:
   void FinishDraw();
+  // True when the sections since the last build can be added to the mesh as they are.
+  bool CanAppend() const;
+  // Notes which sections the quads of a build of [0, count) read as their previous section.
+  void NoteBuilt(int count);
+  void NoteRead(int slotIndex);
+  void AppendNew(bool deferred);
+  void AppendNow(MeshArrays& quads);
 
   engine::Task task_;
   std::shared_ptr<MeshArrays> work_;
+  std::unique_ptr<MeshArrays> pendingQuads_;  // new quads that land with the next late update
+  bool rebuild_ = true;                        // the next draw must build the whole mesh
+  int builtCount_ = 0;                         // the mesh holds the quads of the sections [0, builtCount_)
+  int builtMaxMarks_ = 0;
+  uint64_t builtVersion_ = 0;                  // the mesh's version after our last write
+  std::vector<uint8_t> readAsPrevious_;        // per ring slot: a quad in the mesh reads it
 };

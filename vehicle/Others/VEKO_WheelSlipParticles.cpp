@@ -18,13 +18,17 @@ engine::ParticleSystem* VEKO_WheelSlipParticles::WheelParticles() {
 void VEKO_WheelSlipParticles::Emit(bool state, float volume) {
   engine::ParticleSystem* ps = WheelParticles();
   if (!ps) return;
+  const bool off = !state && volume <= 0;
+  if (off && offWritten_ && !ps->emission.enabled) return;
   ps->emission.enabled = state;
   SetEmissionRate(volume);
+  offWritten_ = off;
 }
 
 void VEKO_WheelSlipParticles::SetEmissionRate(float volume) {
   engine::ParticleSystem* ps = WheelParticles();
   if (!ps) return;
+  offWritten_ = false;
   ps->emission.SetRateOverTimeMultiplier(minEmissionRate +
                                          std::clamp(volume, 0.0f, 1.0f) * (maxEmissionRate - minEmissionRate));
 }

@@ -19,4 +19,6 @@ class VEKO_WheelSlipParticles : public VEKO_Component {
 
  private:
   engine::Ref<engine::ParticleSystem> particles_;
+  // The effect was last switched off at the lowest rate: every wheel asks for that every frame it grips.
+  bool offWritten_ = false;
 };

@@ -297,7 +297,11 @@ void VEKO_WheelCollider::Frictions(engine::WheelCollider& wc, float dt) {
     totalSlip = MoveToward(totalSlip, 0, f);
   }
   const Ground& ground = GroundEntry(VEKOGroundMaterials(), groundIndex);
-  isSkidding = totalSlip >= ground.slip;
+  // Slip short of the peak of the tyre's curve is the tyre gripping: a hard launch runs at about 0.3 forward
+  // slip through the whole of first gear. Only a tyre past its peak slides, smokes and marks the road.
+  const bool pastPeak = std::fabs(wheelSlipAmountForward) >= forwardFrictionCurve.extremumSlip ||
+                        std::fabs(wheelSlipAmountSideways) >= sidewaysFrictionCurve.extremumSlip;
+  isSkidding = totalSlip >= ground.slip && pastPeak;
   forwardFrictionCurve.stiffness = ground.forwardStiffness;
   VEKO_Axle* axle = connectedAxle.get();
   float helped = axle ? axle->tractionHelpedSidewaysStiffness : 1.0f;
@@ -344,7 +348,7 @@ void VEKO_WheelCollider::SkidMarks(float dt) {
   engine::RigidBody* body = car ? car->Rigid() : nullptr;
   Vector3 velocity = body ? body->velocity() : Vector3::zero();
   Vector3 p = wheelHit.point + velocity * dt;
-  bool lay = totalSlip > ground.slip && velocity.magnitude() > 0.1f && isGrounded &&
+  bool lay = isSkidding && totalSlip > ground.slip && velocity.magnitude() > 0.1f && isGrounded &&
              wheelHit.normal.sqrMagnitude() >= 1e-10f && wheelHit.point.sqrMagnitude() >= 1e-10f &&
              p.sqrMagnitude() >= 1e-10f && p.magnitude() >= 0.1f;
   if (!lay) {

@@ -528,3 +528,28 @@ TEST_F(RenderData, LightsWithNonFiniteOrHugeValuesNeitherBreakNorStretchTheGrid)
   EXPECT_LE(f.lightGrid.nx, FrameBuilder::kMaxGridCells);
   EXPECT_EQ(LightsInCell(f, 0, 0).size(), 1u);
 }
+
+// Appending grows the streams and the bounds as a whole rebuild would, takes an empty append as nothing,
+// and refuses streams that would leave the mesh uneven or indices past its vertices.
+TEST(MeshAppend, GrowsStreamsAndBoundsAndRefusesMismatches) {
+  Mesh m;
+  const std::vector<Vector3> quad = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {1, 0, 1}};
+  const std::vector<Color> colors(4, Color{0, 0, 0, 0.5f});
+  const std::vector<int> tri = {0, 2, 1, 2, 3, 1};
+  ASSERT_TRUE(m.Append(quad, {}, {}, colors, {}, tri));
+  const std::vector<Vector3> far = {{5, 2, -3}, {6, 2, -3}, {5, 2, -2}, {6, 2, -2}};
+  const std::vector<int> tri2 = {4, 6, 5, 6, 7, 5};
+  const uint64_t before = m.topologyVersion();
+  ASSERT_TRUE(m.Append(far, {}, {}, colors, {}, tri2));
+  EXPECT_GT(m.topologyVersion(), before);
+  EXPECT_EQ(m.vertexCount(), 8);
+  EXPECT_EQ(m.colors().size(), 8u);
+  EXPECT_EQ(m.GetTriangles(0).size(), 12u);
+  EXPECT_EQ(m.bounds().min(), (Vector3{0, 0, -3}));
+  EXPECT_EQ(m.bounds().max(), (Vector3{6, 2, 1}));
+  EXPECT_TRUE(m.Append({}, {}, {}, {}, {}, {}));
+  EXPECT_FALSE(m.Append(quad, {}, {}, {}, {}, tri2));  // colours kept for every vertex so far
+  const std::vector<int> past = {0, 1, 12};
+  EXPECT_FALSE(m.Append(quad, {}, {}, colors, {}, past));  // past the grown vertex count
+  EXPECT_EQ(m.vertexCount(), 8);
+}

@@ -12,6 +12,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "vehicle/Others/VEKO_Caliper.h"
 #include "vehicle/Others/VEKO_Exhaust.h"
+#include "vehicle/Others/VEKO_Exhausts.h"
 #include "vehicle/Others/VEKO_Particles.h"
 #include "vehicle/Others/VEKO_WheelBlur.h"
 #include "vehicle/Others/VEKO_WheelSlipParticles.h"
@@ -231,4 +232,21 @@ TEST(Calipers, FollowTheirWheelOrComplainWithoutOne) {
   auto& lost = t.world.CreateObject("Loose").AddComponent<VEKO_Caliper>();
   EXPECT_FALSE(lost.enabled());
   EXPECT_TRUE(log.Contains("WheelCollider is not selected for this caliper named Loose"));
+}
+
+// The list follows changes inside its own car, however deep, and only those.
+TEST(Exhausts, ListFollowsItsOwnCarOnly) {
+  ExhaustCar c;
+  auto& list = AddPart<VEKO_Exhausts>(c.car->sceneObject(), "Exhausts");
+  ASSERT_EQ(list.Exhaust().size(), 1u);
+  VEKO_CarController& other = MakeHub(c.t.world, "Other");
+  other.sceneObject().CreateChild("Pipe").AddComponent<VEKO_Exhaust>();
+  EXPECT_EQ(list.Exhaust().size(), 1u);
+  auto& deep = c.car->sceneObject().CreateChild("Rear").CreateChild("Pipe");
+  VEKO_Exhaust& second = deep.AddComponent<VEKO_Exhaust>();
+  ASSERT_EQ(list.Exhaust().size(), 2u);
+  EXPECT_EQ(list.Exhaust()[1].get(), &second);
+  c.t.world.Destroy(&deep);
+  c.t.Frames(1);
+  EXPECT_EQ(list.Exhaust().size(), 1u);
 }

@@ -195,3 +195,54 @@ TEST(Skidmarks, HandbrakeTurnLeavesQuads) {
   for (auto& g : mgr->groundSkidmarks) quads += QuadsOf(g.get());
   EXPECT_EQ(quads, 0u);
 }
+
+// Frame by frame the mesh grows by the new sections only; whatever it went through (strips, a jump, a second
+// strip starting, a clean, the ring coming round), it holds what one whole build of the ring gives, bounds too.
+TEST(Skidmarks, MeshGrownFrameByFrameMatchesAWholeBuild) {
+  for (bool threaded : {false, true}) {
+    Marks m(64);
+    VEKO_SceneManager::Instance()->mutlithreadingSupported = threaded;
+    auto Same = [&](const char* when) {
+      for (int i = 0; i < 3 && (m.marks->drawing || m.marks->updated); ++i) m.t.Frames(1);
+      VEKO_Skidmarks::MeshArrays whole;
+      VEKO_Skidmarks::BuildMeshArrays(m.marks->skidmarks, m.marks->markCount, m.marks->maxMarks, whole);
+      const engine::Mesh& mesh = *m.marks->mesh;
+      SCOPED_TRACE(std::string(when) + (threaded ? " (threaded)" : ""));
+      ASSERT_EQ(mesh.vertices(), whole.vertices);
+      EXPECT_EQ(mesh.GetTriangles(0), whole.triangles);
+      ASSERT_EQ(mesh.colors().size(), whole.colors.size());
+      for (size_t i = 0; i < whole.colors.size(); ++i) EXPECT_EQ(mesh.colors()[i].a, whole.colors[i].a);
+      EXPECT_EQ(mesh.tangents().size(), whole.tangents.size());
+      engine::Mesh fresh;
+      fresh.SetVertices(whole.vertices);
+      fresh.SetTriangles(whole.triangles);
+      EXPECT_LT(Vector3::Distance(mesh.bounds().min(), fresh.bounds().min()), 1e-4f);
+      EXPECT_LT(Vector3::Distance(mesh.bounds().max(), fresh.bounds().max()), 1e-4f);
+    };
+    int a = -1, b = -1;
+    for (int f = 0; f < 12; ++f) {  // two wheels, a section each per frame
+      a = m.marks->AddSkidMark({1 + 0.5f * f, 0, 5}, kUp, 0.6f, 0.3f, a);
+      b = m.marks->AddSkidMark({1 + 0.5f * f, 0, 7}, kUp, 0.9f, 0.3f, b);
+      m.t.Frames(1);
+    }
+    Same("two strips");
+    a = m.marks->AddSkidMark({40, 0, 5}, kUp, 0.6f, 0.3f, a);  // a jump: an empty quad
+    int c = m.marks->AddSkidMark({3, 0, 20}, kUp, 0.5f, 0.3f, -1);
+    m.t.Frames(1);
+    Same("a jump and a new strip");
+    // A second section off the start of a drawn strip turns that start's edges: drawn quads change.
+    m.marks->AddSkidMark({3, 0, 21}, kUp, 0.5f, 0.3f, c);
+    m.t.Frames(1);
+    m.marks->AddSkidMark({4, 0, 20}, kUp, 0.5f, 0.3f, c);
+    m.t.Frames(1);
+    Same("a strip start turned");
+    m.marks->Clean();
+    m.t.Frames(1);
+    for (int f = 0; f < 80; ++f) {  // past the ring: old sections drop out
+      a = m.marks->AddSkidMark({1 + 0.5f * f, 0, 9}, kUp, 0.7f, 0.3f, f == 0 ? -1 : a);
+      m.t.Frames(1);
+    }
+    Same("after a clean and round the ring");
+    VEKO_SceneManager::Instance()->mutlithreadingSupported = false;
+  }
+}

@@ -12,6 +12,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
 #include "vehicle/Event/VEKO_Events.h"
+#include "vehicle/Manager/VEKO_SkidmarksManager.h"
+#include "vehicle/Others/VEKO_Skidmarks.h"
 #include "vehicle/Others/VEKO_Damage.h"
 #include "vehicle/Vehicle/VEKO_Axle.h"
 #include "vehicle/Vehicle/VEKO_Engine.h"
@@ -320,3 +322,27 @@ TEST_P(EachTemplate, HittingAWallReachesTheEventsAndTheDamagePart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Templates, EachTemplate, ::testing::Values("VEKO_Hatchback", "VEKO_SportsCoupe", "VEKO_SUV"));
+
+// A full-throttle launch spins the driven wheels briefly; after that the tyres grip (a hard launch runs short
+// of the peak of the tyre's curve all through first gear) and lay no more skid marks.
+TEST_P(EachTemplate, FullThrottleLaunchMarksTheRoadOnlyBriefly) {
+  ScenarioPad pad(GetParam(), {});
+  ASSERT_NE(pad.car, nullptr);
+  pad.Seconds(1.5f);
+  VEKO_SkidmarksManager* skids = VEKO_SkidmarksManager::Instance();
+  ASSERT_TRUE(skids);
+  auto Sections = [&] {
+    int n = 0;
+    for (auto& g : skids->groundSkidmarks)
+      if (g) n += g->markCount;
+    return n;
+  };
+  pad.Set(1, 0, 0, 0);
+  pad.Seconds(1.5f);
+  const int atLaunch = Sections();
+  pad.Seconds(4.5f);
+  Figure(GetParam(), "launch_skid_sections", static_cast<float>(Sections()));
+  EXPECT_GT(pad.Kmh(), 60) << GetParam();
+  EXPECT_LE(atLaunch, 12) << GetParam();  // a metre or two of marks per driven wheel at most
+  EXPECT_EQ(Sections(), atLaunch) << GetParam();
+}
