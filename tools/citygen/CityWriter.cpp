@@ -458,6 +458,9 @@ bool WriteCity(uint64_t seed, const std::string& assetsRoot, std::vector<std::st
   const Rect& pg = city.parkGrass;
   grass.Box({pg.x0, kh - 0.01, pg.z0}, {pg.x1, kh + 0.05, pg.z1}, false);
   for (const Rect& r : city.outerGrass) grass.Top(r, 0);
+  for (const Rect& r : city.edgeWalls)
+    tiled("City_EdgeWalls", {"CityConcrete", 0, false}, r.cx(), r.cz(), ObjMesh(gt, gt))
+        .Box({r.x0, 0, r.z0}, {r.x1, CityLayout::kEdgeWallHeight, r.z1}, false);
   for (const Ramp& r : city.ramps)
     Wedge(tiled("City_Ramps", {"CityConcrete"}, r.start.x, r.start.z, ObjMesh(gt, gt)), r);
   // Lamps are thin: past a few hundred metres they are below a pixel, and their glow is in the fog.
@@ -604,6 +607,11 @@ bool WriteCity(uint64_t seed, const std::string& assetsRoot, std::vector<std::st
     }
     for (size_t k = 0; k < city.outerGrass.size(); ++k)
       gs.push_back(SlabObject("OuterGrass_" + std::to_string(k), city.outerGrass[k], 0, 1, "VEKO_Grass"));
+    const double wh = CityLayout::kEdgeWallHeight;
+    for (size_t k = 0; k < city.edgeWalls.size(); ++k) {
+      const Rect& r = city.edgeWalls[k];
+      gs.push_back(BoxObject("EdgeWall_" + std::to_string(k), {r.cx(), wh / 2, r.cz()}, {r.x1 - r.x0, wh, r.z1 - r.z0}, ""));
+    }
     ground["children"] = gs;
     children.push_back(ground);
   }
