@@ -735,6 +735,9 @@ bool WriteCity(uint64_t seed, const std::string& assetsRoot, std::vector<std::st
 
       Json marker = SpotObject(r.marker);
       marker["name"] = "Marker_" + short_;
+      // Markers stand in a lane: on this layer the traffic's rays pass through the trigger instead of queueing
+      // in front of it for good.
+      marker["layer"] = "Ignore Raycast";
       Json glow = Object("Glow", {0, 0.02, 0});
       glow["scale"] = J(4, 0.04, 4);
       glow["components"] = Json::array({{{"type", "MeshFilter"}, {"mesh", "Cube"}},

@@ -245,7 +245,9 @@ float Autoplay::CarAheadDistance(const VEKO_CarController& car, size_t next, boo
         engine::Collider* c = hits[static_cast<size_t>(h)].collider.get();
         if (!c || c->transform().root() == ownRoot) continue;
         // A light's stop box is there only while it is not green; the traffic cars stop at it too.
-        const bool light = lightLayer >= 0 && c->sceneObject().layer() == lightLayer;
+        // Only the box of the approach being driven: a turn across the junction passes the others' boxes.
+        const bool light = lightLayer >= 0 && c->sceneObject().layer() == lightLayer &&
+                           Vector3::Dot(c->transform().forward(), dir) > 0.7f;
         // Otherwise only vehicles: the cones of the cone run are there to be driven through.
         const bool vehicle = !c->isTrigger && !ignoreTraffic &&
                              (c->GetComponentInParent<ZELM_CarController>() || c->GetComponentInParent<VEKO_CarController>());
