@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The unattended run from the loading scene through the menu into the night city: it must win a mission,
-# win the cone run among them, keep its money in the save file and the store, log no error line and reach the end of its legs.
+# The unattended run from the loading scene through the menu into the night city: it must win a mission, the
+# cone run among them, keep its money in the save file and the store, log no error line and reach the end of
+# its legs.
 # Usage: autoplay.sh CITYDRIVE ASSETS DATA_DIR
 set -uo pipefail
 bin=$1 assets=$2 data=$3

@@ -610,7 +610,8 @@ bool WriteCity(uint64_t seed, const std::string& assetsRoot, std::vector<std::st
     const double wh = CityLayout::kEdgeWallHeight;
     for (size_t k = 0; k < city.edgeWalls.size(); ++k) {
       const Rect& r = city.edgeWalls[k];
-      gs.push_back(BoxObject("EdgeWall_" + std::to_string(k), {r.cx(), wh / 2, r.cz()}, {r.x1 - r.x0, wh, r.z1 - r.z0}, ""));
+      gs.push_back(
+          BoxObject("EdgeWall_" + std::to_string(k), {r.cx(), wh / 2, r.cz()}, {r.x1 - r.x0, wh, r.z1 - r.z0}, ""));
     }
     ground["children"] = gs;
     children.push_back(ground);

@@ -216,8 +216,8 @@ void Autoplay::DriveAlong(const std::vector<Vector3>& points, int passDistance) 
   ai->lap = 0;
   ai->stopAfterLap = true;
   ai->stopLap = 1;
-  // Without the obstacle rays: near buildings they steer the car out of its turns, and traffic that
-  // blocks it is what the stuck reset is for.
+  // Without the obstacle rays: near buildings they steer the car out of its turns. Traffic on the route is
+  // seen along the route instead (KeepToSpeedCap); the rays come on only to drive round a standstill.
   ai->useRaycasts = false;
   ai->nextWaypointPassDistance = passDistance;
   ai->limitSpeed = true;
@@ -249,8 +249,9 @@ float Autoplay::CarAheadDistance(const VEKO_CarController& car, size_t next, boo
         const bool light = lightLayer >= 0 && c->sceneObject().layer() == lightLayer &&
                            Vector3::Dot(c->transform().forward(), dir) > 0.7f;
         // Otherwise only vehicles: the cones of the cone run are there to be driven through.
-        const bool vehicle = !c->isTrigger && !ignoreTraffic &&
-                             (c->GetComponentInParent<ZELM_CarController>() || c->GetComponentInParent<VEKO_CarController>());
+        const bool vehicle =
+            !c->isTrigger && !ignoreTraffic &&
+            (c->GetComponentInParent<ZELM_CarController>() || c->GetComponentInParent<VEKO_CarController>());
         if (!light && !vehicle) continue;
         const float d = hits[static_cast<size_t>(h)].distance;
         if (nearest < 0 || d < nearest) nearest = d;
