@@ -458,9 +458,17 @@ bool WriteCity(uint64_t seed, const std::string& assetsRoot, std::vector<std::st
   const Rect& pg = city.parkGrass;
   grass.Box({pg.x0, kh - 0.01, pg.z0}, {pg.x1, kh + 0.05, pg.z1}, false);
   for (const Rect& r : city.outerGrass) grass.Top(r, 0);
-  for (const Rect& r : city.edgeWalls)
-    tiled("City_EdgeWalls", {"CityConcrete", 0, false}, r.cx(), r.cz(), ObjMesh(gt, gt))
-        .Box({r.x0, 0, r.z0}, {r.x1, CityLayout::kEdgeWallHeight, r.z1}, false);
+  // Drawn a tile's length at a time, so the wall out of view is culled with its tile.
+  for (const Rect& r : city.edgeWalls) {
+    const bool alongX = r.x1 - r.x0 > r.z1 - r.z0;
+    const double lo = alongX ? r.x0 : r.z0, hi = alongX ? r.x1 : r.z1;
+    for (double a = lo; a < hi; a += kTile) {
+      const double b = std::min(a + kTile, hi);
+      const Rect piece = alongX ? Rect{a, r.z0, b, r.z1} : Rect{r.x0, a, r.x1, b};
+      tiled("City_EdgeWalls", {"CityConcrete", 0, false}, piece.cx(), piece.cz(), ObjMesh(gt, gt))
+          .Box({piece.x0, 0, piece.z0}, {piece.x1, CityLayout::kEdgeWallHeight, piece.z1}, false);
+    }
+  }
   for (const Ramp& r : city.ramps)
     Wedge(tiled("City_Ramps", {"CityConcrete"}, r.start.x, r.start.z, ObjMesh(gt, gt)), r);
   // Lamps are thin: past a few hundred metres they are below a pixel, and their glow is in the fog.
