@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The unattended run from the loading scene through the menu into the night city: it must win a mission,
-# keep its money in the save file and the store, log no error line and reach the end of its legs.
+# The unattended run from the loading scene through the menu into the night city: it must win a mission, the
+# cone run among them, keep its money in the save file and the store, log no error line and reach the end of
+# its legs.
 # Usage: autoplay.sh CITYDRIVE ASSETS DATA_DIR
 set -uo pipefail
 bin=$1 assets=$2 data=$3
@@ -13,6 +14,7 @@ field() { echo "$out" | sed -n "s/^$1: //p" | tail -1; }
 echo "$out" | sed -n '/^autoplay summary/,$p'
 won=$(field "missions won") before=$(field "money before") after=$(field "money after") rewards=$(field "rewards won")
 [[ -n $won && $won -ge 1 ]] || fail "no mission won"
+echo "$out" | grep -q "^.*Autoplay: the cone run was won" || fail "the cone run was not won"
 [[ $(field "error lines") == 0 ]] || fail "error lines logged"
 [[ $(field "reached the end") == yes ]] || fail "the run did not reach the end"
 [[ $(field "scenes visited") == "Loading, MainMenu, Gameplay_night" ]] || fail "the run did not go from the loading scene through the menu into the night city"

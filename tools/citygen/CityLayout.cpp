@@ -195,6 +195,9 @@ CityLayout CityLayout::Generate(uint64_t seed) {
   const double o = kOuterGround;
   city.outerGrass = {
       {-o, -o, o, -extent}, {-o, extent, o, o}, {-o, -extent, -extent, extent}, {extent, -extent, o, extent}};
+  // Past the grass the world ends: a car driven off the city must meet a wall there, not fall.
+  const double t = kEdgeWallThickness;
+  city.edgeWalls = {{-o, -o, o, -o + t}, {-o, o - t, o, o}, {-o, -o + t, -o + t, o - t}, {o - t, -o + t, o, o - t}};
 
   const Block& pb = *city.FindBlock(BlockKind::Park);
   city.parkGrass = {pb.area.x0 + kSidewalkWidth, pb.area.z0 + kSidewalkWidth, pb.area.x1 - kSidewalkWidth,

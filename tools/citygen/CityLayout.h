@@ -93,11 +93,14 @@ struct CityLayout {
   static constexpr double kGridSpacing = 100;
   static constexpr int kLines = 11;            ///< grid lines each way, the outer two being the ring road
   static constexpr double kOuterGround = 700;  ///< grass reaches this far from the centre
+  static constexpr double kEdgeWallHeight = 2.5;
+  static constexpr double kEdgeWallThickness = 1;
 
   uint64_t seed = 1;
   std::vector<Road> roads;  ///< the kLines north-south roads first, then the east-west ones
   std::vector<Block> blocks;
   std::vector<Rect> outerGrass;
+  std::vector<Rect> edgeWalls;  ///< round the rim of the outer grass: south, north, west, east
   Rect parkGrass;
   std::vector<Ramp> ramps;
   std::vector<Spot> lamps;

@@ -458,6 +458,17 @@ bool WriteCity(uint64_t seed, const std::string& assetsRoot, std::vector<std::st
   const Rect& pg = city.parkGrass;
   grass.Box({pg.x0, kh - 0.01, pg.z0}, {pg.x1, kh + 0.05, pg.z1}, false);
   for (const Rect& r : city.outerGrass) grass.Top(r, 0);
+  // Drawn a tile's length at a time, so the wall out of view is culled with its tile.
+  for (const Rect& r : city.edgeWalls) {
+    const bool alongX = r.x1 - r.x0 > r.z1 - r.z0;
+    const double lo = alongX ? r.x0 : r.z0, hi = alongX ? r.x1 : r.z1;
+    for (double a = lo; a < hi; a += kTile) {
+      const double b = std::min(a + kTile, hi);
+      const Rect piece = alongX ? Rect{a, r.z0, b, r.z1} : Rect{r.x0, a, r.x1, b};
+      tiled("City_EdgeWalls", {"CityConcrete", 0, false}, piece.cx(), piece.cz(), ObjMesh(gt, gt))
+          .Box({piece.x0, 0, piece.z0}, {piece.x1, CityLayout::kEdgeWallHeight, piece.z1}, false);
+    }
+  }
   for (const Ramp& r : city.ramps)
     Wedge(tiled("City_Ramps", {"CityConcrete"}, r.start.x, r.start.z, ObjMesh(gt, gt)), r);
   // Lamps are thin: past a few hundred metres they are below a pixel, and their glow is in the fog.
@@ -604,6 +615,12 @@ bool WriteCity(uint64_t seed, const std::string& assetsRoot, std::vector<std::st
     }
     for (size_t k = 0; k < city.outerGrass.size(); ++k)
       gs.push_back(SlabObject("OuterGrass_" + std::to_string(k), city.outerGrass[k], 0, 1, "VEKO_Grass"));
+    const double wh = CityLayout::kEdgeWallHeight;
+    for (size_t k = 0; k < city.edgeWalls.size(); ++k) {
+      const Rect& r = city.edgeWalls[k];
+      gs.push_back(
+          BoxObject("EdgeWall_" + std::to_string(k), {r.cx(), wh / 2, r.cz()}, {r.x1 - r.x0, wh, r.z1 - r.z0}, ""));
+    }
     ground["children"] = gs;
     children.push_back(ground);
   }
@@ -727,6 +744,9 @@ bool WriteCity(uint64_t seed, const std::string& assetsRoot, std::vector<std::st
 
       Json marker = SpotObject(r.marker);
       marker["name"] = "Marker_" + short_;
+      // Markers stand in a lane: on this layer the traffic's rays pass through the trigger instead of queueing
+      // in front of it for good.
+      marker["layer"] = "Ignore Raycast";
       Json glow = Object("Glow", {0, 0.02, 0});
       glow["scale"] = J(4, 0.04, 4);
       glow["components"] = Json::array({{{"type", "MeshFilter"}, {"mesh", "Cube"}},

@@ -14,14 +14,19 @@
 #include "city/UI/NAVO_UI_Manager.h"
 #include "city/UI/NAVO_UI_OfferCountdown.h"
 #include "city/UI/TaskInfoPanel.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UIDriver.h"
+#include "traffic/Vehicle/ZELM_CarController.h"
 #include "vehicle/AI/VEKO_AI.h"
+#include "vehicle/AI/VEKO_AIBrakeZone.h"
 #include "vehicle/AI/VEKO_AIWaypointsContainer.h"
 #include "vehicle/AI/VEKO_Waypoint.h"
 #include "vehicle/Vehicle/VEKO_CarController.h"
@@ -42,6 +47,13 @@ constexpr float kPanelsQuietFor = 2;   // s without a result panel before the ne
 constexpr float kPanelsGiveUp = 30;    // s of real time a panel may stay open before the next leg anyway
 constexpr float kOfferPanelWait = 1;   // s for the offer panel to show once the marker slowed the game
 constexpr float kOfferAcceptWait = 60;  // s of real time for the offer to accept itself
+constexpr float kTopSpeed = 60;         // km/h on the straight
+constexpr float kPlannedBraking = 4;    // m/s² the speed cap plans with, well inside what the car can do
+constexpr float kLookForCars = 40;      // m along the route searched for traffic
+constexpr float kGapToCarAhead = 5;     // m from the car's middle to the back of the one it waits behind
+constexpr float kWaitBehind = 12;       // s held behind the same standstill before driving round it
+constexpr float kPassFor = 5;           // s of driving round with the obstacle rays
+constexpr float kSensorHeight = 0.6f;   // m above the car's origin, below the roofs, above the kerbs
 
 // The panels of the HUD that wait for the player and the button that closes each, in the order they are
 // tried: the first-run greeting, the car offer that stops the game, the random mission offer (it would
@@ -63,16 +75,6 @@ constexpr std::array<PanelExit, 8> kPanelExits{{
     {"BustedPanel", {"Box/Buttons/PayFine", nullptr}},
     {"WreckedPanel", {"Box/Buttons/CoinRepair", nullptr}},
 }};
-
-float TurnSpeed(const std::vector<Vector3>& p, size_t i) {
-  if (i + 1 >= p.size()) return 20;
-  if (i == 0) return 50;
-  Vector3 a = p[i] - p[i - 1], b = p[i + 1] - p[i];
-  a.y = b.y = 0;
-  if (a.sqrMagnitude() < 1e-4f || b.sqrMagnitude() < 1e-4f) return 50;
-  const float angle = Vector3::Angle(a, b);
-  return angle > 50 ? 22.0f : angle > 20 ? 35.0f : 55.0f;
-}
 
 }  // namespace
 
@@ -194,13 +196,18 @@ void Autoplay::DriveAlong(const std::vector<Vector3>& points, int passDistance) 
   if (engine::SceneObject* old = route_.get()) world().Destroy(old);
   engine::SceneObject& o = world().CreateObject("AutoplayRoute");
   auto& container = o.AddComponent<VEKO_AIWaypointsContainer>();
+  routePoints_ = points;
+  routeSpeeds_ = autoplay::CornerSpeeds(points, kTopSpeed);
   for (size_t i = 0; i < points.size(); ++i) {
     engine::SceneObject& w = world().CreateObject("W" + std::to_string(i), &o);
     w.transform().SetPosition(points[i]);
     auto& wp = w.AddComponent<VEKO_Waypoint>();
-    wp.targetSpeed = TurnSpeed(points, i);
+    wp.targetSpeed = routeSpeeds_[i];
     container.waypoints.emplace_back(&wp);
   }
+  // The racers brake in zones before each corner; this one goes with the car, its speed the cap that
+  // still lets it slow for the corners ahead.
+  speedZone_.Reset(&o.AddComponent<VEKO_AIBrakeZone>());
   route_.Reset(&o);
   VEKO_AI* ai = Driver(*car);
   ai->waypointsContainer.Reset(&container);
@@ -209,12 +216,84 @@ void Autoplay::DriveAlong(const std::vector<Vector3>& points, int passDistance) 
   ai->lap = 0;
   ai->stopAfterLap = true;
   ai->stopLap = 1;
-  // Without the obstacle rays: near buildings they steer the car out of its turns, and traffic that
-  // blocks it is what the stuck reset is for.
+  // Without the obstacle rays: near buildings they steer the car out of its turns. Traffic on the route is
+  // seen along the route instead (KeepToSpeedCap); the rays come on only to drive round a standstill.
   ai->useRaycasts = false;
   ai->nextWaypointPassDistance = passDistance;
   ai->limitSpeed = true;
-  ai->maximumSpeed = 60;
+  ai->maximumSpeed = kTopSpeed;
+  KeepToSpeedCap();
+}
+
+float Autoplay::CarAheadDistance(const VEKO_CarController& car, size_t next, bool ignoreTraffic) const {
+  static const int lightLayer = engine::LayerMask::NameToLayer("ZELM_TrafficLight");
+  // Along the route rather than straight ahead, so a car round the corner is seen before the turn.
+  const engine::Transform* ownRoot = car.transform().root();
+  const Vector3 lift{0, kSensorHeight, 0};
+  Vector3 from = car.transform().position() + lift;
+  float along = 0;
+  std::array<engine::RaycastHit, 8> hits;
+  for (size_t k = next; k < routePoints_.size() && along < kLookForCars; ++k) {
+    const Vector3 to = routePoints_[k] + lift;
+    const float length = std::min(Vector3::Distance(from, to), kLookForCars - along);
+    if (length > 0.01f) {
+      const Vector3 dir = (to - from).normalized();
+      const int n = engine::Physics::RaycastNonAlloc(from, dir, hits, length, engine::LayerMask::Everything(),
+                                                     engine::Physics::Q::Collide);
+      float nearest = -1;
+      for (int h = 0; h < n; ++h) {
+        engine::Collider* c = hits[static_cast<size_t>(h)].collider.get();
+        if (!c || c->transform().root() == ownRoot) continue;
+        // A light's stop box is there only while it is not green; the traffic cars stop at it too.
+        // Only the box of the approach being driven: a turn across the junction passes the others' boxes.
+        const bool light = lightLayer >= 0 && c->sceneObject().layer() == lightLayer &&
+                           Vector3::Dot(c->transform().forward(), dir) > 0.7f;
+        // Otherwise only vehicles: the cones of the cone run are there to be driven through.
+        const bool vehicle =
+            !c->isTrigger && !ignoreTraffic &&
+            (c->GetComponentInParent<ZELM_CarController>() || c->GetComponentInParent<VEKO_CarController>());
+        if (!light && !vehicle) continue;
+        const float d = hits[static_cast<size_t>(h)].distance;
+        if (nearest < 0 || d < nearest) nearest = d;
+      }
+      if (nearest >= 0) return along + nearest;
+    }
+    along += length;
+    from = to;
+  }
+  return -1;
+}
+
+void Autoplay::KeepToSpeedCap() {
+  VEKO_AI* ai = driver_.get();
+  VEKO_AIBrakeZone* zone = speedZone_.get();
+  VEKO_CarController* car = ai ? ai->CarController() : nullptr;
+  if (!car || !zone || ai->navigationMode != VEKO_AI::NavigationMode::FollowWaypoints) return;
+  const size_t next = static_cast<size_t>(std::max(ai->currentWaypointIndex, 0));
+  float cap = std::min(kTopSpeed, autoplay::SpeedCap(routePoints_, routeSpeeds_, car->transform().position(), next,
+                                                      kPlannedBraking));
+  // Traffic on the route: stop behind it, as the traffic cars do, rather than run into it.
+  // A car that does not move on (stuck itself, or waiting for this one) is driven round after a while, with
+  // the obstacle rays steering.
+  const float dt = engine::Time::deltaTime();
+  if (passTime_ > 0) passTime_ = std::max(passTime_ - dt, 0.0f);
+  ai->useRaycasts = passTime_ > 0;
+  const float ahead = CarAheadDistance(*car, next, passTime_ > 0);
+  const float room = ahead >= 0 ? std::max(ahead - kGapToCarAhead, 0.0f) : -1;
+  if (room >= 0) cap = std::min(cap, std::sqrt(2 * kPlannedBraking * room) * 3.6f);
+  if (room == 0 && std::fabs(car->speed) < 5) {
+    // Held is waiting, not stuck: the driver must not back into the cars behind.
+    ai->Reload();
+    heldTime_ += dt;
+    if (heldTime_ > kWaitBehind) {
+      heldTime_ = 0;
+      passTime_ = kPassFor;
+    }
+  } else {
+    heldTime_ = 0;
+  }
+  zone->targetSpeed = cap;
+  ai->EnteredBrakeZone(zone);
 }
 
 void Autoplay::HoldStill() {
@@ -317,7 +396,7 @@ void Autoplay::BeginLeg() {
   dir.y = 0;
   if (dir.sqrMagnitude() > 1e-4f) points.push_back(goal + dir.normalized() * 10);
   engine::Log::Info("Autoplay: driving to the marker of {} ({} route points)", LegName(), points.size());
-  DriveAlong(points, 8);
+  DriveAlong(points, 4);
   gm->lastMissionResult = 0;
   legTime_ = slowTime_ = offerTime_ = 0;
   haveAnchor_ = false;
@@ -402,6 +481,7 @@ void Autoplay::UpdateGameplay() {
   }
   lastPos_ = pos;
   haveLastPos_ = true;
+  KeepToSpeedCap();
   reportClock_ += dt;
   if (reportClock_ >= kReportEvery) {
     reportClock_ = 0;
@@ -503,7 +583,7 @@ void Autoplay::UpdateGameplay() {
         const bool cones = leg_ == 0;
         std::vector<Vector3> course = CourseLeft(pos);
         if (course.empty()) return;
-        DriveAlong(course, cones ? 3 : 8);
+        DriveAlong(course, cones ? 3 : 4);
       }
       break;
     }

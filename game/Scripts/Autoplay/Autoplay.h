@@ -16,6 +16,7 @@ class ANAVO_Mission;
 class NAVO_GameplayManager;
 class NAVO_Marker;
 class VEKO_AI;
+class VEKO_AIBrakeZone;
 class VEKO_CarController;
 
 class Autoplay : public engine::Component {
@@ -63,6 +64,9 @@ class Autoplay : public engine::Component {
   NAVO_Marker* MarkerOf(const ANAVO_Mission* mission) const;
   VEKO_AI* Driver(VEKO_CarController& car);
   void DriveAlong(const std::vector<engine::Vector3>& points, int passDistance);
+  void KeepToSpeedCap();  // each frame: the driver no faster than it can still slow for the corners ahead
+  // m along the route to the nearest vehicle on it within reach; -1 for none.
+  float CarAheadDistance(const VEKO_CarController& car, size_t next, bool ignoreTraffic) const;
   void HoldStill();
   void WaitForOffer();      // stopped at a marker, its offer to come
   void EnterMissionStep();  // the leg's mission runs: its own course from here
@@ -85,10 +89,15 @@ class Autoplay : public engine::Component {
   int legsEnded_ = 0;  ///< legs whose mission ended by itself, this round
   float legTime_ = 0, slowTime_ = 0, offerTime_ = 0, quietTime_ = 0, panelsTime_ = 0;
   bool haveLastPos_ = false, haveAnchor_ = false;
+  float heldTime_ = 0;  ///< s standing behind traffic or a red light
+  float passTime_ = 0;  ///< s left of driving round a standstill
   engine::Vector3 anchor_;  ///< where the car was when it last made headway
   engine::Vector3 lastPos_;
   engine::Ref<engine::SceneObject> route_;
   engine::Ref<VEKO_AI> driver_;
+  engine::Ref<VEKO_AIBrakeZone> speedZone_;  ///< on the route, the driver kept in it
+  std::vector<engine::Vector3> routePoints_;
+  std::vector<float> routeSpeeds_;  ///< km/h at each route point
   engine::Ref<NAVO_GameplayManager> manager_;  ///< of the city the driver is in
   std::optional<autoplay::LaneGraph> graph_;
   float panelClock_ = 0, reportClock_ = 0;

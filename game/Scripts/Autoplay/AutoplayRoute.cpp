@@ -1,5 +1,7 @@
 #include "game/Scripts/Autoplay/AutoplayRoute.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <queue>
@@ -100,7 +102,66 @@ std::optional<std::vector<Vector3>> PlanRoute(const LaneGraph& graph, Vector3 st
   route.reserve(path.size() + 1);
   for (int i : path) route.push_back(graph.points[static_cast<size_t>(i)]);
   route.push_back(goal);
+  // The nearest lane point can lie behind the start (the car stands between two waypoints): a driver sent
+  // there first would have to turn round, and one aimed dead behind does not steer at all.
+  size_t drop = 0;
+  while (drop + 1 < route.size()) {
+    Vector3 along = route[drop + 1] - route[drop], back = start - route[drop];
+    along.y = back.y = 0;
+    if (Vector3::Dot(along, back) <= 0) break;
+    ++drop;
+  }
+  route.erase(route.begin(), route.begin() + static_cast<std::ptrdiff_t>(drop));
   return route;
+}
+
+namespace {
+
+Vector3 Flat(Vector3 v) {
+  v.y = 0;
+  return v;
+}
+
+}  // namespace
+
+std::vector<float> CornerSpeeds(const std::vector<Vector3>& points, float top) {
+  constexpr float kWindow = 10;  // m each side of a point over which the turn is measured
+  constexpr float kLast = 25;
+  const size_t n = points.size();
+  std::vector<float> speeds(n, top);
+  for (size_t i = 0; i < n; ++i) {
+    if (i + 1 == n) {
+      speeds[i] = std::min(top, kLast);
+      break;
+    }
+    if (i == 0) continue;
+    size_t back = i - 1, ahead = i + 1;
+    while (back > 0 && Vector3::Distance(Flat(points[back]), Flat(points[i])) < kWindow) --back;
+    while (ahead + 1 < n && Vector3::Distance(Flat(points[ahead]), Flat(points[i])) < kWindow) ++ahead;
+    const Vector3 in = Flat(points[i] - points[back]), out = Flat(points[ahead] - points[i]);
+    if (in.sqrMagnitude() < 1e-4f || out.sqrMagnitude() < 1e-4f) continue;
+    const float angle = Vector3::Angle(in, out);
+    const float corner = angle >= 60 ? 12.0f : angle >= 30 ? 20.0f : angle >= 15 ? 35.0f : top;
+    speeds[i] = std::min(top, corner);
+  }
+  return speeds;
+}
+
+float SpeedCap(const std::vector<Vector3>& points, const std::vector<float>& speeds, Vector3 at, size_t next,
+               float decel) {
+  constexpr float kLookAhead = 150;  // m; no car here needs longer to stop
+  float cap = std::numeric_limits<float>::infinity();
+  // The point just passed may be the corner the car is still in.
+  if (next > 0 && next - 1 < speeds.size()) cap = speeds[next - 1];
+  float along = 0;
+  Vector3 from = at;
+  for (size_t k = next; k < points.size() && k < speeds.size() && along <= kLookAhead; ++k) {
+    along += Vector3::Distance(Flat(from), Flat(points[k]));
+    from = points[k];
+    const float v = speeds[k] / 3.6f;
+    cap = std::min(cap, std::sqrt(v * v + 2 * decel * along) * 3.6f);
+  }
+  return cap;
 }
 
 }  // namespace autoplay

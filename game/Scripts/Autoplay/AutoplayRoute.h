@@ -35,4 +35,14 @@ std::vector<int> ShortestPath(const LaneGraph& graph, int from, int to);
 std::optional<std::vector<engine::Vector3>> PlanRoute(const LaneGraph& graph, engine::Vector3 start,
                                                       engine::Vector3 goal);
 
+// The speed (km/h) to take each route point at: slow where the road turns (the turn is measured over about
+// 10 m each side, so a corner cut into several short steps still reads as one), `top` on the straight, and
+// slow at the last point.
+std::vector<float> CornerSpeeds(const std::vector<engine::Vector3>& points, float top);
+
+// The fastest speed (km/h) at `at`, heading for point `next`, from which braking at `decel` m/s² still
+// brings the car down to each later point's corner speed when it gets there.
+float SpeedCap(const std::vector<engine::Vector3>& points, const std::vector<float>& speeds, engine::Vector3 at,
+               size_t next, float decel);
+
 }  // namespace autoplay

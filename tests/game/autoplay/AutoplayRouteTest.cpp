@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "engine/core/Transform.h"
@@ -118,4 +120,69 @@ TEST_F(AutoplayRouteWorldTest, TheLaneGraphFollowsNextWaypointsAndJunctionLinks)
   ASSERT_TRUE(route);
   EXPECT_EQ(route->size(), 6u);  // all five waypoints, then the goal
   EXPECT_FALSE(autoplay::PlanRoute(g, {20, 0, 20}, {0, 0, 0}));  // lanes are one way
+}
+
+TEST(AutoplayRouteTest, ARouteStartsAheadOfTheCarNotAtALanePointBehindIt) {
+  // Row 0 runs east (0,0) -> (10,0) -> (20,0); the goal is up column 2.
+  const LaneGraph g = Grid();
+  struct Case {
+    Vector3 start;
+    Vector3 front;
+  };
+  const Case cases[] = {
+      {{-3, 0, 0}, {0, 0, 0}},   // short of the first point: it is driven to
+      {{0, 0, 0}, {0, 0, 0}},    // on it
+      {{4, 0, 0}, {10, 0, 0}},   // past it, nearer to it than to the next: that one behind is left out
+      {{4, 0, 1}, {10, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "start " << c.start.x << ", " << c.start.z);
+    auto route = autoplay::PlanRoute(g, c.start, {20, 0, 25});
+    ASSERT_TRUE(route);
+    EXPECT_EQ(route->front(), c.front);
+    EXPECT_EQ(route->back(), (Vector3{20, 0, 25}));
+  }
+}
+
+namespace {
+
+// North 60 m, then a right turn cut into two short steps as a junction link is, then east 60 m.
+std::vector<Vector3> LTurn() {
+  std::vector<Vector3> p;
+  for (float z = 0; z <= 40; z += 20) p.push_back({0, 0, z});
+  p.push_back({0, 0, 52});
+  p.push_back({3, 0, 59});
+  for (float x = 20; x <= 60; x += 20) p.push_back({x, 0, 60});
+  return p;
+}
+
+}  // namespace
+
+TEST(AutoplayRouteTest, CornersAreSlowStraightsAreFastAndTheCapBrakesInTimeForTheCorner) {
+  const std::vector<Vector3> p = LTurn();
+  const std::vector<float> v = autoplay::CornerSpeeds(p, 60);
+  ASSERT_EQ(v.size(), p.size());
+  // Both short steps of the turn read as the one sharp corner; the straights far from it are at top speed.
+  EXPECT_LE(v[3], 15);
+  EXPECT_LE(v[4], 15);
+  EXPECT_EQ(v[1], 60);
+  EXPECT_EQ(v[6], 60);
+  EXPECT_LE(v.back(), 25);  // slow at the end, not past it
+  const std::vector<float> straight = autoplay::CornerSpeeds({{0, 0, 0}, {0, 0, 20}, {0, 0, 40}, {0, 0, 60}}, 50);
+  EXPECT_EQ(straight, (std::vector<float>{50, 50, 50, 25}));
+
+  // Braking at 4 m/s² from the cap reaches the corner at its speed: the cap falls as the corner nears.
+  float before = std::numeric_limits<float>::infinity();
+  for (float z : {25.0f, 35.0f, 45.0f, 51.0f}) {
+    const size_t next = z < 40 ? 2 : 3;
+    const float cap = autoplay::SpeedCap(p, v, {0, 0, z}, next, 4);
+    SCOPED_TRACE(testing::Message() << "z " << z << " cap " << cap);
+    const float metres = 52 - z, corner = v[3] / 3.6f;
+    EXPECT_NEAR(cap, std::sqrt(corner * corner + 2 * 4 * metres) * 3.6f, 0.5f);
+    EXPECT_LT(cap, before);
+    before = cap;
+  }
+  // Still in the corner, the point just passed holds the speed down; an empty route sets no cap.
+  EXPECT_LE(autoplay::SpeedCap(p, v, {2, 0, 57}, 4, 4), v[3]);
+  EXPECT_TRUE(std::isinf(autoplay::SpeedCap({}, {}, {0, 0, 0}, 0, 4)));
 }

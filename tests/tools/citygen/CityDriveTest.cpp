@@ -199,3 +199,47 @@ TEST_F(CityDrive, DrawnGeometryComesInTilesSoWhatIsOutOfViewIsCulled) {
   }
   EXPECT_GT(lamps, 0);
 }
+
+TEST_F(CityDrive, ACarDrivenOffTheCityOnAnySideIsStoppedByTheWallAtItsEdge) {
+  constexpr float kSpeed = 50.0f / 3.6f, kDt = 0.02f;
+  std::vector<engine::SceneObject*> others;
+  for (engine::Scene* scene : world.loadedScenes())
+    for (const auto& root : scene->roots())
+      if (root->name() != "City") others.push_back(root.get());
+  for (engine::SceneObject* o : others) o->SetActive(false);
+  engine::SceneObject& car = world.CreateObject("ProbeCar");
+  auto& box = car.AddComponent<engine::BoxCollider>();
+  box.size = {1.8f, 1.2f, 4.4f};
+  auto& body = car.AddComponent<engine::RigidBody>();
+  body.SetMass(1350);
+  body.constraints = engine::RigidBody::Constraints::FreezeRotation;
+  const float rim = static_cast<float>(CityLayout::kOuterGround);
+  struct Side {
+    const char* name;
+    engine::Vector3 dir;
+  };
+  // From the middle of the ring road straight out over the grass, south first: that is where cars fell.
+  const Side sides[] = {{"south", {0, 0, -1}}, {"north", {0, 0, 1}}, {"west", {-1, 0, 0}}, {"east", {1, 0, 0}}};
+  for (const Side& side : sides) {
+    SCOPED_TRACE(side.name);
+    const engine::Vector3 start = side.dir * static_cast<float>(CityLayout::LineOffset(CityLayout::kLines - 1));
+    car.transform().SetPosition(start + engine::Vector3{0, 0.65f, 0});
+    car.transform().SetRotation(engine::Quaternion::LookRotation(side.dir, engine::Vector3::up()));
+    body.SetVelocity(side.dir * kSpeed);
+    body.SetAngularVelocity({});
+    // Long enough to have crossed the grass and gone on 100 m past its rim.
+    const int steps = static_cast<int>((rim + 100 - 500) / kSpeed / kDt);
+    float lowest = 1e9f, farthest = 0;
+    for (int s = 0; s < steps; ++s) {
+      const float vy = body.velocity().y;
+      body.SetVelocity(side.dir * kSpeed + engine::Vector3{0, vy, 0});
+      Frames(1, kDt);
+      const engine::Vector3 p = car.transform().position();
+      lowest = std::min(lowest, p.y);
+      farthest = std::max(farthest, engine::Vector3::Dot(p, side.dir));
+    }
+    EXPECT_GT(farthest, rim - 10) << "the car did not reach the edge";
+    EXPECT_LT(farthest, rim) << "the car went through the edge";
+    EXPECT_GT(lowest, 0.45f) << "the car fell";
+  }
+}

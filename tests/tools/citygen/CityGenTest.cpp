@@ -288,6 +288,23 @@ TEST_F(CityWorldTest, MissionRoutesRunOnRoadsWithEnoughSpots) {
   }
 }
 
+// A marker's trigger stands in a lane. Traffic takes whatever its front rays meet for an obstacle, except
+// on the layer rays are to pass; a marker elsewhere held every car in its lane in front of it for good.
+TEST_F(CityWorldTest, TrafficRaysPassThroughTheMissionMarkers) {
+  const engine::SceneObject* markers = world.Find("Markers");
+  ASSERT_NE(markers, nullptr);
+  ASSERT_FALSE(markers->children().empty());
+  for (const auto& m : markers->children()) {
+    SCOPED_TRACE(m->name());
+    const engine::Vector3 at = m->transform().position(), along = m->transform().forward();
+    engine::RaycastHit hit;
+    // As a traffic car's front ray, from 8 m short of the marker along the way the lane runs.
+    ASSERT_TRUE(engine::Physics::Raycast(at - along * 8 + engine::Vector3{0, 0.6f, 0}, along, hit, 10));
+    EXPECT_EQ(&hit.collider->sceneObject(), m.get());
+    EXPECT_EQ(m->layer(), engine::Layers::IgnoreRaycast);
+  }
+}
+
 TEST_F(CityWorldTest, GroundsCarryTheirPhysicsMaterialsAndRampsRise) {
   const citygen::Block* carPark = city.FindBlock(citygen::BlockKind::CarPark);
   ASSERT_NE(carPark, nullptr);
