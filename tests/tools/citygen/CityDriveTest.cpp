@@ -124,25 +124,30 @@ class CityDrive : public citygen_test::NightCityTest {
     for (const char* traffic : {"Traffic/ZELM_TrafficSpawner", "ZELM_TrafficVehiclesContainer"})
       if (engine::SceneObject* o = world.Find(traffic)) o->SetActive(false);
   }
+
+  // A tyre-less box car in a city with only its own geometry on: the rest of the scene (signals, managers,
+  // the player car) would make each of the thousands of steps of a probe drive cost a whole game frame.
+  engine::SceneObject& ProbeCarInTheBareCity() {
+    std::vector<engine::SceneObject*> others;
+    for (engine::Scene* scene : world.loadedScenes())
+      for (const auto& root : scene->roots())
+        if (root->name() != "City") others.push_back(root.get());
+    for (engine::SceneObject* o : others) o->SetActive(false);
+    engine::SceneObject& car = world.CreateObject("ProbeCar");
+    car.AddComponent<engine::BoxCollider>().size = {1.8f, 1.2f, 4.4f};
+    auto& body = car.AddComponent<engine::RigidBody>();
+    body.SetMass(1350);
+    body.constraints = engine::RigidBody::Constraints::FreezeRotation;
+    return car;
+  }
 };
 
 }  // namespace
 
 TEST_F(CityDrive, ACarAt50KmhAlongEveryRoadStaysOnTheSurfaceAndIsNeverStopped) {
   constexpr float kSpeed = 50.0f / 3.6f, kDt = 0.02f;
-  // Only the city's own geometry stays on: the rest of the scene (signals, managers, the player car) would
-  // make each of the thousands of steps below cost a whole game frame.
-  std::vector<engine::SceneObject*> others;
-  for (engine::Scene* scene : world.loadedScenes())
-    for (const auto& root : scene->roots())
-      if (root->name() != "City") others.push_back(root.get());
-  for (engine::SceneObject* o : others) o->SetActive(false);
-  engine::SceneObject& car = world.CreateObject("ProbeCar");
-  auto& box = car.AddComponent<engine::BoxCollider>();
-  box.size = {1.8f, 1.2f, 4.4f};
-  auto& body = car.AddComponent<engine::RigidBody>();
-  body.SetMass(1350);
-  body.constraints = engine::RigidBody::Constraints::FreezeRotation;
+  engine::SceneObject& car = ProbeCarInTheBareCity();
+  engine::RigidBody& body = *car.GetComponent<engine::RigidBody>();
   for (const auto& road : city.roads)
     for (bool positive : {true, false}) {
       const int lane = positive ? 0 : road.lanesPerDirection - 1;
@@ -202,17 +207,8 @@ TEST_F(CityDrive, DrawnGeometryComesInTilesSoWhatIsOutOfViewIsCulled) {
 
 TEST_F(CityDrive, ACarDrivenOffTheCityOnAnySideIsStoppedByTheWallAtItsEdge) {
   constexpr float kSpeed = 50.0f / 3.6f, kDt = 0.02f;
-  std::vector<engine::SceneObject*> others;
-  for (engine::Scene* scene : world.loadedScenes())
-    for (const auto& root : scene->roots())
-      if (root->name() != "City") others.push_back(root.get());
-  for (engine::SceneObject* o : others) o->SetActive(false);
-  engine::SceneObject& car = world.CreateObject("ProbeCar");
-  auto& box = car.AddComponent<engine::BoxCollider>();
-  box.size = {1.8f, 1.2f, 4.4f};
-  auto& body = car.AddComponent<engine::RigidBody>();
-  body.SetMass(1350);
-  body.constraints = engine::RigidBody::Constraints::FreezeRotation;
+  engine::SceneObject& car = ProbeCarInTheBareCity();
+  engine::RigidBody& body = *car.GetComponent<engine::RigidBody>();
   const float rim = static_cast<float>(CityLayout::kOuterGround);
   struct Side {
     const char* name;
