@@ -151,6 +151,27 @@ TEST_F(CarTest, BackOutRunsOnceAtATime) {
   EXPECT_FALSE(car.ignoreInputs);
 }
 
+TEST_F(CarTest, ACarPullsAwayFromABackOutTurningFurtherOffWhatStoppedIt) {
+  // Straight back into the lane it would stand at the same obstacle again (a long car never gets round).
+  TwoLanes();
+  ZELM_CarController& car = Car("ZELM_Sedan", {0, 0.5f, 0});
+  car.SetWaypoint(main_->waypoints[1].get());
+  Frames(2);
+  car.Reverse();
+  for (int f = 0; f < 100 && car.reversing(); ++f) Frames(1);
+  ASSERT_FALSE(car.reversing());
+  auto heading = [&] {
+    const Vector3 f = car.transform().forward();
+    return std::atan2(f.x, f.z) * 57.29578f;
+  };
+  const float backedOut = heading();
+  ASSERT_LT(backedOut, -1) << "backing out on full lock left the nose where it was";
+  Frames(45);  // most of the passing second: the backward roll is spent, the car pulls away
+  EXPECT_TRUE(car.passingObstacle);
+  EXPECT_LT(car.steerInput, -0.5f);
+  EXPECT_LT(heading(), backedOut - 1) << "turned back towards the lane it backed out of";
+}
+
 TEST_F(CarTest, CarsWaitingForEachOtherDoNotLockButAQueueBehindARealReasonWaits) {
   // Two cars nose to nose in a junction, each standing because the other "has a reason": the circle must
   // be broken by one of them backing out. A third car queued behind one that waits at a waypoint has a

@@ -160,15 +160,22 @@ void ZELM_CarController::Reverse() {
 }
 
 engine::Routine ZELM_CarController::BackOut() {
+  constexpr float kBackSteer = 1;
   direction = -1;
   passingObstacle = true;
   ignoreInputs = true;
-  steerInput = 1;
+  steerInput = kBackSteer;
   throttleInput = 1;
   brakeInput = 0;
   co_await engine::WaitForSeconds(1);
   ignoreInputs = false;
   overtakingTimer = 1;
+  // Pull away with the wheels turned the other way, so the nose keeps swinging off what stopped the car. The
+  // lane's steer from before would be held through the passing second (the side rays own the steering then)
+  // and turn a long car straight back into it, to stand there again. The passing state starts now, before
+  // the next physics step, or the lane's steer would take the wheels back first.
+  useSideRaycasts = true;
+  steerInputRaw = -kBackSteer;
   direction = 1;
   stoppedTime = 0;
   reverseRoutine_ = {};
