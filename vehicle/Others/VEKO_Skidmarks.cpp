@@ -175,12 +175,16 @@ void VEKO_Skidmarks::AppendQuads(const std::vector<MarkSection>& ring, int from,
   }
 }
 
+void VEKO_Skidmarks::NoteReads(int from, int to, int count, int marks) {
+  for (int i = from; i < to; ++i)
+    if (const MarkSection& s = skidmarks[static_cast<size_t>(i)]; Drawable(s, count, marks))
+      readAsPrevious_[Slot(s.lastIndex, marks)] = 1;
+}
+
 void VEKO_Skidmarks::NoteBuilt(int count) {
   readAsPrevious_.assign(skidmarks.size(), 0);
   const int marks = std::min(maxMarks, static_cast<int>(skidmarks.size()));
-  for (int i = 0; i < std::min(count, marks); ++i)
-    if (const MarkSection& s = skidmarks[static_cast<size_t>(i)]; Drawable(s, count, marks))
-      readAsPrevious_[Slot(s.lastIndex, marks)] = 1;
+  NoteReads(0, std::min(count, marks), count, marks);
   builtCount_ = count;
   builtMaxMarks_ = maxMarks;
   rebuild_ = false;
@@ -197,9 +201,7 @@ bool VEKO_Skidmarks::CanAppend() const {
 void VEKO_Skidmarks::AppendNew(bool deferred) {
   auto quads = std::make_unique<MeshArrays>();
   AppendQuads(skidmarks, builtCount_, markCount, markCount, maxMarks, mesh->vertexCount(), *quads);
-  for (int i = builtCount_; i < markCount; ++i)
-    if (const MarkSection& s = skidmarks[static_cast<size_t>(i)]; Drawable(s, markCount, maxMarks))
-      readAsPrevious_[Slot(s.lastIndex, maxMarks)] = 1;
+  NoteReads(builtCount_, markCount, markCount, maxMarks);
   builtCount_ = markCount;
   if (!deferred) {
     AppendNow(*quads);

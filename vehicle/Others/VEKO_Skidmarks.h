@@ -80,6 +80,8 @@ class VEKO_Skidmarks : public VEKO_GenericComponent {
   bool CanAppend() const;
   // Notes which sections the quads of a build of [0, count) read as their previous section.
   void NoteBuilt(int count);
+  // Marks the sections that the quads of sections [from, to) of a build of `count` read as their previous.
+  void NoteReads(int from, int to, int count, int marks);
   void NoteRead(int slotIndex);
   void AppendNew(bool deferred);
   void AppendNow(MeshArrays& quads);
