@@ -22,6 +22,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/StepRays.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UIDriver.h"
 #include "traffic/Vehicle/ZELM_CarController.h"
@@ -233,6 +234,8 @@ float Autoplay::CarAheadDistance(const VEKO_CarController& car, size_t next, boo
   Vector3 from = car.transform().position() + lift;
   float along = 0;
   std::array<engine::RaycastHit, 8> hits;
+  // Cars are where the last step left them; a whole-city sync before each of these rays is not needed.
+  const engine::SettledRays settled;
   for (size_t k = next; k < routePoints_.size() && along < kLookForCars; ++k) {
     const Vector3 to = routePoints_[k] + lift;
     const float length = std::min(Vector3::Distance(from, to), kLookForCars - along);
