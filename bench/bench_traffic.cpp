@@ -228,7 +228,7 @@ void BM_LoadCityMesh(benchmark::State& state) {
   const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   for (auto _ : state) benchmark::DoNotOptimize(engine::NavMeshData::Deserialize(bytes));
 }
-BENCHMARK(BM_LoadCityMesh)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadCityMesh)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_StraightLine(benchmark::State& state) {
   engine::Vector3 a = kFrom, b = kTo;

@@ -6,7 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <limits>
+#include <thread>
+#include <tuple>
 
 namespace engine {
 
@@ -53,30 +57,25 @@ std::unique_ptr<NavMeshRoutes> NavMeshRoutes::Build(const dtNavMesh& mesh, const
   const int polys = static_cast<int>(r->refs_.size());
   if (polys == 0) return fail("no polygons");
 
-  // The crossings out of each polygon the filter lets through, into neighbours it lets through.
+  // Each polygon's centre and cost, and the edges between polygons the filter lets through.
   std::vector<float> centre(static_cast<size_t>(polys) * 3, 0.0f);
-  std::vector<float>& cost = r->cost_;
-  cost.assign(static_cast<size_t>(polys), 0.0f);
-  r->firstOut_.reserve(static_cast<size_t>(polys) + 1);
+  r->cost_.assign(static_cast<size_t>(polys), 0.0f);
   for (int d = 0; d < polys; ++d) {
-    r->firstOut_.push_back(static_cast<int>(r->crossings_.size()));
     const dtMeshTile* tile = nullptr;
     const dtPoly* poly = nullptr;
     mesh.getTileAndPolyByRefUnsafe(r->refs_[static_cast<size_t>(d)], &tile, &poly);
     float* c = &centre[static_cast<size_t>(d) * 3];
     for (int k = 0; k < poly->vertCount; ++k) dtVadd(c, c, &tile->verts[poly->verts[k] * 3]);
     dtVscale(c, c, 1.0f / static_cast<float>(poly->vertCount));
-    cost[static_cast<size_t>(d)] = filter.getAreaCost(poly->getArea());
+    r->cost_[static_cast<size_t>(d)] = filter.getAreaCost(poly->getArea());
     if (!Passes(filter, *poly)) continue;
     for (unsigned l = poly->firstLink; l != DT_NULL_LINK; l = tile->links[l].next) {
       const dtLink& link = tile->links[l];
       const dtMeshTile* nt = nullptr;
       const dtPoly* np = nullptr;
-      if (!link.ref || dtStatusFailed(mesh.getTileAndPolyByRef(link.ref, &nt, &np)) ||
-          !Passes(filter, *np))
-        continue;
+      if (!link.ref || dtStatusFailed(mesh.getTileAndPolyByRef(link.ref, &nt, &np)) || !Passes(filter, *np)) continue;
       const int to = r->Dense(link.ref);
-      if (to < 0) continue;
+      if (to < 0 || to == d) continue;
       // Where the edge is shared: the whole edge inside a tile, the linked part of it on a tile border.
       const float* v0 = &tile->verts[poly->verts[link.edge] * 3];
       const float* v1 = &tile->verts[poly->verts[(link.edge + 1) % poly->vertCount] * 3];
@@ -87,87 +86,101 @@ std::unique_ptr<NavMeshRoutes> NavMeshRoutes::Build(const dtNavMesh& mesh, const
         dtVlerp(left, v0, v1, static_cast<float>(link.bmin) / 255.0f);
         dtVlerp(right, v0, v1, static_cast<float>(link.bmax) / 255.0f);
       }
-      Crossing x{d, to, {}};
-      dtVlerp(x.mid, left, right, 0.5f);
-      r->crossings_.push_back(x);
+      Edge e{std::min(d, to), std::max(d, to), {}};
+      dtVlerp(e.mid, left, right, 0.5f);
+      r->edges_.push_back(e);
     }
   }
-  r->firstOut_.push_back(static_cast<int>(r->crossings_.size()));
-  const int crossings = static_cast<int>(r->crossings_.size());
-  if (crossings >= kArrive) return fail("more crossings than a row can name");
-  const size_t bytes = static_cast<size_t>(polys) * static_cast<size_t>(crossings) * sizeof(uint16_t);
+  // Both polygons link the edge they share; it is kept once, as the lower-numbered one saw it.
+  std::stable_sort(r->edges_.begin(), r->edges_.end(),
+                   [](const Edge& x, const Edge& y) { return std::tie(x.a, x.b) < std::tie(y.a, y.b); });
+  r->edges_.erase(std::unique(r->edges_.begin(), r->edges_.end(),
+                              [](const Edge& x, const Edge& y) { return x.a == y.a && x.b == y.b; }),
+                  r->edges_.end());
+  const int edges = static_cast<int>(r->edges_.size());
+  if (edges >= kArrive) return fail("more shared edges than a row can name");
+  const size_t bytes = static_cast<size_t>(polys) * static_cast<size_t>(edges) * sizeof(uint16_t);
   if (bytes > kMaxTableBytes) return fail("the table would take " + std::to_string(bytes >> 20) + " MiB");
 
-  // Crossings into each polygon, for the searches that run from the target backwards.
-  std::vector<int>& firstIn = r->firstIn_;
-  std::vector<int>& in = r->in_;
-  firstIn.assign(static_cast<size_t>(polys) + 1, 0);
-  in.assign(static_cast<size_t>(crossings), 0);
-  for (const Crossing& x : r->crossings_) ++firstIn[static_cast<size_t>(x.to) + 1];
-  for (int d = 0; d < polys; ++d) firstIn[static_cast<size_t>(d) + 1] += firstIn[static_cast<size_t>(d)];
+  r->firstSide_.assign(static_cast<size_t>(polys) + 1, 0);
+  for (const Edge& e : r->edges_) {
+    ++r->firstSide_[static_cast<size_t>(e.a) + 1];
+    ++r->firstSide_[static_cast<size_t>(e.b) + 1];
+  }
+  for (int d = 0; d < polys; ++d) r->firstSide_[static_cast<size_t>(d) + 1] += r->firstSide_[static_cast<size_t>(d)];
+  r->sides_.resize(static_cast<size_t>(edges) * 2);
   {
-    std::vector<int> fill(firstIn.begin(), firstIn.end() - 1);
-    for (int c = 0; c < crossings; ++c) in[static_cast<size_t>(fill[static_cast<size_t>(r->crossings_[static_cast<size_t>(c)].to)]++)] = c;
-  }
-
-  // Each crossing's predecessors (the crossings into the polygon it leaves) and the leg between them,
-  // weighed by the area cost of that polygon; the searches below run from the target backwards along these.
-  std::vector<int> firstPred(static_cast<size_t>(crossings) + 1, 0);
-  struct Pred {
-    int crossing;
-    float cost;
-  };
-  std::vector<Pred> preds;
-  for (int q = 0; q < crossings; ++q) {
-    firstPred[static_cast<size_t>(q)] = static_cast<int>(preds.size());
-    const Crossing& x = r->crossings_[static_cast<size_t>(q)];
-    for (int i = firstIn[static_cast<size_t>(x.from)]; i < firstIn[static_cast<size_t>(x.from) + 1]; ++i) {
-      const int p = in[static_cast<size_t>(i)];
-      if (r->crossings_[static_cast<size_t>(p)].from == x.to) continue;  // straight back where it came from
-      preds.push_back({p, Distance(r->crossings_[static_cast<size_t>(p)].mid, x.mid) * cost[static_cast<size_t>(x.from)]});
+    std::vector<int> fill(r->firstSide_.begin(), r->firstSide_.end() - 1);
+    for (int i = 0; i < edges; ++i) {
+      const Edge& e = r->edges_[static_cast<size_t>(i)];
+      r->sides_[static_cast<size_t>(fill[static_cast<size_t>(e.a)]++)] = {i, e.b};
+      r->sides_[static_cast<size_t>(fill[static_cast<size_t>(e.b)]++)] = {i, e.a};
     }
   }
-  firstPred[static_cast<size_t>(crossings)] = static_cast<int>(preds.size());
 
-  // One search per target polygon over the crossings: a crossing's cost is the way from its midpoint on
-  // to the target's centre.
-  r->next_.assign(static_cast<size_t>(polys) * static_cast<size_t>(crossings), kNone);
-  std::vector<float> dist(static_cast<size_t>(crossings));
-  using Open = std::pair<float, int>;
-  std::vector<Open> heap;
-  heap.reserve(static_cast<size_t>(crossings) * 2);
-  const auto later = [](const Open& a, const Open& b) { return a.first > b.first; };
-  const float inf = std::numeric_limits<float>::infinity();
-  for (int t = 0; t < polys; ++t) {
-    uint16_t* row = &r->next_[static_cast<size_t>(t) * static_cast<size_t>(crossings)];
-    std::fill(dist.begin(), dist.end(), inf);
-    heap.clear();
-    const float* tc = &centre[static_cast<size_t>(t) * 3];
-    for (int i = firstIn[static_cast<size_t>(t)]; i < firstIn[static_cast<size_t>(t) + 1]; ++i) {
-      const int c = in[static_cast<size_t>(i)];
-      const float g = Distance(r->crossings_[static_cast<size_t>(c)].mid, tc) * cost[static_cast<size_t>(t)];
-      dist[static_cast<size_t>(c)] = g;
-      row[c] = kArrive;
-      heap.push_back({g, c});
-      std::push_heap(heap.begin(), heap.end(), later);
-    }
-    while (!heap.empty()) {
-      std::pop_heap(heap.begin(), heap.end(), later);
-      const auto [d, q] = heap.back();
-      heap.pop_back();
-      if (d > dist[static_cast<size_t>(q)]) continue;
-      for (int i = firstPred[static_cast<size_t>(q)]; i < firstPred[static_cast<size_t>(q) + 1]; ++i) {
-        const Pred& p = preds[static_cast<size_t>(i)];
-        const float g = d + p.cost;
-        if (g < dist[static_cast<size_t>(p.crossing)] && r->crossings_[static_cast<size_t>(p.crossing)].from != t) {
-          dist[static_cast<size_t>(p.crossing)] = g;
-          row[p.crossing] = static_cast<uint16_t>(q);
-          heap.push_back({g, p.crossing});
-          std::push_heap(heap.begin(), heap.end(), later);
+  // One search per target polygon, backwards from it over the edges: an edge's cost is the way from its
+  // midpoint on to the target's centre, each leg weighed by the polygon it runs through. Each edge is
+  // crossed one way only on the routes to one target, so a row needs one entry per edge. Rows are
+  // independent, so a few threads share them.
+  r->next_.assign(static_cast<size_t>(polys) * static_cast<size_t>(edges), kNone);
+  const NavMeshRoutes& table = *r;
+  auto search = [&](int first, int step) {
+    std::vector<float> dist(static_cast<size_t>(edges));
+    std::vector<int> from(static_cast<size_t>(edges));  // where a route over the edge crosses it from
+    // Open entries are a cost's bits over the edge's index: costs are never negative, so their bits sort as
+    // the costs do.
+    std::vector<uint64_t> heap;
+    heap.reserve(static_cast<size_t>(edges) * 2);
+    const auto key = [](float g, int e) {
+      uint32_t bits = 0;
+      std::memcpy(&bits, &g, sizeof bits);
+      return (static_cast<uint64_t>(bits) << 32) | static_cast<uint32_t>(e);
+    };
+    const std::greater<uint64_t> later;
+    for (int t = first; t < polys; t += step) {
+      uint16_t* row = &r->next_[static_cast<size_t>(t) * static_cast<size_t>(edges)];
+      std::fill(dist.begin(), dist.end(), std::numeric_limits<float>::infinity());
+      heap.clear();
+      const float* tc = &centre[static_cast<size_t>(t) * 3];
+      for (int i = table.firstSide_[static_cast<size_t>(t)]; i < table.firstSide_[static_cast<size_t>(t) + 1]; ++i) {
+        const Side& s = table.sides_[static_cast<size_t>(i)];
+        const float g = Distance(table.edges_[static_cast<size_t>(s.edge)].mid, tc) * table.cost_[static_cast<size_t>(t)];
+        dist[static_cast<size_t>(s.edge)] = g;
+        from[static_cast<size_t>(s.edge)] = s.other;
+        row[s.edge] = kArrive;
+        heap.push_back(key(g, s.edge));
+        std::push_heap(heap.begin(), heap.end(), later);
+      }
+      while (!heap.empty()) {
+        std::pop_heap(heap.begin(), heap.end(), later);
+        const uint64_t top = heap.back();
+        heap.pop_back();
+        const int u = static_cast<int>(top & 0xffffffffu);
+        const float d = dist[static_cast<size_t>(u)];
+        if (key(d, u) != top) continue;  // a stale entry: the edge was reached cheaper since
+        const int f = from[static_cast<size_t>(u)];
+        const float* mid = table.edges_[static_cast<size_t>(u)].mid;
+        const float legCost = table.cost_[static_cast<size_t>(f)];
+        for (int i = table.firstSide_[static_cast<size_t>(f)]; i < table.firstSide_[static_cast<size_t>(f) + 1]; ++i) {
+          const Side& s = table.sides_[static_cast<size_t>(i)];
+          if (s.edge == u || s.other == t) continue;  // back over the same edge, or out of the target
+          const float g = d + Distance(table.edges_[static_cast<size_t>(s.edge)].mid, mid) * legCost;
+          if (g < dist[static_cast<size_t>(s.edge)]) {
+            dist[static_cast<size_t>(s.edge)] = g;
+            from[static_cast<size_t>(s.edge)] = s.other;
+            row[s.edge] = static_cast<uint16_t>(u);
+            heap.push_back(key(g, s.edge));
+            std::push_heap(heap.begin(), heap.end(), later);
+          }
         }
       }
     }
-  }
+  };
+  const int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+  std::vector<std::thread> helpers;
+  for (int k = 1; k < threads; ++k) helpers.emplace_back(search, k, threads);
+  search(0, threads);
+  for (std::thread& h : helpers) h.join();
   return r;
 }
 
@@ -184,23 +197,44 @@ int NavMeshRoutes::Dense(PolyRef ref) const {
   mesh_->decodePolyId(ref, salt, it, ip);
   if (it >= tileBase_.size() || tileBase_[it] < 0) return -1;
   const size_t d = static_cast<size_t>(tileBase_[it]) + ip;
-  // The next tile's first index bounds this one's polygons; the reference's salt must match too.
+  // A polygon number past its tile's lands on another tile's reference; a stale salt differs too.
   if (d >= refs_.size() || refs_[d] != ref) return -1;
   return static_cast<int>(d);
 }
 
-float NavMeshRoutes::Walk(const uint16_t* row, int c, const float* end) const {
-  const int crossings = crossingCount();
+float NavMeshRoutes::Walk(const uint16_t* row, int target, int from, int e, const float* end, int avoid) const {
+  const int edges = edgeCount();
   float sum = 0;
-  for (int steps = 0; steps <= crossings; ++steps) {
-    const Crossing& x = crossings_[static_cast<size_t>(c)];
-    const uint16_t n = row[c];
-    if (n == kArrive) return sum + Distance(x.mid, end) * cost_[static_cast<size_t>(x.to)];
-    if (n >= crossings) return -1;
-    sum += Distance(x.mid, crossings_[n].mid) * cost_[static_cast<size_t>(x.to)];
-    c = n;
+  for (int steps = 0; steps <= edges; ++steps) {
+    const Edge& x = edges_[static_cast<size_t>(e)];
+    if (!x.Touches(from)) return -1;
+    const int into = x.Other(from);
+    if (into == avoid) return -1;
+    const uint16_t n = row[e];
+    if (n == kArrive) return into == target ? sum + Distance(x.mid, end) * cost_[static_cast<size_t>(into)] : -1;
+    // The row leads on from the other side of this edge when its next edge is not one of the polygon entered.
+    if (n >= edges || !edges_[n].Touches(into)) return -1;
+    sum += Distance(x.mid, edges_[n].mid) * cost_[static_cast<size_t>(into)];
+    from = into;
+    e = n;
   }
   return -1;
+}
+
+int NavMeshRoutes::BestExit(const uint16_t* row, int target, int from, const float* pos, const float* end,
+                            int avoid, float& cost) const {
+  // The way out of the first polygon depends on where in it the route starts, so each is weighed whole.
+  int best = -1;
+  cost = std::numeric_limits<float>::infinity();
+  for (int i = firstSide_[static_cast<size_t>(from)]; i < firstSide_[static_cast<size_t>(from) + 1]; ++i) {
+    const int e = sides_[static_cast<size_t>(i)].edge;
+    if (row[e] == kNone) continue;
+    const float rest = Walk(row, target, from, e, end, avoid);
+    if (rest < 0) continue;
+    const float g = Distance(pos, edges_[static_cast<size_t>(e)].mid) * cost_[static_cast<size_t>(from)] + rest;
+    if (g < cost) cost = g, best = e;
+  }
+  return best;
 }
 
 NavMeshRoutes::Result NavMeshRoutes::Find(PolyRef startRef, PolyRef endRef, const float* start, const float* end,
@@ -214,56 +248,45 @@ NavMeshRoutes::Result NavMeshRoutes::Find(PolyRef startRef, PolyRef endRef, cons
     *count = 1;
     return Result::Found;
   }
-  // A row leads to its target's centre, which is a poor guess at the end point in a long polygon. So the
-  // route is planned to each neighbour of the end polygon instead, ending at the midpoint of the edge into
-  // it, and the way in that costs least from the true start to the true end is taken.
-  const size_t width = crossings_.size();
+  // A row leads to its target's centre, a poor guess at the end point in a long polygon. So the route is
+  // planned to each neighbour of the end polygon instead, up to the midpoint of the edge into it, and the
+  // way in that costs least from the true start to the true end is taken.
+  const size_t width = edges_.size();
   int bestIn = -1, bestExit = -1;
   float best = std::numeric_limits<float>::infinity();
-  for (int i = firstIn_[static_cast<size_t>(t)]; i < firstIn_[static_cast<size_t>(t) + 1]; ++i) {
-    const int b = in_[static_cast<size_t>(i)];
-    const Crossing& last = crossings_[static_cast<size_t>(b)];
-    const float tail = Distance(last.mid, end) * cost_[static_cast<size_t>(t)];
+  for (int i = firstSide_[static_cast<size_t>(t)]; i < firstSide_[static_cast<size_t>(t) + 1]; ++i) {
+    const Side& last = sides_[static_cast<size_t>(i)];
+    const float* mid = edges_[static_cast<size_t>(last.edge)].mid;
+    const float tail = Distance(mid, end) * cost_[static_cast<size_t>(t)];
     float g = 0;
     int exit = -1;
-    if (last.from == s) {
-      g = Distance(start, last.mid) * cost_[static_cast<size_t>(s)];
+    if (last.other == s) {
+      g = Distance(start, mid) * cost_[static_cast<size_t>(s)];
     } else {
-      exit = BestExit(&next_[static_cast<size_t>(last.from) * width], s, start, last.mid, g);
+      // A way to the neighbour through the end polygon itself would cross it twice.
+      exit = BestExit(&next_[static_cast<size_t>(last.other) * width], last.other, s, start, mid, t, g);
       if (exit < 0) continue;
     }
-    if (g + tail < best) best = g + tail, bestIn = b, bestExit = exit;
+    if (g + tail < best) best = g + tail, bestIn = i, bestExit = exit;
   }
   if (bestIn < 0) return Result::NoRoute;
   int n = 0;
   out[n++] = startRef;
   if (bestExit >= 0) {
-    const uint16_t* row = &next_[static_cast<size_t>(crossings_[static_cast<size_t>(bestIn)].from) * width];
-    for (int c = bestExit;; c = row[c]) {
+    // Walk checked this route edge by edge already.
+    const uint16_t* row = &next_[static_cast<size_t>(sides_[static_cast<size_t>(bestIn)].other) * width];
+    int from = s;
+    for (int e = bestExit;; e = row[e]) {
       if (n >= max) return Result::TooLong;
-      out[n++] = refs_[static_cast<size_t>(crossings_[static_cast<size_t>(c)].to)];
-      if (row[c] == kArrive) break;
+      from = edges_[static_cast<size_t>(e)].Other(from);
+      out[n++] = refs_[static_cast<size_t>(from)];
+      if (row[e] == kArrive) break;
     }
   }
   if (n >= max) return Result::TooLong;
   out[n++] = endRef;
   *count = n;
   return Result::Found;
-}
-
-int NavMeshRoutes::BestExit(const uint16_t* row, int from, const float* pos, const float* end, float& cost) const {
-  const float firstCost = cost_[static_cast<size_t>(from)];
-  // The way out of the first polygon depends on where in it the route starts, so each is weighed whole.
-  int best = -1;
-  cost = std::numeric_limits<float>::infinity();
-  for (int c = firstOut_[static_cast<size_t>(from)]; c < firstOut_[static_cast<size_t>(from) + 1]; ++c) {
-    if (row[c] == kNone) continue;
-    const float rest = Walk(row, c, end);
-    if (rest < 0) continue;
-    const float g = Distance(pos, crossings_[static_cast<size_t>(c)].mid) * firstCost + rest;
-    if (g < cost) cost = g, best = c;
-  }
-  return best;
 }
 
 }  // namespace engine

@@ -2,7 +2,7 @@
 // Every polygon-to-polygon route of a static Detour mesh, worked out once when the mesh loads. A route's
 // steps are the edges it crosses; costs run between the midpoints of those edges, as Detour's own search
 // measures them, so a table route and Detour's search pick the same streets. Per target polygon a row gives,
-// for each crossing, the crossing to take next, so a query is a walk along one row instead of a search.
+// for each shared edge, the edge to cross after it, so a query is a walk along a row instead of a search.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -18,14 +18,15 @@ class NavMeshRoutes {
  public:
   using PolyRef = unsigned int;  // dtPolyRef in the library's default 32-bit build
 
-  // Larger meshes keep Detour's search: the table grows with polygons times crossings.
+  // Larger meshes keep Detour's search: the table grows with polygons times shared edges.
   static constexpr int kMaxPolygons = 4096;
-  static constexpr size_t kMaxTableBytes = size_t(48) << 20;
+  static constexpr size_t kMaxTableBytes = size_t(32) << 20;
 
-  // Null, with the reason in `why`, when the mesh is too large for a table.
+  // Null, with the reason in `why`, when the mesh is too large for a table or has off-mesh links.
   static std::unique_ptr<NavMeshRoutes> Build(const dtNavMesh& mesh, const dtQueryFilter& filter, std::string* why);
 
-  // Whether a search with `filter` may use the table: it must pass and cost polygons as the one it was built with.
+  // Whether a search with `filter` may use the table: it must let through and cost polygons as the one it was
+  // built with.
   bool Serves(const dtQueryFilter& filter) const;
 
   enum class Result { Found, NoRoute, TooLong, Unknown };
@@ -36,32 +37,39 @@ class NavMeshRoutes {
               int max) const;
 
   int polygonCount() const { return static_cast<int>(refs_.size()); }
-  int crossingCount() const { return static_cast<int>(crossings_.size()); }
+  int edgeCount() const { return static_cast<int>(edges_.size()); }
   size_t tableBytes() const { return next_.size() * sizeof(uint16_t); }
 
  private:
-  static constexpr uint16_t kArrive = 0xfffe;  // this crossing enters the target
-  static constexpr uint16_t kNone = 0xffff;    // no route to the target from here
+  static constexpr uint16_t kArrive = 0xfffe;  // crossing this edge enters the target
+  static constexpr uint16_t kNone = 0xffff;    // no route to the target over this edge
 
-  struct Crossing {
-    int from, to;  // dense polygon indices
-    float mid[3];  // midpoint of the shared part of the edge
+  struct Edge {
+    int a, b;      // the two polygons (dense indices) that share it
+    float mid[3];  // midpoint of the shared part
+    int Other(int p) const { return p == a ? b : a; }
+    bool Touches(int p) const { return p == a || p == b; }
+  };
+  struct Side {
+    int edge, other;  // an edge of a polygon and the polygon across it
   };
   int Dense(PolyRef ref) const;  // -1 when the table holds no such polygon
-  // Cost of following row `row` from crossing `c` to the target, ending at `end`; < 0 when the walk breaks.
-  float Walk(const uint16_t* row, int c, const float* end) const;
-  // The crossing out of polygon `from` whose route along `row` from `pos` to `end` costs least, and that
-  // cost; -1 when none leads there.
-  int BestExit(const uint16_t* row, int from, const float* pos, const float* end, float& cost) const;
+  // Cost of crossing edge `e` out of polygon `from` and following `row` to its target, ending at `end`;
+  // < 0 when the row does not lead on from that side or passes through polygon `avoid`.
+  float Walk(const uint16_t* row, int target, int from, int e, const float* end, int avoid) const;
+  // The edge out of polygon `from` whose route along `row` from `pos` to `end`, not through `avoid`, costs
+  // least, and that cost; -1 when none leads there.
+  int BestExit(const uint16_t* row, int target, int from, const float* pos, const float* end, int avoid,
+               float& cost) const;
 
   const dtNavMesh* mesh_ = nullptr;
-  std::vector<int> tileBase_;     // per tile slot, its first dense polygon; -1 for an empty slot
-  std::vector<PolyRef> refs_;     // dense index -> reference
-  std::vector<int> firstOut_;     // per polygon, its crossings out in crossings_ (one extra at the end)
-  std::vector<Crossing> crossings_;
-  std::vector<int> firstIn_, in_;  // per polygon, the crossings into it: in_[firstIn_[d] .. firstIn_[d + 1])
-  std::vector<float> cost_;       // per polygon, the filter's cost of its area
-  std::vector<uint16_t> next_;    // [target * crossings + crossing]
+  std::vector<int> tileBase_;    // per tile slot, its first dense polygon; -1 for an empty slot
+  std::vector<PolyRef> refs_;    // dense index -> reference
+  std::vector<float> cost_;      // per polygon, the filter's cost of its area
+  std::vector<Edge> edges_;      // each shared edge once
+  std::vector<int> firstSide_;   // per polygon, its sides in sides_ (one extra at the end)
+  std::vector<Side> sides_;
+  std::vector<uint16_t> next_;   // [target * edges + edge]
   // The filter the table was built with.
   unsigned short include_ = 0, exclude_ = 0;
   std::vector<float> areaCost_;
