@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <system_error>
 #include <thread>
 #include <tuple>
 
@@ -176,9 +177,17 @@ std::unique_ptr<NavMeshRoutes> NavMeshRoutes::Build(const dtNavMesh& mesh, const
       }
     }
   };
-  const int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+  // A small mesh's rows take less than starting a thread.
+  const int threads =
+      std::min(static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u)), 1 + polys / 128);
   std::vector<std::thread> helpers;
-  for (int k = 1; k < threads; ++k) helpers.emplace_back(search, k, threads);
+  for (int k = 1; k < threads; ++k) {
+    try {
+      helpers.emplace_back(search, k, threads);
+    } catch (const std::system_error&) {
+      search(k, threads);  // no thread to be had: this one does those rows too
+    }
+  }
   search(0, threads);
   for (std::thread& h : helpers) h.join();
   return r;
