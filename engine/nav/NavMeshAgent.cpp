@@ -75,7 +75,8 @@ bool NavMeshAgent::Plan(Vector3 from) {
   if (!startRef || !endRef) return false;
   static thread_local dtPolyRef polys[NavMeshData::kMaxPathPolygons];
   bool partial = false;
-  const int n = mesh->FindCorridor(startRef, endRef, start, end, *filter, polys, NavMeshData::kMaxPathPolygons, partial);
+  const int n =
+      mesh->FindCorridor(startRef, endRef, start, end, *filter, polys, NavMeshData::kMaxPathPolygons, partial);
   if (n == 0) return false;
   if (partial) q->closestPointOnPoly(polys[n - 1], b, end, nullptr);
   if (!corridor_) {

@@ -145,7 +145,8 @@ std::unique_ptr<NavMeshRoutes> NavMeshRoutes::Build(const dtNavMesh& mesh, const
       const float* tc = &centre[static_cast<size_t>(t) * 3];
       for (int i = table.firstSide_[static_cast<size_t>(t)]; i < table.firstSide_[static_cast<size_t>(t) + 1]; ++i) {
         const Side& s = table.sides_[static_cast<size_t>(i)];
-        const float g = Distance(table.edges_[static_cast<size_t>(s.edge)].mid, tc) * table.cost_[static_cast<size_t>(t)];
+        const float g =
+            Distance(table.edges_[static_cast<size_t>(s.edge)].mid, tc) * table.cost_[static_cast<size_t>(t)];
         dist[static_cast<size_t>(s.edge)] = g;
         from[static_cast<size_t>(s.edge)] = s.other;
         row[s.edge] = kArrive;

@@ -370,7 +370,8 @@ TEST_F(CityNavMeshTest, TableRoutesAreAsShortAsDetoursSearchAndEndAtTheSamePlace
     q->findNearestPoly(b, e, &mesh->filter(), &t, end);
     std::vector<dtPolyRef> polys(NavMeshData::kMaxPathPolygons);
     bool partial = false;
-    const int n = mesh->FindCorridor(s, t, start, end, mesh->filter(), polys.data(), NavMeshData::kMaxPathPolygons, partial);
+    const int n =
+        mesh->FindCorridor(s, t, start, end, mesh->filter(), polys.data(), NavMeshData::kMaxPathPolygons, partial);
     ASSERT_GT(n, 0) << "trip " << i;
     polys.resize(static_cast<size_t>(n));
     EXPECT_EQ(polys.front(), s) << "trip " << i;
@@ -396,7 +397,8 @@ TEST_F(CityNavMeshTest, AnotherFilterIsSearchedByDetour) {
   ASSERT_TRUE(s && t && s != t);
   std::vector<dtPolyRef> polys(NavMeshData::kMaxPathPolygons);
   bool partial = true;
-  const int n = mesh->FindCorridor(s, t, start, end, mesh->filter(), polys.data(), NavMeshData::kMaxPathPolygons, partial);
+  const int n =
+      mesh->FindCorridor(s, t, start, end, mesh->filter(), polys.data(), NavMeshData::kMaxPathPolygons, partial);
   EXPECT_GT(n, 2);
   EXPECT_FALSE(partial);
   EXPECT_EQ(polys[static_cast<size_t>(n) - 1], t);
