@@ -2,7 +2,7 @@
 // driving, beside the same city with thirteen bare four-wheel rigs; one frame of six traffic cars driving
 // their lanes on open ground, beside six bare four-wheel rigs stepped the same way in the same run; the spawner's upkeep and check for pools of 30, 120 and 480 cars (it must grow
 // with the pool, not its square); and a path query with its corners across the shipped city's navigation mesh
-// beside the straight-line distance between the same two points.
+// beside the straight-line distance between the same two points; and the time to load that mesh.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -220,6 +220,15 @@ void BM_CrossCityPath(benchmark::State& state) {
   state.counters["complete"] = path.status == engine::NavMeshPathStatus::PathComplete;
 }
 BENCHMARK(BM_CrossCityPath)->Unit(benchmark::kMicrosecond);
+
+// Reading the shipped city's stored mesh, with everything a load prepares for its queries.
+void BM_LoadCityMesh(benchmark::State& state) {
+  Setup();
+  std::ifstream in(engine::Assets::PathOf("traffic/Gameplay_night.navmesh"), std::ios::binary);
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (auto _ : state) benchmark::DoNotOptimize(engine::NavMeshData::Deserialize(bytes));
+}
+BENCHMARK(BM_LoadCityMesh)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_StraightLine(benchmark::State& state) {
   engine::Vector3 a = kFrom, b = kTo;

@@ -74,10 +74,10 @@ bool NavMeshAgent::Plan(Vector3 from) {
   q->findNearestPoly(b, e, filter, &endRef, end);
   if (!startRef || !endRef) return false;
   static thread_local dtPolyRef polys[NavMeshData::kMaxPathPolygons];
-  int n = 0;
-  const dtStatus st = q->findPath(startRef, endRef, start, end, filter, polys, &n, NavMeshData::kMaxPathPolygons);
-  if (dtStatusFailed(st) || n == 0) return false;
-  const bool partial = dtStatusDetail(st, DT_PARTIAL_RESULT) || polys[n - 1] != endRef;
+  bool partial = false;
+  const int n =
+      mesh->FindCorridor(startRef, endRef, start, end, *filter, polys, NavMeshData::kMaxPathPolygons, partial);
+  if (n == 0) return false;
   if (partial) q->closestPointOnPoly(polys[n - 1], b, end, nullptr);
   if (!corridor_) {
     corridor_ = std::make_unique<dtPathCorridor>();

@@ -8,12 +8,15 @@
 #include <Recast.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <set>
 #include <tuple>
 
+#include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
+#include "engine/nav/NavMeshRoutes.h"
 
 namespace engine {
 
@@ -344,6 +347,13 @@ bool NavMeshData::Init(std::string* error) {
     SetError(error, "the path search could not be set up");
     return false;
   }
+  // Some tens of milliseconds on the city, paid once at load so no query has to search.
+  std::string why;
+  routes_ = NavMeshRoutes::Build(*mesh_, *filter_, &why);
+  if (!routes_) {
+    static std::atomic<bool> told{false};
+    if (!told.exchange(true)) Log::Info("Navigation mesh without a route table ({}); paths use the search", why);
+  }
   return true;
 }
 
@@ -638,6 +648,20 @@ bool NavMeshData::SamplePosition(Vector3 point, Vector3 halfExtents, NavMeshHit&
   return true;
 }
 
+int NavMeshData::FindCorridor(unsigned startRef, unsigned endRef, const float* start, const float* end,
+                              const dtQueryFilter& filter, unsigned* polys, int max, bool& partial) const {
+  partial = false;
+  if (!query_ || max < 1) return 0;
+  int n = 0;
+  if (routes_ && routes_->Serves(filter) &&
+      routes_->Find(startRef, endRef, start, end, polys, &n, max) == NavMeshRoutes::Result::Found)
+    return n;
+  const dtStatus st = query_->findPath(startRef, endRef, start, end, &filter, polys, &n, max);
+  if (dtStatusFailed(st) || n == 0) return 0;
+  partial = dtStatusDetail(st, DT_PARTIAL_RESULT) || polys[n - 1] != endRef;
+  return n;
+}
+
 bool NavMeshData::CalculatePath(Vector3 from, Vector3 to, NavMeshPath& path) const {
   path.Clear();
   if (!query_ || !from.isFinite() || !to.isFinite()) return false;
@@ -649,10 +673,9 @@ bool NavMeshData::CalculatePath(Vector3 from, Vector3 to, NavMeshPath& path) con
   query_->findNearestPoly(b, e, filter_.get(), &endRef, end);
   if (!startRef || !endRef) return false;
   dtPolyRef polys[kMaxPathPolygons];
-  int n = 0;
-  const dtStatus st = query_->findPath(startRef, endRef, start, end, filter_.get(), polys, &n, kMaxPathPolygons);
-  if (dtStatusFailed(st) || n == 0) return false;
-  const bool partial = dtStatusDetail(st, DT_PARTIAL_RESULT) || polys[n - 1] != endRef;
+  bool partial = false;
+  const int n = FindCorridor(startRef, endRef, start, end, *filter_, polys, kMaxPathPolygons, partial);
+  if (n == 0) return false;
   if (partial) query_->closestPointOnPoly(polys[n - 1], b, end, nullptr);
   float corners[kMaxCorners * 3];
   int cornerCount = 0;

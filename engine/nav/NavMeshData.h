@@ -17,6 +17,8 @@ class dtQueryFilter;
 
 namespace engine {
 
+class NavMeshRoutes;
+
 class NavMeshData : public Asset {
  public:
   CD_TYPE(NavMeshData, Asset)
@@ -49,6 +51,15 @@ class NavMeshData : public Asset {
   // is off the mesh.
   bool CalculatePath(Vector3 from, Vector3 to, NavMeshPath& path) const;
 
+  // Polygons from `startRef` to `endRef` (Detour references) for a search from `start` to `end`, start first;
+  // 0 when there are none. Routes come from the mesh's table; Detour's search answers where the table cannot
+  // (another filter, no table for a large mesh, no route: then `partial` is set and the polygons stop at the
+  // reachable one nearest the end).
+  int FindCorridor(unsigned startRef, unsigned endRef, const float* start, const float* end,
+                   const dtQueryFilter& filter, unsigned* polys, int max, bool& partial) const;
+  // The route table, null when the mesh has none.
+  const NavMeshRoutes* routes() const { return routes_.get(); }
+
   int tileCount() const;
   int polygonCount() const;
   // Detour's objects, for the agents' path corridors (main thread only).
@@ -72,6 +83,7 @@ class NavMeshData : public Asset {
   dtNavMesh* mesh_ = nullptr;
   dtNavMeshQuery* query_ = nullptr;
   std::unique_ptr<dtQueryFilter> filter_;
+  std::unique_ptr<NavMeshRoutes> routes_;
 };
 
 }  // namespace engine

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <iterator>
+#include <random>
+
+#include <recastnavigation/DetourCommon.h>
+#include <recastnavigation/DetourNavMeshQuery.h>
 
 #include "engine/core/Assets.h"
 #include "engine/core/Layers.h"
@@ -10,6 +16,7 @@
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshRoutes.h"
 #include "engine/physics/BoxCollider.h"
 #include "support/Harness.h"
 
@@ -278,6 +285,132 @@ TEST_F(NavMeshTest, AgentFollowsATargetThatMovesAndHeadsStraightOnlyWhereThereIs
   EXPECT_NEAR(a.desiredVelocity().z, 2, 1e-5f);
   EXPECT_NEAR(a.remainingDistance(), 10, 1e-4f);
   EXPECT_FALSE(a.SetDestination({NAN, 0, 0}));
+}
+
+// Routes from the mesh's table across the shipped city, against Detour's own search over the same mesh: the
+// same outcome, the same end and a path hardly longer (a table built with the wrong costs or read from the
+// wrong row shows as a detour round the blocks or a route that ends elsewhere).
+class CityNavMeshTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::ifstream in(testing_support::SourceAssets() + "/traffic/Gameplay_night.navmesh", std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string why;
+    mesh = NavMeshData::Deserialize(bytes, &why);
+    ASSERT_TRUE(mesh) << why;
+    ASSERT_TRUE(mesh->routes()) << "the city's mesh has no route table";
+  }
+  // Detour's search and string pulling, as paths were found before the table.
+  bool Reference(Vector3 from, Vector3 to, NavMeshPath& path) const {
+    path.Clear();
+    dtNavMeshQuery* q = mesh->detourQuery();
+    const float e[3] = {NavMeshData::kSnapExtents.x, NavMeshData::kSnapExtents.y, NavMeshData::kSnapExtents.z};
+    const float a[3] = {from.x, from.y, from.z}, b[3] = {to.x, to.y, to.z};
+    dtPolyRef s = 0, t = 0;
+    float start[3], end[3];
+    q->findNearestPoly(a, e, &mesh->filter(), &s, start);
+    q->findNearestPoly(b, e, &mesh->filter(), &t, end);
+    if (!s || !t) return false;
+    std::vector<dtPolyRef> polys(NavMeshData::kMaxPathPolygons);
+    int n = 0;
+    const dtStatus st = q->findPath(s, t, start, end, &mesh->filter(), polys.data(), &n, NavMeshData::kMaxPathPolygons);
+    if (dtStatusFailed(st) || n == 0) return false;
+    const bool partial = dtStatusDetail(st, DT_PARTIAL_RESULT) || polys[static_cast<size_t>(n) - 1] != t;
+    if (partial) q->closestPointOnPoly(polys[static_cast<size_t>(n) - 1], b, end, nullptr);
+    std::vector<float> corners(NavMeshData::kMaxCorners * 3);
+    int c = 0;
+    q->findStraightPath(start, end, polys.data(), n, corners.data(), nullptr, nullptr, &c, NavMeshData::kMaxCorners);
+    for (int i = 0; i < c; ++i)
+      path.corners.push_back({corners[static_cast<size_t>(i) * 3], corners[static_cast<size_t>(i) * 3 + 1],
+                              corners[static_cast<size_t>(i) * 3 + 2]});
+    path.status = partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
+    return c > 0;
+  }
+  std::shared_ptr<NavMeshData> mesh;
+};
+
+TEST_F(CityNavMeshTest, TableRoutesAreAsShortAsDetoursSearchAndEndAtTheSamePlace) {
+  std::vector<std::pair<Vector3, Vector3>> trips = {
+      {{-495, 0, -500}, {500, 0, 495}}, {{500, 0, -495}, {-495, 0, 500}}, {{0, 0, 0}, {480, 0, 10}},
+      // The way into the end polygon from one neighbour ties with a way through the end to another.
+      {{0.166f, 0.2f, 167.065f}, {48.918f, 0.2f, 6.130f}}};
+  // Points spread over the mesh by area, and a few off it, from a seeded random.
+  static std::mt19937 rng;
+  rng.seed(15);
+  auto frand = [] { return std::uniform_real_distribution<float>(0, 1)(rng) * 0.9999f; };
+  auto onMesh = [&] {
+    dtPolyRef ref = 0;
+    float p[3] = {0, 0, 0};
+    EXPECT_TRUE(dtStatusSucceed(mesh->detourQuery()->findRandomPoint(&mesh->filter(), +frand, &ref, p)));
+    return Vector3{p[0], p[1] + 0.5f, p[2]};
+  };
+  for (int i = 0; i < 1000; ++i) trips.push_back({onMesh(), onMesh()});
+  for (int i = 0; i < 20; ++i)
+    trips.push_back({onMesh(), {frand() * 1100 - 550, 0, frand() * 1100 - 550}});
+  float worst = 1;
+  for (size_t i = 0; i < trips.size(); ++i) {
+    const auto& [from, to] = trips[i];
+    NavMeshPath path, expected;
+    const bool found = Reference(from, to, expected);
+    ASSERT_EQ(mesh->CalculatePath(from, to, path), found) << "trip " << i;
+    if (!found) continue;
+    EXPECT_EQ(path.status, expected.status) << "trip " << i;
+    EXPECT_LT(Vector3::Distance(path.corners.front(), expected.corners.front()), 0.01f) << "trip " << i;
+    EXPECT_LT(Vector3::Distance(path.corners.back(), expected.corners.back()), 0.01f) << "trip " << i;
+    // Both weigh routes between edge midpoints, and the pulled string of either comes out shorter now and
+    // then (the table's by at most 6 % over 16000 trips, on routes its midpoints make cheaper than Detour's).
+    EXPECT_LE(path.Length(), expected.Length() * 1.06f + 0.5f) << "trip " << i;
+    // The corridor under it crosses no polygon twice and ends in the end's polygon.
+    dtNavMeshQuery* q = mesh->detourQuery();
+    const float e[3] = {NavMeshData::kSnapExtents.x, NavMeshData::kSnapExtents.y, NavMeshData::kSnapExtents.z};
+    const float a[3] = {from.x, from.y, from.z}, b[3] = {to.x, to.y, to.z};
+    dtPolyRef s = 0, t = 0;
+    float start[3], end[3];
+    q->findNearestPoly(a, e, &mesh->filter(), &s, start);
+    q->findNearestPoly(b, e, &mesh->filter(), &t, end);
+    std::vector<dtPolyRef> polys(NavMeshData::kMaxPathPolygons);
+    bool partial = false;
+    const int n =
+        mesh->FindCorridor(s, t, start, end, mesh->filter(), polys.data(), NavMeshData::kMaxPathPolygons, partial);
+    ASSERT_GT(n, 0) << "trip " << i;
+    polys.resize(static_cast<size_t>(n));
+    EXPECT_EQ(polys.front(), s) << "trip " << i;
+    if (!partial) {
+      EXPECT_EQ(polys.back(), t) << "trip " << i;
+    }
+    std::sort(polys.begin(), polys.end());
+    EXPECT_EQ(std::adjacent_find(polys.begin(), polys.end()), polys.end()) << "trip " << i;
+    if (expected.Length() > 50) worst = std::max(worst, path.Length() / expected.Length());
+  }
+  RecordProperty("worst_length_ratio", std::to_string(worst));
+}
+
+// A search with a filter other than the mesh's own is Detour's, and keeps out what the filter keeps out.
+TEST_F(CityNavMeshTest, AnotherFilterIsSearchedByDetour) {
+  dtNavMeshQuery* q = mesh->detourQuery();
+  const float e[3] = {NavMeshData::kSnapExtents.x, NavMeshData::kSnapExtents.y, NavMeshData::kSnapExtents.z};
+  const float a[3] = {-495, 0, -500}, b[3] = {500, 0, 495};
+  dtPolyRef s = 0, t = 0;
+  float start[3], end[3];
+  q->findNearestPoly(a, e, &mesh->filter(), &s, start);
+  q->findNearestPoly(b, e, &mesh->filter(), &t, end);
+  ASSERT_TRUE(s && t && s != t);
+  std::vector<dtPolyRef> polys(NavMeshData::kMaxPathPolygons);
+  bool partial = true;
+  const int n =
+      mesh->FindCorridor(s, t, start, end, mesh->filter(), polys.data(), NavMeshData::kMaxPathPolygons, partial);
+  EXPECT_GT(n, 2);
+  EXPECT_FALSE(partial);
+  EXPECT_EQ(polys[static_cast<size_t>(n) - 1], t);
+
+  dtQueryFilter closed;
+  closed.setExcludeFlags(0xffff);  // every polygon is kept out, so no step leaves the start
+  EXPECT_FALSE(mesh->routes()->Serves(closed));
+  EXPECT_EQ(mesh->FindCorridor(s, t, start, end, closed, polys.data(), NavMeshData::kMaxPathPolygons, partial), 1);
+  EXPECT_TRUE(partial);
+  dtQueryFilter dear;
+  dear.setAreaCost(0, 2.0f);
+  EXPECT_FALSE(mesh->routes()->Serves(dear));
 }
 
 }  // namespace
