@@ -117,8 +117,17 @@ void AudioSystem::Mix(float seconds) {
   voices_.clear();
   // Copied: a source may be destroyed by what it triggers, and the list must not shift under us.
   mixing_.assign(sources_.begin(), sources_.end());
-  for (AudioSource* s : mixing_)
-    if (Alive(s) && s->isActiveAndEnabled()) MixSource(*s, seconds, listenerPos, listenerRot, listenerVelocity);
+  for (AudioSource* s : mixing_) {
+    if (!Alive(s)) continue;
+    // Most of a car's sources are silent at any time: they skip the hierarchy and the pose. Their movement
+    // is measured again from their first mix after they start.
+    if (!s->playing_ && s->oneShots_.empty()) {
+      s->hasLastPosition_ = false;
+      if (s->lastGain_ != 0 && s->isActiveAndEnabled()) s->lastGain_ = 0;
+      continue;
+    }
+    if (s->isActiveAndEnabled()) MixSource(*s, seconds, listenerPos, listenerRot, listenerVelocity);
+  }
   backend_->Submit(voices_, seconds);
 }
 
@@ -167,12 +176,17 @@ void AudioSystem::MixSource(AudioSource& s, float seconds, Vector3 listenerPos, 
   base.pitch = pitch;
   base.spatialBlend = blend;
   base.direction = direction;
-  if (auto* lp = s.GetComponent<AudioLowPassFilter>(); lp && lp->enabled()) {
+  if (s.filtersAt_ != s.sceneObject().subtreeChangeCount()) {
+    s.filtersAt_ = s.sceneObject().subtreeChangeCount();
+    s.lowPass_ = s.GetComponent<AudioLowPassFilter>();
+    s.highPass_ = s.GetComponent<AudioHighPassFilter>();
+  }
+  if (auto* lp = s.lowPass_; lp && lp->enabled()) {
     base.lowPassCutoff =
         std::isfinite(lp->cutoffFrequency) ? std::clamp(lp->cutoffFrequency, 10.0f, 22000.0f) : 22000.0f;
     base.lowPassQ = std::isfinite(lp->resonanceQ) ? std::clamp(lp->resonanceQ, 0.1f, 10.0f) : 1.0f;
   }
-  if (auto* hp = s.GetComponent<AudioHighPassFilter>(); hp && hp->enabled()) {
+  if (auto* hp = s.highPass_; hp && hp->enabled()) {
     base.highPassCutoff = std::isfinite(hp->cutoffFrequency) ? std::clamp(hp->cutoffFrequency, 10.0f, 22000.0f) : 10.0f;
     base.highPassQ = std::isfinite(hp->resonanceQ) ? std::clamp(hp->resonanceQ, 0.1f, 10.0f) : 1.0f;
   }
