@@ -133,12 +133,6 @@ void AudioSystem::Mix(float seconds) {
 
 void AudioSystem::MixSource(AudioSource& s, float seconds, Vector3 listenerPos, Quaternion listenerRot,
                             Vector3 listenerVelocity) {
-  const Vector3 pos = s.transform().position();
-  Vector3 velocity;
-  if (s.hasLastPosition_ && seconds > 0) velocity = (pos - s.lastPosition_) / seconds;
-  s.lastPosition_ = pos;
-  s.hasLastPosition_ = true;
-
   // A clip swapped while playing ends the old sound, as if stopped.
   if (s.playing_ && s.clip != s.playingClip_) {
     s.playing_ = false;
@@ -146,26 +140,39 @@ void AudioSystem::MixSource(AudioSource& s, float seconds, Vector3 listenerPos, 
     s.position_ = 0;
   }
   if (!s.playing_ && s.oneShots_.empty()) {
+    s.hasLastPosition_ = false;
     s.lastGain_ = 0;
     return;
   }
 
   const bool held = listenerPaused_ && !s.ignoreListenerPause;
   const float blend = Clamp01(s.spatialBlend);
-  const Vector3 offset = pos - listenerPos;
-  const float distance = offset.magnitude();
-  Vector3 direction;
-  if (distance > 1e-5f) direction = Quaternion::Inverse(listenerRot) * (offset / distance);
-
   float gain = s.mute ? 0.0f : Clamp01(s.volume);
   if (s.outputAudioMixerGroup) gain *= s.outputAudioMixerGroup->effectiveVolume();
   if (!s.ignoreListenerVolume) gain *= listenerVolume_;
-  gain *= s.DistanceGain(distance);
   if (held) gain = 0;
+
+  // A voice nobody can hear (muted, at zero volume, held) plays on without its pose: no distance, direction
+  // or doppler shift. Its movement is measured again from its next audible mix.
+  const bool silent = gain == 0;
+  Vector3 velocity, offset, direction;
+  float distance = 0;
+  if (silent) {
+    s.hasLastPosition_ = false;
+  } else {
+    const Vector3 pos = s.transform().position();
+    if (s.hasLastPosition_ && seconds > 0) velocity = (pos - s.lastPosition_) / seconds;
+    s.lastPosition_ = pos;
+    s.hasLastPosition_ = true;
+    offset = pos - listenerPos;
+    distance = offset.magnitude();
+    if (distance > 1e-5f) direction = Quaternion::Inverse(listenerRot) * (offset / distance);
+    gain *= s.DistanceGain(distance);
+  }
 
   float pitch = std::isfinite(s.pitch) ? std::clamp(s.pitch, -3.0f, 3.0f) : 0.0f;
   const float doppler = std::isfinite(s.dopplerLevel) ? std::clamp(s.dopplerLevel, 0.0f, 5.0f) * blend : 0.0f;
-  if (doppler > 0 && distance > 1e-5f) {
+  if (!silent && doppler > 0 && distance > 1e-5f) {
     Vector3 away = offset / distance;
     float vs = std::clamp(Vector3::Dot(velocity, away), -kMaxDopplerSpeed, kMaxDopplerSpeed);
     float vl = std::clamp(Vector3::Dot(listenerVelocity, away), -kMaxDopplerSpeed, kMaxDopplerSpeed);
