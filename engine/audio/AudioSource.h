@@ -14,6 +14,8 @@
 namespace engine {
 
 class AudioSystem;
+class AudioLowPassFilter;
+class AudioHighPassFilter;
 
 class AudioSource : public Component {
  public:
@@ -89,6 +91,10 @@ class AudioSource : public Component {
   float lastGain_ = 0;
   bool hasLastPosition_ = false;
   Vector3 lastPosition_;
+  // The filters on this object, looked up again only when its components change.
+  uint64_t filtersAt_ = ~uint64_t{0};
+  AudioLowPassFilter* lowPass_ = nullptr;
+  AudioHighPassFilter* highPass_ = nullptr;
 };
 
 }  // namespace engine

@@ -117,19 +117,22 @@ void AudioSystem::Mix(float seconds) {
   voices_.clear();
   // Copied: a source may be destroyed by what it triggers, and the list must not shift under us.
   mixing_.assign(sources_.begin(), sources_.end());
-  for (AudioSource* s : mixing_)
-    if (Alive(s) && s->isActiveAndEnabled()) MixSource(*s, seconds, listenerPos, listenerRot, listenerVelocity);
+  for (AudioSource* s : mixing_) {
+    if (!Alive(s)) continue;
+    // Most of a car's sources are silent at any time: they skip the hierarchy and the pose. Their movement
+    // is measured again from their first mix after they start.
+    if (!s->playing_ && s->oneShots_.empty()) {
+      s->hasLastPosition_ = false;
+      if (s->lastGain_ != 0 && s->isActiveAndEnabled()) s->lastGain_ = 0;
+      continue;
+    }
+    if (s->isActiveAndEnabled()) MixSource(*s, seconds, listenerPos, listenerRot, listenerVelocity);
+  }
   backend_->Submit(voices_, seconds);
 }
 
 void AudioSystem::MixSource(AudioSource& s, float seconds, Vector3 listenerPos, Quaternion listenerRot,
                             Vector3 listenerVelocity) {
-  const Vector3 pos = s.transform().position();
-  Vector3 velocity;
-  if (s.hasLastPosition_ && seconds > 0) velocity = (pos - s.lastPosition_) / seconds;
-  s.lastPosition_ = pos;
-  s.hasLastPosition_ = true;
-
   // A clip swapped while playing ends the old sound, as if stopped.
   if (s.playing_ && s.clip != s.playingClip_) {
     s.playing_ = false;
@@ -137,26 +140,39 @@ void AudioSystem::MixSource(AudioSource& s, float seconds, Vector3 listenerPos, 
     s.position_ = 0;
   }
   if (!s.playing_ && s.oneShots_.empty()) {
+    s.hasLastPosition_ = false;
     s.lastGain_ = 0;
     return;
   }
 
   const bool held = listenerPaused_ && !s.ignoreListenerPause;
   const float blend = Clamp01(s.spatialBlend);
-  const Vector3 offset = pos - listenerPos;
-  const float distance = offset.magnitude();
-  Vector3 direction;
-  if (distance > 1e-5f) direction = Quaternion::Inverse(listenerRot) * (offset / distance);
-
   float gain = s.mute ? 0.0f : Clamp01(s.volume);
   if (s.outputAudioMixerGroup) gain *= s.outputAudioMixerGroup->effectiveVolume();
   if (!s.ignoreListenerVolume) gain *= listenerVolume_;
-  gain *= s.DistanceGain(distance);
   if (held) gain = 0;
+
+  // A voice nobody can hear (muted, at zero volume, held) plays on without its pose: no distance, direction
+  // or doppler shift. Its movement is measured again from its next audible mix.
+  const bool silent = gain == 0;
+  Vector3 velocity, offset, direction;
+  float distance = 0;
+  if (silent) {
+    s.hasLastPosition_ = false;
+  } else {
+    const Vector3 pos = s.transform().position();
+    if (s.hasLastPosition_ && seconds > 0) velocity = (pos - s.lastPosition_) / seconds;
+    s.lastPosition_ = pos;
+    s.hasLastPosition_ = true;
+    offset = pos - listenerPos;
+    distance = offset.magnitude();
+    if (distance > 1e-5f) direction = Quaternion::Inverse(listenerRot) * (offset / distance);
+    gain *= s.DistanceGain(distance);
+  }
 
   float pitch = std::isfinite(s.pitch) ? std::clamp(s.pitch, -3.0f, 3.0f) : 0.0f;
   const float doppler = std::isfinite(s.dopplerLevel) ? std::clamp(s.dopplerLevel, 0.0f, 5.0f) * blend : 0.0f;
-  if (doppler > 0 && distance > 1e-5f) {
+  if (!silent && doppler > 0 && distance > 1e-5f) {
     Vector3 away = offset / distance;
     float vs = std::clamp(Vector3::Dot(velocity, away), -kMaxDopplerSpeed, kMaxDopplerSpeed);
     float vl = std::clamp(Vector3::Dot(listenerVelocity, away), -kMaxDopplerSpeed, kMaxDopplerSpeed);
@@ -167,12 +183,17 @@ void AudioSystem::MixSource(AudioSource& s, float seconds, Vector3 listenerPos, 
   base.pitch = pitch;
   base.spatialBlend = blend;
   base.direction = direction;
-  if (auto* lp = s.GetComponent<AudioLowPassFilter>(); lp && lp->enabled()) {
+  if (s.filtersAt_ != s.sceneObject().subtreeChangeCount()) {
+    s.filtersAt_ = s.sceneObject().subtreeChangeCount();
+    s.lowPass_ = s.GetComponent<AudioLowPassFilter>();
+    s.highPass_ = s.GetComponent<AudioHighPassFilter>();
+  }
+  if (auto* lp = s.lowPass_; lp && lp->enabled()) {
     base.lowPassCutoff =
         std::isfinite(lp->cutoffFrequency) ? std::clamp(lp->cutoffFrequency, 10.0f, 22000.0f) : 22000.0f;
     base.lowPassQ = std::isfinite(lp->resonanceQ) ? std::clamp(lp->resonanceQ, 0.1f, 10.0f) : 1.0f;
   }
-  if (auto* hp = s.GetComponent<AudioHighPassFilter>(); hp && hp->enabled()) {
+  if (auto* hp = s.highPass_; hp && hp->enabled()) {
     base.highPassCutoff = std::isfinite(hp->cutoffFrequency) ? std::clamp(hp->cutoffFrequency, 10.0f, 22000.0f) : 10.0f;
     base.highPassQ = std::isfinite(hp->resonanceQ) ? std::clamp(hp->resonanceQ, 0.1f, 10.0f) : 1.0f;
   }

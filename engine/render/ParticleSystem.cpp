@@ -110,6 +110,9 @@ void ParticleSystem::SpawnOne() {
 }
 
 void ParticleSystem::Update() {
+  // A stopped system with no particles left (most of a car's) has nothing to step: answered from its own
+  // fields, before the hierarchy is asked.
+  if (paused_ || (!playing_ && particles_.empty())) return;
   if (!owner() || !sceneObject().activeInHierarchy()) return;
   Simulate(Time::deltaTime());
 }

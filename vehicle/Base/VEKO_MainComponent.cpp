@@ -99,15 +99,19 @@ VEKO_Axle* VEKO_MainComponent::ChooseEndAxle(bool front) {
 VEKO_Axle* VEKO_MainComponent::FrontAxle() {
   VEKO_Axles* manager = AxleManager();
   if (!manager || manager->Axles().size() < 2) return nullptr;
-  axleFront_.Reset(ChooseEndAxle(true));
-  return axleFront_.get();
+  // Asked every frame: the handle is set again only when the choice changes.
+  VEKO_Axle* chosen = ChooseEndAxle(true);
+  if (axleFront_.get() != chosen) axleFront_.Reset(chosen);
+  return chosen;
 }
 
 VEKO_Axle* VEKO_MainComponent::RearAxle() {
   VEKO_Axles* manager = AxleManager();
   if (!manager || manager->Axles().size() < 2) return nullptr;
-  axleRear_.Reset(ChooseEndAxle(false));
-  return axleRear_.get();
+  // Asked every frame: the handle is set again only when the choice changes.
+  VEKO_Axle* chosen = ChooseEndAxle(false);
+  if (axleRear_.get() != chosen) axleRear_.Reset(chosen);
+  return chosen;
 }
 
 VEKO_MainComponent::AxleList& VEKO_MainComponent::RefillAxles(AxleList& list, bool VEKO_Axle::*flag) {
@@ -115,6 +119,18 @@ VEKO_MainComponent::AxleList& VEKO_MainComponent::RefillAxles(AxleList& list, bo
   if (!manager) return list;
   const AxleList& all = manager->Axles();
   if (all.empty()) return list;
+  // Filled several times a frame: a list that already holds the same axles in order is kept as it is.
+  size_t matched = 0;
+  bool same = true;
+  for (const auto& ref : all)
+    if (VEKO_Axle* axle = ref.get(); axle && axle->*flag) {
+      if (matched >= list.size() || list[matched].get() != axle) {
+        same = false;
+        break;
+      }
+      ++matched;
+    }
+  if (same && matched == list.size()) return list;
   list.clear();
   for (const auto& ref : all)
     if (VEKO_Axle* axle = ref.get(); axle && axle->*flag) list.push_back(ref);

@@ -37,6 +37,18 @@ void VEKO_Caliper::LateUpdate() {
   // The lift along the pivot's up, which its position does not change: one position write instead of two
   // and a read back between them.
   t.SetPosition(model->position() + t.up() * (wc->suspensionDistance * 0.5f));
-  t.SetLocalRotation(defaultLocalRotation *
-                     engine::Quaternion::Euler(side * wheel->caster, wc->steerAngle, side * wheel->camber));
+  // Steering holds still most of the time: the same angles on an untouched pivot need no new rotation.
+  const engine::Vector3 angles{side * wheel->caster, wc->steerAngle, side * wheel->camber};
+  const engine::Quaternion now = t.localRotation(), from = defaultLocalRotation;
+  const auto same = [](engine::Quaternion a, engine::Quaternion b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+  };
+  if (hasTurned_ && angles.x == turnedBy_.x && angles.y == turnedBy_.y && angles.z == turnedBy_.z &&
+      same(now, turned_) && same(from, turnedFrom_))
+    return;
+  t.SetLocalRotation(defaultLocalRotation * engine::Quaternion::Euler(angles.x, angles.y, angles.z));
+  turnedBy_ = angles;
+  turnedFrom_ = from;
+  turned_ = t.localRotation();
+  hasTurned_ = true;
 }

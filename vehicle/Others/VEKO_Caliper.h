@@ -20,4 +20,11 @@ class VEKO_Caliper : public VEKO_GenericComponent {
 
   void Awake() override;
   void LateUpdate() override;
+
+ private:
+  // The angles the pivot's rotation was last worked out from, and that rotation.
+  engine::Vector3 turnedBy_;
+  engine::Quaternion turnedFrom_ = engine::Quaternion::identity();
+  engine::Quaternion turned_ = engine::Quaternion::identity();
+  bool hasTurned_ = false;
 };

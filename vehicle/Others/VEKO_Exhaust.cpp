@@ -106,6 +106,13 @@ void VEKO_Exhaust::Flame(float throttle, float rpm, float nitrous, bool running)
 }
 
 void VEKO_Exhaust::LensFlareStep() {
+  // The flame's light is off between pops: a flare already written dark in its colour stays so without the
+  // camera's angle and distance.
+  if (engine::Light* light = flameLight.get(); light && light->intensity == 0)
+    if (engine::LensFlare* lf = lensFlare.get(); lf && lf->brightness == 0 && lf->color.r == light->color.r &&
+                                                 lf->color.g == light->color.g && lf->color.b == light->color.b &&
+                                                 lf->color.a == light->color.a)
+      return;
   engine::Camera* cam = engine::Camera::main();
   if (!cam) return;
   engine::Vector3 toCamera = cam->transform().position() - transform().position();

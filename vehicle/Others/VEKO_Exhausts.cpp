@@ -7,7 +7,12 @@
 CD_REGISTER(VEKO_Exhausts)
 
 const std::vector<engine::Ref<VEKO_Exhaust>>& VEKO_Exhausts::Exhaust() {
-  VEKO_CarController* car = GetComponentInParent<VEKO_CarController>(true);
+  VEKO_CarController* car = foundCar_.get();
+  if (!car || car->sceneObject().subtreeChangeCount() != foundAt_) {
+    car = GetComponentInParent<VEKO_CarController>(true);
+    if (foundCar_.get() != car) foundCar_.Reset(car);
+    if (car) foundAt_ = car->sceneObject().subtreeChangeCount();
+  }
   const engine::SceneObject* root = car ? &car->sceneObject() : nullptr;
   const uint64_t stamp = root ? root->subtreeChangeCount() : engine::SceneObject::structureChangeCount();
   if (collected_ && stamp == collectedAt_ && root == collectedFrom_) return _exhausts;

@@ -28,4 +28,7 @@ class VEKO_Exhausts : public VEKO_Component {
   bool collected_ = false;
   uint64_t collectedAt_ = 0;  // the car's structure change count at the last collection
   const engine::SceneObject* collectedFrom_ = nullptr;  // the car root collected from
+  // The car found above, kept while nothing at or below it changed (which covers this part leaving it).
+  engine::Ref<VEKO_CarController> foundCar_;
+  uint64_t foundAt_ = 0;
 };

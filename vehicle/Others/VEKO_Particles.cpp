@@ -31,6 +31,7 @@ float VEKO_Particles::WheelParticles::Volume(float totalSlip, float totalTemp) {
 }
 
 void VEKO_Particles::WheelParticles::EnableParticleByIndex(int index, float totalSlip, float totalTemp) {
+  offFor = SIZE_MAX;
   for (size_t i = 0; i < allWheelParticles.size(); ++i)
     if (VEKO_WheelSlipParticles* p = allWheelParticles[i].get(); p && static_cast<int>(i) != index) p->Emit(false, 0);
   if (index >= 0 && index < static_cast<int>(allWheelParticles.size()))
@@ -39,8 +40,10 @@ void VEKO_Particles::WheelParticles::EnableParticleByIndex(int index, float tota
 }
 
 void VEKO_Particles::WheelParticles::DisableParticles() {
+  if (offFor == allWheelParticles.size()) return;
   for (auto& ref : allWheelParticles)
     if (VEKO_WheelSlipParticles* p = ref.get()) p->Emit(false, 0);
+  offFor = allWheelParticles.size();
 }
 
 void VEKO_Particles::FillPool(const std::string& prefab, std::vector<engine::Ref<engine::ParticleSystem>>& pool) {

@@ -1,6 +1,7 @@
 #pragma once
 // The car's particle part: per wheel one slip effect per ground (only the one under a skidding wheel emits),
 // rim sparks of a flat tyre spinning fast, and two pools of sparks for hits and scrapes.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,9 @@ class VEKO_Particles : public VEKO_Component {
     void DisableParticles();
     // Emission volume of a skidding tyre: cold (20 °C or less) emits at the minimum, 125 °C at the slip.
     static float Volume(float totalSlip, float totalTemp);
+    // How many effects were all switched off by the last DisableParticles, while nothing was enabled since
+    // (a wheel rolls without skidding most of the time).
+    size_t offFor = SIZE_MAX;
   };
 
   std::string contactSparklePrefab;  ///< template names

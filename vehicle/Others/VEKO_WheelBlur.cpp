@@ -84,14 +84,24 @@ void VEKO_WheelBlur::CreateRenderers() {
 void VEKO_WheelBlur::Place(Wheel& w, Vector3 position, float angle) {
   engine::MeshRenderer* r = w.blurredWheel.get();
   VEKO_WheelCollider* wheel = w.wheelCollider.get();
-  engine::Transform* root = r ? r->transform().parent() : nullptr;
   VEKO_CarController* car = CarController();
-  if (!r || !wheel || !root || !car) return;
+  if (!r || !wheel || !car) return;
+  // This runs for every wheel every frame: the hierarchy is walked again only when the one under the blur
+  // changed, and the mesh's own rotation and scale are written only for a new side or scale.
+  const uint64_t structure = sceneObject().subtreeChangeCount();
+  const bool restructured = w.posedAt != structure;
+  if (restructured) {
+    w.root = r->transform().parent();
+    w.holder = w.root ? w.root->parent() : nullptr;
+    w.posedAt = structure;
+  }
+  engine::Transform* root = w.root;
+  if (!root) return;
   engine::WheelCollider* wc = wheel->WheelCollider();
   float steer = wc ? wc->steerAngle : 0;
-  // One write of the pose (this runs for every wheel every frame): the side comes from where the wheel
-  // sits in the holder, the offset pushes outwards, and camber turns the mesh about the car's forward axis.
-  const engine::Transform* holder = root->parent();
+  // One write of the pose: the side comes from where the wheel sits in the holder, the offset pushes
+  // outwards, and camber turns the mesh about the car's forward axis.
+  const engine::Transform* holder = w.holder;
   Vector3 local = holder ? holder->InverseTransformPoint(position) : position;
   const bool right = local.x > 0;
   const float side = right ? 1.0f : -1.0f;
@@ -100,10 +110,14 @@ void VEKO_WheelBlur::Place(Wheel& w, Vector3 position, float angle) {
   const Quaternion rotation =
       Quaternion::AngleAxis(side * wheel->camber, body.forward()) * body.rotation() * Quaternion::Euler(angle, steer, 0);
   root->SetPositionAndRotation(holder ? holder->TransformPoint(local) : local, rotation);
-  static const Quaternion kRightMesh = Quaternion::Euler(0, 180, 90), kLeftMesh = Quaternion::Euler(0, 0, 90);
-  const Quaternion& meshRotation = right ? kRightMesh : kLeftMesh;
-  if (r->transform().localRotation() != meshRotation) r->transform().SetLocalRotation(meshRotation);
-  if (r->transform().localScale() != Vector3{scale, scale, scale}) r->transform().SetLocalScale({scale, scale, scale});
+  if (restructured || w.posedRight != right || w.posedScale != scale) {
+    static const Quaternion kRightMesh = Quaternion::Euler(0, 180, 90), kLeftMesh = Quaternion::Euler(0, 0, 90);
+    const Quaternion& meshRotation = right ? kRightMesh : kLeftMesh;
+    if (r->transform().localRotation() != meshRotation) r->transform().SetLocalRotation(meshRotation);
+    if (r->transform().localScale() != Vector3{scale, scale, scale}) r->transform().SetLocalScale({scale, scale, scale});
+    w.posedRight = right;
+    w.posedScale = scale;
+  }
 }
 
 void VEKO_WheelBlur::Update() {

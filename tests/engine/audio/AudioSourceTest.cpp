@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "AudioTestSupport.h"
+#include "engine/audio/AudioHighPassFilter.h"
 #include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioLowPassFilter.h"
 #include "engine/audio/AudioMixerGroup.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -227,4 +229,31 @@ TEST_F(AudioSourceTest, MissingClipInDataLogsOnceAndPlaysNothing) {
   src.Play();
   Frames(1);
   EXPECT_FALSE(src.isPlaying());
+}
+
+// The mixer keeps a source's filters between frames: one added or removed while it plays must still count.
+TEST_F(AudioSourceTest, FiltersAddedOrRemovedWhilePlayingShapeTheNextMix) {
+  auto& src = MakeSource("engine");
+  src.loop = true;
+  src.Play();
+  auto& sys = world.GetOrAddSystem<engine::AudioSystem>();
+  auto cutoffs = [&] {
+    EXPECT_EQ(sys.voices().size(), 1u);
+    return sys.voices().empty() ? std::pair{-1.0f, -1.0f}
+                                : std::pair{sys.voices()[0].lowPassCutoff, sys.voices()[0].highPassCutoff};
+  };
+  Frames(1);
+  EXPECT_EQ(cutoffs(), (std::pair{0.0f, 0.0f}));
+  auto& low = src.sceneObject().AddComponent<engine::AudioLowPassFilter>();
+  low.cutoffFrequency = 800;
+  Frames(1);
+  EXPECT_EQ(cutoffs(), (std::pair{800.0f, 0.0f}));
+  src.sceneObject().AddComponent<engine::AudioHighPassFilter>().cutoffFrequency = 200;
+  world.DestroyImmediate(&low);
+  Frames(1);
+  EXPECT_EQ(cutoffs(), (std::pair{0.0f, 200.0f}));
+  src.Stop();
+  Frames(1);
+  EXPECT_TRUE(sys.voices().empty());
+  EXPECT_EQ(src.lastGain(), 0.0f);
 }

@@ -6,6 +6,8 @@
 #include "../VekoTestCar.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collision.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LensFlare.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -177,6 +179,30 @@ TEST(Exhausts, PopsOnALiftAndOnNitrousAndStopWithTheEngine) {
   EXPECT_FALSE(c.exhaust->popping);
   EXPECT_FALSE(c.flame->emission.enabled);
   EXPECT_EQ(c.light->intensity, 0);
+}
+
+// The flare lights with the flame and goes dark with it, taking the light's colour even while dark.
+TEST(Exhausts, FlareFollowsTheFlameLight) {
+  ExhaustCar c;
+  auto& lf = c.light->sceneObject().AddComponent<engine::LensFlare>();
+  c.exhaust->lensFlare.Reset(&lf);
+  auto& cam = c.t.world.CreateObject("Camera");
+  cam.SetTag("MainCamera");
+  cam.AddComponent<engine::Camera>();
+  cam.transform().SetPosition(c.exhaust->transform().position() + c.exhaust->transform().forward() * 5 +
+                              engine::Vector3(0, 0.5f, 0));
+  c.Step(1, 2000, 0, 1);  // nitrous pops the flame
+  ASSERT_GT(c.light->intensity, 0);
+  EXPECT_GT(lf.brightness, 0);
+  EXPECT_NEAR(lf.brightness, c.exhaust->finalFlareBrightness * c.light->intensity, 1e-6f);
+  c.Step(1, 2000);
+  EXPECT_EQ(c.light->intensity, 0);
+  EXPECT_EQ(lf.brightness, 0);
+  c.light->color = engine::Color(1, 0.2f, 0, 1);
+  c.Step(1, 2000);
+  EXPECT_EQ(lf.color.g, 0.2f);
+  c.Step(1, 2000, 0, 1);
+  EXPECT_GT(lf.brightness, 0);
 }
 
 TEST(Exhausts, FlareBrightnessIsFiniteAndNeverNegative) {
