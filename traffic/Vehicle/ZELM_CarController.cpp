@@ -499,7 +499,13 @@ void ZELM_CarController::Navigation() {
       box->size = {box->size.x, box->size.y, depth};
       box->center = {0, 0, depth * 0.5f};
     }
-    box->transform().SetLocalRotation(engine::Quaternion::Euler(0, steerAngle * steerInput, 0));
+    // Turned with the wheels; written only when the angle moved, as each write makes the physics move the box.
+    const float yaw = steerAngle * steerInput;
+    if (!projectorTurned_ || yaw != projectorYaw_) {
+      box->transform().SetLocalRotation(engine::Quaternion::Euler(0, yaw, 0));
+      projectorYaw_ = yaw;
+      projectorTurned_ = true;
+    }
   }
 }
 
