@@ -37,8 +37,8 @@ TEST_F(LightTest, CyclesRedGreenYellowAndStopsTrafficOnlyOutsideGreen) {
   l.redLight = lamps[0];
   l.yellowLight = lamps[1];
   l.greenLight = lamps[2];
-  Light* sources[3];
-  for (int i = 0; i < 3; ++i) sources[i] = &lamps[i]->sceneObject().AddComponent<Light>();
+  engine::Light* sources[3];
+  for (int i = 0; i < 3; ++i) sources[i] = &lamps[i]->sceneObject().AddComponent<engine::Light>();
   l.redLightSource = sources[0];
   l.yellowLightSource = sources[1];
   l.greenLightSource = sources[2];
