@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 #include "city/Base/NAVO.h"
 #include "city/Base/NAVO_Events.h"
@@ -43,6 +44,19 @@ void SetActive(const engine::Ref<engine::SceneObject>& o, bool on) {
 bool Shown(const engine::Ref<engine::SceneObject>& o) {
   engine::SceneObject* s = o.get();
   return s && s->activeInHierarchy();
+}
+
+NAVO_UI_Manager::SaveStamp StampOf(const std::filesystem::path& file) {
+  NAVO_UI_Manager::SaveStamp s;
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(file, ec);
+  if (ec) return s;
+  const auto time = std::filesystem::last_write_time(file, ec);
+  if (ec) return s;
+  s.exists = true;
+  s.size = static_cast<uint64_t>(size);
+  s.time = static_cast<int64_t>(time.time_since_epoch().count());
+  return s;
 }
 
 void SetText(const engine::Ref<engine::Text>& t, const std::string& value) {
@@ -262,11 +276,18 @@ void NAVO_UI_Manager::LateUpdate() {
 void NAVO_UI_Manager::UpdateHudValues() {
   // Reading the balance loads the save file; every frame that cost more than the rest of the HUD. This
   // run's changes are seen in the same frame, an outside edit of the file within kMoneyRereadSeconds.
+  // Past the interval the file's size and time are looked at first: reading and parsing it again is needed
+  // only when they moved.
   const double now = engine::Time::State().unscaledTime;
-  if (moneyReadAt_ < 0 || now < moneyReadAt_ || now - moneyReadAt_ >= kMoneyRereadSeconds ||
-      NAVO_SaveGameManager::changes() != moneyChanges_) {
-    shownMoney_ = NAVO::GetMoney();
-    moneyChanges_ = NAVO_SaveGameManager::changes();
+  const bool due = moneyReadAt_ < 0 || now < moneyReadAt_ || now - moneyReadAt_ >= kMoneyRereadSeconds;
+  const bool changedHere = NAVO_SaveGameManager::changes() != moneyChanges_;
+  if (changedHere || due) {
+    const SaveStamp stamp = StampOf(NAVO_SaveGameManager::FilePath());
+    if (changedHere || moneyReadAt_ < 0 || !(stamp == moneyStamp_)) {
+      shownMoney_ = NAVO::GetMoney();
+      moneyChanges_ = NAVO_SaveGameManager::changes();
+      moneyStamp_ = StampOf(NAVO_SaveGameManager::FilePath());  // the load may have moved a damaged file aside
+    }
     moneyReadAt_ = now;
   }
   const std::string money = std::to_string(shownMoney_);

@@ -191,4 +191,16 @@ class NAVO_UI_Manager : public ANAVO_Manager {
   int shownMoney_ = 0;
   uint64_t moneyChanges_ = 0;
   double moneyReadAt_ = -1;
+
+ public:
+  // What the save file looked like when the balance was last read from it.
+  struct SaveStamp {
+    bool exists = false;
+    uint64_t size = 0;
+    int64_t time = 0;
+    bool operator==(const SaveStamp&) const = default;
+  };
+
+ private:
+  SaveStamp moneyStamp_;
 };

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -201,12 +204,47 @@ LayoutSizes Text::GetLayoutSizes(int axis) const {
   return s;
 }
 
+namespace {
+bool SameBits(const void* a, const void* b, size_t n) { return std::memcmp(a, b, n) == 0; }
+}  // namespace
+
 void Text::Populate(std::vector<CanvasDrawList::Quad>& out, Color tint) const {
   const Font* f = resolvedFont();
   if (!f) return;
-  const Layout& l = CurrentLayout();
-  const Matrix4x4 m = canvasMatrix();
   const Texture* atlas = f->atlas().get();
+  const Matrix4x4 m = canvasMatrix();
+  // Rectangles only change with the generation; within one the last rectangle read is still the one.
+  const uint64_t generation = RectTransform::generation();
+  const Rect rect = generation == drawnGeneration_ ? drawnKey_.rect : rectTransform().rect();
+  const int flags = static_cast<int>(alignment) | static_cast<int>(fontStyle) << 4 |
+                    static_cast<int>(verticalOverflow) << 6 | (supportRichText ? 1 << 7 : 0) |
+                    static_cast<int>(horizontalOverflow) << 8 | (resizeTextForBestFit ? 1 << 9 : 0);
+  DrawnKey& k = drawnKey_;
+  // Exact comparisons (bits, not tolerances): a fade's smallest step must still be drawn.
+  const bool same = k.flags == flags && k.font == f && k.atlas == atlas && k.fontSize == fontSize &&
+                    k.minSize == resizeTextMinSize && k.maxSize == resizeTextMaxSize &&
+                    SameBits(&k.lineSpacing, &lineSpacing, sizeof(float)) && SameBits(&k.rect, &rect, sizeof(Rect)) &&
+                    SameBits(&k.color, &color, sizeof(Color)) && SameBits(&k.tint, &tint, sizeof(Color)) &&
+                    SameBits(&k.matrix, &m, sizeof(Matrix4x4)) && k.text == text;
+  drawnGeneration_ = generation;
+  if (same) {
+    out.insert(out.end(), drawn_.begin(), drawn_.end());
+    return;
+  }
+  k.text = text;
+  k.font = f;
+  k.atlas = atlas;
+  k.fontSize = fontSize;
+  k.minSize = resizeTextMinSize;
+  k.maxSize = resizeTextMaxSize;
+  k.flags = flags;
+  k.lineSpacing = lineSpacing;
+  k.rect = rect;
+  k.color = color;
+  k.tint = tint;
+  k.matrix = m;
+  drawn_.clear();
+  const Layout& l = CurrentLayout();
   for (const GlyphQuad& g : l.glyphs) {
     float shear = g.italic ? g.local.height * kItalicShear : 0;
     int passes = g.bold ? 2 : 1;
@@ -221,9 +259,10 @@ void Text::Populate(std::vector<CanvasDrawList::Quad>& out, Color tint) const {
                Vector2{g.uv.xMax(), g.uv.yMin()}};
       q.color = g.color * tint;
       q.texture = atlas;
-      out.push_back(q);
+      drawn_.push_back(q);
     }
   }
+  out.insert(out.end(), drawn_.begin(), drawn_.end());
 }
 
 }  // namespace engine

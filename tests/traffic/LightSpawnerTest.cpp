@@ -37,6 +37,11 @@ TEST_F(LightTest, CyclesRedGreenYellowAndStopsTrafficOnlyOutsideGreen) {
   l.redLight = lamps[0];
   l.yellowLight = lamps[1];
   l.greenLight = lamps[2];
+  engine::Light* sources[3];
+  for (int i = 0; i < 3; ++i) sources[i] = &lamps[i]->sceneObject().AddComponent<engine::Light>();
+  l.redLightSource = sources[0];
+  l.yellowLightSource = sources[1];
+  l.greenLightSource = sources[2];
   struct Probe {
     float at;
     State state;
@@ -49,8 +54,10 @@ TEST_F(LightTest, CyclesRedGreenYellowAndStopsTrafficOnlyOutsideGreen) {
     EXPECT_EQ(l.lightState, p.state) << "at " << p.at;
     EXPECT_EQ(l.triggerCollider->enabled(), p.state != State::Green) << "at " << p.at;
     const int lit = p.state == State::Red ? 0 : p.state == State::Yellow ? 1 : 2;
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
       EXPECT_EQ(lamps[i]->material()->GetColor("_EmissionColor").a, i == lit ? 1.0f : 0.0f) << "at " << p.at;
+      EXPECT_EQ(sources[i]->intensity, i == lit ? 1.0f : 0.0f) << "at " << p.at;
+    }
   }
 }
 

@@ -48,25 +48,19 @@ void ZELM_TrafficLight::Lamps() {
   const engine::Color off{0, 0, 0, 0};
   const bool r = lightState == LightState::Red, y = lightState == LightState::Yellow,
              g = lightState == LightState::Green;
-  // The lamps' colours change only with the state (a city has hundreds of signals): they are written again
-  // only when it or a lamp's renderer changed since they were last written.
-  engine::Renderer* const lamps[3] = {redLight.get(), yellowLight.get(), greenLight.get()};
-  const bool same = shownState_ == static_cast<int>(lightState) && lamps[0] == shownLamps_[0] &&
-                    lamps[1] == shownLamps_[1] && lamps[2] == shownLamps_[2];
-  if (!same) {
-    Glow(lamps[0], r ? engine::Color{1, 0, 0, 1} : off);
-    Glow(lamps[1], y ? engine::Color{1, 0.92156863f, 0.015686275f, 1} : off);
-    Glow(lamps[2], g ? engine::Color{0, 1, 0, 1} : off);
-    shownState_ = static_cast<int>(lightState);
-    for (int i = 0; i < 3; ++i) shownLamps_[i] = lamps[i];
-  }
-  if (redLightSource) redLightSource->intensity = r ? 1.0f : 0.0f;
-  if (yellowLightSource) yellowLightSource->intensity = y ? 1.0f : 0.0f;
-  if (greenLightSource) greenLightSource->intensity = g ? 1.0f : 0.0f;
+  Glow(redLight.get(), r ? engine::Color{1, 0, 0, 1} : off);
+  Glow(yellowLight.get(), y ? engine::Color{1, 0.92156863f, 0.015686275f, 1} : off);
+  Glow(greenLight.get(), g ? engine::Color{0, 1, 0, 1} : off);
+  if (engine::Light* l = redLightSource.get()) l->intensity = r ? 1.0f : 0.0f;
+  if (engine::Light* l = yellowLightSource.get()) l->intensity = y ? 1.0f : 0.0f;
+  if (engine::Light* l = greenLightSource.get()) l->intensity = g ? 1.0f : 0.0f;
+  shownState_ = static_cast<int>(lightState);
 }
 
 void ZELM_TrafficLight::Update() {
-  Lamps();
+  // The city has hundreds of signals and each changes a few times a minute: lamps, lamp lights and the stop
+  // box are written only when the state changed, not every frame (reaching them costs more than the timers).
+  if (shownState_ != static_cast<int>(lightState)) Lamps();
   const float cycle = redTimer + yellowTimer + greenTimer;
   timer += engine::Time::deltaTime();
   if (timer >= cycle) timer = 0;
@@ -86,5 +80,8 @@ void ZELM_TrafficLight::Update() {
       lightState = partner->lightState == LightState::Red ? LightState::Green : LightState::Red;
     }
   }
-  if (engine::BoxCollider* box = triggerCollider.get()) box->SetEnabled(lightState != LightState::Green);
+  if (boxState_ != static_cast<int>(lightState)) {
+    boxState_ = static_cast<int>(lightState);
+    if (engine::BoxCollider* box = triggerCollider.get()) box->SetEnabled(lightState != LightState::Green);
+  }
 }

@@ -33,8 +33,8 @@ class ZELM_TrafficLight : public engine::Component {
  private:
   void Lamps();
   bool refusedPartnerLogged_ = false;
-  int shownState_ = -1;  // the state the lamps' colours were last written for
-  const engine::Renderer* shownLamps_[3] = {};
+  int shownState_ = -1;  // the state the lamps were last written for
+  int boxState_ = -1;    // the state the stop box was last switched for
 };
 
 CD_ENUM_NAMES(ZELM_TrafficLight::LightState, "Red", "Yellow", "Green")

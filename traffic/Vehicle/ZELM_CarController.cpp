@@ -14,6 +14,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/StepRays.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/wheel/WheelCollider.h"
 #include "traffic/Base/ZELM.h"
@@ -336,12 +337,31 @@ void ZELM_CarController::FrontRays() {
   const Vector3 dir = engine::Quaternion::AngleAxis(steerInput * steerAngle * 0.9f, t.up()) * t.forward();
   const Vector3 origin = t.TransformPoint({bounds.right * 0.85f * static_cast<float>(raycastOrder) + raycastOrigin.x,
                                            raycastOrigin.y, bounds.front + raycastOrigin.z});
-  ForEachHit(origin, dir, raycastDistance, raycastLayermask, [&](const engine::RaycastHit& h) {
+  auto keep = [&](const engine::RaycastHit& h) {
     const bool known = std::any_of(hit.begin(), hit.end(), [&](const engine::RaycastHit& k) {
       return k.collider.get() == h.collider.get() && k.distance == h.distance;
     });
     if (!known) hit.push_back(h);
-  });
+  };
+  // Only the nearest hit that is not this car counts below. While the step's rays skip the collider sync
+  // that one is asked for alone, past the car's own body; every hit is listed only when it still belongs to
+  // the car (a part not on its body).
+  engine::PhysicsWorld* physics = engine::Physics::autoSyncTransforms() ? nullptr : world().GetSystem<engine::PhysicsWorld>();
+  bool listAll = true;
+  if (physics) {
+    engine::PhysicsWorld::QueryFilter filter;
+    filter.mask = raycastLayermask;
+    filter.hitTriggers = engine::Physics::queriesHitTriggers();
+    filter.ignore = Rigid();
+    engine::RaycastHit nearest;
+    if (!physics->Raycast(origin, dir, raycastDistance, filter, &nearest)) {
+      listAll = false;
+    } else if (nearest.collider && !IsPartOfThisCar(nearest.collider.get())) {
+      keep(nearest);
+      listAll = false;
+    }
+  }
+  if (listAll) ForEachHit(origin, dir, raycastDistance, raycastLayermask, keep);
   const engine::RaycastHit* best = nullptr;
   for (const engine::RaycastHit& h : hit) {
     if (!h.collider || IsPartOfThisCar(h.collider.get()) || h.distance >= raycastDistance) continue;
@@ -499,7 +519,13 @@ void ZELM_CarController::Navigation() {
       box->size = {box->size.x, box->size.y, depth};
       box->center = {0, 0, depth * 0.5f};
     }
-    box->transform().SetLocalRotation(engine::Quaternion::Euler(0, steerAngle * steerInput, 0));
+    // Turned with the wheels; written only when the angle moved, as each write makes the physics move the box.
+    const float yaw = steerAngle * steerInput;
+    if (!projectorTurned_ || yaw != projectorYaw_) {
+      box->transform().SetLocalRotation(engine::Quaternion::Euler(0, yaw, 0));
+      projectorYaw_ = yaw;
+      projectorTurned_ = true;
+    }
   }
 }
 

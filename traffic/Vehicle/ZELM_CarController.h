@@ -26,6 +26,7 @@
 #include "engine/render/Renderer.h"
 
 namespace engine {
+class Material;
 class RigidBody;
 }  // namespace engine
 class ZELM_Waypoint;
@@ -60,6 +61,9 @@ class ZELM_CarController : public ZELM_Core {
     int materialIndex = 0;
     CD_PLAIN_FIELDS(light, lightType, intensity, smoothness, flare, flareIntensity, meshRenderer, shaderKeyword,
                     materialIndex)
+    // What the lamp's material was last given, so a steady light does not write it every frame.
+    const engine::Material* shownMaterial = nullptr;
+    engine::Color shownColor;
   };
   struct Paint {
     engine::Ref<engine::Renderer> meshRenderer;
@@ -232,6 +236,8 @@ class ZELM_CarController : public ZELM_Core {
   engine::RoutineHandle reverseRoutine_;
   engine::Random random_;
   bool stoppedByLight_ = false;  // the front rays' nearest hit is a signal's stop box
+  float projectorYaw_ = 0;        // the projector box's turn as last written
+  bool projectorTurned_ = false;
 };
 
 CD_ENUM_NAMES(ZELM_CarController::LightType, "Brake", "Indicator_L", "Indicator_R", "Headlight")

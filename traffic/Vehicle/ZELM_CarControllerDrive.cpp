@@ -1,6 +1,7 @@
 // The traffic car's compact powertrain, wheels, lights, sound and paint.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneObject.h"
@@ -80,10 +81,12 @@ void ZELM_CarController::Clutch() {
 }
 
 void ZELM_CarController::Gearbox() {
-  const std::vector<float> t = FindTargetSpeed();
-  if (t.empty()) return;
-  const size_t g = static_cast<size_t>(std::clamp<int>(currentGear, 0, static_cast<int>(t.size()) - 1));
-  const bool up = currentEngineRPM >= gearShiftUpRPM && t[g] <= wheelRPM2Speed && t[g] <= currentSpeed;
+  // The target speed of the current gear, as FindTargetSpeed lists them (without making the list each step).
+  const size_t n = gearRatios.size();
+  if (n == 0) return;
+  const size_t g = static_cast<size_t>(std::clamp<int>(currentGear, 0, static_cast<int>(n) - 1));
+  const float target = maximumSpeed / static_cast<float>(n) * static_cast<float>(g + 1) * gearShiftThreshold;
+  const bool up = currentEngineRPM >= gearShiftUpRPM && target <= wheelRPM2Speed && target <= currentSpeed;
   const bool down = currentGear > 0 && currentEngineRPM <= gearShiftDownRPM && FindEligibleGear() != currentGear;
   if (!dontGearShiftTimer) lastTimeShifted = 0;
   if (gearShiftingNow || lastTimeShifted > 0.02f) return;
@@ -146,8 +149,12 @@ void ZELM_CarController::DriveLight(Lights& l, float target) {
       !mats[static_cast<size_t>(l.materialIndex)])
     return;
   engine::Material& m = *mats[static_cast<size_t>(l.materialIndex)];
+  const engine::Color c = light->color * light->intensity;
+  if (l.shownMaterial == &m && std::memcmp(&l.shownColor, &c, sizeof c) == 0) return;
   m.EnableKeyword("_EMISSION");
-  m.SetColor(l.shaderKeyword, light->color * light->intensity);
+  m.SetColor(l.shaderKeyword, c);
+  l.shownMaterial = &m;
+  l.shownColor = c;
 }
 
 void ZELM_CarController::UpdateFlare(Lights& l) {

@@ -12,6 +12,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/StepRays.h"
 #include "engine/physics/SphereCollider.h"
 #include "vehicle/Event/VEKO_Events.h"
@@ -300,19 +301,37 @@ void VEKO_AI::FixedRaycasts() {
   bool found = false;
   engine::Transform* target = targetChase.get();
   std::array<engine::RaycastHit, 16> hits;
+  engine::RaycastHit nearest;
   const engine::StepRays once;
+  // While the step's rays skip the collider sync, the nearest hit past the car's own body is asked for alone
+  // (no list of every hit, no sort); only when that one still belongs to this car's hierarchy are all hits
+  // walked, so the answer is the same.
+  engine::PhysicsWorld* physics = engine::Physics::autoSyncTransforms() ? nullptr : world().GetSystem<engine::PhysicsWorld>();
+  VEKO_CarController* car = CarController();
+  engine::PhysicsWorld::QueryFilter filter;
+  filter.mask = obstacleLayers;
+  filter.hitTriggers = false;
+  filter.ignore = car ? car->Rigid() : nullptr;
+  auto ownOrTrigger = [&](const engine::Collider* c) { return !c || c->isTrigger || c->transform().root() == ownRoot; };
   const std::array<float, 5> angles = RayAngles(raycastAngle);
   for (size_t i = 0; i < angles.size(); ++i) {
     const float angle = angles[i];
     const Vector3 dir = engine::Quaternion::AngleAxis(angle, up) * forward;
-    const int n =
-        engine::Physics::RaycastNonAlloc(origin, dir, hits, raycastLength, obstacleLayers, engine::Physics::Q::Ignore);
     // The nearest hit that is not this car itself: the car's own body and wheels never count.
     const engine::RaycastHit* hit = nullptr;
-    for (int h = 0; h < n && !hit; ++h) {
-      engine::Collider* c = hits[h].collider.get();
-      if (!c || c->isTrigger || c->transform().root() == ownRoot) continue;
-      hit = &hits[h];
+    bool walkAll = true;
+    if (physics) {
+      if (!physics->Raycast(origin, dir, raycastLength, filter, &nearest)) continue;
+      if (!ownOrTrigger(nearest.collider.get())) {
+        hit = &nearest;
+        walkAll = false;
+      }
+    }
+    if (walkAll) {
+      const int n =
+          engine::Physics::RaycastNonAlloc(origin, dir, hits, raycastLength, obstacleLayers, engine::Physics::Q::Ignore);
+      for (int h = 0; h < n && !hit; ++h)
+        if (!ownOrTrigger(hits[h].collider.get())) hit = &hits[h];
     }
     if (!hit) continue;
     engine::SceneObject& hitObject = hit->collider->sceneObject();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "UiTestSupport.h"
 #include "engine/core/ObjectIO.h"
 #include "engine/render/CanvasDrawList.h"
@@ -103,6 +105,66 @@ TEST_F(TextTest, ColourTagsColourTheirGlyphs) {
   EXPECT_EQ(quads[0].color, Color(1, 0, 0, 1));
   EXPECT_EQ(quads[1].color, Color(1, 1, 1, 1));
   EXPECT_EQ(quads[0].texture, t.resolvedFont()->atlas().get());
+}
+
+// A text drawn before keeps its last quads; after any change it must draw what a text drawn for the first
+// time with the same settings draws.
+TEST_F(TextTest, RedrawAfterAChangeMatchesAFirstDraw) {
+  SceneObject& panel = Widget(*canvasObj, "Panel", {100, 100}, {300, 80});
+  auto stretched = [&](const char* name) -> Text& {
+    SceneObject& o = panel.CreateChild(name);
+    RectTransform& r = RectTransform::Of(o);
+    r.SetAnchors({0, 0}, {1, 1});
+    r.SetSizeDelta({0, 0});
+    Text& t = o.AddComponent<Text>();
+    t.text = "Speed 120";
+    t.fontSize = 20;
+    return t;
+  };
+  auto draw = [&](const Text& t, Color tint) {
+    canvas->EnsureLayout();  // as a frame's drawing does: rectangles placed first
+    std::vector<CanvasDrawList::Quad> q;
+    t.Populate(q, tint);
+    return q;
+  };
+  struct Case {
+    const char* what;
+    std::function<void(Text&)> change;
+    std::function<void()> shared = [] {};
+    Color tint = Color::white();
+  };
+  const Case cases[] = {
+      {"text", [](Text& t) { t.text = "Speed 121"; }},
+      {"colour", [](Text& t) { t.color = Color(1, 0, 0, 0.999f); }},
+      {"size", [](Text& t) { t.fontSize = 31; }},
+      {"alignment", [](Text& t) { t.alignment = TextAnchor::LowerRight; }},
+      {"style", [](Text& t) { t.fontStyle = FontStyle::BoldAndItalic; }},
+      {"line spacing", [](Text& t) { t.lineSpacing = 1.5f; }},
+      {"best fit", [](Text& t) { t.resizeTextForBestFit = true; }},
+      {"tint", [](Text&) {}, [] {}, Color(1, 1, 1, 0.5f)},
+      {"parent size", [](Text&) {}, [&] { RectTransform::Of(panel).SetSizeDelta({120, 40}); }},
+      {"parent moved", [](Text&) {}, [&] { panel.transform().SetPosition(panel.transform().position() + Vector3{7, 3, 0}); }},
+  };
+  for (const Case& c : cases) {
+    Text& drawn = stretched("Drawn");
+    (void)draw(drawn, Color::white());
+    c.shared();
+    Text& fresh = stretched("Fresh");
+    c.change(drawn);
+    c.change(fresh);
+    const auto again = draw(drawn, c.tint), first = draw(fresh, c.tint);
+    ASSERT_EQ(again.size(), first.size()) << c.what;
+    ASSERT_FALSE(first.empty()) << c.what;
+    for (size_t i = 0; i < first.size(); ++i) {
+      for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(again[i].corners[k], first[i].corners[k]) << c.what << " quad " << i;
+        EXPECT_EQ(again[i].uvs[k], first[i].uvs[k]) << c.what << " quad " << i;
+      }
+      EXPECT_EQ(again[i].color, first[i].color) << c.what << " quad " << i;
+    }
+    world.DestroyImmediate(&drawn.sceneObject());
+    world.DestroyImmediate(&fresh.sceneObject());
+  }
 }
 
 class ImageTest : public ui_test::UiTest {
