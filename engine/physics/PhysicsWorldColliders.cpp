@@ -178,9 +178,11 @@ void PhysicsWorld::Impl::SyncColliders() {
       if (next.c) {
         __builtin_prefetch(next.c);
         __builtin_prefetch(&next.c->isTrigger);
-        // A clean transform's change check reads its flag and stamp, which lie within its first lines.
+        // A clean transform's change check reads its dirty flag (just past its local pose) and its world
+        // stamp (near its end).
         const char* t = reinterpret_cast<const char*>(next.t);
-        for (size_t line = 0; line < sizeof(Transform); line += 64) __builtin_prefetch(t + line);
+        __builtin_prefetch(t + sizeof(Component) + 40);
+        __builtin_prefetch(t + sizeof(Transform) - 16);
       }
     }
     ColRec& r = colliders[i];

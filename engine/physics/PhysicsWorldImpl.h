@@ -237,7 +237,6 @@ struct PhysicsWorld::Impl {
 
   // ---- queries (PhysicsWorldQueries.cpp) ----
   std::vector<std::pair<float, RaycastHit>> rayHits;
-  std::vector<const btDbvtNode*> rayStack;  // scratch of the ray walk, kept between queries
   btSphereShape probeShape{0.5f};
   btCollisionObject probe;
   bool Accepts(const QueryFilter& f, const Collider* c) const;

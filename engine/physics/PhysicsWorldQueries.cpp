@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include "engine/core/SceneObject.h"
@@ -170,81 +169,31 @@ void RayShape(const btVector3& from, const btVector3& to, const btCollisionObjec
   }
 }
 
-// The broadphase's own ray walk, done here: the same trees (moving set, then settled set), the same node
-// test and the same depth-first order, so hits at equal distances resolve as before. A nearest-hit query
-// also skips a node that begins beyond the nearest hit found so far: nothing inside it can come closer.
-// The slack covers rounding of the box tests at city coordinates.
-class ExactRayWalk {
- public:
-  ExactRayWalk(const btVector3& a, const btVector3& b, btCollisionWorld::RayResultCallback& c) : from_(a), to_(b), cb_(c) {
+struct ExactRayTraversal : btBroadphaseRayCallback {
+  btVector3 from, to;
+  btCollisionWorld::RayResultCallback& cb;
+  ExactRayTraversal(const btVector3& a, const btVector3& b, btCollisionWorld::RayResultCallback& c)
+      : from(a), to(b), cb(c) {
     btVector3 dir = (b - a).normalized();
     for (int i = 0; i < 3; ++i) {
-      inverse_[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
-      signs_[i] = inverse_[i] < 0;
+      m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0;
     }
-    lambdaMax_ = dir.dot(b - a);
-    btScalar reach = std::max(std::max(btFabs(a.x()), btFabs(a.y())), btFabs(a.z())) + lambdaMax_;
-    slack_ = btScalar(1e-4) + reach * btScalar(1e-5);
+    m_lambda_max = dir.dot(b - a);
   }
-
-  void Walk(const btDbvtNode* root, std::vector<const btDbvtNode*>& stack) {
-    if (!root) return;
-    stack.clear();
-    stack.push_back(root);
-    while (!stack.empty()) {
-      const btDbvtNode* node = stack.back();
-      stack.pop_back();
-      btScalar tmin;
-      if (!Overlaps(node->volume, tmin)) continue;
-      if (tmin > cb_.m_closestHitFraction * lambdaMax_ + slack_) continue;
-      if (node->isinternal()) {
-        stack.push_back(node->childs[0]);
-        stack.push_back(node->childs[1]);
-      } else {
-        Visit(static_cast<const btBroadphaseProxy*>(node->data));
-      }
-    }
-  }
-
- private:
-  // The slab test of Bullet's broadphase, term for term.
-  bool Overlaps(const btDbvtVolume& v, btScalar& tmin) const {
-    const btVector3 bounds[2] = {v.Mins(), v.Maxs()};
-    tmin = (bounds[signs_[0]].getX() - from_.getX()) * inverse_.getX();
-    btScalar tmax = (bounds[1 - signs_[0]].getX() - from_.getX()) * inverse_.getX();
-    btScalar tymin = (bounds[signs_[1]].getY() - from_.getY()) * inverse_.getY();
-    btScalar tymax = (bounds[1 - signs_[1]].getY() - from_.getY()) * inverse_.getY();
-    if (tmin > tymax || tymin > tmax) return false;
-    if (tymin > tmin) tmin = tymin;
-    if (tymax < tmax) tmax = tymax;
-    btScalar tzmin = (bounds[signs_[2]].getZ() - from_.getZ()) * inverse_.getZ();
-    btScalar tzmax = (bounds[1 - signs_[2]].getZ() - from_.getZ()) * inverse_.getZ();
-    if (tmin > tzmax || tzmin > tmax) return false;
-    if (tzmin > tmin) tmin = tzmin;
-    if (tzmax < tmax) tmax = tzmax;
-    return tmin < lambdaMax_ && tmax > btScalar(0);
-  }
-
-  void Visit(const btBroadphaseProxy* proxy) {
-    if (cb_.m_closestHitFraction == btScalar(0)) return;
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (cb.m_closestHitFraction == btScalar(0)) return false;
     auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (cb_.needsCollision(const_cast<btBroadphaseProxy*>(proxy)))
-      RayShape(from_, to_, obj, obj->getCollisionShape(), obj->getWorldTransform(), -1, cb_);
+    if (cb.needsCollision(const_cast<btBroadphaseProxy*>(proxy)))
+      RayShape(from, to, obj, obj->getCollisionShape(), obj->getWorldTransform(), -1, cb);
+    return true;
   }
-
-  btVector3 from_, to_;
-  btCollisionWorld::RayResultCallback& cb_;
-  btVector3 inverse_;
-  unsigned signs_[3];
-  btScalar lambdaMax_;
-  btScalar slack_;
 };
 
-void ExactRayTest(btDbvtBroadphase& broadphase, const btVector3& from, const btVector3& to,
-                  btCollisionWorld::RayResultCallback& cb, std::vector<const btDbvtNode*>& stack) {
-  ExactRayWalk walk(from, to, cb);
-  walk.Walk(broadphase.m_sets[0].m_root, stack);
-  walk.Walk(broadphase.m_sets[1].m_root, stack);
+void ExactRayTest(btCollisionWorld& world, const btVector3& from, const btVector3& to,
+                  btCollisionWorld::RayResultCallback& cb) {
+  ExactRayTraversal traversal(from, to, cb);
+  world.getBroadphase()->rayTest(from, to, traversal);
 }
 
 bool ValidRay(Vector3 origin, Vector3 direction, float& maxDistance) {
@@ -262,7 +211,7 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
   if (!ValidRay(origin, direction, maxDistance)) return false;
   btVector3 from = ToBt(origin), to = ToBt(origin + direction.normalized() * maxDistance);
   RayCollector cb(*this, filter, from, to);
-  ExactRayTest(impl_->broadphase, from, to, cb, impl_->rayStack);
+  ExactRayTest(impl_->dynamics, from, to, cb);
   if (!cb.hasHit()) return false;
   if (hit) *hit = cb.best;
   return true;
@@ -278,7 +227,7 @@ int PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, float maxDistanc
   auto& hits = impl_->rayHits;
   hits.clear();
   cb.hits = &hits;
-  ExactRayTest(impl_->broadphase, from, to, cb, impl_->rayStack);
+  ExactRayTest(impl_->dynamics, from, to, cb);
   std::sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   if (total) *total = static_cast<int>(hits.size());
   size_t n = std::min(hits.size(), out.size());

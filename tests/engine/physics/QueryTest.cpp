@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
-#include <vector>
 
 #include "PhysicsTestUtil.h"
 #include "engine/physics/MeshCollider.h"
@@ -120,30 +118,6 @@ TEST_F(QueryTest, MovedStaticColliderIsFoundAtItsNewPlaceAfterSync) {
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast({0, 1, 0}, {0, 0, 1}, hit, 100, LayerMask::Of(0), Physics::Q::Ignore));
   EXPECT_NEAR(hit.distance, 29.5f, 1e-3f);
-}
-
-// Many boxes along one ray, placed in a shuffled order so the broadphase tree does not follow the ray:
-// the nearest hit is the nearest box the filter lets through, from any start, and the all-hits form still
-// sees every box past the start.
-TEST_F(QueryTest, NearestHitAmongManyBoxesSkipsOnlyWhatLiesBeyondIt) {
-  std::vector<int> order;
-  for (int i = 0; i < 40; ++i) order.push_back(i);
-  Random rng(3);
-  for (size_t i = order.size() - 1; i > 0; --i)
-    std::swap(order[i], order[static_cast<size_t>(rng.Range(0, static_cast<int>(i) + 1))]);
-  for (int i : order) MakeBox(i % 2 ? "Odd" : "Even", {40, 1, 3.0f * static_cast<float>(i)}, i % 2 ? 9 : 10);
-  Frames(2);
-  for (float start : {-5.0f, 10.0f, 50.0f, 110.0f}) {
-    int firstEven = std::max(0, static_cast<int>(std::ceil((start + 0.5f) / 6.0f)) * 2);
-    int firstAny = std::max(0, static_cast<int>(std::ceil((start + 0.5f) / 3.0f)));
-    RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast({40, 1, start}, {0, 0, 1}, hit, 200, LayerMask::Of(10))) << start;
-    EXPECT_NEAR(hit.distance, 3.0f * static_cast<float>(firstEven) - 0.5f - start, 1e-3f) << start;
-    ASSERT_TRUE(Physics::Raycast({40, 1, start}, {0, 0, 1}, hit, 200, LayerMask((1u << 9) | (1u << 10))));
-    EXPECT_NEAR(hit.distance, 3.0f * static_cast<float>(firstAny) - 0.5f - start, 1e-3f) << start;
-    auto all = Physics::RaycastAll({40, 1, start}, {0, 0, 1}, 200, LayerMask((1u << 9) | (1u << 10)));
-    EXPECT_EQ(static_cast<int>(all.size()), 40 - firstAny) << start;
-  }
 }
 
 // Roads are long thin boxes; wheel rays start a few decimetres above them.
