@@ -274,14 +274,23 @@ void PhysicsWorld::Impl::WriteBack() {
       MarkSeen(b);
       for (int cs : b.colliders) {
         ColRec& r = colliders[static_cast<size_t>(cs)];
-        r.seenChange = r.c->transform().changeCount();
+        r.seenChange = r.t->changeCount();
       }
     }
-  // Triggers riding on bodies follow their transforms.
-  for (ColRec& r : colliders) {
-    if (!r.c || !r.object || r.object->getUserIndex2() < 0) continue;
+  // Triggers riding on bodies follow their transforms. A slot that no longer holds one leaves the list
+  // (it joins again when a rider is attached there).
+  for (size_t i = 0; i < riders.size();) {
+    int slot = riders[i];
+    ColRec& r = colliders[static_cast<size_t>(slot)];
+    if (!r.c || !r.object || r.object->getUserIndex2() < 0) {
+      riderListed[static_cast<size_t>(slot)] = 0;
+      riders[i] = riders.back();
+      riders.pop_back();
+      continue;
+    }
     r.object->setWorldTransform(ColliderPose(*r.c));
-    r.seenChange = r.c->transform().changeCount();
+    r.seenChange = r.t->changeCount();
+    ++i;
   }
 }
 

@@ -134,6 +134,11 @@ void PhysicsWorld::Impl::AttachCollider(int slot) {
   r.object->setFriction(physics_detail::MaterialOf(r.c).friction);
   int group = r.trigger ? btBroadphaseProxy::SensorTrigger : btBroadphaseProxy::StaticFilter;
   dynamics.addCollisionObject(r.object.get(), group, btBroadphaseProxy::AllFilter);
+  if (bodySlot >= 0 && !(static_cast<size_t>(slot) < riderListed.size() && riderListed[static_cast<size_t>(slot)])) {
+    if (riderListed.size() <= static_cast<size_t>(slot)) riderListed.resize(static_cast<size_t>(slot) + 1, 0);
+    riderListed[static_cast<size_t>(slot)] = 1;
+    riders.push_back(slot);
+  }
   if (bodySlot >= 0) r.object->setActivationState(DISABLE_DEACTIVATION);
   else
     r.object->setActivationState(ISLAND_SLEEPING);
@@ -163,10 +168,26 @@ void PhysicsWorld::Impl::SyncMembership(bool report) {
 }
 
 void PhysicsWorld::Impl::SyncColliders() {
-  for (size_t i = 0; i < colliders.size(); ++i) {
+  // A city holds thousands of colliders that almost never change: the walk is bound by fetching each one
+  // and its transform, so those of a few slots ahead are asked for early.
+  constexpr size_t kAhead = 8;
+  const size_t n = colliders.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (i + kAhead < n) {
+      const ColRec& next = colliders[i + kAhead];
+      if (next.c) {
+        __builtin_prefetch(next.c);
+        __builtin_prefetch(&next.c->isTrigger);
+        // A clean transform's change check reads its dirty flag (just past its local pose) and its world
+        // stamp (near its end).
+        const char* t = reinterpret_cast<const char*>(next.t);
+        __builtin_prefetch(t + sizeof(Component) + 40);
+        __builtin_prefetch(t + sizeof(Transform) - 16);
+      }
+    }
     ColRec& r = colliders[i];
     if (!r.c) continue;
-    uint64_t change = r.c->transform().changeCount();
+    uint64_t change = r.t->changeCount();
     bool moved = change != r.seenChange;
     // A new parent always stamps the transform, so an unmoved collider kept its parent.
     if (moved) {
@@ -240,6 +261,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
   r = PhysicsWorld::Impl::ColRec();
   r.gen = gen;
   r.c = &c;
+  r.t = &c.transform();
   c.physicsWorld_ = this;
   c.proxy_ = slot;
   m.AttachCollider(slot);
@@ -260,6 +282,7 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
   m.DetachCollider(r);
   r.shape.reset();
   r.c = nullptr;
+  r.t = nullptr;
   r.gen++;
   m.freeColliders.push_back(slot);
   c.physicsWorld_ = nullptr;

@@ -27,6 +27,7 @@ namespace engine {
 
 class Component;
 class SceneObject;
+class Transform;
 
 namespace physics_detail {
 
@@ -52,6 +53,7 @@ struct PhysicsWorld::Impl {
   // ---- records (one per registered component) ----
   struct ColRec {
     Collider* c = nullptr;
+    const Transform* t = nullptr;  // the collider's, kept so the sync reaches it without a hop through c
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;  // static or trigger collision object
     int body = -1;                              // body slot when a compound child
@@ -178,6 +180,10 @@ struct PhysicsWorld::Impl {
   std::vector<ColRec> colliders;
   std::vector<int> freeColliders;
   std::vector<WheelRec> wheels;
+  // Slots that hold (or held) a trigger riding on a body, so the write-back follows them without a walk
+  // over every collider; riderListed marks the slots on the list.
+  std::vector<int> riders;
+  std::vector<uint8_t> riderListed;
   bool membershipDirty = true;
   std::vector<Vector3> wheelSpots;  // scratch for the sprung masses, kept between steps
   std::vector<float> wheelShares;
