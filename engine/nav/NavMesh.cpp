@@ -1,5 +1,6 @@
 #include "engine/nav/NavMesh.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -21,6 +22,14 @@ NavMeshSystem& NavMeshSystem::Of(World& world) { return world.GetOrAddSystem<Nav
 NavMeshData* NavMeshSystem::mesh() {
   if (stale_ || scene_ != &world_.activeScene()) Prepare();
   return mesh_.get();
+}
+
+void NavMeshSystem::PreloadStored() {
+  if (!stale_ && scene_ == &world_.activeScene()) return;
+  const std::string name = StoredName(world_.activeScene().name());
+  std::error_code ec;
+  if (!Assets::IsSafeName(name) || !std::filesystem::is_regular_file(Assets::PathOf(name), ec)) return;
+  Prepare();
 }
 
 void NavMeshSystem::SetMesh(std::shared_ptr<NavMeshData> mesh) {

@@ -18,6 +18,9 @@ class NavMeshSystem : public WorldSystem {
 
   // The mesh of the active scene, loaded or baked on first use; null when the scene has nothing to walk.
   NavMeshData* mesh();
+  // Loads the active scene's stored mesh now when it has one, so the first path query of a game (a race's
+  // start, a chase) does not build the route table mid-drive; a scene without one still bakes on first use.
+  void PreloadStored();
   // Replaces the mesh for the active scene (tests, tools).
   void SetMesh(std::shared_ptr<NavMeshData> mesh);
   // Bakes the active scene's static colliders now and uses the result.

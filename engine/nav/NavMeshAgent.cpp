@@ -25,6 +25,10 @@ constexpr float kRetargetDistance = 4.0f;
 NavMeshAgent::NavMeshAgent() { SetReceivesUpdates(false); }
 NavMeshAgent::~NavMeshAgent() = default;
 
+void NavMeshAgent::OnEnable() {
+  if (owner()) NavMeshSystem::Of(world()).PreloadStored();
+}
+
 NavMeshData* NavMeshAgent::Mesh() const { return owner() ? NavMeshSystem::Of(world()).mesh() : nullptr; }
 
 bool NavMeshAgent::Straight() const { return straightWithoutMesh && owner() && !Mesh(); }

@@ -21,6 +21,7 @@ class NavMeshAgent : public Component {
   CD_COMPONENT(NavMeshAgent, Component)
   NavMeshAgent();
   ~NavMeshAgent() override;
+  void OnEnable() override;
 
   float radius = 0.5f;          ///< metres
   float height = 2.0f;          ///< metres

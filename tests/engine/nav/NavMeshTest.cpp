@@ -451,4 +451,32 @@ TEST_F(StoredNavMeshTest, SceneLoadsItsStoredMeshAndBakesInsteadOfADamagedOne) {
   Layers::ResetToDefaults();
 }
 
+// The stored mesh (and its route table) is read when the first agent comes alive, not at its first query in
+// the middle of a drive; a scene with nothing stored bakes on first use as before.
+TEST_F(StoredNavMeshTest, AnAgentComingAliveLoadsTheStoredMeshOnly) {
+  Layers::Define(kRoadLayer, "CityRoad");
+  SceneObject& road = world.CreateObject("Road");
+  road.SetLayer(kRoadLayer);
+  road.AddComponent<BoxCollider>().size = {100, 0.2f, 10};
+  NavMeshSystem& sys = NavMeshSystem::Of(world);
+  world.CreateObject("Walker").AddComponent<NavMeshAgent>();
+  EXPECT_EQ(sys.version(), 0u);
+  EXPECT_FALSE(log.Contains("has no stored navigation mesh"));
+
+  NavMeshBuildSettings s;
+  s.layers = LayerMask::Of(kRoadLayer);
+  auto baked = NavMeshData::Bake(NavMeshSystem::CollectGeometry(world, s.layers), s);
+  ASSERT_TRUE(baked);
+  const std::vector<uint8_t> bytes = baked->Serialize();
+  testing_support::WriteFile(assets.File(NavMeshSystem::StoredName(world.activeScene().name())),
+                             std::string(bytes.begin(), bytes.end()));
+  world.sceneLoaded.Raise(world.activeScene());
+  world.CreateObject("Driver").AddComponent<NavMeshAgent>();
+  EXPECT_EQ(sys.version(), 1u);
+  ASSERT_TRUE(sys.mesh());
+  EXPECT_EQ(sys.version(), 1u);  // the query used what the agent loaded
+  EXPECT_EQ(sys.mesh()->Serialize(), bytes);
+  Layers::ResetToDefaults();
+}
+
 }  // namespace
