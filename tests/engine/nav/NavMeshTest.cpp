@@ -301,15 +301,21 @@ class CityNavMeshTest : public testing::Test {
     ASSERT_TRUE(mesh->routes()) << "the city's mesh has no route table";
   }
   // Detour's search and string pulling, as paths were found before the table.
+  // Both ends snapped onto the mesh as a path query snaps them.
+  void Snap(Vector3 from, Vector3 to, dtPolyRef& s, dtPolyRef& t, float* start, float* end) const {
+    const float e[3] = {NavMeshData::kSnapExtents.x, NavMeshData::kSnapExtents.y, NavMeshData::kSnapExtents.z};
+    const float a[3] = {from.x, from.y, from.z}, b[3] = {to.x, to.y, to.z};
+    s = t = 0;
+    mesh->detourQuery()->findNearestPoly(a, e, &mesh->filter(), &s, start);
+    mesh->detourQuery()->findNearestPoly(b, e, &mesh->filter(), &t, end);
+  }
   bool Reference(Vector3 from, Vector3 to, NavMeshPath& path) const {
     path.Clear();
     dtNavMeshQuery* q = mesh->detourQuery();
-    const float e[3] = {NavMeshData::kSnapExtents.x, NavMeshData::kSnapExtents.y, NavMeshData::kSnapExtents.z};
-    const float a[3] = {from.x, from.y, from.z}, b[3] = {to.x, to.y, to.z};
+    const float b[3] = {to.x, to.y, to.z};
     dtPolyRef s = 0, t = 0;
     float start[3], end[3];
-    q->findNearestPoly(a, e, &mesh->filter(), &s, start);
-    q->findNearestPoly(b, e, &mesh->filter(), &t, end);
+    Snap(from, to, s, t, start, end);
     if (!s || !t) return false;
     std::vector<dtPolyRef> polys(NavMeshData::kMaxPathPolygons);
     int n = 0;
@@ -361,13 +367,9 @@ TEST_F(CityNavMeshTest, TableRoutesAreAsShortAsDetoursSearchAndEndAtTheSamePlace
     // then (the table's by at most 6 % over 16000 trips, on routes its midpoints make cheaper than Detour's).
     EXPECT_LE(path.Length(), expected.Length() * 1.06f + 0.5f) << "trip " << i;
     // The corridor under it crosses no polygon twice and ends in the end's polygon.
-    dtNavMeshQuery* q = mesh->detourQuery();
-    const float e[3] = {NavMeshData::kSnapExtents.x, NavMeshData::kSnapExtents.y, NavMeshData::kSnapExtents.z};
-    const float a[3] = {from.x, from.y, from.z}, b[3] = {to.x, to.y, to.z};
     dtPolyRef s = 0, t = 0;
     float start[3], end[3];
-    q->findNearestPoly(a, e, &mesh->filter(), &s, start);
-    q->findNearestPoly(b, e, &mesh->filter(), &t, end);
+    Snap(from, to, s, t, start, end);
     std::vector<dtPolyRef> polys(NavMeshData::kMaxPathPolygons);
     bool partial = false;
     const int n =
