@@ -60,6 +60,16 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, Laye
   return pw && pw->Raycast(origin, direction, maxDistance, MakeFilter(mask, triggers), nullptr);
 }
 
+Physics::PastBody Physics::RaycastPastBody(Vector3 origin, Vector3 direction, float maxDistance, LayerMask mask,
+                                           Q triggers, const RigidBody* ignore, RaycastHit& hit) {
+  if (S().autoSync) return PastBody::Unanswered;
+  PhysicsWorld* pw = Current();
+  if (!pw) return PastBody::Unanswered;
+  PhysicsWorld::QueryFilter f = MakeFilter(mask, triggers);
+  f.ignore = ignore;
+  return pw->Raycast(origin, direction, maxDistance, f, &hit) ? PastBody::Hit : PastBody::Nothing;
+}
+
 std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, LayerMask mask,
                                             Q triggers) {
   std::vector<RaycastHit> out;

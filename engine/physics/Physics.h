@@ -12,6 +12,7 @@
 namespace engine {
 
 class Collider;
+class RigidBody;
 
 class Physics {
  public:
@@ -31,6 +32,12 @@ class Physics {
   static int RaycastNonAlloc(Vector3 origin, Vector3 direction, std::span<RaycastHit> results,
                              float maxDistance = kInfinity, LayerMask mask = LayerMask::Everything(),
                              Q triggers = Q::UseGlobal);
+  // The nearest hit that is not on `ignore`'s own body, asked of the colliders as the last sync left them, for
+  // a car's sensor rays inside a step. `Unanswered` when auto sync is on or there is no physics: the caller
+  // then asks the usual way.
+  enum class PastBody { Unanswered, Nothing, Hit };
+  static PastBody RaycastPastBody(Vector3 origin, Vector3 direction, float maxDistance, LayerMask mask, Q triggers,
+                                  const RigidBody* ignore, RaycastHit& hit);
   static bool Linecast(Vector3 start, Vector3 end, RaycastHit& hit, LayerMask mask = LayerMask::Everything(),
                        Q triggers = Q::UseGlobal);
   static bool Linecast(Vector3 start, Vector3 end, LayerMask mask = LayerMask::Everything(), Q triggers = Q::UseGlobal);

@@ -14,7 +14,6 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/StepRays.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/wheel/WheelCollider.h"
 #include "traffic/Base/ZELM.h"
@@ -346,21 +345,13 @@ void ZELM_CarController::FrontRays() {
   // Only the nearest hit that is not this car counts below. While the step's rays skip the collider sync
   // that one is asked for alone, past the car's own body; every hit is listed only when it still belongs to
   // the car (a part not on its body).
-  engine::PhysicsWorld* physics = engine::Physics::autoSyncTransforms() ? nullptr : world().GetSystem<engine::PhysicsWorld>();
-  bool listAll = true;
-  if (physics) {
-    engine::PhysicsWorld::QueryFilter filter;
-    filter.mask = raycastLayermask;
-    filter.hitTriggers = engine::Physics::queriesHitTriggers();
-    filter.ignore = Rigid();
-    engine::RaycastHit nearest;
-    if (!physics->Raycast(origin, dir, raycastDistance, filter, &nearest)) {
-      listAll = false;
-    } else if (nearest.collider && !IsPartOfThisCar(nearest.collider.get())) {
-      keep(nearest);
-      listAll = false;
-    }
-  }
+  engine::RaycastHit nearest;
+  const auto past = engine::Physics::RaycastPastBody(origin, dir, raycastDistance, raycastLayermask,
+                                                     engine::Physics::Q::UseGlobal, Rigid(), nearest);
+  using PastBody = engine::Physics::PastBody;
+  const bool listAll = past == PastBody::Unanswered ||
+                       (past == PastBody::Hit && (!nearest.collider || IsPartOfThisCar(nearest.collider.get())));
+  if (past == PastBody::Hit && !listAll) keep(nearest);
   if (listAll) ForEachHit(origin, dir, raycastDistance, raycastLayermask, keep);
   const engine::RaycastHit* best = nullptr;
   for (const engine::RaycastHit& h : hit) {

@@ -12,7 +12,6 @@
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/StepRays.h"
 #include "engine/physics/SphereCollider.h"
 #include "vehicle/Event/VEKO_Events.h"
@@ -306,12 +305,8 @@ void VEKO_AI::FixedRaycasts() {
   // While the step's rays skip the collider sync, the nearest hit past the car's own body is asked for alone
   // (no list of every hit, no sort); only when that one still belongs to this car's hierarchy are all hits
   // walked, so the answer is the same.
-  engine::PhysicsWorld* physics = engine::Physics::autoSyncTransforms() ? nullptr : world().GetSystem<engine::PhysicsWorld>();
   VEKO_CarController* car = CarController();
-  engine::PhysicsWorld::QueryFilter filter;
-  filter.mask = obstacleLayers;
-  filter.hitTriggers = false;
-  filter.ignore = car ? car->Rigid() : nullptr;
+  const engine::RigidBody* body = car ? car->Rigid() : nullptr;
   auto ownOrTrigger = [&](const engine::Collider* c) { return !c || c->isTrigger || c->transform().root() == ownRoot; };
   const std::array<float, 5> angles = RayAngles(raycastAngle);
   for (size_t i = 0; i < angles.size(); ++i) {
@@ -320,12 +315,12 @@ void VEKO_AI::FixedRaycasts() {
     // The nearest hit that is not this car itself: the car's own body and wheels never count.
     const engine::RaycastHit* hit = nullptr;
     bool walkAll = true;
-    if (physics) {
-      if (!physics->Raycast(origin, dir, raycastLength, filter, &nearest)) continue;
-      if (!ownOrTrigger(nearest.collider.get())) {
-        hit = &nearest;
-        walkAll = false;
-      }
+    const auto past = engine::Physics::RaycastPastBody(origin, dir, raycastLength, obstacleLayers,
+                                                       engine::Physics::Q::Ignore, body, nearest);
+    if (past == engine::Physics::PastBody::Nothing) continue;
+    if (past == engine::Physics::PastBody::Hit && !ownOrTrigger(nearest.collider.get())) {
+      hit = &nearest;
+      walkAll = false;
     }
     if (walkAll) {
       const int n =
