@@ -322,8 +322,7 @@ void PhysicsWorld::AddBody(RigidBody& rb) {
   rb.physicsWorld_ = this;
   rb.slot_ = slot;
   rb.body_ = b.body.get();
-  m.membershipDirty = true;
-  m.SyncMembership();
+  m.SyncMembershipUnder(rb.owner());
   m.RebuildBody(slot);
 }
 
@@ -355,11 +354,10 @@ void PhysicsWorld::RemoveBody(RigidBody& rb) {
   rb.body_ = nullptr;
   rb.physicsWorld_ = nullptr;
   rb.slot_ = -1;
-  m.membershipDirty = true;
   // Colliders that were part of it become static (or join a body above) now, so queries stay right.
   for (int cs : children)
     if (m.colliders[static_cast<size_t>(cs)].c) m.AttachCollider(cs);
-  m.SyncMembership();
+  m.SyncMembershipUnder(rb.owner());
 }
 
 void PhysicsWorld::RefreshBody(RigidBody& rb) {

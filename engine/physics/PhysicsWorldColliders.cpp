@@ -153,6 +153,30 @@ void PhysicsWorld::Impl::SyncMembership(bool report) {
     if (!r.c) continue;
     if (WantedBody(*r.c) != r.boundBody) AttachCollider(static_cast<int>(i));
   }
+  SyncWheels(report);
+}
+
+void PhysicsWorld::Impl::SyncMembershipUnder(const SceneObject* root) {
+  if (membershipDirty || !root) {
+    membershipDirty = true;
+    SyncMembership();
+    return;
+  }
+  // In slot order, as the full pass attaches them: a body's compound lists its children in that order.
+  subtreeSlots.clear();
+  for (const Collider* c : root->GetComponentsInChildren<Collider>(true))
+    if (c->physicsWorld_ == &self && c->proxy_ >= 0 && static_cast<size_t>(c->proxy_) < colliders.size() &&
+        colliders[static_cast<size_t>(c->proxy_)].c == c)
+      subtreeSlots.push_back(c->proxy_);
+  std::sort(subtreeSlots.begin(), subtreeSlots.end());
+  for (int slot : subtreeSlots) {
+    ColRec& r = colliders[static_cast<size_t>(slot)];
+    if (WantedBody(*r.c) != r.boundBody) AttachCollider(slot);
+  }
+  SyncWheels(false);
+}
+
+void PhysicsWorld::Impl::SyncWheels(bool report) {
   for (auto& b : bodies) b.wheels.clear();
   for (WheelRec& w : wheels) {
     if (!w.w) continue;
@@ -296,8 +320,10 @@ void PhysicsWorld::AddWheel(WheelCollider& w) {
   w.physicsWorld_ = this;
   w.wheelSlot_ = static_cast<int>(m.wheels.size());
   m.wheels.push_back({&w, -1, nullptr, false});
-  m.membershipDirty = true;
-  m.SyncMembership();
+  // A wheel changes no collider's body: a pending full pass runs, else only the wheels are sorted again.
+  if (m.membershipDirty) m.SyncMembership();
+  else
+    m.SyncWheels(false);
 }
 
 void PhysicsWorld::RemoveWheel(WheelCollider& w) {

@@ -195,6 +195,11 @@ struct PhysicsWorld::Impl {
   void AttachCollider(int slot);
   // `report`: log wheels without a body (only from the step, not while objects are being torn down).
   void SyncMembership(bool report = false);
+  // A body came or went at `root`: only the colliders below it can change body, so only they are looked at
+  // (a full pass when one is due anyway). The wheels are always sorted again.
+  void SyncMembershipUnder(const SceneObject* root);
+  void SyncWheels(bool report);
+  std::vector<int> subtreeSlots;  // scratch for SyncMembershipUnder
   void SyncColliders();
   void StepWheels(float dt);
 

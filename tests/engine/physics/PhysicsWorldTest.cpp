@@ -93,3 +93,31 @@ TEST_F(PhysicsWorldTest, AnOldContactIdNeverResolvesAfterItsSlotIsReused) {
   EXPECT_EQ(counter.entered, (std::vector<std::string>{"Ground"}));
   EXPECT_EQ(physics.colliderCount(), 2);
 }
+
+// A body switched on or off below a held body takes its colliders from it or gives them back, and a body
+// elsewhere is untouched.
+TEST_F(PhysicsWorldTest, ABodySwitchedOnOrOffMovesOnlyTheCollidersBelowIt) {
+  SceneObject& holder = world.CreateObject("Holder");
+  holder.transform().SetPosition({0, 5, 0});
+  holder.AddComponent<BoxCollider>();
+  holder.AddComponent<RigidBody>().isKinematic = true;
+  SceneObject& part = holder.CreateChild("Part");
+  part.transform().SetLocalPosition({3, 0, 0});
+  part.AddComponent<BoxCollider>();
+  RigidBody& partBody = part.AddComponent<RigidBody>();
+  RigidBody& elsewhere = Ball(world, "Elsewhere", {50, 100, 0});
+
+  auto fallOf = [&](SceneObject& o, int steps) {
+    float y = o.transform().position().y;
+    world.Run(steps, 0.02f);
+    return y - o.transform().position().y;
+  };
+  EXPECT_GT(fallOf(part, 10), 0.1f);  // its own body: it falls
+  partBody.SetEnabled(false);  // welded to the held body: it stays
+  world.Run(1, 0.02f);
+  EXPECT_LT(fallOf(part, 10), 1e-4f);
+  partBody.SetEnabled(true);
+  world.Run(1, 0.02f);
+  EXPECT_GT(fallOf(part, 10), 0.1f);
+  EXPECT_GT(fallOf(elsewhere.sceneObject(), 10), 0.1f);
+}
