@@ -344,6 +344,11 @@ void VEKO_WheelCollider::Drift(float dt) {
 
 void VEKO_WheelCollider::SkidMarks(float dt) {
   if (!drawSkid) return;
+  // Most steps a wheel neither skids nor may lay a mark: that is known before the ground and the body are read.
+  if (!isSkidding || !isGrounded) {
+    lastSkidmarkIndex = -1;
+    return;
+  }
   const Ground& ground = GroundEntry(VEKOGroundMaterials(), groundIndex);
   VEKO_CarController* car = CarController();
   engine::RigidBody* body = car ? car->Rigid() : nullptr;
