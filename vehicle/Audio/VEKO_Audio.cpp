@@ -86,26 +86,31 @@ void VEKO_Audio::EngineGroup() {
 
   float rpm = car->engineRPM;
   float rpmShare = car->maxEngineRPM > 0 ? Clamp01(rpm / car->maxEngineRPM) : 0;
+  const float fuel = Clamp01(car->fuelInput_V);
+  // Eight loops a car every frame: each handle is resolved once, a source is made only while it is missing.
   for (EngineSound& layer : engineSounds) {
-    if (!Exists(layer.audioSourceOn) && layer.audioClipOn)
+    engine::AudioSource* on = layer.audioSourceOn.get();
+    if (!on && layer.audioClipOn) {
       layer.audioSourceOn.Reset(
           MakeSource(layer.audioClipOn, layer.localPosition, layer.minDistance, layer.maxDistance, 0, true, false));
-    if (engine::AudioSource* on = layer.audioSourceOn.get(); on && !on->isPlaying()) on->Play();
-    if (!Exists(layer.audioSourceOff) && layer.audioClipOff)
+      on = layer.audioSourceOn.get();
+    }
+    if (on && !on->isPlaying()) on->Play();
+    engine::AudioSource* off = layer.audioSourceOff.get();
+    if (!off && layer.audioClipOff) {
       layer.audioSourceOff.Reset(
           MakeSource(layer.audioClipOff, layer.localPosition, layer.minDistance, layer.maxDistance, 0, true, false));
-    if (engine::AudioSource* off = layer.audioSourceOff.get(); off && !off->isPlaying()) off->Play();
+      off = layer.audioSourceOff.get();
+    }
+    if (off && !off->isPlaying()) off->Play();
 
-    engine::AudioSource* on = layer.audioSourceOn.get();
-    engine::AudioSource* off = layer.audioSourceOff.get();
     if (!on || !off) continue;
-    on->pitch = layer.minPitch + (layer.maxPitch - layer.minPitch) * rpmShare;
-    on->volume = LayerVolume(layer, rpm);
-    off->pitch = on->pitch;
-    off->volume = on->volume;
-    float fuel = Clamp01(car->fuelInput_V);
-    on->volume *= fuel;
-    off->volume *= 1 - fuel;
+    const float pitch = layer.minPitch + (layer.maxPitch - layer.minPitch) * rpmShare;
+    const float volume = LayerVolume(layer, rpm);
+    on->pitch = pitch;
+    off->pitch = pitch;
+    on->volume = volume * fuel;
+    off->volume = volume * (1 - fuel);
   }
 
   if (turboSound.audioClips) {

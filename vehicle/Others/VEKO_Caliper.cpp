@@ -4,6 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/wheel/WheelCollider.h"
+#include "vehicle/Base/VEKO_Rotation.h"
 #include "vehicle/Vehicle/VEKO_WheelCollider.h"
 
 CD_REGISTER(VEKO_Caliper)
@@ -36,7 +37,12 @@ void VEKO_Caliper::LateUpdate() {
   engine::Transform& t = p->transform();
   // The lift along the pivot's up, which its position does not change: one position write instead of two
   // and a read back between them.
-  t.SetPosition(model->position() + t.up() * (wc->suspensionDistance * 0.5f));
+  const float lift = wc->suspensionDistance * 0.5f;
+  // Pivot and model under one parent without scale: the same sum in that parent's frame, no world round trip.
+  if (engine::Transform* parent = t.parent(); parent && model->parent() == parent && veko::UnitScaleChain(*parent))
+    t.SetLocalPosition(model->localPosition() + t.localRotation() * engine::Vector3::up() * lift);
+  else
+    t.SetPosition(model->position() + t.up() * lift);
   // Steering holds still most of the time: the same angles on an untouched pivot need no new rotation.
   const engine::Vector3 angles{side * wheel->caster, wc->steerAngle, side * wheel->camber};
   const engine::Quaternion now = t.localRotation(), from = defaultLocalRotation;

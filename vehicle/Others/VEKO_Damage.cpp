@@ -400,6 +400,7 @@ void VEKO_Damage::RunAwaited() {
   // Work handed to the pool in one frame lands at the start of the next, however busy the machine is: a car's
   // damage (its wheel positions among it) then reaches the physics on the same frame in every run. The wait
   // is for a copy of one mesh's vertices. Continuations may await again; those wait for the next frame.
+  if (awaiting_.empty()) return;  // every frame of an undamaged car
   std::vector<std::pair<engine::Task, std::function<void()>>> ready;
   ready.swap(awaiting_);
   for (auto& [task, then] : ready) task.Wait();

@@ -22,6 +22,12 @@ constexpr float kMinFlareDistance = 0.1f;
 
 float Clamp01(float x) { return x < 0 ? 0 : (x > 1 ? 1 : x); }
 
+// Colour equality as the engine judges it (a squared distance under 1e-10), without the call.
+bool SameColor(engine::Color a, engine::Color b) {
+  const float dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b, da = a.a - b.a;
+  return dr * dr + dg * dg + db * db + da * da < 1e-10f;
+}
+
 }  // namespace
 
 engine::Light* VEKO_Light::LightSource() {
@@ -78,16 +84,23 @@ void VEKO_Light::Update() {
   VEKO_CarController* car = CarController();
   VEKO_Lights* lights = car ? car->Lights() : nullptr;
   if (!lights) return;
-  float target = TargetIntensity(*lights);
-  if (target >= 0) Lighting(target);
-
+  // Seven lamps a car, every frame: the source is resolved once and the fade written only when it moves.
   engine::Light* source = LightSource();
+  float target = TargetIntensity(*lights);
+  if (target >= 0 && source) {
+    if (broken) target = 0;
+    if (source->intensity != target) {
+      float k = Clamp01(engine::Time::deltaTime() * smoothness * 100);
+      source->intensity += (target - source->intensity) * k;
+    }
+  }
+
   float current = source ? source->intensity : 0;
   // Glow and flare follow the light source: written when they change, not every frame.
   auto glow = [current](engine::Material& m, const std::string& keyword, const std::string& colorName,
                         engine::Color color, engine::Material*& writtenTo, engine::Color& written) {
     const engine::Color c = color * current;
-    if (writtenTo == &m && written == c) return;
+    if (writtenTo == &m && SameColor(written, c)) return;
     if (!keyword.empty()) m.EnableKeyword(keyword);
     if (!colorName.empty()) m.SetColor(colorName, c);
     writtenTo = &m;

@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/wheel/WheelCollider.h"
+#include "vehicle/Base/VEKO_Rotation.h"
 #include "vehicle/Others/VEKO_GetBounds.h"
 #include "vehicle/Settings/VEKO_Settings.h"
 #include "vehicle/Vehicle/VEKO_CarController.h"
@@ -34,6 +35,12 @@ void SetBlur(VEKO_WheelBlur::Wheel& w, engine::MeshRenderer& r, float value) {
   if (!w.material || w.writtenBlur == value) return;
   w.material->SetFloat(kBlurIntensity, value);
   w.writtenBlur = value;
+}
+
+// Where the wheel model sits, from its parent's pose: the blur needs only the point, not the model's matrix.
+Vector3 ModelPosition(const engine::Transform& model) {
+  const engine::Transform* parent = model.parent();
+  return parent ? parent->TransformPoint(model.localPosition()) : model.localPosition();
 }
 
 }  // namespace
@@ -99,17 +106,31 @@ void VEKO_WheelBlur::Place(Wheel& w, Vector3 position, float angle) {
   if (!root) return;
   engine::WheelCollider* wc = wheel->WheelCollider();
   float steer = wc ? wc->steerAngle : 0;
-  // One write of the pose: the side comes from where the wheel sits in the holder, the offset pushes
-  // outwards, and camber turns the mesh about the car's forward axis.
+  // The pose in the holder's frame, written as it is kept: the side comes from where the wheel sits in the
+  // holder, the offset pushes outwards, and camber turns the mesh about the car's forward axis (turning
+  // about the car's own forward after the car's rotation is the same turn).
   const engine::Transform* holder = w.holder;
   Vector3 local = holder ? holder->InverseTransformPoint(position) : position;
   const bool right = local.x > 0;
   const float side = right ? 1.0f : -1.0f;
   local += offset * side;
-  const engine::Transform& body = car->transform();
-  const Quaternion rotation =
-      Quaternion::AngleAxis(side * wheel->camber, body.forward()) * body.rotation() * Quaternion::Euler(angle, steer, 0);
-  root->SetPositionAndRotation(holder ? holder->TransformPoint(local) : local, rotation);
+  // The car's rotation seen from the holder is the same for every wheel of a frame: worked out once.
+  const uint64_t bodyStamp = car->transform().changeCount();
+  const uint64_t holderStamp = holder ? holder->changeCount() : 0;
+  if (frameHolder_ != holder || frameBody_ != &car->transform() || frameBodyStamp_ != bodyStamp ||
+      frameHolderStamp_ != holderStamp) {
+    const Quaternion body = car->transform().rotation();
+    frameToHolder_ = holder ? Quaternion::Inverse(holder->rotation()) * body : body;
+    frameHolder_ = holder;
+    frameBody_ = &car->transform();
+    frameBodyStamp_ = bodyStamp;
+    frameHolderStamp_ = holderStamp;
+  }
+  Quaternion rotation = veko::EulerXY(angle, steer);
+  if (wheel->camber != 0) rotation = Quaternion::AngleAxis(side * wheel->camber, Vector3::forward()) * rotation;
+  rotation = frameToHolder_ * rotation;
+  root->SetLocalPosition(local);
+  root->SetLocalRotation(rotation);  // the first write marked the subtree dirty, this one only stamps it
   if (restructured || w.posedRight != right || w.posedScale != scale) {
     static const Quaternion kRightMesh = Quaternion::Euler(0, 180, 90), kLeftMesh = Quaternion::Euler(0, 0, 90);
     const Quaternion& meshRotation = right ? kRightMesh : kLeftMesh;
@@ -134,7 +155,7 @@ void VEKO_WheelBlur::Update() {
     blurIntensities[i] += (std::fabs(rpm / 2000) - blurIntensities[i]) * std::clamp(dt * smoothness, 0.0f, 1.0f);
     SetBlur(w, *r, blurIntensities[i]);
     engine::Transform* model = wheel->wheelModel.get();
-    Place(w, model ? model->position() : wheel->transform().position(), w.wheelRPM * rotationSpeed);
+    Place(w, model ? ModelPosition(*model) : wheel->transform().position(), w.wheelRPM * rotationSpeed);
   }
 }
 

@@ -50,4 +50,11 @@ class VEKO_WheelBlur : public VEKO_Component {
 
  private:
   void Place(Wheel& w, engine::Vector3 position, float angle);
+
+  // The car's rotation in the holder's frame, kept while neither has moved (shared by the wheels of a frame).
+  const engine::Transform* frameHolder_ = nullptr;
+  const engine::Transform* frameBody_ = nullptr;
+  uint64_t frameBodyStamp_ = ~uint64_t{0};
+  uint64_t frameHolderStamp_ = ~uint64_t{0};
+  engine::Quaternion frameToHolder_ = engine::Quaternion::identity();
 };

@@ -12,6 +12,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/Terrain.h"
 #include "vehicle/Audio/VEKO_AudioSource.h"
+#include "vehicle/Base/VEKO_Rotation.h"
 #include "vehicle/Manager/VEKO_SceneManager.h"
 #include "vehicle/Manager/VEKO_SkidmarksManager.h"
 #include "vehicle/Others/VEKO_GetBounds.h"
@@ -343,6 +344,11 @@ void VEKO_WheelCollider::Drift(float dt) {
 
 void VEKO_WheelCollider::SkidMarks(float dt) {
   if (!drawSkid) return;
+  // Most steps a wheel neither skids nor may lay a mark: that is known before the ground and the body are read.
+  if (!isSkidding || !isGrounded) {
+    lastSkidmarkIndex = -1;
+    return;
+  }
   const Ground& ground = GroundEntry(VEKOGroundMaterials(), groundIndex);
   VEKO_CarController* car = CarController();
   engine::RigidBody* body = car ? car->Rigid() : nullptr;
@@ -411,13 +417,28 @@ void VEKO_WheelCollider::WheelAlign(float dt) {
   bool on = wc->enabled();
   if (model->sceneObject().activeSelf() != on) model->sceneObject().SetActive(on);
   if (!on) return;
+  const engine::Transform& self = transform();
   Vector3 position = wc->hubPosition();
   wheelRotation = std::fmod(wheelRotation + wc->rpm() * 6 * dt, 360.0f);
-  // The whole pose first, then one write: offset along the axle, then camber about the wheel's forward
-  // and caster about its right, both turning the model about its own centre.
-  engine::Quaternion base = transform().rotation();
-  engine::Quaternion rotation = base * engine::Quaternion::Euler(wheelRotation, wc->steerAngle, 0);
-  bool rightSide = transform().localPosition().x >= 0;
+  const bool rightSide = self.localPosition().x >= 0;
+  // A model held by the wheel itself, on a chain without scale, is posed in the wheel's own frame: offset
+  // along the axle, camber about the wheel's forward and caster about its right, each turning the model
+  // about its own centre, written as one local pose with no world round trip.
+  if (model->parent() == &self && &wc->transform() == &self && veko::UnitScaleChain(self)) {
+    const engine::Quaternion r = self.rotation();
+    const engine::Quaternion toLocal{-r.x, -r.y, -r.z, r.w};
+    Vector3 local = toLocal * (position - self.position());
+    if (offset != 0) local.x += rightSide ? -offset : offset;
+    engine::Quaternion rotation = veko::EulerXY(wheelRotation, wc->steerAngle);
+    if (camber != 0) rotation = engine::Quaternion::AngleAxis(rightSide ? camber : -camber, Vector3::forward()) * rotation;
+    if (caster != 0) rotation = engine::Quaternion::AngleAxis(rightSide ? caster : -caster, Vector3::right()) * rotation;
+    model->SetLocalPosition(local);
+    model->SetLocalRotation(rotation);  // the first write marked the model dirty, this one only stamps it
+    return;
+  }
+  // Elsewhere the whole world pose first, then one write.
+  engine::Quaternion base = self.rotation();
+  engine::Quaternion rotation = base * veko::EulerXY(wheelRotation, wc->steerAngle);
   Vector3 right = base * Vector3::right();
   if (offset != 0) position = position + right * (rightSide ? -offset : offset);
   if (camber != 0)

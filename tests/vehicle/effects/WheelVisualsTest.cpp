@@ -1,0 +1,127 @@
+// The wheel's visuals (model, blur mesh, caliper) against the world pose they are meant to take, on a real
+// car driving with steer, offset, camber and caster, with and without scale above the wheels.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "../VekoTestCar.h"
+#include "engine/render/MeshRenderer.h"
+#include "vehicle/Base/VEKO_Rotation.h"
+#include "vehicle/Inputs/VEKO_Input.h"
+#include "vehicle/Interface/VEKO.h"
+#include "vehicle/Manager/VEKO_SceneManager.h"
+#include "vehicle/Others/VEKO_Caliper.h"
+#include "vehicle/Others/VEKO_WheelBlur.h"
+
+using namespace veko_test;
+using engine::Quaternion;
+using engine::Vector3;
+
+namespace {
+
+void ExpectNear(Vector3 got, Vector3 want, const std::string& what, float tolerance = 2e-4f) {
+  EXPECT_NEAR(got.x, want.x, tolerance) << what;
+  EXPECT_NEAR(got.y, want.y, tolerance) << what;
+  EXPECT_NEAR(got.z, want.z, tolerance) << what;
+}
+
+void ExpectSameTurn(Quaternion got, Quaternion want, const std::string& what) {
+  EXPECT_LT(Quaternion::Angle(got, want), 0.02f) << what;
+}
+
+}  // namespace
+
+TEST(WheelRotation, EulerOfSpinAndSteerIsTheGeneralEulerBitForBit) {
+  const float angles[][2] = {{0, 0},      {12.5f, -30},  {-179.9f, 40}, {359.99f, 0.001f},
+                             {90, -90},   {1e5f, 11},    {-7e4f, -3.3f}, {0, 180}};
+  for (const auto& a : angles) {
+    const Quaternion want = Quaternion::Euler(a[0], a[1], 0), got = veko::EulerXY(a[0], a[1]);
+    EXPECT_EQ(got.x, want.x) << a[0] << " " << a[1];
+    EXPECT_EQ(got.y, want.y) << a[0] << " " << a[1];
+    EXPECT_EQ(got.z, want.z) << a[0] << " " << a[1];
+    EXPECT_EQ(got.w, want.w) << a[0] << " " << a[1];
+  }
+}
+
+TEST(WheelVisuals, ModelBlurAndCaliperTakeTheirWorldPose) {
+  struct Case {
+    const char* name;
+    float offset, camber, caster;
+    float axlesScale;  // scale on the axle holder: the wheels' own frames are no longer rigid
+    float yaw;
+  };
+  const Case cases[] = {
+      {"plain", 0, 0, 0, 1, 0},
+      {"offset camber caster", 0.05f, -3, 4, 1, 35},
+      {"scaled axles", 0.04f, 2, -2, 1.25f, -60},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    VekoWorld t;
+    engine::Json scene;
+    engine::Assets::ReadJsonFile(AssetsRoot() + "/scenes/TestGround.json", scene);
+    t.world.LoadSceneFromJson(scene, "TestGround", -1);
+    VEKO_SceneManager::Instance();
+    auto tmpl = engine::Assets::Template("vehicles/VEKO_Hatchback");
+    ASSERT_TRUE(tmpl);
+    VEKO_CarController* car =
+        VEKO::SpawnVEK(*tmpl, {0, 0.6f, 0}, Quaternion::Euler(0, c.yaw, 0), true, true, true);
+    ASSERT_TRUE(car);
+    if (c.axlesScale != 1)
+      car->sceneObject().transform().Find("Axles")->SetLocalScale(Vector3::one() * c.axlesScale);
+    auto wheels = car->sceneObject().GetComponentsInChildren<VEKO_WheelCollider>(false);
+    ASSERT_EQ(wheels.size(), 4u);
+    for (VEKO_WheelCollider* w : wheels) {
+      w->offset = c.offset;
+      w->camber = c.camber;
+      w->caster = c.caster;
+    }
+    VEKO_Input* in = car->Inputs();
+    in->overrideExternalInputs = true;
+    in->OverrideInputs(VEKO_Inputs(0.6f, 0, 0.5f, 0, 0, 0, {}));
+    t.world.Run(80, 0.02f);  // rolling and turning, the suspension working
+
+    for (VEKO_WheelCollider* w : wheels) {
+      engine::WheelCollider* wc = w->WheelCollider();
+      engine::Transform* model = w->wheelModel.get();
+      ASSERT_TRUE(wc && model);
+      const std::string side = w->sceneObject().name();
+      const Quaternion base = w->transform().rotation();
+      const bool right = w->transform().localPosition().x >= 0;
+      const Vector3 axle = base * Vector3::right();
+      ExpectNear(model->position(), wc->hubPosition() + axle * (right ? -c.offset : c.offset), side + " model");
+      Quaternion want = base * Quaternion::Euler(w->wheelRotation, wc->steerAngle, 0);
+      want = Quaternion::AngleAxis(right ? c.camber : -c.camber, base * Vector3::forward()) * want;
+      want = Quaternion::AngleAxis(right ? c.caster : -c.caster, axle) * want;
+      ExpectSameTurn(model->rotation(), want, side + " model");
+    }
+
+    auto* blur = car->sceneObject().GetComponentInChildren<VEKO_WheelBlur>();
+    ASSERT_TRUE(blur);
+    for (const VEKO_WheelBlur::Wheel& b : blur->blurWheels) {
+      VEKO_WheelCollider* w = b.wheelCollider.get();
+      ASSERT_TRUE(w && b.blurredWheel);
+      const engine::Transform& root = *b.blurredWheel->transform().parent();
+      const engine::Transform& holder = *root.parent();
+      Vector3 local = holder.InverseTransformPoint(w->wheelModel->position());
+      const float sideSign = local.x > 0 ? 1.0f : -1.0f;
+      local += blur->offset * sideSign;
+      const engine::Transform& body = car->transform();
+      const Quaternion want = Quaternion::AngleAxis(sideSign * w->camber, body.forward()) * body.rotation() *
+                              Quaternion::Euler(b.wheelRPM * blur->rotationSpeed, w->WheelCollider()->steerAngle, 0);
+      ExpectNear(root.position(), holder.TransformPoint(local), w->sceneObject().name() + " blur");
+      ExpectSameTurn(root.rotation(), want, w->sceneObject().name() + " blur");
+    }
+
+    auto calipers = car->sceneObject().GetComponentsInChildren<VEKO_Caliper>(false);
+    ASSERT_EQ(calipers.size(), 2u);
+    for (VEKO_Caliper* cal : calipers) {
+      const engine::Transform& pivot = cal->pivot->transform();
+      VEKO_WheelCollider* w = cal->wheelCollider.get();
+      // The lift follows the pivot's up before this frame's turn, which may have moved it a hair since.
+      ExpectNear(pivot.position(),
+                 w->wheelModel->position() + pivot.up() * (w->WheelCollider()->suspensionDistance * 0.5f),
+                 w->sceneObject().name() + " caliper", 1e-3f);
+    }
+  }
+}

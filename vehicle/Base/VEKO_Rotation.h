@@ -1,0 +1,28 @@
+#pragma once
+// Rotations the wheel visuals build every frame, without the general routes' extra work.
+#include <cmath>
+
+#include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Quaternion.h"
+
+namespace veko {
+
+// Quaternion::Euler(xDeg, yDeg, 0) with the zero roll and the unit axes folded out: the same products in the
+// same order, so the same values, for a wheel's spin and steer.
+inline engine::Quaternion EulerXY(float xDeg, float yDeg) {
+  const float hx = xDeg * engine::Mathf::Deg2Rad * 0.5f;
+  const float hy = yDeg * engine::Mathf::Deg2Rad * 0.5f;
+  const float sx = std::sin(hx), cx = std::cos(hx);
+  const float sy = std::sin(hy), cy = std::cos(hy);
+  return {cy * sx, sy * cx, -(sy * sx), cy * cx};
+}
+
+// True when the transform and all its parents have a scale of exactly one: then its world pose is a pure
+// rotation and translation, and a child's local pose follows from its world pose without a matrix inverse.
+inline bool UnitScaleChain(const engine::Transform& t) {
+  const engine::Vector3 s = t.lossyScale();
+  return s.x == 1 && s.y == 1 && s.z == 1;
+}
+
+}  // namespace veko
