@@ -9,6 +9,7 @@
 
 #include "engine/core/Layers.h"
 #include "engine/core/World.h"
+#include "engine/physics/RayCache.h"
 #include "engine/physics/RaycastHit.h"
 
 class btDiscreteDynamicsWorld;
@@ -65,6 +66,10 @@ class PhysicsWorld : public WorldSystem {
     int layer = -1;  // when set, colliders whose layer does not collide with it (matrix, exclude) are skipped
   };
   bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, const QueryFilter& filter, RaycastHit* hit);
+  // The same answer for a short ray cast from about the same place call after call (a wheel's ground ray):
+  // `cache` keeps the still colliders around it between calls.
+  bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, const QueryFilter& filter, RayCache& cache,
+               RaycastHit* hit);
   // Every hit, nearest first; returns the count written to `out` (up to its size) and the total in `total`.
   int RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, const QueryFilter& filter,
                  std::span<RaycastHit> out, int* total = nullptr);

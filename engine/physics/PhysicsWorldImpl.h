@@ -47,6 +47,19 @@ MaterialValues MaterialOf(const Collider* c);
 // The object's name for log lines.
 const std::string& NameOf(const Component& c);
 
+// Bullet's broadphase keeps colliders that have not moved for a few steps in a tree of their own (the fixed
+// set); `fixedEpoch` changes whenever a leaf enters or leaves that tree, so a ray cache of its leaves knows
+// when it must look again. Epochs come from one process-wide count, so no two worlds share one.
+struct TrackedBroadphase : btDbvtBroadphase {
+  uint64_t fixedEpoch = NextEpoch();
+  static uint64_t NextEpoch();
+  void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+  void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+               btDispatcher* dispatcher) override;
+  void calculateOverlappingPairs(btDispatcher* dispatcher) override;
+  void resetPool(btDispatcher* dispatcher) override;
+};
+
 }  // namespace physics_detail
 
 struct PhysicsWorld::Impl {
@@ -143,7 +156,7 @@ struct PhysicsWorld::Impl {
   World& world;
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
+  physics_detail::TrackedBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
 
@@ -242,6 +255,8 @@ struct PhysicsWorld::Impl {
 
   // ---- queries (PhysicsWorldQueries.cpp) ----
   std::vector<std::pair<float, RaycastHit>> rayHits;
+  btAlignedObjectArray<const btDbvtNode*> rayStack;  // scratch of the cached ray's walk of the moving set
+  std::vector<const btDbvtNode*> treeStack;          // scratch of a ray cache's refill
   btSphereShape probeShape{0.5f};
   btCollisionObject probe;
   bool Accepts(const QueryFilter& f, const Collider* c) const;

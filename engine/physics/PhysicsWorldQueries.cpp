@@ -1,6 +1,7 @@
 // Queries: rays (with an exact test against boxes), sphere casts and sphere overlaps, filtered by layer
 // mask, trigger choice, an ignored body and this world's layer matrix.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
@@ -14,6 +15,44 @@
 namespace engine {
 
 using physics_detail::ColliderOf;
+
+namespace physics_detail {
+
+uint64_t TrackedBroadphase::NextEpoch() {
+  static std::atomic<uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+void TrackedBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
+  if (static_cast<btDbvtProxy*>(proxy)->stage == STAGECOUNT) fixedEpoch = NextEpoch();
+  btDbvtBroadphase::destroyProxy(proxy, dispatcher);
+}
+
+void TrackedBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                                btDispatcher* dispatcher) {
+  auto* p = static_cast<btDbvtProxy*>(proxy);
+  bool fixed = p->stage == STAGECOUNT;
+  const btDbvtNode* leaf = p->leaf;
+  btDbvtVolume volume = leaf->volume;
+  btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+  if (fixed && (p->stage != STAGECOUNT || p->leaf != leaf || NotEqual(volume, p->leaf->volume)))
+    fixedEpoch = NextEpoch();
+}
+
+void TrackedBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
+  // The pair pass moves proxies that stood still for a step into the fixed set.
+  int leaves = m_sets[FIXED_SET].m_leaves;
+  bool moving = m_stageRoots[(m_stageCurrent + 1) % STAGECOUNT] != nullptr;
+  btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
+  if (moving || m_sets[FIXED_SET].m_leaves != leaves) fixedEpoch = NextEpoch();
+}
+
+void TrackedBroadphase::resetPool(btDispatcher* dispatcher) {
+  fixedEpoch = NextEpoch();
+  btDbvtBroadphase::resetPool(dispatcher);
+}
+
+}  // namespace physics_detail
 
 namespace {
 
@@ -196,6 +235,37 @@ void ExactRayTest(btCollisionWorld& world, const btVector3& from, const btVector
   world.getBroadphase()->rayTest(from, to, traversal);
 }
 
+// Hands a tree leaf to the ray callback, as the broadphase's own walk does.
+struct LeafToRay : btDbvt::ICollide {
+  btBroadphaseRayCallback& ray;
+  explicit LeafToRay(btBroadphaseRayCallback& r) : ray(r) {}
+  void Process(const btDbvtNode* leaf) override { ray.process(static_cast<btBroadphaseProxy*>(leaf->data)); }
+};
+
+// Whether the broadphase's ray walk reaches leaf `a` before leaf `b`: the walk takes a node's second child
+// and everything below it before its first.
+bool WalkedBefore(const btDbvtNode* a, const btDbvtNode* b) {
+  int da = 0, db = 0;
+  for (const btDbvtNode* n = a; n->parent; n = n->parent) ++da;
+  for (const btDbvtNode* n = b; n->parent; n = n->parent) ++db;
+  for (; da > db; --da) a = a->parent;
+  for (; db > da; --db) b = b->parent;
+  while (a->parent != b->parent) {
+    a = a->parent;
+    b = b->parent;
+  }
+  return a->parent && a == a->parent->childs[1];
+}
+
+// A cached ray box is this much larger than the ray's on every side, and is given up when the ray comes
+// within the slack of its edge (well beyond any rounding of the broadphase's own box test).
+constexpr btScalar kRayCacheMargin = 1.5f;
+constexpr btScalar kRayCacheSlack = 0.05f;
+// A refill reaches as far ahead as the caster came since its last cast times this, moving at most
+// kRayCacheReach per cast.
+constexpr btScalar kRayCacheSteps = 8;
+constexpr btScalar kRayCacheReach = 2;
+
 bool ValidRay(Vector3 origin, Vector3 direction, float& maxDistance) {
   if (!origin.isFinite() || !direction.isFinite() || direction.sqrMagnitude() < 1e-12f || std::isnan(maxDistance))
     return false;
@@ -212,6 +282,84 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
   btVector3 from = ToBt(origin), to = ToBt(origin + direction.normalized() * maxDistance);
   RayCollector cb(*this, filter, from, to);
   ExactRayTest(impl_->dynamics, from, to, cb);
+  if (!cb.hasHit()) return false;
+  if (hit) *hit = cb.best;
+  return true;
+}
+
+bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, const QueryFilter& filter,
+                           RayCache& cache, RaycastHit* hit) {
+  if (!ValidRay(origin, direction, maxDistance)) return false;
+  btVector3 from = ToBt(origin), to = ToBt(origin + direction.normalized() * maxDistance);
+  Impl& m = *impl_;
+  physics_detail::TrackedBroadphase& bp = m.broadphase;
+  RayCollector cb(*this, filter, from, to);
+  ExactRayTraversal traversal(from, to, cb);
+
+  btVector3 lo = from, hi = from;
+  lo.setMin(to);
+  hi.setMax(to);
+  bool holds = cache.world == &m && cache.epoch == bp.fixedEpoch;
+  for (int i = 0; holds && i < 3; ++i)
+    holds = lo[i] - kRayCacheSlack >= cache.lo[i] && hi[i] + kRayCacheSlack <= cache.hi[i];
+  if (!holds) {
+    // A moving caster gets a box reaching further the way it goes, so it refills less often.
+    bool moved = cache.world == &m;
+    cache.world = &m;
+    cache.epoch = bp.fixedEpoch;
+    for (int i = 0; i < 3; ++i) {
+      btScalar ahead =
+          moved ? std::clamp((lo[i] + hi[i]) * btScalar(0.5) - cache.last[i], -kRayCacheReach, kRayCacheReach) *
+                      kRayCacheSteps
+                : 0;
+      cache.lo[i] = lo[i] - kRayCacheMargin + std::min(ahead, btScalar(0));
+      cache.hi[i] = hi[i] + kRayCacheMargin + std::max(ahead, btScalar(0));
+    }
+    btDbvtVolume box = btDbvtVolume::FromMM(btVector3(cache.lo[0], cache.lo[1], cache.lo[2]),
+                                            btVector3(cache.hi[0], cache.hi[1], cache.hi[2]));
+    cache.near.clear();
+    auto& stack = m.treeStack;
+    stack.clear();
+    if (bp.m_sets[1].m_root) stack.push_back(bp.m_sets[1].m_root);
+    while (!stack.empty()) {
+      const btDbvtNode* n = stack.back();
+      stack.pop_back();
+      if (!Intersect(n->volume, box)) continue;
+      if (n->isinternal()) {
+        stack.push_back(n->childs[0]);
+        stack.push_back(n->childs[1]);
+      } else {
+        cache.near.push_back(n);
+      }
+    }
+  }
+
+  for (int i = 0; i < 3; ++i) cache.last[i] = (lo[i] + hi[i]) * btScalar(0.5);
+
+  // The moving set, walked as the broadphase walks it.
+  const btVector3 zero(0, 0, 0);
+  LeafToRay visit(traversal);
+  bp.m_sets[0].rayTestInternal(bp.m_sets[0].m_root, from, to, traversal.m_rayDirectionInverse, traversal.m_signs,
+                               traversal.m_lambda_max, zero, zero, m.rayStack, visit);
+  // Then the fixed set's leaves its walk would reach: a leaf passes the walk's box test here exactly when it
+  // does there (its ancestors' boxes hold its own, so they pass too), and they go in the walk's order, which
+  // decides between hits at the same distance.
+  cache.hit.clear();
+  for (const btDbvtNode* leaf : cache.near) {
+    const btVector3 bounds[2] = {leaf->volume.Mins() - zero, leaf->volume.Maxs() - zero};
+    btScalar tmin = 1;
+    if (!btRayAabb2(from, traversal.m_rayDirectionInverse, traversal.m_signs, bounds, tmin, 0, traversal.m_lambda_max))
+      continue;
+    // A collider of its own that the filter refuses gives no hit wherever the ray meets it.
+    const btCollisionShape* shape =
+        static_cast<const btCollisionObject*>(static_cast<const btBroadphaseProxy*>(leaf->data)->m_clientObject)
+            ->getCollisionShape();
+    if (!shape->isCompound() && !cb.check.Accept(ColliderOf(shape))) continue;
+    cache.hit.push_back(leaf);
+    for (size_t i = cache.hit.size() - 1; i > 0 && WalkedBefore(cache.hit[i], cache.hit[i - 1]); --i)
+      std::swap(cache.hit[i], cache.hit[i - 1]);
+  }
+  for (const btDbvtNode* leaf : cache.hit) visit.Process(leaf);
   if (!cb.hasHit()) return false;
   if (hit) *hit = cb.best;
   return true;

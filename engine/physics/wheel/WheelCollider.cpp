@@ -41,6 +41,7 @@ void WheelCollider::OnDisable() {
   holding_ = false;
   omega_ = 0;
   rpm_ = 0;
+  groundRays_.Clear();
 }
 
 void WheelCollider::ReportBadValue(const char* what) const {
@@ -152,7 +153,7 @@ void WheelCollider::Simulate(RigidBody& body, float dt) {
   filter.ignore = &body;
   filter.layer = owner() ? owner()->layer() : 0;
   RaycastHit ray;
-  bool hitGround = pw->Raycast(top, -up, travel + r, filter, &ray);
+  bool hitGround = pw->Raycast(top, -up, travel + r, filter, groundRays_, &ray);
 
   float substeps = static_cast<float>(
       std::max(1, std::fabs(Vector3::Dot(body.velocity(), t.forward())) < speedThreshold_ ? stepsBelow_ : stepsAbove_));

@@ -2,6 +2,7 @@
 // A wheel on a rigid body: raycast suspension, slip-curve tyre forces and the wheel's own spin.
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/RayCache.h"
 #include "engine/physics/wheel/JointSpring.h"
 #include "engine/physics/wheel/WheelFrictionCurve.h"
 #include "engine/physics/wheel/WheelHit.h"
@@ -76,6 +77,7 @@ class WheelCollider : public Collider {
   bool holding_ = false;   // the contact patch sticks to the ground
   Vector3 anchor_;         // where the sticking patch came to rest
   WheelHit hit_;
+  RayCache groundRays_;  // the still colliders around the suspension ray, kept from step to step
   mutable bool reported_ = false;
   int wheelSlot_ = -1;
   friend class PhysicsWorld;
