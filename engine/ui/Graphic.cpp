@@ -1,5 +1,8 @@
 #include "engine/ui/Graphic.h"
 
+#include <atomic>
+#include <cstring>
+
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
@@ -60,9 +63,48 @@ Vector2 Graphic::ToScreen(const Matrix4x4& m, Vector2 local) const {
   return {w.x, w.y};
 }
 
-void Graphic::Populate(std::vector<CanvasDrawList::Quad>& out, Color tint) const {
-  Rect r = rectTransform().rect();
+namespace {
+std::atomic<uint64_t> lastDrawStamp{0};
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
+const std::vector<CanvasDrawList::Quad>& Graphic::Drawn(Color tint) const {
+  // Rectangles only change with the generation; within one the last rectangle read is still the one.
+  const uint64_t generation = RectTransform::generation();
+  const bool fresh = drawStamp_ == 0 || generation != drawnGeneration_;
+  Rect rect = drawnRect_;
+  Vector2 pivot = drawnPivot_;
+  if (fresh) {
+    const RectTransform& rt = rectTransform();
+    rect = rt.rect();
+    pivot = rt.pivot();
+  }
   const Matrix4x4 m = canvasMatrix();
+  // Every test runs (no short cut) so each key ends up holding the values Build reads now.
+  bool same = drawStamp_ != 0;
+  same &= SameBits(rect, drawnRect_) && SameBits(pivot, drawnPivot_);
+  same &= SameBits(m, drawnMatrix_) && SameBits(color, drawnColor_) && SameBits(tint, drawnTint_);
+  same &= SameInputs();
+  drawnGeneration_ = generation;
+  if (same) return drawn_;
+  drawnRect_ = rect;
+  drawnPivot_ = pivot;
+  drawnMatrix_ = m;
+  drawnColor_ = color;
+  drawnTint_ = tint;
+  drawStamp_ = lastDrawStamp.fetch_add(1, std::memory_order_relaxed) + 1;
+  drawn_.clear();
+  Build(drawn_, tint);
+  return drawn_;
+}
+
+void Graphic::Build(std::vector<CanvasDrawList::Quad>& out, Color tint) const {
+  const Rect& r = drawnRect_;
+  const Matrix4x4& m = drawnMatrix_;
   CanvasDrawList::Quad q;
   q.corners = {ToScreen(m, {r.xMin(), r.yMin()}), ToScreen(m, {r.xMin(), r.yMax()}), ToScreen(m, {r.xMax(), r.yMax()}),
                ToScreen(m, {r.xMax(), r.yMin()})};
