@@ -79,7 +79,10 @@ void Canvas::OnDisable() {
   RectTransform::MarkChanged();
 }
 
-RectTransform& Canvas::rectTransform() const { return RectTransform::Of(sceneObject()); }
+RectTransform& Canvas::rectTransform() const {
+  if (!rect_) rect_.Reset(&RectTransform::Of(sceneObject()));
+  return *rect_;
+}
 
 bool Canvas::isRootCanvas() const {
   // Only a change of structure (parents, components) can change the answer; the frame asks every time.
@@ -114,17 +117,34 @@ float Canvas::effectiveScaleFactor() const {
 }
 
 void Canvas::SyncRoot() {
+  // A world canvas only needs its rectangle marked as its own once; its moves are its transform's.
+  if (!drawsOnScreen() && isRootCanvas() && rectTransform().drivenByCanvas_) return;
+  // Everything the sync reads; while it all stands (each frame asks) the root is where it was put.
+  const RootKey key{SceneObject::structureChangeCount(), RectTransform::generation(), transform().changeCount(),
+                    Screen::width(), Screen::height(), static_cast<int>(renderMode), static_cast<int>(uiScaleMode),
+                    scaleFactor, matchWidthOrHeight, referenceResolution};
+  if (synced_ && std::memcmp(&key, &syncedKey_, sizeof(RootKey)) == 0) return;
+  SyncRootNow();
+  syncedKey_ = key;
+  syncedKey_.generation = RectTransform::generation();
+  syncedKey_.pose = transform().changeCount();
+  syncedKey_.structure = SceneObject::structureChangeCount();
+  synced_ = true;
+}
+
+void Canvas::SyncRootNow() {
   if (!isRootCanvas()) return;
   RectTransform& rt = rectTransform();
-  if (!drawsOnScreen()) {
-    // A world canvas is placed by its transform alone (game code moves it), sized by its own rectangle.
+  // Once driven, a rectangle no longer follows its parent: a change of its size.
+  if (!rt.drivenByCanvas_) {
     rt.drivenByCanvas_ = true;
-    return;
+    RectTransform::MarkChanged();
   }
+  // A world canvas is placed by its transform alone (game code moves it), sized by its own rectangle.
+  if (!drawsOnScreen()) return;
   float s = effectiveScaleFactor();
   float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
   Vector2 size{w / s, h / s};
-  rt.drivenByCanvas_ = true;
   if (rt.sizeDelta_.x != size.x || rt.sizeDelta_.y != size.y) {
     rt.sizeDelta_ = size;
     RectTransform::MarkChanged();
@@ -273,6 +293,7 @@ void Canvas::SubmitWorld(CanvasDrawList& lists) {
   list.layer = sceneObject().layer();
   const Matrix4x4 inverse = t.worldToLocalMatrix();
   Graphic::drawSpace_ = &inverse;
+  Graphic::drawSpaceStamp_ = t.changeCount();
   UpdateDrawList(list.quads, fresh);
   Graphic::drawSpace_ = nullptr;
 }

@@ -87,6 +87,7 @@ class Canvas final : public Component {
     Ref<RectTransform> rect;
     int parent = -1;
   };
+  void SyncRootNow();
   void CollectGraphics();
   void Collect(SceneObject& obj, int clip, int group);
   void RefreshShape(HitShape& s) const;
@@ -108,6 +109,15 @@ class Canvas final : public Component {
   int laidOutWidth_ = 0, laidOutHeight_ = 0;
   bool laidOut_ = false;
   size_t lastQuadCount_ = 0;
+  struct RootKey {
+    uint64_t structure, generation, pose;
+    int width, height, renderMode, scaleMode;
+    float scaleFactor, match;
+    Vector2 reference;
+  };
+  mutable Ref<RectTransform> rect_;  // on the same object; looked up once
+  RootKey syncedKey_{};
+  bool synced_ = false;
   mutable uint64_t rootCheckedAt_ = 0;  // SceneObject::structureChangeCount() when root_ was found
   mutable bool root_ = false;
   // Where each shape's quads sit in the kept list, and which quads they are (the graphic's draw stamp, 0

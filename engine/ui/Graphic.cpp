@@ -52,6 +52,7 @@ Color Graphic::canvasTint() const {
 }
 
 thread_local const Matrix4x4* Graphic::drawSpace_ = nullptr;
+thread_local uint64_t Graphic::drawSpaceStamp_ = 0;
 
 Matrix4x4 Graphic::canvasMatrix() const {
   const Matrix4x4& m = transform().localToWorldMatrix();
@@ -83,17 +84,27 @@ const std::vector<CanvasDrawList::Quad>& Graphic::Drawn(Color tint) const {
     rect = rt.rect();
     pivot = rt.pivot();
   }
-  const Matrix4x4 m = canvasMatrix();
-  // Every test runs (no short cut) so each key ends up holding the values Build reads now.
-  bool same = drawStamp_ != 0;
+  // A transform's stamp moves with every change of its world pose, and a world canvas's with its own: while
+  // both stand the matrix is the one last drawn with. Else it is worked out and compared.
+  const uint64_t poseStamp = transform().changeCount();
+  const uint64_t spaceStamp = drawSpace_ ? drawSpaceStamp_ : 0;
+  bool sameMatrix = drawStamp_ != 0 && poseStamp == drawnPoseStamp_ && spaceStamp == drawnSpaceStamp_;
+  if (!sameMatrix) {
+    const Matrix4x4 m = canvasMatrix();
+    sameMatrix = drawStamp_ != 0 && SameBits(m, drawnMatrix_);
+    drawnMatrix_ = m;
+    drawnPoseStamp_ = poseStamp;
+    drawnSpaceStamp_ = spaceStamp;
+  }
+  // SameInputs always runs: it keeps the values Build reads.
+  bool same = sameMatrix && drawStamp_ != 0;
   same &= SameBits(rect, drawnRect_) && SameBits(pivot, drawnPivot_);
-  same &= SameBits(m, drawnMatrix_) && SameBits(color, drawnColor_) && SameBits(tint, drawnTint_);
+  same &= SameBits(color, drawnColor_) && SameBits(tint, drawnTint_);
   same &= SameInputs();
   drawnGeneration_ = generation;
   if (same) return drawn_;
   drawnRect_ = rect;
   drawnPivot_ = pivot;
-  drawnMatrix_ = m;
   drawnColor_ = color;
   drawnTint_ = tint;
   drawStamp_ = lastDrawStamp.fetch_add(1, std::memory_order_relaxed) + 1;

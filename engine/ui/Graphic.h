@@ -66,6 +66,7 @@ class Graphic : public Component {
   friend class Canvas;
   // Set by a world canvas while it builds its draw list: its world-to-local matrix.
   static thread_local const Matrix4x4* drawSpace_;
+  static thread_local uint64_t drawSpaceStamp_;  // that canvas's transform stamp
 
   mutable Ref<RectTransform> rect_;  // on the same object; looked up once
   Color tintFrom_ = Color::white();
@@ -74,14 +75,15 @@ class Graphic : public Component {
   float tintDuration_ = 0;
   bool tintUnscaled_ = true;
 
-  // What the kept quads were made from (see Drawn).
-  mutable std::vector<CanvasDrawList::Quad> drawn_;
+  // What the kept quads were made from (see Drawn), the parts read every frame together.
   mutable uint64_t drawStamp_ = 0;
   mutable uint64_t drawnGeneration_ = 0;  // RectTransform::generation() when drawnRect_ was read
+  mutable uint64_t drawnPoseStamp_ = 0, drawnSpaceStamp_ = 0;  // of drawnMatrix_
   mutable Rect drawnRect_;
   mutable Vector2 drawnPivot_;
-  mutable Matrix4x4 drawnMatrix_;
   mutable Color drawnColor_, drawnTint_;
+  mutable std::vector<CanvasDrawList::Quad> drawn_;
+  mutable Matrix4x4 drawnMatrix_;
 };
 
 }  // namespace engine
