@@ -1,6 +1,7 @@
 // The UI toolkit: raycast and pointer dispatch over 2,000 widgets against a plain linear scan of their
 // rectangles; and one frame of layout and draw-list building for a 500-widget canvas against writing the
-// same number of quads from rectangles known in advance.
+// same number of quads from rectangles known in advance; and the frame's UI step for that canvas when
+// nothing in it changed, and when one image's colour changes every frame, against the same baseline.
 #include <functional>
 #include <memory>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
 
 using namespace engine;
 
@@ -188,11 +190,44 @@ void BM_BaselineQuads500(benchmark::State& state) {
 }
 BENCHMARK(BM_BaselineQuads500);
 
+// The frame's UI step as the world runs it: this frame's lists start empty, then every canvas submits.
+void UiFrame(LayoutScene& s) {
+  CanvasDrawList::Frame(s.world).OnFrameStart();
+  UISystem::Of(s.world).Render();
+}
+
+void BM_UnchangedFrame500(benchmark::State& state) {
+  LayoutScene& s = Layouts();
+  UiFrame(s);
+  for (auto _ : state) {
+    UiFrame(s);
+    benchmark::DoNotOptimize(CanvasDrawList::Frame(s.world).quadCount());
+  }
+}
+BENCHMARK(BM_UnchangedFrame500);
+
+void BM_OneColourChangesFrame500(benchmark::State& state) {
+  LayoutScene& s = Layouts();
+  Image* img = s.canvas->sceneObject().children()[0]->children()[60]->GetComponent<Image>();
+  UiFrame(s);
+  int i = 0;
+  for (auto _ : state) {
+    img->color = (++i & 1) ? Color(1, 0, 0, 1) : Color::white();
+    UiFrame(s);
+    benchmark::DoNotOptimize(CanvasDrawList::Frame(s.world).quadCount());
+  }
+  img->color = Color::white();
+}
+BENCHMARK(BM_OneColourChangesFrame500);
+
 }  // namespace
 
 int main(int argc, char** argv) {
   return bench::Main(argc, argv,
                      {{"ui_raycast_2000_widgets", "BM_RaycastAll", "BM_BaselineScan"},
                       {"ui_click_dispatch_2000_widgets", "BM_ClickDispatch", "BM_BaselineClick"},
-                      {"ui_layout_and_draw_list_500_widgets", "BM_LayoutAndDrawList500", "BM_BaselineQuads500"}});
+                      {"ui_layout_and_draw_list_500_widgets", "BM_LayoutAndDrawList500", "BM_BaselineQuads500"},
+                      {"ui_unchanged_frame_500_widgets", "BM_UnchangedFrame500", "BM_BaselineQuads500"},
+                      {"ui_one_colour_changed_frame_500_widgets", "BM_OneColourChangesFrame500",
+                       "BM_BaselineQuads500"}});
 }

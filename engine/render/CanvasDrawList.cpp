@@ -23,13 +23,50 @@ CanvasDrawList::Canvas& CanvasDrawList::Submit(std::string name, int sortOrder) 
   c->name = std::move(name);
   c->sortOrder = sortOrder;
   canvases_.push_back(std::move(c));
+  frame_.push_back(canvases_.back().get());
   return *canvases_.back();
 }
 
+CanvasDrawList::Canvas& CanvasDrawList::Keep(const void* owner, std::string_view name, int sortOrder, bool& fresh) {
+  Kept* k = nullptr;
+  for (Kept& e : kept_)
+    if (e.owner == owner) k = &e;
+  fresh = !k;
+  if (!k) {
+    kept_.push_back({owner, std::make_unique<Canvas>(), 0});
+    k = &kept_.back();
+  }
+  Canvas& c = *k->list;
+  if (c.name != name) c.name = name;
+  c.sortOrder = sortOrder;
+  if (k->frame != frameCount_) {
+    k->frame = frameCount_;
+    frame_.push_back(&c);
+  }
+  return c;
+}
+
+void CanvasDrawList::Forget(const void* owner) {
+  auto it = std::find_if(kept_.begin(), kept_.end(), [&](const Kept& e) { return e.owner == owner; });
+  if (it == kept_.end()) return;
+  frame_.erase(std::remove(frame_.begin(), frame_.end(), it->list.get()), frame_.end());
+  kept_.erase(it);
+}
+
+void CanvasDrawList::Clear() {
+  canvases_.clear();
+  kept_.clear();
+  frame_.clear();
+}
+
+void CanvasDrawList::OnFrameStart() {
+  canvases_.clear();
+  frame_.clear();
+  ++frameCount_;
+}
+
 std::vector<const CanvasDrawList::Canvas*> CanvasDrawList::Ordered() const {
-  std::vector<const Canvas*> out;
-  out.reserve(canvases_.size());
-  for (const auto& c : canvases_) out.push_back(c.get());
+  std::vector<const Canvas*> out(frame_.begin(), frame_.end());
   std::stable_sort(out.begin(), out.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
   return out;
@@ -37,7 +74,7 @@ std::vector<const CanvasDrawList::Canvas*> CanvasDrawList::Ordered() const {
 
 size_t CanvasDrawList::quadCount() const {
   size_t n = 0;
-  for (const auto& c : canvases_) n += c->quads.size();
+  for (const Canvas* c : frame_) n += c->quads.size();
   return n;
 }
 

@@ -10,12 +10,16 @@
 // pixels are multiplied by `color`. Alpha blends over what is below. Lists are emptied at the start of each
 // frame (WorldSystem::OnFrameStart), so a canvas that stops submitting disappears.
 //
+// A submitter that mostly draws what it drew last frame hands its list in with Keep instead: it gets the
+// same list back each frame with last frame's quads still in it, and writes only what changed.
+//
 // A world-space canvas's list has `worldSpace` set: its corners are points of the canvas's own plane, which
 // `toWorld` places in the world (or, with `faceCamera`, `position` and `scale` with each camera's rotation).
 // Every camera whose culling mask holds `layer` draws it after its blended pass, depth-tested, far to near.
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -59,15 +63,29 @@ class CanvasDrawList : public WorldSystem {
 
   // A new, empty canvas list for this frame; valid until the next frame starts.
   Canvas& Submit(std::string name, int sortOrder = 0);
+  // The list `owner` kept, drawn this frame (once, however often it is handed in), quads as the owner left
+  // them; `fresh` is set when the list is new and empty. It stays until Forget or Clear; a frame that does
+  // not hand it in does not draw it.
+  Canvas& Keep(const void* owner, std::string_view name, int sortOrder, bool& fresh);
+  void Forget(const void* owner);
   // Canvases in drawing order: by sort order, then in submission order.
   std::vector<const Canvas*> Ordered() const;
   size_t quadCount() const;
-  void Clear() { canvases_.clear(); }
+  // Drops every list, kept ones too.
+  void Clear();
 
-  void OnFrameStart() override { Clear(); }
+  void OnFrameStart() override;
 
  private:
-  std::vector<std::unique_ptr<Canvas>> canvases_;  // stable addresses while the UI fills them
+  struct Kept {
+    const void* owner = nullptr;
+    std::unique_ptr<Canvas> list;
+    uint64_t frame = 0;  // the frame it was last handed in
+  };
+  std::vector<std::unique_ptr<Canvas>> canvases_;  // this frame's one-off lists; stable addresses
+  std::vector<Kept> kept_;
+  std::vector<Canvas*> frame_;  // this frame's lists in submission order
+  uint64_t frameCount_ = 1;
 };
 
 }  // namespace engine

@@ -74,14 +74,24 @@ void Canvas::OnEnable() {
 
 void Canvas::OnDisable() {
   if (auto* s = world().GetSystem<UISystem>()) s->Unregister(*this);
+  if (auto* l = world().GetSystem<CanvasDrawList>()) l->Forget(this);
+  drawnList_ = nullptr;
   RectTransform::MarkChanged();
 }
 
-RectTransform& Canvas::rectTransform() const { return RectTransform::Of(sceneObject()); }
+RectTransform& Canvas::rectTransform() const {
+  if (!rect_) rect_.Reset(&RectTransform::Of(sceneObject()));
+  return *rect_;
+}
 
 bool Canvas::isRootCanvas() const {
+  // Only a change of structure (parents, components) can change the answer; the frame asks every time.
+  const uint64_t at = SceneObject::structureChangeCount() + 1;
+  if (rootCheckedAt_ == at) return root_;
   const SceneObject* p = sceneObject().parent();
-  return !p || !p->GetComponentInParent<Canvas>(true);
+  root_ = !p || !p->GetComponentInParent<Canvas>(true);
+  rootCheckedAt_ = at;
+  return root_;
 }
 
 Canvas* Canvas::rootCanvas() {
@@ -107,17 +117,34 @@ float Canvas::effectiveScaleFactor() const {
 }
 
 void Canvas::SyncRoot() {
+  // A world canvas only needs its rectangle marked as its own once; its moves are its transform's.
+  if (!drawsOnScreen() && isRootCanvas() && rectTransform().drivenByCanvas_) return;
+  // Everything the sync reads; while it all stands (each frame asks) the root is where it was put.
+  const RootKey key{SceneObject::structureChangeCount(), RectTransform::generation(), transform().changeCount(),
+                    Screen::width(), Screen::height(), static_cast<int>(renderMode), static_cast<int>(uiScaleMode),
+                    scaleFactor, matchWidthOrHeight, referenceResolution};
+  if (synced_ && std::memcmp(&key, &syncedKey_, sizeof(RootKey)) == 0) return;
+  SyncRootNow();
+  syncedKey_ = key;
+  syncedKey_.generation = RectTransform::generation();
+  syncedKey_.pose = transform().changeCount();
+  syncedKey_.structure = SceneObject::structureChangeCount();
+  synced_ = true;
+}
+
+void Canvas::SyncRootNow() {
   if (!isRootCanvas()) return;
   RectTransform& rt = rectTransform();
-  if (!drawsOnScreen()) {
-    // A world canvas is placed by its transform alone (game code moves it), sized by its own rectangle.
+  // Once driven, a rectangle no longer follows its parent: a change of its size.
+  if (!rt.drivenByCanvas_) {
     rt.drivenByCanvas_ = true;
-    return;
+    RectTransform::MarkChanged();
   }
+  // A world canvas is placed by its transform alone (game code moves it), sized by its own rectangle.
+  if (!drawsOnScreen()) return;
   float s = effectiveScaleFactor();
   float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
   Vector2 size{w / s, h / s};
-  rt.drivenByCanvas_ = true;
   if (rt.sizeDelta_.x != size.x || rt.sizeDelta_.y != size.y) {
     rt.sizeDelta_ = size;
     RectTransform::MarkChanged();
@@ -244,13 +271,20 @@ void Canvas::RefreshShape(HitShape& s) const {
   s.axisAligned = c[0].x == c[1].x && c[2].x == c[3].x && c[0].y == c[3].y && c[1].y == c[2].y;
 }
 
+void Canvas::Submit(CanvasDrawList& lists) {
+  bool fresh = false;
+  auto& list = lists.Keep(this, name(), sortingOrder, fresh);
+  UpdateDrawList(list.quads, fresh);
+}
+
 void Canvas::SubmitWorld(CanvasDrawList& lists) {
   const Transform& t = transform();
   const Vector3 scale = t.lossyScale();
   // A flattened canvas shows nothing, and its plane has no inverse.
   if (std::fabs(scale.x) < 1e-8f || std::fabs(scale.y) < 1e-8f || std::fabs(scale.z) < 1e-8f) return;
   EnsureLayout();
-  auto& list = lists.Submit(name(), sortingOrder);
+  bool fresh = false;
+  auto& list = lists.Keep(this, name(), sortingOrder, fresh);
   list.worldSpace = true;
   list.toWorld = t.localToWorldMatrix();
   list.faceCamera = faceCamera;
@@ -259,8 +293,20 @@ void Canvas::SubmitWorld(CanvasDrawList& lists) {
   list.layer = sceneObject().layer();
   const Matrix4x4 inverse = t.worldToLocalMatrix();
   Graphic::drawSpace_ = &inverse;
-  BuildDrawList(list.quads);
+  Graphic::drawSpaceStamp_ = t.changeCount();
+  UpdateDrawList(list.quads, fresh);
   Graphic::drawSpace_ = nullptr;
+}
+
+void Canvas::AppendClipped(std::vector<CanvasDrawList::Quad>& out, const std::vector<CanvasDrawList::Quad>& quads,
+                           const HitShape& s) const {
+  if (s.clipIndex < 0) {
+    out.insert(out.end(), quads.begin(), quads.end());
+    return;
+  }
+  const Rect& clip = clips_[static_cast<size_t>(s.clipIndex)];
+  for (CanvasDrawList::Quad q : quads)
+    if (ClipQuad(q, clip)) out.push_back(q);
 }
 
 void Canvas::BuildDrawList(std::vector<CanvasDrawList::Quad>& out) {
@@ -276,16 +322,75 @@ void Canvas::BuildDrawList(std::vector<CanvasDrawList::Quad>& out) {
     Color tint = g->canvasTint();
     tint.a *= groupAlpha;
     if (tint.a <= 0) continue;
-    size_t first = out.size();
-    g->Populate(out, tint);
-    if (s.clipIndex < 0) continue;
-    const Rect& clip = clips_[static_cast<size_t>(s.clipIndex)];
-    size_t keep = first;
-    for (size_t i = first; i < out.size(); ++i)
-      if (ClipQuad(out[i], clip)) out[keep++] = out[i];
-    out.resize(keep);
+    AppendClipped(out, g->Drawn(tint), s);
   }
   lastQuadCount_ = out.size() - start;
+}
+
+namespace {
+bool SameRect(const Rect& a, const Rect& b) { return std::memcmp(&a, &b, sizeof(Rect)) == 0; }
+}  // namespace
+
+void Canvas::UpdateDrawList(std::vector<CanvasDrawList::Quad>& quads, bool fresh) {
+  RefreshClips();
+  RefreshGroupAlphas();
+  if (fresh || drawnList_ != &quads) {
+    quads.clear();
+    drawnRanges_.clear();
+    drawnList_ = &quads;
+  }
+  // Nothing below was destroyed or switched off while the structure stands as laid out, so the graphics
+  // need no handle check.
+  const bool structureKept = laidOut_ && RectTransform::generation() == laidOutGeneration_;
+  // Ranges are by position: a shape whose quads differ from what sits at its place (another graphic, a
+  // redrawn one, a new mask) is written again, in place when it keeps its count, else with all after it.
+  drawnRanges_.resize(shapes_.size());
+  size_t end = 0;
+  bool appending = false;
+  for (size_t i = 0; i < shapes_.size(); ++i) {
+    const HitShape& s = shapes_[i];
+    Graphic* g = structureKept ? graphics_[i] : s.graphic.get();
+    const std::vector<CanvasDrawList::Quad>* src = nullptr;
+    uint64_t stamp = 0;
+    float groupAlpha = s.groupIndex >= 0 ? groupAlphas_[static_cast<size_t>(s.groupIndex)] : 1;
+    if (g && g->enabled() && groupAlpha > 0) {
+      Color tint = g->canvasTint();
+      tint.a *= groupAlpha;
+      if (tint.a > 0) {
+        src = &g->Drawn(tint);
+        stamp = g->drawStamp();
+      }
+    }
+    const bool clipped = src && s.clipIndex >= 0;
+    const Rect clip = clipped ? clips_[static_cast<size_t>(s.clipIndex)] : Rect();
+    DrawnRange& d = drawnRanges_[i];
+    if (!appending) {
+      if (d.stamp == stamp && d.clipped == clipped && (!clipped || SameRect(d.clip, clip))) {
+        end = d.first + d.count;
+        continue;
+      }
+      const std::vector<CanvasDrawList::Quad>* data = src;
+      if (clipped) {
+        clipScratch_.clear();
+        AppendClipped(clipScratch_, *src, s);
+        data = &clipScratch_;
+      }
+      const size_t n = data ? data->size() : 0;
+      if (d.stamp != ~uint64_t{0} && d.first == end && d.count == n) {
+        if (n) std::copy(data->begin(), data->end(), quads.begin() + static_cast<std::ptrdiff_t>(d.first));
+        d.stamp = stamp, d.clipped = clipped, d.clip = clip;
+        end = d.first + n;
+        continue;
+      }
+      quads.resize(end);
+      appending = true;
+    }
+    d.first = quads.size();
+    d.stamp = stamp, d.clipped = clipped, d.clip = clip;
+    if (src) AppendClipped(quads, *src, s);
+    d.count = quads.size() - d.first;
+  }
+  if (!appending) quads.resize(end);
 }
 
 void Canvas::ForceUpdateCanvases() {

@@ -53,6 +53,8 @@ class Canvas final : public Component {
   // Appends this canvas's quads, in hierarchy order: screen pixels, or for a world canvas points of its own
   // plane (its local x, y).
   void BuildDrawList(std::vector<CanvasDrawList::Quad>& out);
+  // A root screen canvas's list for this frame: the one it kept, with only what changed written again.
+  void Submit(CanvasDrawList& lists);
   // A root world canvas's list: its quads and where the back end puts them.
   void SubmitWorld(CanvasDrawList& lists);
   // Graphics below this canvas in hierarchy (drawing) order, as of the last layout pass.
@@ -85,11 +87,17 @@ class Canvas final : public Component {
     Ref<RectTransform> rect;
     int parent = -1;
   };
+  void SyncRootNow();
   void CollectGraphics();
   void Collect(SceneObject& obj, int clip, int group);
   void RefreshShape(HitShape& s) const;
   void RefreshClips();
   void RefreshGroupAlphas();
+  // Brings `quads`, the list as this left it last time (`fresh`: new or emptied), up to date.
+  void UpdateDrawList(std::vector<CanvasDrawList::Quad>& quads, bool fresh);
+  // Appends `g`'s quads for `tint`, cut to the shape's mask.
+  void AppendClipped(std::vector<CanvasDrawList::Quad>& out, const std::vector<CanvasDrawList::Quad>& quads,
+                     const HitShape& s) const;
 
   std::vector<Graphic*> graphics_;
   mutable std::vector<HitShape> shapes_;
@@ -101,6 +109,28 @@ class Canvas final : public Component {
   int laidOutWidth_ = 0, laidOutHeight_ = 0;
   bool laidOut_ = false;
   size_t lastQuadCount_ = 0;
+  struct RootKey {
+    uint64_t structure, generation, pose;
+    int width, height, renderMode, scaleMode;
+    float scaleFactor, match;
+    Vector2 reference;
+  };
+  mutable Ref<RectTransform> rect_;  // on the same object; looked up once
+  RootKey syncedKey_{};
+  bool synced_ = false;
+  mutable uint64_t rootCheckedAt_ = 0;  // SceneObject::structureChangeCount() when root_ was found
+  mutable bool root_ = false;
+  // Where each shape's quads sit in the kept list, and which quads they are (the graphic's draw stamp, 0
+  // for nothing drawn, and the mask rectangle they were cut to).
+  struct DrawnRange {
+    uint64_t stamp = ~uint64_t{0};
+    size_t first = 0, count = 0;
+    bool clipped = false;
+    Rect clip;
+  };
+  std::vector<DrawnRange> drawnRanges_;
+  const std::vector<CanvasDrawList::Quad>* drawnList_ = nullptr;
+  std::vector<CanvasDrawList::Quad> clipScratch_;
   LayoutInputs inputs_;  // what the last pass read
   std::vector<float> seenInputs_;
   mutable std::vector<float> scratchInputs_;

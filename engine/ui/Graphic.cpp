@@ -1,5 +1,8 @@
 #include "engine/ui/Graphic.h"
 
+#include <atomic>
+#include <cstring>
+
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
@@ -49,6 +52,7 @@ Color Graphic::canvasTint() const {
 }
 
 thread_local const Matrix4x4* Graphic::drawSpace_ = nullptr;
+thread_local uint64_t Graphic::drawSpaceStamp_ = 0;
 
 Matrix4x4 Graphic::canvasMatrix() const {
   const Matrix4x4& m = transform().localToWorldMatrix();
@@ -60,9 +64,58 @@ Vector2 Graphic::ToScreen(const Matrix4x4& m, Vector2 local) const {
   return {w.x, w.y};
 }
 
-void Graphic::Populate(std::vector<CanvasDrawList::Quad>& out, Color tint) const {
-  Rect r = rectTransform().rect();
-  const Matrix4x4 m = canvasMatrix();
+namespace {
+std::atomic<uint64_t> lastDrawStamp{0};
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
+const std::vector<CanvasDrawList::Quad>& Graphic::Drawn(Color tint) const {
+  // Rectangles only change with the generation; within one the last rectangle read is still the one.
+  const uint64_t generation = RectTransform::generation();
+  const bool fresh = drawStamp_ == 0 || generation != drawnGeneration_;
+  Rect rect = drawnRect_;
+  Vector2 pivot = drawnPivot_;
+  if (fresh) {
+    const RectTransform& rt = rectTransform();
+    rect = rt.rect();
+    pivot = rt.pivot();
+  }
+  // A transform's stamp moves with every change of its world pose, and a world canvas's with its own: while
+  // both stand the matrix is the one last drawn with. Else it is worked out and compared.
+  const uint64_t poseStamp = transform().changeCount();
+  const uint64_t spaceStamp = drawSpace_ ? drawSpaceStamp_ : 0;
+  bool sameMatrix = drawStamp_ != 0 && poseStamp == drawnPoseStamp_ && spaceStamp == drawnSpaceStamp_;
+  if (!sameMatrix) {
+    const Matrix4x4 m = canvasMatrix();
+    sameMatrix = drawStamp_ != 0 && SameBits(m, drawnMatrix_);
+    drawnMatrix_ = m;
+    drawnPoseStamp_ = poseStamp;
+    drawnSpaceStamp_ = spaceStamp;
+  }
+  // SameInputs always runs: it keeps the values Build reads.
+  bool same = sameMatrix && drawStamp_ != 0;
+  same &= SameBits(rect, drawnRect_) && SameBits(pivot, drawnPivot_);
+  same &= SameBits(color, drawnColor_) && SameBits(tint, drawnTint_);
+  same &= SameInputs();
+  drawnGeneration_ = generation;
+  if (same) return drawn_;
+  drawnRect_ = rect;
+  drawnPivot_ = pivot;
+  drawnColor_ = color;
+  drawnTint_ = tint;
+  drawStamp_ = lastDrawStamp.fetch_add(1, std::memory_order_relaxed) + 1;
+  drawn_.clear();
+  Build(drawn_, tint);
+  return drawn_;
+}
+
+void Graphic::Build(std::vector<CanvasDrawList::Quad>& out, Color tint) const {
+  const Rect& r = drawnRect_;
+  const Matrix4x4& m = drawnMatrix_;
   CanvasDrawList::Quad q;
   q.corners = {ToScreen(m, {r.xMin(), r.yMin()}), ToScreen(m, {r.xMin(), r.yMax()}), ToScreen(m, {r.xMax(), r.yMax()}),
                ToScreen(m, {r.xMax(), r.yMin()})};

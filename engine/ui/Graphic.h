@@ -31,7 +31,14 @@ class Graphic : public Component {
 
   // Appends quads in canvas space (screen pixels, or a world canvas's own plane); `tint` already holds the
   // tint and the canvas groups' alpha.
-  virtual void Populate(std::vector<CanvasDrawList::Quad>& out, Color tint) const;
+  void Populate(std::vector<CanvasDrawList::Quad>& out, Color tint) const {
+    const auto& q = Drawn(tint);
+    out.insert(out.end(), q.begin(), q.end());
+  }
+  // The quads Populate appends: the ones kept from the last call while nothing they came from changed.
+  const std::vector<CanvasDrawList::Quad>& Drawn(Color tint) const;
+  // Names the quads Drawn returned last: new (across all graphics) each time it makes them again, 0 before.
+  uint64_t drawStamp() const { return drawStamp_; }
   // Fine test after the rectangle test (e.g. a filled image's empty part still hits: default true).
   virtual bool IsRaycastLocationValid(Vector2 /*screenPoint*/) const { return true; }
 
@@ -40,6 +47,15 @@ class Graphic : public Component {
   void OnDisable() override;
 
  protected:
+  // Appends quads made from scratch.
+  virtual void Build(std::vector<CanvasDrawList::Quad>& out, Color tint) const;
+  // Whether everything Build reads beyond the rectangle, matrix, colour and tint is what it was at the last
+  // call; when not, keeps the new values. Compared exactly: a fade's smallest step must still be drawn.
+  virtual bool SameInputs() const { return true; }
+  // The rectangle, pivot and canvas matrix of the draw Build makes.
+  const Rect& drawRect() const { return drawnRect_; }
+  Vector2 drawPivot() const { return drawnPivot_; }
+  const Matrix4x4& drawMatrix() const { return drawnMatrix_; }
   // Maps a local point of the rectangle to screen pixels.
   Vector2 ToScreen(const Matrix4x4& localToWorld, Vector2 local) const;
   // What Populate maps local points through: the world matrix, or for a world canvas being drawn, the
@@ -50,6 +66,7 @@ class Graphic : public Component {
   friend class Canvas;
   // Set by a world canvas while it builds its draw list: its world-to-local matrix.
   static thread_local const Matrix4x4* drawSpace_;
+  static thread_local uint64_t drawSpaceStamp_;  // that canvas's transform stamp
 
   mutable Ref<RectTransform> rect_;  // on the same object; looked up once
   Color tintFrom_ = Color::white();
@@ -57,6 +74,16 @@ class Graphic : public Component {
   double tintStart_ = 0;
   float tintDuration_ = 0;
   bool tintUnscaled_ = true;
+
+  // What the kept quads were made from (see Drawn), the parts read every frame together.
+  mutable uint64_t drawStamp_ = 0;
+  mutable uint64_t drawnGeneration_ = 0;  // RectTransform::generation() when drawnRect_ was read
+  mutable uint64_t drawnPoseStamp_ = 0, drawnSpaceStamp_ = 0;  // of drawnMatrix_
+  mutable Rect drawnRect_;
+  mutable Vector2 drawnPivot_;
+  mutable Color drawnColor_, drawnTint_;
+  mutable std::vector<CanvasDrawList::Quad> drawn_;
+  mutable Matrix4x4 drawnMatrix_;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Log.h"
 
@@ -81,12 +82,12 @@ void Image::SetNativeSize() {
 }
 
 Rect Image::DrawingRect() const {
-  Rect r = rectTransform().rect();
+  Rect r = drawRect();
   if (!preserveAspect || !sprite || type == Type::Sliced || sprite->rect.width <= 0 || sprite->rect.height <= 0)
     return r;
   float spriteRatio = sprite->rect.width / sprite->rect.height;
   if (r.height <= 0) return r;
-  Vector2 pivot = rectTransform().pivot();
+  Vector2 pivot = drawPivot();
   if (r.width / r.height > spriteRatio) {
     float w = r.height * spriteRatio;
     r.x += (r.width - w) * pivot.x;
@@ -99,11 +100,51 @@ Rect Image::DrawingRect() const {
   return r;
 }
 
-void Image::Populate(std::vector<CanvasDrawList::Quad>& out, Color tint) const {
+namespace {
+template <class T>
+bool Same(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
+bool Image::SameInputs() const {
+  DrawnKey& k = drawnKey_;
+  const Sprite* s = sprite.get();
+  const Texture* tex = s && s->texture ? s->texture.get() : nullptr;
+  // A sprite's fields are plain data that may be written in place, so its values are compared too.
+  bool same = k.type == static_cast<int>(type) && k.sprite == sprite && k.texture == tex &&
+              k.preserveAspect == preserveAspect && k.fillCenter == fillCenter &&
+              k.fillMethod == static_cast<int>(fillMethod) && k.fillOrigin == fillOrigin &&
+              k.fillClockwise == fillClockwise && Same(k.pixelsPerUnitMultiplier, pixelsPerUnitMultiplier) &&
+              Same(k.fillAmount, fillAmount_);
+  if (s) {
+    same = same && k.textureWidth == (tex ? tex->width() : 0) && k.textureHeight == (tex ? tex->height() : 0) &&
+           Same(k.spriteRect, s->rect) && Same(k.border, s->border) && Same(k.pixelsPerUnit, s->pixelsPerUnit);
+  }
+  if (same) return true;
+  if (k.sprite != sprite) k.sprite = sprite;
+  k.texture = tex;
+  k.textureWidth = tex ? tex->width() : 0;
+  k.textureHeight = tex ? tex->height() : 0;
+  k.spriteRect = s ? s->rect : Rect();
+  k.border = s ? s->border : Vector4();
+  k.pixelsPerUnit = s ? s->pixelsPerUnit : 0;
+  k.pixelsPerUnitMultiplier = pixelsPerUnitMultiplier;
+  k.fillAmount = fillAmount_;
+  k.type = static_cast<int>(type);
+  k.fillMethod = static_cast<int>(fillMethod);
+  k.fillOrigin = fillOrigin;
+  k.preserveAspect = preserveAspect;
+  k.fillCenter = fillCenter;
+  k.fillClockwise = fillClockwise;
+  return false;
+}
+
+void Image::Build(std::vector<CanvasDrawList::Quad>& out, Color tint) const {
   Rect r = DrawingRect();
   const Texture* tex = sprite && sprite->texture ? sprite->texture.get() : nullptr;
   Rect uv = sprite ? sprite->uvRect() : Rect(0, 0, 1, 1);
-  const Matrix4x4 m = canvasMatrix();
+  const Matrix4x4& m = drawMatrix();
   Emitter e{out, m, color * tint, tex, r, uv};
 
   if (type == Type::Sliced && sprite && tex &&

@@ -37,13 +37,29 @@ class Image : public Graphic, public ILayoutElement {
   // Sizes the rectangle to the sprite's pixel size.
   void SetNativeSize();
 
-  void Populate(std::vector<CanvasDrawList::Quad>& out, Color tint) const override;
   LayoutSizes GetLayoutSizes(int axis) const override;
   void VisitFields(FieldVisitor& v) override;
+
+ protected:
+  void Build(std::vector<CanvasDrawList::Quad>& out, Color tint) const override;
+  bool SameInputs() const override;
 
  private:
   Rect DrawingRect() const;  // local, after preserveAspect
   float fillAmount_ = 1;     ///< 0..1, Filled
+
+  // Everything of the sprite and the settings Build reads, as it read them last.
+  struct DrawnKey {
+    std::shared_ptr<Sprite> sprite;  // held, so its address is not reused while compared
+    const Texture* texture = nullptr;
+    int textureWidth = 0, textureHeight = 0;
+    Rect spriteRect;
+    Vector4 border;
+    float pixelsPerUnit = 0, pixelsPerUnitMultiplier = 0, fillAmount = 0;
+    int type = -1, fillMethod = 0, fillOrigin = 0;
+    bool preserveAspect = false, fillCenter = false, fillClockwise = false;
+  };
+  mutable DrawnKey drawnKey_;
 };
 
 }  // namespace engine

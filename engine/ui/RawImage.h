@@ -16,7 +16,14 @@ class RawImage : public Graphic {
   Rect uvRect{0, 0, 1, 1};           ///< the part of the texture shown, in 0..1
   CD_FIELDS(texture, uvRect)
 
-  void Populate(std::vector<CanvasDrawList::Quad>& out, Color tint) const override;
+
+ protected:
+  void Build(std::vector<CanvasDrawList::Quad>& out, Color tint) const override;
+  bool SameInputs() const override;
+
+ private:
+  mutable const Texture* drawnTexture_ = nullptr;
+  mutable Rect drawnUv_;
 };
 
 }  // namespace engine

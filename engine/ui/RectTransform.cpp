@@ -38,6 +38,10 @@ RectTransform* RectTransform::parentRect() const {
 Canvas* RectTransform::canvas() const { return sceneObject().GetComponentInParent<Canvas>(true); }
 
 Rect RectTransform::rect() const {
+  // Every input (own values, the parent's rectangle, which parent, the canvas driving it) moves the
+  // generation when it changes, so within one the rectangle stands: layout and drawing ask for it often.
+  const uint64_t at = generation();
+  if (rectAt_ == at) return rect_;
   Vector2 size = sizeDelta_;
   if (!drivenByCanvas_) {
     if (const RectTransform* p = parentRect()) {
@@ -46,7 +50,9 @@ Rect RectTransform::rect() const {
       size.y += (anchorMax_.y - anchorMin_.y) * pr.height;
     }
   }
-  return Rect(-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y);
+  rect_ = Rect(-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y);
+  rectAt_ = at;
+  return rect_;
 }
 
 Vector2 RectTransform::AnchorReference() const {

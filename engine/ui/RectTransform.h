@@ -99,6 +99,8 @@ class RectTransform final : public Component {
   mutable const SceneObject* lastParent_ = nullptr;
   mutable bool written_ = false;
   bool drivenByCanvas_ = false;  // a root canvas sizes and places this one from the screen
+  mutable uint64_t rectAt_ = 0;  // the generation rect_ was worked out in
+  mutable Rect rect_;
   mutable const SceneObject* cachedParentObj_ = nullptr;
   mutable Ref<RectTransform> cachedParent_;
   inline static uint64_t generation_ = 1;

@@ -204,34 +204,19 @@ LayoutSizes Text::GetLayoutSizes(int axis) const {
   return s;
 }
 
-namespace {
-bool SameBits(const void* a, const void* b, size_t n) { return std::memcmp(a, b, n) == 0; }
-}  // namespace
-
-void Text::Populate(std::vector<CanvasDrawList::Quad>& out, Color tint) const {
+bool Text::SameInputs() const {
   const Font* f = resolvedFont();
-  if (!f) return;
-  const Texture* atlas = f->atlas().get();
-  const Matrix4x4 m = canvasMatrix();
-  // Rectangles only change with the generation; within one the last rectangle read is still the one.
-  const uint64_t generation = RectTransform::generation();
-  const Rect rect = generation == drawnGeneration_ ? drawnKey_.rect : rectTransform().rect();
+  const Texture* atlas = f ? f->atlas().get() : nullptr;
   const int flags = static_cast<int>(alignment) | static_cast<int>(fontStyle) << 4 |
                     static_cast<int>(verticalOverflow) << 6 | (supportRichText ? 1 << 7 : 0) |
                     static_cast<int>(horizontalOverflow) << 8 | (resizeTextForBestFit ? 1 << 9 : 0);
   DrawnKey& k = drawnKey_;
-  // Exact comparisons (bits, not tolerances): a fade's smallest step must still be drawn.
-  const bool same = k.flags == flags && k.font == f && k.atlas == atlas && k.fontSize == fontSize &&
-                    k.minSize == resizeTextMinSize && k.maxSize == resizeTextMaxSize &&
-                    SameBits(&k.lineSpacing, &lineSpacing, sizeof(float)) && SameBits(&k.rect, &rect, sizeof(Rect)) &&
-                    SameBits(&k.color, &color, sizeof(Color)) && SameBits(&k.tint, &tint, sizeof(Color)) &&
-                    SameBits(&k.matrix, &m, sizeof(Matrix4x4)) && k.text == text;
-  drawnGeneration_ = generation;
-  if (same) {
-    out.insert(out.end(), drawn_.begin(), drawn_.end());
-    return;
-  }
+  const bool same = k.flags == flags && k.font == f && k.fontAsset == font && k.atlas == atlas &&
+                    k.fontSize == fontSize && k.minSize == resizeTextMinSize && k.maxSize == resizeTextMaxSize &&
+                    std::memcmp(&k.lineSpacing, &lineSpacing, sizeof(float)) == 0 && k.text == text;
+  if (same) return true;
   k.text = text;
+  if (k.fontAsset != font) k.fontAsset = font;
   k.font = f;
   k.atlas = atlas;
   k.fontSize = fontSize;
@@ -239,11 +224,14 @@ void Text::Populate(std::vector<CanvasDrawList::Quad>& out, Color tint) const {
   k.maxSize = resizeTextMaxSize;
   k.flags = flags;
   k.lineSpacing = lineSpacing;
-  k.rect = rect;
-  k.color = color;
-  k.tint = tint;
-  k.matrix = m;
-  drawn_.clear();
+  return false;
+}
+
+void Text::Build(std::vector<CanvasDrawList::Quad>& out, Color tint) const {
+  const Font* f = drawnKey_.font;
+  if (!f) return;
+  const Texture* atlas = drawnKey_.atlas;
+  const Matrix4x4& m = drawMatrix();
   const Layout& l = CurrentLayout();
   for (const GlyphQuad& g : l.glyphs) {
     float shear = g.italic ? g.local.height * kItalicShear : 0;
@@ -259,10 +247,9 @@ void Text::Populate(std::vector<CanvasDrawList::Quad>& out, Color tint) const {
                Vector2{g.uv.xMax(), g.uv.yMin()}};
       q.color = g.color * tint;
       q.texture = atlas;
-      drawn_.push_back(q);
+      out.push_back(q);
     }
   }
-  out.insert(out.end(), drawn_.begin(), drawn_.end());
 }
 
 }  // namespace engine

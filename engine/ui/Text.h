@@ -70,8 +70,11 @@ class Text : public Graphic, public ILayoutElement {
   std::string shownText() const;
   const Font* resolvedFont() const;
 
-  void Populate(std::vector<CanvasDrawList::Quad>& out, Color tint) const override;
   LayoutSizes GetLayoutSizes(int axis) const override;
+
+ protected:
+  void Build(std::vector<CanvasDrawList::Quad>& out, Color tint) const override;
+  bool SameInputs() const override;
 
  private:
   // The cached layout; valid until the next call.
@@ -92,21 +95,17 @@ class Text : public Graphic, public ILayoutElement {
   mutable CacheEntry cache_[3];
   mutable int cacheNext_ = 0;
 
-  // The quads the last Populate made and what they were made from: a HUD's texts are drawn every frame but
-  // change now and then, so an unchanged text copies them instead of laying out and mapping its glyphs again.
+  // What the kept quads were made from beyond the rectangle, matrix and colours: a HUD's texts are drawn
+  // every frame but change now and then, so an unchanged one is neither laid out nor mapped again.
   struct DrawnKey {
     std::string text;
+    std::shared_ptr<Font> fontAsset;  // held, so its address is not reused while compared
     const Font* font = nullptr;
     const Texture* atlas = nullptr;
     int fontSize = 0, minSize = 0, maxSize = 0, flags = -1;
     float lineSpacing = 0;
-    Rect rect;
-    Color color, tint;
-    Matrix4x4 matrix;
   };
   mutable DrawnKey drawnKey_;
-  mutable uint64_t drawnGeneration_ = 0;  // the rectangles' generation the key's rect was read in
-  mutable std::vector<CanvasDrawList::Quad> drawn_;
 };
 
 }  // namespace engine

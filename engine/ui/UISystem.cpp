@@ -15,18 +15,26 @@ void UISystem::Unregister(Canvas& c) {
   canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), &c), canvases_.end());
 }
 
+void UISystem::Collect(std::vector<Canvas*>& screen, std::vector<Canvas*>& inWorld) const {
+  screen.clear();
+  inWorld.clear();
+  for (Canvas* c : canvases_) {
+    if (!c->isRootCanvas() || !c->isActiveAndEnabled()) continue;
+    (c->drawsOnScreen() ? screen : inWorld).push_back(c);
+  }
+  std::stable_sort(screen.begin(), screen.end(),
+                   [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+}
+
 std::vector<Canvas*> UISystem::SortedCanvases() const {
-  std::vector<Canvas*> out;
-  for (Canvas* c : canvases_)
-    if (c->drawsOnScreen() && c->isRootCanvas() && c->isActiveAndEnabled()) out.push_back(c);
-  std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  std::vector<Canvas*> out, inWorld;
+  Collect(out, inWorld);
   return out;
 }
 
 std::vector<Canvas*> UISystem::WorldCanvases() const {
-  std::vector<Canvas*> out;
-  for (Canvas* c : canvases_)
-    if (!c->drawsOnScreen() && c->isRootCanvas() && c->isActiveAndEnabled()) out.push_back(c);
+  std::vector<Canvas*> out, screen;
+  Collect(screen, out);
   return out;
 }
 
@@ -35,16 +43,16 @@ void UISystem::LayoutAll() {
 }
 
 void UISystem::Render() {
-  auto canvases = SortedCanvases();
-  auto inWorld = WorldCanvases();
-  if (canvases.empty() && inWorld.empty()) return;
+  Collect(screen_, inWorld_);
+  if (screen_.empty() && inWorld_.empty()) return;
   CanvasDrawList& lists = CanvasDrawList::Frame(world_);
-  for (Canvas* c : canvases) {
+  // Canvases switched on or off by layout code change canvases_, not these lists.
+  for (size_t i = 0; i < screen_.size(); ++i) {
+    Canvas* c = screen_[i];
     c->EnsureLayout();
-    auto& list = lists.Submit(c->name(), c->sortingOrder);
-    c->BuildDrawList(list.quads);
+    c->Submit(lists);
   }
-  for (Canvas* c : inWorld) c->SubmitWorld(lists);
+  for (size_t i = 0; i < inWorld_.size(); ++i) inWorld_[i]->SubmitWorld(lists);
 }
 
 }  // namespace engine

@@ -25,8 +25,11 @@ class UISystem final : public WorldSystem {
   void Render() override;
 
  private:
+  void Collect(std::vector<Canvas*>& screen, std::vector<Canvas*>& inWorld) const;
+
   World& world_;
   std::vector<Canvas*> canvases_;
+  std::vector<Canvas*> screen_, inWorld_;  // the frame's, kept to save allocating them each frame
 };
 
 }  // namespace engine
