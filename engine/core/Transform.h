@@ -79,10 +79,11 @@ class Transform final : public Component {
   }
 
   // A listener of moves (the physics world, for transforms with colliders on them): while set, the first
-  // change after the listener last took note adds `tag` to `queue`. Changes of ancestors count; a
-  // transform turning dirty is the change, so the listener reads changeCount() when it visits, which cleans
-  // it, and then ClearMoveNoted() lets the next change be queued.
+  // change after the listener last took note adds `tag` to `queue`, moves of ancestors included. Turning
+  // dirty is what reports (a move above stops at a dirty transform), so the listener reads changeCount()
+  // when it visits, which cleans the transform, then ClearMoveNoted() lets the next change report.
   void ListenForMoves(std::vector<uint32_t>* queue, uint32_t tag) const {
+    if (queue) Recompute();  // starts clean, so the next change reports
     moveQueue_ = queue;
     moveTag_ = tag;
     moveNoted_ = false;
