@@ -83,7 +83,7 @@ class Transform final : public Component {
   // dirty is what reports (a move above stops at a dirty transform), so the listener reads changeCount()
   // when it visits, which cleans the transform, then ClearMoveNoted() lets the next change report.
   void ListenForMoves(std::vector<uint32_t>* queue, uint32_t tag) const {
-    if (queue) Recompute();  // starts clean, so the next change reports
+    Recompute();
     moveQueue_ = queue;
     moveTag_ = tag;
     moveNoted_ = false;
