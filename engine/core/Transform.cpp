@@ -42,6 +42,7 @@ Transform::Transform() { SetReceivesUpdates(false); }
 
 void Transform::MarkDirty() {
   changeStamp_ = ++lastStamp_;
+  NoteMove();
   // Descendants of a dirty transform are dirty already (a clean one recomputed its parents first), so the
   // walk stops there.
   if (!dirty_) {
@@ -54,6 +55,7 @@ void Transform::MarkDirty() {
 void Transform::MarkSubtreeDirty() const {
   if (dirty_) return;
   dirty_ = true;
+  NoteMove();
   if (owner())
     for (const auto& c : owner()->children()) c->transform().MarkSubtreeDirty();
 }

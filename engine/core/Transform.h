@@ -1,6 +1,8 @@
 #pragma once
 // Position, rotation and scale of a scene object relative to its parent, with cached world values.
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/math/Matrix4x4.h"
@@ -76,6 +78,20 @@ class Transform final : public Component {
     return worldStamp_;
   }
 
+  // A listener of moves (the physics world, for transforms with colliders on them): while set, the first
+  // change after the listener last took note adds `tag` to `queue`, moves of ancestors included. Turning
+  // dirty is what reports (a move above stops at a dirty transform), so the listener reads changeCount()
+  // when it visits, which cleans the transform, then ClearMoveNoted() lets the next change report.
+  void ListenForMoves(std::vector<uint32_t>* queue, uint32_t tag) const {
+    Recompute();
+    moveQueue_ = queue;
+    moveTag_ = tag;
+    moveNoted_ = false;
+  }
+  const std::vector<uint32_t>* moveQueue() const { return moveQueue_; }
+  uint32_t moveTag() const { return moveTag_; }
+  void ClearMoveNoted() const { moveNoted_ = false; }
+
  private:
   friend class SceneObject;
   void MarkDirty();
@@ -85,12 +101,21 @@ class Transform final : public Component {
   void RecomputeDirty() const;
   void SetLocalPose(Vector3 p, Quaternion q);
   void MarkSubtreeDirty() const;
+  void NoteMove() const {
+    if (moveQueue_ && !moveNoted_) {
+      moveNoted_ = true;
+      moveQueue_->push_back(moveTag_);
+    }
+  }
 
+  mutable std::vector<uint32_t>* moveQueue_ = nullptr;  // kept beside the dirty flag: both are read together
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::one();
   mutable bool dirty_ = true;
   mutable bool inverseValid_ = false;
+  mutable bool moveNoted_ = false;
+  mutable uint32_t moveTag_ = 0;
   mutable Matrix4x4 worldToLocal_;
   mutable Vector3 worldPosition_;
   mutable Quaternion worldRotation_;

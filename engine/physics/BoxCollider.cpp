@@ -21,6 +21,7 @@ Vector3 BoxCollider::ClosestPoint(Vector3 position) const {
 }
 
 std::unique_ptr<btCollisionShape> BoxCollider::CreateShape(Vector3 scale) const {
+  const Vector3& size = this->size;
   Vector3 half{std::fabs(size.x * scale.x) * 0.5f, std::fabs(size.y * scale.y) * 0.5f,
                std::fabs(size.z * scale.z) * 0.5f};
   if (!half.isFinite() || half.x < kMinExtent || half.y < kMinExtent || half.z < kMinExtent) {
@@ -35,9 +36,13 @@ std::unique_ptr<btCollisionShape> BoxCollider::CreateShape(Vector3 scale) const 
   return shape;
 }
 
-uint64_t BoxCollider::ShapeKey() const { return HashFloats({size.x, size.y, size.z}); }
+uint64_t BoxCollider::ShapeKey() const {
+  const Vector3& size = this->size;
+  return HashFloats({size.x, size.y, size.z});
+}
 
 float BoxCollider::Volume(Vector3 scale) const {
+  const Vector3& size = this->size;
   return std::fabs(size.x * scale.x * size.y * scale.y * size.z * scale.z);
 }
 

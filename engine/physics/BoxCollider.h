@@ -8,8 +8,8 @@ class BoxCollider : public Collider {
  public:
   CD_COMPONENT(BoxCollider, Collider)
   BoxCollider() = default;
-  Vector3 center;                 ///< local offset, metres
-  Vector3 size = Vector3::one();  ///< local edge lengths, metres
+  ShapeField<Vector3> center{this, Vector3::zero()};  ///< local offset, metres
+  ShapeField<Vector3> size{this, Vector3::one()};     ///< local edge lengths, metres
   CD_FIELDS(center, size)
 
   Bounds localBounds() const override { return Bounds(center, size); }
@@ -17,6 +17,7 @@ class BoxCollider : public Collider {
   std::unique_ptr<btCollisionShape> CreateShape(Vector3 scale) const override;
   Vector3 shapeCenter() const override { return center; }
   uint64_t ShapeKey() const override;
+  bool shapeReadsData() const override { return false; }
   float Volume(Vector3 scale) const override;
 };
 

@@ -8,10 +8,10 @@ class CapsuleCollider : public Collider {
  public:
   CD_COMPONENT(CapsuleCollider, Collider)
   CapsuleCollider() = default;
-  Vector3 center;       ///< local offset, metres
-  float radius = 0.5f;  ///< metres
-  float height = 2;     ///< end to end, caps included, metres
-  int direction = 1;    ///< axis of the capsule: 0 = x, 1 = y, 2 = z
+  ShapeField<Vector3> center{this, Vector3::zero()};  ///< local offset, metres
+  ShapeField<float> radius{this, 0.5f};               ///< metres
+  ShapeField<float> height{this, 2.0f};               ///< end to end, caps included, metres
+  ShapeField<int> direction{this, 1};                 ///< axis of the capsule: 0 = x, 1 = y, 2 = z
   CD_FIELDS(center, radius, height, direction)
 
   Bounds localBounds() const override;
@@ -19,6 +19,7 @@ class CapsuleCollider : public Collider {
   std::unique_ptr<btCollisionShape> CreateShape(Vector3 scale) const override;
   Vector3 shapeCenter() const override { return center; }
   uint64_t ShapeKey() const override;
+  bool shapeReadsData() const override { return false; }
   float Volume(Vector3 scale) const override;
 };
 

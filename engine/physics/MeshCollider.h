@@ -13,7 +13,7 @@ class MeshCollider : public Collider {
  public:
   CD_COMPONENT(MeshCollider, Collider)
   MeshCollider() = default;
-  bool convex = false;  ///< hull of the vertices; required on moving bodies
+  ShapeField<bool> convex{this, false};  ///< hull of the vertices; required on moving bodies
   CD_FIELDS(convex)
   std::shared_ptr<const PhysicsMesh> sharedMesh;  ///< set in code; rebuilt when replaced or its version moves
 

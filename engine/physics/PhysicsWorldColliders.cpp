@@ -2,6 +2,7 @@
 // transform and shape changes, and the wheels riding on bodies.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -76,6 +77,7 @@ void PhysicsWorld::Impl::BuildShape(ColRec& r) {
   r.scale = ShapeScale(*r.c);
   r.key = r.c->ShapeKey();
   r.trigger = r.c->isTrigger;
+  r.center = r.c->shapeCenter();
   r.shape = r.c->CreateShape(r.scale);
   if (r.shape) r.shape->setUserPointer(r.c);
 }
@@ -191,56 +193,153 @@ void PhysicsWorld::Impl::SyncWheels(bool report) {
   }
 }
 
+namespace {
+bool SameBits(Vector3 a, Vector3 b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+void Mark(std::vector<uint64_t>& bits, size_t slot) { bits[slot >> 6] |= uint64_t{1} << (slot & 63); }
+}  // namespace
+
+// A city holds thousands of colliders that almost never change, so only those that may have changed are
+// visited: the ones whose transform turned dirty, whose shape fields were written, and the polled ones;
+// in slot order, as a walk over all of them would meet them.
 void PhysicsWorld::Impl::SyncColliders() {
-  // A city holds thousands of colliders that almost never change: the walk is bound by fetching each one
-  // and its transform, so those of a few slots ahead are asked for early.
-  constexpr size_t kAhead = 8;
-  const size_t n = colliders.size();
-  for (size_t i = 0; i < n; ++i) {
-    if (i + kAhead < n) {
-      const ColRec& next = colliders[i + kAhead];
-      if (next.c) {
-        __builtin_prefetch(next.c);
-        __builtin_prefetch(&next.c->isTrigger);
-        // A clean transform's change check reads its dirty flag (just past its local pose) and its world
-        // stamp (near its end).
-        const char* t = reinterpret_cast<const char*>(next.t);
-        __builtin_prefetch(t + sizeof(Component) + 40);
-        __builtin_prefetch(t + sizeof(Transform) - 16);
-      }
+  const size_t words = (colliders.size() + 63) / 64;
+  visitBits.assign(words, 0);
+  editBits.assign(words, 0);
+  drainedEdits.swap(shapeEdits);
+  for (int slot : drainedEdits) {
+    if (slot < 0 || static_cast<size_t>(slot) >= colliders.size() || !colliders[static_cast<size_t>(slot)].c) continue;
+    colliders[static_cast<size_t>(slot)].c->shapeEditNoted_ = false;
+    Mark(visitBits, static_cast<size_t>(slot));
+    Mark(editBits, static_cast<size_t>(slot));
+  }
+  drainedEdits.clear();
+  drainedWatches.swap(movedWatches);
+  for (uint32_t id : drainedWatches) {
+    if (id >= watches.size() || !watches[id].t) continue;  // let go of since it reported
+    const WatchRec& w = watches[id];
+    // Clean again, so its next change reports again.
+    w.t->changeCount();
+    w.t->ClearMoveNoted();
+    for (int slot = w.first; slot >= 0; slot = colliders[static_cast<size_t>(slot)].nextOnWatch)
+      Mark(visitBits, static_cast<size_t>(slot));
+  }
+  drainedWatches.clear();
+  for (int slot : polled) {
+    Mark(visitBits, static_cast<size_t>(slot));
+    Mark(editBits, static_cast<size_t>(slot));
+  }
+  for (size_t word = 0; word < words; ++word)
+    for (uint64_t bits = visitBits[word]; bits; bits &= bits - 1) {
+      const int bit = __builtin_ctzll(bits);
+      VisitCollider(word * 64 + static_cast<size_t>(bit), (editBits[word] >> bit) & 1);
     }
-    ColRec& r = colliders[i];
-    if (!r.c) continue;
-    uint64_t change = r.t->changeCount();
-    bool moved = change != r.seenChange;
-    // A new parent always stamps the transform, so an unmoved collider kept its parent.
-    if (moved) {
-      SceneObject* parent = r.c->owner() ? r.c->owner()->parent() : nullptr;
-      if (parent != r.boundParent) {
-        membershipDirty = true;
-        r.boundParent = parent;
-      }
-    }
-    bool reshape = r.c->ShapeKey() != r.key || r.c->isTrigger != r.trigger || (moved && !(ShapeScale(*r.c) == r.scale));
-    if (reshape) {
-      AttachCollider(static_cast<int>(i));
-      continue;
-    }
-    if (!moved) continue;
-    r.seenChange = change;
-    if (r.body >= 0) {
-      BodyRec& b = bodies[static_cast<size_t>(r.body)];
-      btTransform local = BodyPose(*b.rb).inverse() * ColliderPose(*r.c);
-      if ((local.getOrigin() - r.local.getOrigin()).length2() > 1e-10f ||
-          (local.getRotation() - r.local.getRotation()).length2() > 1e-10f) {
-        r.local = local;
-        b.dirty = true;
-      }
-    } else if (r.object) {
-      r.object->setWorldTransform(ColliderPose(*r.c));
-      dynamics.updateSingleAabb(r.object.get());
+}
+
+void PhysicsWorld::Impl::VisitCollider(size_t slot, bool edited) {
+  ColRec& r = colliders[slot];
+  if (!r.c) return;
+  uint64_t change = r.t->changeCount();
+  bool moved = change != r.seenChange;
+  // A new parent always stamps the transform, so an unmoved collider kept its parent.
+  if (moved) {
+    SceneObject* parent = r.c->owner() ? r.c->owner()->parent() : nullptr;
+    if (parent != r.boundParent) {
+      membershipDirty = true;
+      r.boundParent = parent;
     }
   }
+  bool reshape = (edited && (r.c->ShapeKey() != r.key || r.c->isTrigger != r.trigger)) ||
+                 (moved && !(ShapeScale(*r.c) == r.scale));
+  if (reshape) {
+    AttachCollider(static_cast<int>(slot));
+    return;
+  }
+  // A centre written on its own moves the shape as a move of its transform would.
+  if (edited && !SameBits(r.c->shapeCenter(), r.center)) {
+    r.center = r.c->shapeCenter();
+    moved = true;
+  }
+  if (!moved) return;
+  r.seenChange = change;
+  if (r.body >= 0) {
+    BodyRec& b = bodies[static_cast<size_t>(r.body)];
+    btTransform local = BodyPose(*b.rb).inverse() * ColliderPose(*r.c);
+    if ((local.getOrigin() - r.local.getOrigin()).length2() > 1e-10f ||
+        (local.getRotation() - r.local.getRotation()).length2() > 1e-10f) {
+      r.local = local;
+      b.dirty = true;
+    }
+  } else if (r.object) {
+    r.object->setWorldTransform(ColliderPose(*r.c));
+    dynamics.updateSingleAabb(r.object.get());
+  }
+}
+
+void PhysicsWorld::Impl::WatchCollider(int slot) {
+  ColRec& r = colliders[static_cast<size_t>(slot)];
+  r.c->shapeEdits_ = &shapeEdits;
+  r.c->shapeEditNoted_ = false;
+  r.polled = r.c->shapeReadsData();
+  r.watch = -1;
+  r.nextOnWatch = -1;
+  const Transform& t = *r.t;
+  if (t.moveQueue() == &movedWatches) {
+    r.watch = static_cast<int>(t.moveTag());
+    WatchRec& w = watches[static_cast<size_t>(r.watch)];
+    r.nextOnWatch = w.first;
+    w.first = slot;
+  } else if (!t.moveQueue()) {
+    uint32_t id;
+    if (!freeWatches.empty()) {
+      id = freeWatches.back();
+      freeWatches.pop_back();
+    } else {
+      id = static_cast<uint32_t>(watches.size());
+      watches.emplace_back();
+    }
+    watches[id] = {&t, slot};
+    r.watch = static_cast<int>(id);
+    t.ListenForMoves(&movedWatches, id);
+  } else {
+    r.polled = true;  // another world hears this transform; this one looks at it at every sync
+  }
+  if (r.polled) polled.push_back(slot);
+}
+
+void PhysicsWorld::Impl::UnwatchCollider(int slot) {
+  ColRec& r = colliders[static_cast<size_t>(slot)];
+  if (r.c) {
+    r.c->shapeEdits_ = nullptr;
+    r.c->shapeEditNoted_ = false;
+  }
+  if (r.polled)
+    if (auto it = std::find(polled.begin(), polled.end(), slot); it != polled.end()) polled.erase(it);
+  r.polled = false;
+  if (r.watch >= 0) {
+    WatchRec& w = watches[static_cast<size_t>(r.watch)];
+    if (w.first == slot) {
+      w.first = r.nextOnWatch;
+    } else {
+      int at = w.first;
+      while (at >= 0 && colliders[static_cast<size_t>(at)].nextOnWatch != slot)
+        at = colliders[static_cast<size_t>(at)].nextOnWatch;
+      if (at >= 0) colliders[static_cast<size_t>(at)].nextOnWatch = r.nextOnWatch;
+    }
+    if (w.first < 0) {
+      w.t->ListenForMoves(nullptr, 0);
+      w.t = nullptr;
+      freeWatches.push_back(static_cast<uint32_t>(r.watch));
+    }
+  }
+  r.watch = -1;
+  r.nextOnWatch = -1;
+}
+
+PhysicsWorld::Impl::~Impl() {
+  for (WatchRec& w : watches)
+    if (w.t) w.t->ListenForMoves(nullptr, 0);
+  for (ColRec& r : colliders)
+    if (r.c) r.c->shapeEdits_ = nullptr;
 }
 
 // Each wheel's share of its body's weight, then the wheels' own step.
@@ -288,6 +387,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
   r.t = &c.transform();
   c.physicsWorld_ = this;
   c.proxy_ = slot;
+  m.WatchCollider(slot);
   m.AttachCollider(slot);
   if (r.body >= 0) m.RebuildBody(r.body);
 }
@@ -303,6 +403,7 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
   int slot = c.proxy_;
   PhysicsWorld::Impl::ColRec& r = m.colliders[static_cast<size_t>(slot)];
   int body = r.body;
+  m.UnwatchCollider(slot);
   m.DetachCollider(r);
   r.shape.reset();
   r.c = nullptr;

@@ -84,6 +84,18 @@ struct PhysicsWorld::Impl {
     // own body's mass (split over that body's colliders) but takes no share of the carrier's.
     bool shapeOnly = false;
     float weldMass = 0;
+    // What the sync needs to visit it only when it changed: its transform's entry in `watches` and the
+    // next collider slot on the same transform, whether it is visited at every sync, and the centre its
+    // pose was last placed with.
+    int watch = -1;
+    int nextOnWatch = -1;
+    bool polled = false;
+    Vector3 center;
+  };
+  // A transform with colliders of this world on it, the first of them (ColRec::nextOnWatch links the rest).
+  struct WatchRec {
+    const Transform* t = nullptr;
+    int first = -1;
   };
   struct BodyRec {
     RigidBody* rb = nullptr;
@@ -151,6 +163,7 @@ struct PhysicsWorld::Impl {
   enum class Phase { Enter, Stay, Exit };
 
   Impl(World& w, PhysicsWorld& owner);
+  ~Impl();  // lets go of the transforms and colliders that report to it
 
   PhysicsWorld& self;
   World& world;
@@ -214,7 +227,19 @@ struct PhysicsWorld::Impl {
   void SyncWheels(bool report);
   std::vector<int> subtreeSlots;  // scratch for SyncMembershipUnder
   void SyncColliders();
+  void VisitCollider(size_t slot, bool edited);
   void StepWheels(float dt);
+  // What changed since the last sync: transforms of colliders report when they turn dirty (`movedWatches`
+  // holds their `watches` index), colliders when a shape field is written (`shapeEdits` holds slots), and
+  // `polled` slots are visited every time (shapes that hang on mesh or terrain data).
+  std::vector<WatchRec> watches;
+  std::vector<uint32_t> freeWatches;
+  std::vector<uint32_t> movedWatches, drainedWatches;
+  std::vector<int> shapeEdits, drainedEdits;
+  std::vector<int> polled;
+  std::vector<uint64_t> visitBits, editBits;  // one bit per collider slot, scratch of a sync
+  void WatchCollider(int slot);
+  void UnwatchCollider(int slot);
 
   // ---- contacts (PhysicsWorldContacts.cpp) ----
   struct Filter : btOverlapFilterCallback {

@@ -506,8 +506,8 @@ void ZELM_CarController::Navigation() {
     // The depth moves in half-metre steps: a changed size rebuilds the physics shape, which every frame
     // would cost more than the car's whole driving logic. A standing car keeps one step of box.
     const float depth = std::max(std::ceil(currentSpeed * 0.25f / 0.5f) * 0.5f, 0.5f);
-    if (box->size.z != depth) {
-      box->size = {box->size.x, box->size.y, depth};
+    if (const engine::Vector3 size = box->size; size.z != depth) {
+      box->size = {size.x, size.y, depth};
       box->center = {0, 0, depth * 0.5f};
     }
     // Turned with the wheels; written only when the angle moved, as each write makes the physics move the box.

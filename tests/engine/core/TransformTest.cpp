@@ -1,6 +1,9 @@
 // World poses stay right when moves only mark what is not dirty yet, and change stamps reach descendants.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/core/Transform.h"
 #include "support/Harness.h"
 
@@ -102,6 +105,47 @@ TEST_F(TransformTest, InversesAndPoseWritesMatchTheFullMatrices) {
   // A singular parent gives a zero inverse rather than garbage.
   root.transform().SetLocalScale({0, 1, 1});
   ExpectMatrix(t.worldToLocalMatrix(), Expected(t).inverse());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TransformTest, AMoveListenerHearsTheFirstChangeAfterEachVisitFromAnyAncestor) {
+  std::vector<uint32_t> heard;
+  const Transform& t = leaf.transform();
+  // Listening starts on a dirty transform: a move above must still reach it.
+  leaf.transform().SetLocalPosition({0, 1, 0});
+  t.ListenForMoves(&heard, 7);
+  auto visit = [&] {
+    t.changeCount();
+    t.ClearMoveNoted();
+    heard.clear();
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Step steps[] = {
+      {"own move", [&] { leaf.transform().SetLocalPosition({1, 1, 0}); }},
+      {"root move", [&] { root.transform().SetPosition({0, 3, 0}); }},
+      {"middle turn", [&] { mid.transform().SetLocalRotation(Quaternion::Euler(0, 30, 0)); }},
+      {"root scale", [&] { root.transform().SetLocalScale({1, 1, 1}); }},
+      {"reparented", [&] { leaf.SetParent(&root, true); }},
+      {"new parent moved", [&] { root.transform().SetPosition({0, 0, 9}); }},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.change();
+    // Later moves, with the pose read between them, report nothing new until the visit.
+    (void)t.position();
+    root.transform().SetPosition(root.transform().position() + Vector3{1, 0, 0});
+    EXPECT_EQ(heard, std::vector<uint32_t>{7});
+    visit();
+  }
+  t.ListenForMoves(nullptr, 0);
+  root.transform().SetPosition({0, 0, 0});
+  EXPECT_TRUE(heard.empty());
 }
 
 }  // namespace

@@ -269,7 +269,7 @@ TEST(TruckTrailer, DesignTimeSetUpMakesTheMarkersAndTheFrontHitch) {
   auto* box = hitch.GetComponent<engine::BoxCollider>();
   ASSERT_NE(box, nullptr);
   EXPECT_TRUE(box->isTrigger);
-  EXPECT_FLOAT_EQ(box->size.y, 1);
+  EXPECT_FLOAT_EQ(box->size.get().y, 1);
   EXPECT_FLOAT_EQ(root.GetComponent<engine::RigidBody>()->mass, 500);
   EXPECT_EQ(trailer.attacher->Trailer(), &trailer);
 }
