@@ -1,12 +1,9 @@
 #include "traffic/Light/ZELM_TrafficLight.h"
 
-#include <vector>
-
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
-#include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -14,57 +11,6 @@
 #include "traffic/Base/ZELM_Settings.h"
 
 CD_REGISTER(ZELM_TrafficLight)
-
-// Ticks the world's live signals after the frame's Updates. A light that comes alive joins at the next frame's
-// start, as a new component's first Update comes in its next frame.
-class ZELM_TrafficLightClock final : public engine::WorldSystem {
- public:
-  explicit ZELM_TrafficLightClock(engine::World&) {}
-
-  void Add(ZELM_TrafficLight& l) {
-    if (l.clockSlot_ >= 0) return;
-    l.clockSlot_ = static_cast<int>(pending_.size());
-    l.clockPending_ = true;
-    pending_.push_back(&l);
-  }
-  void Remove(ZELM_TrafficLight& l) {
-    if (l.clockSlot_ < 0) return;
-    (l.clockPending_ ? pending_ : lights_)[static_cast<size_t>(l.clockSlot_)] = nullptr;
-    l.clockSlot_ = -1;
-    holes_ = true;
-  }
-
-  void OnFrameStart() override {
-    if (holes_) {
-      size_t w = 0;
-      for (ZELM_TrafficLight* l : lights_)
-        if (l) {
-          l->clockSlot_ = static_cast<int>(w);
-          lights_[w++] = l;
-        }
-      lights_.resize(w);
-      holes_ = false;
-    }
-    for (ZELM_TrafficLight* l : pending_)
-      if (l) {
-        l->clockSlot_ = static_cast<int>(lights_.size());
-        l->clockPending_ = false;
-        lights_.push_back(l);
-      }
-    pending_.clear();
-  }
-
-  void AfterUpdate() override {
-    const float dt = engine::Time::deltaTime();
-    // Lights that come alive during the loop wait in the pending list; those switched off leave a hole.
-    for (size_t i = 0, n = lights_.size(); i < n; ++i)
-      if (ZELM_TrafficLight* l = lights_[i]; l && !l->isDestroyed()) l->Tick(dt);
-  }
-
- private:
-  std::vector<ZELM_TrafficLight*> lights_, pending_;
-  bool holes_ = false;
-};
 
 namespace {
 
@@ -111,20 +57,12 @@ void ZELM_TrafficLight::Lamps() {
   shownState_ = static_cast<int>(lightState);
 }
 
-void ZELM_TrafficLight::OnEnable() { world().GetOrAddSystem<ZELM_TrafficLightClock>().Add(*this); }
-
-void ZELM_TrafficLight::OnDisable() {
-  if (auto* clock = world().GetSystem<ZELM_TrafficLightClock>()) clock->Remove(*this);
-}
-
-void ZELM_TrafficLight::OnDestroy() { OnDisable(); }
-
-void ZELM_TrafficLight::Tick(float dt) {
+void ZELM_TrafficLight::Update() {
   // The city has hundreds of signals and each changes a few times a minute: lamps, lamp lights and the stop
   // box are written only when the state changed, not every frame (reaching them costs more than the timers).
   if (shownState_ != static_cast<int>(lightState)) Lamps();
   const float cycle = redTimer + yellowTimer + greenTimer;
-  timer += dt;
+  timer += engine::Time::deltaTime();
   if (timer >= cycle) timer = 0;
   if (timer < redTimer) lightState = LightState::Red;
   else if (timer < redTimer + greenTimer)

@@ -26,20 +26,12 @@ class ZELM_TrafficLight : public engine::Component {
             yellowLightSource, greenLightSource, lightState, redTimer, yellowTimer, greenTimer, timer, waitForThisLight)
 
   void Awake() override;
-  void OnEnable() override;
-  void OnDisable() override;
-  void OnDestroy() override;
-  // One frame of the light's timer and state. The world's signal clock calls it for every live light
-  // after the frame's Updates, in the order they came alive, so a city of signals costs one loop.
-  void Tick(float dt);
+  void Update() override;
   // Whether `partner` may lead this light: not itself and not a light that already waits for this one.
   bool CanWaitFor(const ZELM_TrafficLight* partner) const;
 
  private:
-  friend class ZELM_TrafficLightClock;
   void Lamps();
-  int clockSlot_ = -1;         // where the clock lists this light, -1 when it does not
-  bool clockPending_ = false;  // came alive this frame: ticked from the next one, as an Update would be
   bool refusedPartnerLogged_ = false;
   int shownState_ = -1;  // the state the lamps were last written for
   int boxState_ = -1;    // the state the stop box was last switched for
