@@ -84,6 +84,61 @@ void BM_BareRigs(benchmark::State& state) {
 }
 BENCHMARK(BM_BareRigs)->Unit(benchmark::kMicrosecond);
 
+// The pair above drifts with the iteration count: the cars reach their lanes' ends and stand, the rigs drive
+// off the ground's edge and fall. Here every run steps the same frames: six cars lapping square circuits
+// (straights, corners, braking) beside six rigs circling on their wheels.
+constexpr int kLoopFrames = 3000;
+
+// How many wheels stand on the ground at the end: a side whose cars fell or overturned measures nothing.
+void Grounded(const engine::World& world, benchmark::State& state) {
+  int n = 0;
+  for (const engine::WheelCollider* wc : world.FindObjectsOfType<engine::WheelCollider>()) n += wc->isGrounded();
+  state.counters["grounded_wheels"] = n;
+}
+
+void BM_TrafficLoopFrame(benchmark::State& state) {
+  Setup();
+  engine::World world;
+  Ground(world);
+  const char* types[] = {"ZELM_Sedan", "ZELM_Taxi", "ZELM_Van", "ZELM_Bus", "ZELM_Sports", "ZELM_Sedan"};
+  for (int i = 0; i < kCars; ++i) {
+    const engine::Vector3 o{static_cast<float>(i) * 150.0f - 375, 0, 0};
+    std::vector<engine::Vector3> pts;
+    for (int side = 0; side < 4; ++side)
+      for (int k = 0; k < 4; ++k) {
+        const float a = -50 + 25.0f * static_cast<float>(k);
+        const engine::Vector3 p[4] = {{-50, 0, a}, {a, 0, 50}, {50, 0, -a}, {-a, 0, -50}};
+        pts.push_back(o + p[side]);
+      }
+    ZELM_Lane& lane = ZELM::CreateNewLaneWithWaypoints(pts, 1.5f, 50);
+    ZELM::CloseCircuit(lane);
+    auto t = engine::Assets::Template(std::string("traffic/") + types[i]);
+    engine::SceneObject* car =
+        world.Instantiate(*t, o + engine::Vector3{-50, 0.2f, -45}, engine::Quaternion::identity());
+    car->GetComponent<ZELM_CarController>()->SetWaypoint(lane.waypoints[1].get());
+  }
+  ZELM_SceneManager::Instance()->UpdateEverything();
+  world.Run(100, kDt);  // under way
+  for (auto _ : state) world.Run(1, kDt);
+  Grounded(world, state);
+  state.SetItemsProcessed(state.iterations() * kCars);
+}
+BENCHMARK(BM_TrafficLoopFrame)->Iterations(kLoopFrames)->Unit(benchmark::kMicrosecond);
+
+void BM_CirclingBareRigs(benchmark::State& state) {
+  engine::World world;
+  Ground(world);
+  for (int i = 0; i < kCars; ++i)
+    bench::BareRig(world, {static_cast<float>(i) * 150.0f - 375, 0.2f, 0}, engine::Quaternion::identity());
+  for (engine::WheelCollider* wc : world.FindObjectsOfType<engine::WheelCollider>())
+    if (wc->transform().localPosition().z > 0) wc->steerAngle = 8;  // front wheels: circles of some 20 m
+  world.Run(100, kDt);
+  for (auto _ : state) world.Run(1, kDt);
+  Grounded(world, state);
+  state.SetItemsProcessed(state.iterations() * kCars);
+}
+BENCHMARK(BM_CirclingBareRigs)->Iterations(kLoopFrames)->Unit(benchmark::kMicrosecond);
+
 // ---- the night city ----
 
 constexpr int kTraffic = 6, kPolice = 4, kRacers = 3, kCityCars = kTraffic + kPolice + kRacers;
@@ -246,6 +301,8 @@ int main(int argc, char** argv) {
   return bench::Main(argc, argv,
                      {{"city_frame_6_traffic_4_police_3_racers_vs_13_bare_rigs", "BM_CityTrafficFrame", "BM_CityBareRigs"},
                       {"open_ground_6_traffic_vs_6_bare_rigs", "BM_TrafficFrame", "BM_BareRigs"},
+                      {"loops_6_traffic_vs_6_circling_bare_rigs", "BM_TrafficLoopFrame/iterations:3000",
+                       "BM_CirclingBareRigs/iterations:3000"},
                       {"pool_upkeep_480_vs_120", "BM_PoolUpkeep/480", "BM_PoolUpkeep/120"},
                       {"pool_upkeep_120_vs_30", "BM_PoolUpkeep/120", "BM_PoolUpkeep/30"},
                       {"cross_city_path_vs_straight_line", "BM_CrossCityPath", "BM_StraightLine"},

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "city/Base/NAVO.h"
@@ -87,6 +88,18 @@ std::string TwoDigits(int v) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "%02d", v);
   return buf;
+}
+
+// The text of `v` from `format`, formatted again only when the figure changed (bit for bit, so a NaN
+// or a signed zero is never taken for another value).
+template <class T, class F>
+const std::string& FormatOnChange(T& cache, decltype(cache.value) v, F&& format) {
+  if (!cache.known || std::memcmp(&cache.value, &v, sizeof v) != 0) {
+    cache.text = format(v);
+    cache.value = v;
+    cache.known = true;
+  }
+  return cache.text;
 }
 
 // The float text form the mission figures are shown in: no trailing zeros ("100", "2.5").
@@ -290,7 +303,7 @@ void NAVO_UI_Manager::UpdateHudValues() {
     }
     moneyReadAt_ = now;
   }
-  const std::string money = std::to_string(shownMoney_);
+  const std::string& money = FormatOnChange(moneyShown_, shownMoney_, [](int v) { return std::to_string(v); });
   SetText(moneyText, money);
   SetText(money2Text, money);
   NAVO_GameplayManager* gm = NAVO_GameplayManager::Instance();
@@ -315,7 +328,8 @@ void NAVO_UI_Manager::UpdateHudValues() {
   } else {
     timeLimitPeak = 0;
   }
-  SetText(timeText, TwoDigits(minutes) + ":" + TwoDigits(seconds));
+  SetText(timeText, FormatOnChange(timeShown_, int64_t{minutes} * 60 + seconds,
+                                   [&](int64_t) { return TwoDigits(minutes) + ":" + TwoDigits(seconds); }));
 
   NAVO_Player* p = gm->player.get();
   if (p) {
@@ -323,7 +337,7 @@ void NAVO_UI_Manager::UpdateHudValues() {
     SetFill(damageFillImage, fill(p->damage));
     SetFill(felonyFillImage, fill(p->felony));
     const float h = 100 - p->damage;
-    SetText(DamagText, std::to_string(static_cast<int>(h)));
+    SetText(DamagText, FormatOnChange(healthShown_, static_cast<int>(h), [](int v) { return std::to_string(v); }));
     SetSprite(DamageImage, DamageSprites, h >= 80 ? 0 : h >= 40 ? 1 : 2);
     if (sirenLightsImage && !gm->OnMission()) {
       SetActive(sirenLightsImage, p->inPursue);
@@ -340,9 +354,9 @@ void NAVO_UI_Manager::UpdateHudValues() {
     for (size_t i = 0; i < movablePanels.size() && i < defaultPanelPositions.size(); ++i)
       if (engine::RectTransform* r = movablePanels[i].get())
         r->SetAnchoredPosition(defaultPanelPositions[i] + engine::Vector2{sway, 0});
-    SetText(ingamePointsDriftText, Whole(p->score_Drift));
-    SetText(ingamePointsStuntText, Whole(p->score_Stunt));
-    SetText(ingamePointsSpeedText, Whole(p->score_Speed));
+    SetText(ingamePointsDriftText, FormatOnChange(driftShown_, p->score_Drift, Whole));
+    SetText(ingamePointsStuntText, FormatOnChange(stuntShown_, p->score_Stunt, Whole));
+    SetText(ingamePointsSpeedText, FormatOnChange(speedShown_, p->score_Speed, Whole));
   } else {
     SetActive(damageLabel, false);
     SetFill(damageFillImage, 0);

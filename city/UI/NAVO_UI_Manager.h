@@ -203,4 +203,14 @@ class NAVO_UI_Manager : public ANAVO_Manager {
 
  private:
   SaveStamp moneyStamp_;
+  // A HUD figure and its text as last formatted: most figures stand still most frames.
+  template <class T>
+  struct Formatted {
+    T value{};
+    bool known = false;
+    std::string text;
+  };
+  Formatted<int> moneyShown_, healthShown_;
+  Formatted<int64_t> timeShown_;
+  Formatted<float> driftShown_, stuntShown_, speedShown_;
 };

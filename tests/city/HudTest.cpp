@@ -1,4 +1,5 @@
 // The in-game HUD, its advert rewards and timed interstitial, and the result and pause panels.
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -111,6 +112,16 @@ TEST_F(HudTest, DamageFelonyTimerAndProgressShowTheGameState) {
     EXPECT_EQ(healthImage.sprite, hud->DamageSprites[static_cast<size_t>(c.sprite)]) << c.damage;
   }
   EXPECT_EQ(money.text, std::to_string(NAVO::GetMoney()));
+
+  // The score figures follow each change, and a text written over by something else is put right.
+  engine::Text& drift = TextOn("Drift");
+  hud->ingamePointsDriftText.Reset(&drift);
+  for (float score : {0.0f, 12.4f, 12.6f, 12.6f, 250.0f}) {
+    gm.player->score_Drift = score;
+    drift.text = "stale";
+    Frames(1);
+    EXPECT_EQ(drift.text, std::to_string(static_cast<int>(std::lround(score)))) << score;
+  }
 
   EXPECT_EQ(timer.text, "00:00");
   auto& mission = world.CreateObject("Mission").AddComponent<NAVO_MissionObjective_Free>();

@@ -311,6 +311,59 @@ TEST_F(CarTest, LightsFollowBrakesNightAndIndicatorsAndFlaresStayFinite) {
 namespace traffic_test {
 namespace {
 
+// The wheel models sit where their colliders put the wheel: hub on the suspension, spun about the axle and
+// steered, whether they are written in the wheel's own frame or (a model moved elsewhere) in the world's.
+TEST_F(TrafficTest, WheelModelsFollowTheirCollidersRollingTurningAndStanding) {
+  Ground({0, -0.5f, 0}, {400, 1, 400}, 0);
+  ZELM_CarController& car = Car("ZELM_Sedan", {0, 0.5f, 0});
+  car.ignoreInputs = true;
+  auto expectPosed = [&](const char* what) {
+    for (const auto& w : car.wheels) {
+      Vector3 p;
+      Quaternion q;
+      w.wheelCollider->GetWorldPose(p, q);
+      EXPECT_LT(Vector3::Distance(w.wheelModel->position(), p), 1e-4f) << what << " " << w.wheelModel->name();
+      EXPECT_GT(std::fabs(Quaternion::Dot(w.wheelModel->rotation(), q)), 1 - 1e-5f)
+          << what << " " << w.wheelCollider->name();
+    }
+  };
+  struct Phase {
+    const char* what;
+    float throttle, brake, steer;
+    int frames;
+    bool spinning;
+  } phases[] = {
+      {"rolling", 0.6f, 0, 0, 60, true},
+      {"turning", 0.6f, 0, 0.7f, 30, true},
+      {"braking", 0, 1, -0.4f, 30, false},
+      {"standing", 0, 1, -0.4f, 100, false},
+  };
+  for (const Phase& ph : phases) {
+    car.throttleInput = ph.throttle;
+    car.brakeInput = ph.brake;
+    car.steerInput = ph.steer;
+    for (int i = 0; i < ph.frames; i += 10) {
+      Frames(10);
+      expectPosed(ph.what);
+    }
+    EXPECT_EQ(std::fabs(car.wheels[0].wheelCollider->rpm()) > 10, ph.spinning) << ph.what;
+  }
+
+  // Something else moved a standing model: the next frame puts it back.
+  Transform& model = *car.wheels[0].wheelModel;
+  model.SetLocalPosition({0, 2, 0});
+  model.SetLocalRotation(Quaternion::identity());
+  Frames(1);
+  expectPosed("after a foreign write");
+
+  // A model hung on the body instead of its wheel takes the world pose.
+  model.SetParent(&car.transform());
+  car.throttleInput = 0.6f;
+  car.brakeInput = 0;
+  Frames(20);
+  expectPosed("hung on the body");
+}
+
 // Engine numbers a template may get wrong never turn into non-finite wheel torques.
 TEST_F(TrafficTest, DegenerateEngineNumbersKeepTheCarFinite) {
   Ground({0, -0.5f, 0}, {200, 1, 200}, 0);

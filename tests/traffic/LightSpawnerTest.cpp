@@ -79,6 +79,33 @@ TEST_F(LightTest, SlavedLightIsRedWhileItsPartnerMovesAndMutualPartnersAreRefuse
   EXPECT_EQ(log.Count("cannot lead it"), 2);
 }
 
+// Lights come and go while the others keep time: one switched off holds its timer until it is back, one
+// destroyed is dropped, one made between frames starts with the next frame.
+TEST_F(LightTest, LightsSwitchedOffDestroyedOrAddedLeaveTheOthersOnTime) {
+  ZELM_TrafficLight& a = Light("A");
+  ZELM_TrafficLight& b = Light("B");
+  ZELM_TrafficLight& c = Light("C");
+  Seconds(10);
+  a.sceneObject().SetActive(false);
+  Seconds(25);
+  EXPECT_NEAR(a.timer, 10, 0.05f);
+  EXPECT_EQ(b.lightState, State::Green);
+  a.sceneObject().SetActive(true);
+  Seconds(21);
+  EXPECT_NEAR(a.timer, 31, 0.05f);
+  EXPECT_EQ(a.lightState, State::Green);
+  EXPECT_FALSE(a.triggerCollider->enabled());
+
+  world.Destroy(&b.sceneObject());
+  const float before = c.timer;
+  ZELM_TrafficLight& d = Light("D");
+  Frames(1);
+  EXPECT_NEAR(c.timer - before, 0.02f, 1e-4f);
+  EXPECT_NEAR(d.timer, 0.02f, 1e-6f);
+  Seconds(31);
+  EXPECT_EQ(d.lightState, State::Green);
+}
+
 TEST_F(LightTest, EmptyLayerNameLeavesLayersAlone) {
   ZELM_Settings* s = ZELM_Settings::Instance();
   ASSERT_TRUE(s);

@@ -468,26 +468,35 @@ void ZELM_CarController::Navigation() {
     waitingAtWaypoint = std::max(waitingAtWaypoint - dt, 0.0f);
     if (reverseRoutine_) passingObstacle = true;
 
-    const Vector3 cur = currentWaypoint->transform().position();
+    // Each handle read checks the target is alive: read once per step, again only after a pass moved it.
+    const ZELM_Waypoint* current = currentWaypoint.get();
+    const ZELM_Waypoint* past = pastWaypoint.get();
+    const Vector3 cur = current->transform().position();
     Vector3 look = t.position();
-    if (ZELM_Waypoint* past = pastWaypoint.get()) {
+    if (past) {
       const Vector3 p = past->transform().position();
       const Vector3 d = cur - p;
       look = ZELM::NearestPointOnLine(cur, d, t.position()) + d.normalized() * ((currentSpeed + 10) * lookAhead);
       look = ZELM::ClampVector(look, cur, p);
     }
-    if (navigatorPoint) navigatorPoint->SetPosition(look);
-    if (navigator) {
-      Vector3 aim = (pastWaypoint ? look : cur) - navigator->position();
+    if (engine::Transform* point = navigatorPoint.get()) point->SetPosition(look);
+    if (engine::Transform* nav = navigator.get()) {
+      Vector3 aim = (past ? look : cur) - nav->position();
       aim.y = 0;
-      if (aim.sqrMagnitude() > 1e-8f) navigator->SetRotation(engine::Quaternion::LookRotation(aim.normalized()));
+      if (aim.sqrMagnitude() > 1e-8f) nav->SetRotation(engine::Quaternion::LookRotation(aim.normalized()));
     }
-    if (Vector3::Distance(look, cur) < currentWaypoint->radius) PassWaypoint();
-    if (!currentWaypoint) return;
-    const Vector3 toCur = currentWaypoint->transform().position() - t.position();
-    if (toCur.magnitude() < 10 && Vector3::Dot(toCur, t.forward()) < 0) PassWaypoint();
-    if (!currentWaypoint) return;
-    ZELM_Waypoint& c = *currentWaypoint;
+    if (Vector3::Distance(look, cur) < current->radius) {
+      PassWaypoint();
+      current = currentWaypoint.get();
+      if (!current) return;
+    }
+    const Vector3 toCur = current->transform().position() - t.position();
+    if (toCur.magnitude() < 10 && Vector3::Dot(toCur, t.forward()) < 0) {
+      PassWaypoint();
+      current = currentWaypoint.get();
+      if (!current) return;
+    }
+    const ZELM_Waypoint& c = *current;
     desiredSpeed = interconnecting ? c.desiredSpeedForInterConnectionWaypoint : c.desiredSpeedForNextWaypoint;
     const float d = Vector3::Distance(look, c.transform().position());
     if (d > 60) desiredSpeed = maximumSpeed;

@@ -26,6 +26,7 @@
 #include "engine/render/Renderer.h"
 
 namespace engine {
+class Camera;
 class Material;
 class RigidBody;
 }  // namespace engine
@@ -43,6 +44,16 @@ class ZELM_CarController : public ZELM_Core {
     engine::Ref<engine::WheelCollider> wheelCollider;
     bool isTraction = false, isSteering = false, isBraking = true;
     CD_PLAIN_FIELDS(wheelModel, wheelCollider, isTraction, isSteering, isBraking)
+    // The model's own spin (degrees) and what it was last given, so a wheel that neither turned, spun nor
+    // moved on its suspension is not written again.
+    float spin = 0;
+    bool posed = false, hubKnown = false;
+    float shownSpin = 0, shownSteer = 0;
+    float steerFor = 0, steerSin = 0, steerCos = 1;  // half-angle of the last steer turned
+    engine::Quaternion shownRotation;
+    engine::Vector3 hubLocal, hubCenter;
+    float hubTravel = 0;
+    uint64_t hubStamp = 0;
   };
   struct Bound {
     float front = 2.5f, rear = -2.5f, left = -1, right = 1, up = 0.5f, down = -0.5f;
@@ -63,6 +74,7 @@ class ZELM_CarController : public ZELM_Core {
                     materialIndex)
     // What the lamp's material was last given, so a steady light does not write it every frame.
     const engine::Material* shownMaterial = nullptr;
+    const engine::Light* flareFor = nullptr;  // the light whose object was searched for a flare
     engine::Color shownColor;
   };
   struct Paint {
@@ -228,8 +240,9 @@ class ZELM_CarController : public ZELM_Core {
   engine::Routine ShiftTo(int gear);
   engine::Routine BackOut();
   void RejoinIfBehind();
+  void AlignLocal(Wheel& w, engine::Transform& model, const engine::WheelCollider& wc, float dt);
   void DriveLight(Lights& l, float target);
-  void UpdateFlare(Lights& l);
+  void UpdateFlare(Lights& l, engine::Camera* cam);
   bool IsPartOfThisCar(const engine::Collider* c) const;
 
   engine::RigidBody* rigid_ = nullptr;

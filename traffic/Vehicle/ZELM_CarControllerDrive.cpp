@@ -127,15 +127,72 @@ void ZELM_CarController::WheelColliders() {
   }
 }
 
+namespace {
+
+bool Same(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+bool Same(engine::Quaternion a, engine::Quaternion b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
+
+bool UnitScale(const engine::Transform& t) {
+  const Vector3 s = t.lossyScale();
+  return std::fabs(s.x - 1) < 1e-6f && std::fabs(s.y - 1) < 1e-6f && std::fabs(s.z - 1) < 1e-6f;
+}
+
+}  // namespace
+
 void ZELM_CarController::WheelAlign() {
   if (!wheelAligning) return;
+  const float dt = engine::Time::deltaTime();
   for (auto& w : wheels) {
-    if (!w.wheelModel || !w.wheelCollider) continue;
+    engine::Transform* model = w.wheelModel.get();
+    engine::WheelCollider* wc = w.wheelCollider.get();
+    if (!model || !wc) continue;
+    if (model->parent() == &wc->transform() && UnitScale(wc->transform())) {
+      AlignLocal(w, *model, *wc, dt);
+      continue;
+    }
+    // A model elsewhere in the car (or under a scaled wheel) takes the collider's world pose.
     Vector3 p;
     engine::Quaternion q;
-    w.wheelCollider->GetWorldPose(p, q);
-    w.wheelModel->SetPositionAndRotation(p, q);
+    wc->GetWorldPose(p, q);
+    model->SetPositionAndRotation(p, q);
+    w.posed = false;
   }
+}
+
+// A model on its wheel collider's object: its pose there is the hub's drop along the suspension and the
+// spin about the axle under the steer, all in the wheel's own frame, with no world round trip.
+void ZELM_CarController::AlignLocal(Wheel& w, engine::Transform& model, const engine::WheelCollider& wc, float dt) {
+  const float omega = wc.spinVelocity();
+  if (omega != 0 && std::isfinite(omega) && dt > 0)
+    w.spin = std::fmod(w.spin + omega * dt * engine::Mathf::Rad2Deg, 360.0f);
+  const float steer = std::isfinite(wc.steerAngle) ? wc.steerAngle : 0;
+  if (!w.posed || w.spin != w.shownSpin || steer != w.shownSteer || !Same(model.localRotation(), w.shownRotation)) {
+    if (steer != w.steerFor || !w.posed) {
+      const float h = steer * engine::Mathf::Deg2Rad * 0.5f;
+      w.steerSin = std::sin(h);
+      w.steerCos = std::cos(h);
+      w.steerFor = steer;
+    }
+    // The steer about up after the spin about right: Euler(spin, steer, 0).
+    const float h = w.spin * engine::Mathf::Deg2Rad * 0.5f;
+    const float sx = std::sin(h), cx = std::cos(h);
+    model.SetLocalRotation({w.steerCos * sx, cx * w.steerSin, -w.steerSin * sx, w.steerCos * cx});
+    w.shownRotation = model.localRotation();
+    w.shownSpin = w.spin;
+    w.shownSteer = steer;
+    w.posed = true;
+  }
+  // The suspension moves only with the body: while the wheel's object has not moved, the hub stays put.
+  const engine::Transform& t = wc.transform();
+  const uint64_t stamp = t.changeCount();
+  if (!w.hubKnown || stamp != w.hubStamp || !Same(wc.center, w.hubCenter) || wc.suspensionDistance != w.hubTravel) {
+    w.hubLocal = engine::Quaternion::Inverse(t.rotation()) * (wc.hubPosition() - t.position());
+    w.hubStamp = stamp;
+    w.hubCenter = wc.center;
+    w.hubTravel = wc.suspensionDistance;
+    w.hubKnown = true;
+  }
+  if (!Same(model.localPosition(), w.hubLocal)) model.SetLocalPosition(w.hubLocal);
 }
 
 void ZELM_CarController::DriveLight(Lights& l, float target) {
@@ -157,11 +214,12 @@ void ZELM_CarController::DriveLight(Lights& l, float target) {
   l.shownColor = c;
 }
 
-void ZELM_CarController::UpdateFlare(Lights& l) {
+void ZELM_CarController::UpdateFlare(Lights& l, engine::Camera* cam) {
   engine::LensFlareComponent* f = l.flare.get();
-  if (!f) return;
-  engine::Camera* cam = engine::Camera::main();
-  if (!cam) return;
+  if (!f || !cam) return;
+  // A dark lamp with a dark flare of its colour stays so wherever the camera is.
+  if (l.light->intensity == 0 && f->intensity == 0 && std::memcmp(&f->tint, &l.light->color, sizeof f->tint) == 0)
+    return;
   const engine::Transform& lt = l.light->transform();
   const Vector3 toCam = cam->transform().position() - lt.position();
   const float a = Vector3::Angle(lt.forward(), toCam);
@@ -180,11 +238,18 @@ void ZELM_CarController::LightsStep() {
       if (l.light) l.light->intensity = 0;
     return;
   }
-  for (auto& l : lights)
-    if (l.light) l.light->flare.reset();
+  engine::Camera* cam = nullptr;
+  bool camFound = false;
   for (auto& l : lights) {
-    if (!l.light) continue;
-    if (!l.flare) l.flare = l.light->GetComponent<engine::LensFlareComponent>();
+    engine::Light* light = l.light.get();
+    if (!light) continue;
+    // The lamp's glow is the flare component's, never the light's own.
+    if (light->flare) light->flare.reset();
+    // Searched once per light, not each frame: most lamps have no flare.
+    if (!l.flare && l.flareFor != light) {
+      l.flare = light->GetComponent<engine::LensFlareComponent>();
+      l.flareFor = light;
+    }
     float target = 0;
     switch (l.lightType) {
       case LightType::Brake: target = brakeInput > 0.25f ? l.intensity : (isNight ? 0.2f : 0); break;
@@ -195,7 +260,10 @@ void ZELM_CarController::LightsStep() {
       case LightType::Headlight: target = isNight ? l.intensity : 0; break;
     }
     DriveLight(l, target);
-    UpdateFlare(l);
+    if (l.flare) {
+      if (!camFound) cam = engine::Camera::main(), camFound = true;
+      UpdateFlare(l, cam);
+    }
   }
   indicatorTimer += engine::Time::deltaTime();
   if (indicatorTimer > 1) indicatorTimer = 0;
