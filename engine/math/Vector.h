@@ -82,10 +82,10 @@ struct Vector3 {
   static Vector3 LerpUnclamped(Vector3 a, Vector3 b, float t) {
     return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
   }
-  // fmin/fmax as the C library gives them (a NaN loses, a tie keeps `a`), inline: these run on every bounds
-  // update and the library call costs more than the compare.
-  static float MinOf(float a, float b) { return a <= b ? a : (a > b ? b : (b != b ? a : b)); }
-  static float MaxOf(float a, float b) { return a >= b ? a : (a < b ? b : (b != b ? a : b)); }
+  // fmin/fmax as the C library gives them here (a NaN loses, a tie gives `b`, so -0 and +0 come out as
+  // before), inline: these run on every bounds update and the library call costs more than the compare.
+  static float MinOf(float a, float b) { return a < b ? a : (b != b ? a : b); }
+  static float MaxOf(float a, float b) { return a > b ? a : (b != b ? a : b); }
   static Vector3 Min(Vector3 a, Vector3 b) { return {MinOf(a.x, b.x), MinOf(a.y, b.y), MinOf(a.z, b.z)}; }
   static Vector3 Max(Vector3 a, Vector3 b) { return {MaxOf(a.x, b.x), MaxOf(a.y, b.y), MaxOf(a.z, b.z)}; }
   static Vector3 MoveTowards(Vector3 current, Vector3 target, float maxDelta);
