@@ -114,10 +114,14 @@ void AudioSystem::Mix(float seconds) {
   lastListenerPosition_ = listenerPos;
   hasListenerPosition_ = true;
 
-  voices_.clear();
+  voiceCount_ = 0;
   // Copied: a source may be destroyed by what it triggers, and the list must not shift under us.
   mixing_.assign(sources_.begin(), sources_.end());
-  for (AudioSource* s : mixing_) {
+  const size_t n = mixing_.size();
+  for (size_t i = 0; i < n; ++i) {
+    // The sources lie all over the heap and most are only looked at: ask for the next ones early.
+    if (i + 2 < n) __builtin_prefetch(mixing_[i + 2]);
+    AudioSource* s = mixing_[i];
     if (!Alive(s)) continue;
     // Most of a car's sources are silent at any time: they skip the hierarchy and the pose. Their movement
     // is measured again from their first mix after they start.
@@ -128,7 +132,18 @@ void AudioSystem::Mix(float seconds) {
     }
     if (s->isActiveAndEnabled()) MixSource(*s, seconds, listenerPos, listenerRot, listenerVelocity);
   }
+  voices_.erase(voices_.begin() + static_cast<std::ptrdiff_t>(voiceCount_), voices_.end());
   backend_->Submit(voices_, seconds);
+}
+
+AudioVoice& AudioSystem::NextVoice(const AudioVoice& params, const std::shared_ptr<AudioClip>& clip) {
+  if (voiceCount_ == voices_.size()) voices_.emplace_back();
+  AudioVoice& v = voices_[voiceCount_++];
+  std::shared_ptr<const AudioClip> held = std::move(v.clip);
+  v = params;  // params carries no clip, so this copies no handle
+  v.clip = std::move(held);
+  v.clip = clip;  // the same clip as this slot's last one changes no count
+  return v;
 }
 
 void AudioSystem::MixSource(AudioSource& s, float seconds, Vector3 listenerPos, Quaternion listenerRot,
@@ -200,14 +215,12 @@ void AudioSystem::MixSource(AudioSource& s, float seconds, Vector3 listenerPos, 
 
   s.lastGain_ = 0;
   if (s.playing_ && s.playingClip_) {
-    AudioVoice v = base;
+    AudioVoice& v = NextVoice(base, s.playingClip_);
     v.id = s.voiceId_;
-    v.clip = s.playingClip_;
     v.startFrame = s.position_;
     v.loop = s.loop;
     v.paused = held || s.paused_;
     v.gain = gain;
-    voices_.push_back(std::move(v));
     if (!held && !s.paused_) {
       s.lastGain_ = gain;
       double delta = static_cast<double>(seconds) * s.playingClip_->frequency() * pitch;
@@ -218,13 +231,11 @@ void AudioSystem::MixSource(AudioSource& s, float seconds, Vector3 listenerPos, 
     }
   }
   for (auto it = s.oneShots_.begin(); it != s.oneShots_.end();) {
-    AudioVoice v = base;
+    AudioVoice& v = NextVoice(base, it->clip);
     v.id = it->voiceId;
-    v.clip = it->clip;
     v.startFrame = it->position;
     v.paused = held;
     v.gain = gain * std::max(0.0f, it->volumeScale);
-    voices_.push_back(std::move(v));
     bool more = true;
     if (!held)
       more = AdvanceFrames(it->position, static_cast<double>(seconds) * it->clip->frequency() * pitch,

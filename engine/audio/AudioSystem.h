@@ -57,13 +57,17 @@ class AudioSystem final : public WorldSystem {
  private:
   AudioListener* ActiveListener() const;
   void MixSource(AudioSource& s, float seconds, Vector3 listenerPos, Quaternion listenerRot, Vector3 listenerVelocity);
+  AudioVoice& NextVoice(const AudioVoice& params, const std::shared_ptr<AudioClip>& clip);
 
   World& world_;
   std::unique_ptr<AudioBackend> backend_;
   std::vector<AudioSource*> sources_;
   std::vector<AudioSource*> mixing_;  // the copy Mix walks, kept to reuse its storage
   std::vector<AudioListener*> listeners_;
+  // Reused from frame to frame: a voice slot that plays the same clip as last frame keeps its clip handle
+  // without touching its counts.
   std::vector<AudioVoice> voices_;
+  size_t voiceCount_ = 0;
   float listenerVolume_ = 1;
   bool listenerPaused_ = false;
   uint64_t lastVoiceId_ = 0;

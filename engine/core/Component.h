@@ -54,9 +54,9 @@ class Component : public Object {
   virtual void Start() {}
   // The base versions do nothing and say so: the frame loop then stops calling that phase on this
   // component. An override must not call them.
-  virtual void FixedUpdate() { idlePhases_ |= kFixedUpdatePhase; }
-  virtual void Update() { idlePhases_ |= kUpdatePhase; }
-  virtual void LateUpdate() { idlePhases_ |= kLateUpdatePhase; }
+  virtual void FixedUpdate() { MarkIdle(kFixedUpdatePhase); }
+  virtual void Update() { MarkIdle(kUpdatePhase); }
+  virtual void LateUpdate() { MarkIdle(kLateUpdatePhase); }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnCollisionEnter(const Collision&) {}
@@ -116,6 +116,13 @@ class Component : public Object {
   bool receivesUpdates_ = true;
   static constexpr uint8_t kFixedUpdatePhase = 1, kUpdatePhase = 2, kLateUpdatePhase = 4;
   uint8_t idlePhases_ = 0;          // phases this component's type leaves to the base (learnt on first call)
+  // Set by any base phase call: the frame loop looks at the component's idle bits only after one, so a busy
+  // component is not touched again after its call.
+  inline static bool idleNoted_ = false;
+  void MarkIdle(uint8_t phase) {
+    idlePhases_ |= phase;
+    idleNoted_ = true;
+  }
   int liveIndex_[3] = {-1, -1, -1};  // position in the world's update list of each phase
   bool pendingStart_ = false;
 };

@@ -99,10 +99,11 @@ class Object {
   friend class SceneObject;
 
  private:
-  std::string name_;
+  // The flag sits beside the vtable pointer: the frame loop reads both for every component it calls.
+  bool destroyed_ = false;  // mirrors life_->destroyed without the indirection on hot paths
   uint64_t id_;
   std::shared_ptr<ObjectLife> life_;
-  bool destroyed_ = false;  // mirrors life_->destroyed without the indirection on hot paths
+  std::string name_;
 };
 
 // Weak handle to an object or component: reads as empty once the target is destroyed.
@@ -121,7 +122,8 @@ class Ref {
     ptr_ = target;
     life_ = target ? static_cast<const Object*>(target)->life() : nullptr;
   }
-  T* get() const { return (life_ && !life_->destroyed && life_->object) ? ptr_ : nullptr; }
+  // The record is marked destroyed before its object goes, so the flag alone tells.
+  T* get() const { return (life_ && !life_->destroyed) ? ptr_ : nullptr; }
   T* operator->() const { return get(); }
   T& operator*() const { return *get(); }
   explicit operator bool() const { return get() != nullptr; }

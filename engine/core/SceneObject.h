@@ -118,23 +118,25 @@ class SceneObject : public Object {
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const;
 
-  std::string tag_ = "Untagged";
-  int layer_ = 0;
-  bool activeSelf_ = true;
-  bool staging_ = false;  // being built from data: lifecycle waits until it is finished
-  bool dontDestroyOnLoad_ = false;
-  bool layoutObserved_ = false;
+  // What components ask of their object every frame (is it active, its transform, its parent) comes first,
+  // so it shares one cache line.
   inline static uint64_t observedChanges_ = 0;
   inline static uint64_t structureChanges_ = 0;
   // activeInHierarchy is asked for every frame by many components: the answer is kept until any object's
   // own flag, staging or parent changes.
   inline static uint64_t activityChanges_ = 1;
   mutable uint64_t activeAt_ = 0;
-  mutable bool activeCached_ = false;
-  uint64_t subtreeChanges_ = 0;
-  Scene* scene_ = nullptr;
-  SceneObject* parent_ = nullptr;
   Transform* transform_ = nullptr;
+  SceneObject* parent_ = nullptr;
+  Scene* scene_ = nullptr;
+  uint64_t subtreeChanges_ = 0;
+  mutable bool activeCached_ = false;
+  bool activeSelf_ = true;
+  bool staging_ = false;  // being built from data: lifecycle waits until it is finished
+  bool dontDestroyOnLoad_ = false;
+  bool layoutObserved_ = false;
+  int layer_ = 0;
+  std::string tag_ = "Untagged";
   std::vector<std::unique_ptr<Component>> components_;  // components_[0] is the transform
   std::vector<std::unique_ptr<SceneObject>> children_;
 };

@@ -149,6 +149,8 @@ void World::RunPendingStarts() {
       c->pendingStart_ = false;
       if (c->started_ || !c->isActiveAndEnabled()) continue;
       c->started_ = true;
+      for (int p = 0; p < kPhases; ++p)
+        if (c->liveIndex_[p] >= 0) live_[p][static_cast<size_t>(c->liveIndex_[p])] = reinterpret_cast<uintptr_t>(c);
       c->Start();
     }
   }
@@ -160,21 +162,28 @@ void World::CallOnLive(Phase phase) {
   static constexpr uint8_t kBits[kPhases] = {Component::kFixedUpdatePhase, Component::kUpdatePhase,
                                              Component::kLateUpdatePhase};
   const auto fn = kCalls[phase];
-  std::vector<Component*>& live = live_[phase];
+  std::vector<uintptr_t>& live = live_[phase];
   size_t n = live.size();
+  Component::idleNoted_ = false;
   for (size_t i = 0; i < n; ++i) {
-    Component* c = live[i];
-    if (!c || !c->started_ || c->isDestroyed()) continue;
+    // The list is walked in order but the components lie all over the heap: ask for the next ones early.
+    if (i + 2 < n) __builtin_prefetch(reinterpret_cast<const void*>(live[i + 2] & ~kWaitsForStart));
+    const uintptr_t entry = live[i];
+    if (entry == 0 || (entry & kWaitsForStart)) continue;
+    Component* c = reinterpret_cast<Component*>(entry);
+    if (c->isDestroyed()) continue;
     (c->*fn)();
+    if (!Component::idleNoted_) continue;
+    Component::idleNoted_ = false;
     // Still listed here (so not removed or freed by its own call) and found to do nothing in this phase.
-    if (live[i] == c && (c->idlePhases_ & kBits[phase])) DropFromLive(*c, phase);
+    if (live[i] == entry && (c->idlePhases_ & kBits[phase])) DropFromLive(*c, phase);
   }
 }
 
 void World::DropFromLive(Component& c, int phase) {
   int& at = c.liveIndex_[phase];
   if (at < 0) return;
-  live_[phase][static_cast<size_t>(at)] = nullptr;
+  live_[phase][static_cast<size_t>(at)] = 0;
   at = -1;
   liveHasHoles_ = true;
 }
@@ -182,11 +191,11 @@ void World::DropFromLive(Component& c, int phase) {
 void World::CompactLive() {
   if (!liveHasHoles_) return;
   for (int p = 0; p < kPhases; ++p) {
-    std::vector<Component*>& live = live_[p];
+    std::vector<uintptr_t>& live = live_[p];
     size_t w = 0;
     for (size_t r = 0; r < live.size(); ++r) {
       if (live[r]) {
-        live[r]->liveIndex_[p] = static_cast<int>(w);
+        reinterpret_cast<Component*>(live[r] & ~kWaitsForStart)->liveIndex_[p] = static_cast<int>(w);
         live[w++] = live[r];
       }
     }
@@ -239,7 +248,7 @@ void World::ActivateComponentNow(Component& c) {
     for (int p = 0; p < kPhases; ++p) {
       if (c.liveIndex_[p] >= 0 || (c.idlePhases_ & kBits[p])) continue;
       c.liveIndex_[p] = static_cast<int>(live_[p].size());
-      live_[p].push_back(&c);
+      live_[p].push_back(reinterpret_cast<uintptr_t>(&c) | (c.started_ ? 0 : kWaitsForStart));
     }
   }
   if (!c.started_ && !c.pendingStart_) {

@@ -201,7 +201,10 @@ class World {
   Scene* persistentScene_ = nullptr;
   std::vector<std::string> buildList_;
 
-  std::vector<Component*> live_[kPhases];
+  // Entries are components; the low bit marks one that waits for its Start, so the loop passes it by
+  // without reading the component.
+  static constexpr uintptr_t kWaitsForStart = 1;
+  std::vector<uintptr_t> live_[kPhases];
   bool liveHasHoles_ = false;
   std::vector<Ref<Component>> pendingStarts_;
 

@@ -41,17 +41,6 @@ float WrapDegrees(double deg) {
 
 }  // namespace
 
-Quaternion operator*(Quaternion a, Quaternion b) {
-  return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,
-          a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
-}
-
-Vector3 operator*(Quaternion q, Vector3 v) {
-  const Vector3 u{q.x, q.y, q.z};
-  const Vector3 t = Vector3::Cross(u, v) * 2.0f;
-  return v + t * q.w + Vector3::Cross(u, t);
-}
-
 bool operator==(Quaternion a, Quaternion b) {
   return std::fabs(Quaternion::Dot(a.normalized(), b.normalized())) > 1.0f - 1e-6f;
 }
@@ -156,18 +145,6 @@ Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDe
   const float angle = Angle(from, to);
   if (angle == 0.0f) return to;
   return SlerpUnclamped(from, to, std::min(1.0f, maxDegrees / angle));
-}
-
-Quaternion Quaternion::Inverse(Quaternion q) {
-  const float n = Dot(q, q);
-  if (n < 1e-20f) return identity();
-  return {-q.x / n, -q.y / n, -q.z / n, q.w / n};
-}
-
-Quaternion Quaternion::Normalize(Quaternion q) {
-  const float n = std::sqrt(Dot(q, q));
-  if (n < 1e-9f) return identity();
-  return {q.x / n, q.y / n, q.z / n, q.w / n};
 }
 
 float Quaternion::Angle(Quaternion a, Quaternion b) {

@@ -21,8 +21,16 @@ struct Quaternion {
   static Quaternion SlerpUnclamped(Quaternion a, Quaternion b, float t);
   static Quaternion Lerp(Quaternion a, Quaternion b, float t);
   static Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegrees);
-  static Quaternion Inverse(Quaternion q);
-  static Quaternion Normalize(Quaternion q);
+  static Quaternion Inverse(Quaternion q) {
+    const float n = Dot(q, q);
+    if (n < 1e-20f) return identity();
+    return {-q.x / n, -q.y / n, -q.z / n, q.w / n};
+  }
+  static Quaternion Normalize(Quaternion q) {
+    const float n = std::sqrt(Dot(q, q));
+    if (n < 1e-9f) return identity();
+    return {q.x / n, q.y / n, q.z / n, q.w / n};
+  }
   static float Dot(Quaternion a, Quaternion b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
   // Angle in degrees between two rotations.
   static float Angle(Quaternion a, Quaternion b);
@@ -34,8 +42,16 @@ struct Quaternion {
   void ToAngleAxis(float& angleDeg, Vector3& axis) const;
 };
 
-Quaternion operator*(Quaternion a, Quaternion b);
-Vector3 operator*(Quaternion q, Vector3 v);
+// Inline: transforms compose and apply rotations many times per object and frame.
+inline Quaternion operator*(Quaternion a, Quaternion b) {
+  return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,
+          a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+}
+inline Vector3 operator*(Quaternion q, Vector3 v) {
+  const Vector3 u{q.x, q.y, q.z};
+  const Vector3 t = Vector3::Cross(u, v) * 2.0f;
+  return v + t * q.w + Vector3::Cross(u, t);
+}
 inline Quaternion& operator*=(Quaternion& a, Quaternion b) { return a = a * b; }
 // True when both describe the same rotation (q and -q included).
 bool operator==(Quaternion a, Quaternion b);

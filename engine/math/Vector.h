@@ -82,8 +82,12 @@ struct Vector3 {
   static Vector3 LerpUnclamped(Vector3 a, Vector3 b, float t) {
     return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
   }
-  static Vector3 Min(Vector3 a, Vector3 b) { return {std::fmin(a.x, b.x), std::fmin(a.y, b.y), std::fmin(a.z, b.z)}; }
-  static Vector3 Max(Vector3 a, Vector3 b) { return {std::fmax(a.x, b.x), std::fmax(a.y, b.y), std::fmax(a.z, b.z)}; }
+  // fmin/fmax as the C library gives them here (a NaN loses, a tie gives `b`, so -0 and +0 come out as
+  // before), inline: these run on every bounds update and the library call costs more than the compare.
+  static float MinOf(float a, float b) { return a < b ? a : (b != b ? a : b); }
+  static float MaxOf(float a, float b) { return a > b ? a : (b != b ? a : b); }
+  static Vector3 Min(Vector3 a, Vector3 b) { return {MinOf(a.x, b.x), MinOf(a.y, b.y), MinOf(a.z, b.z)}; }
+  static Vector3 Max(Vector3 a, Vector3 b) { return {MaxOf(a.x, b.x), MaxOf(a.y, b.y), MaxOf(a.z, b.z)}; }
   static Vector3 MoveTowards(Vector3 current, Vector3 target, float maxDelta);
   static Vector3 ClampMagnitude(Vector3 v, float maxLength);
   static Vector3 Project(Vector3 v, Vector3 onNormal);

@@ -257,3 +257,42 @@ TEST_F(AudioSourceTest, FiltersAddedOrRemovedWhilePlayingShapeTheNextMix) {
   EXPECT_TRUE(sys.voices().empty());
   EXPECT_EQ(src.lastGain(), 0.0f);
 }
+
+// Voice slots are reused from frame to frame: each frame's list holds exactly that frame's sounds, every
+// field taken from its own source, and a clip no source plays any more is let go.
+TEST_F(AudioSourceTest, ReusedVoicesCarryOnlyThisFramesSounds) {
+  auto& a = MakeSource("a");
+  auto& b = MakeSource("b");
+  a.loop = true;
+  a.volume = 0.5f;
+  b.pitch = 2;
+  a.Play();
+  b.Play();
+  b.PlayOneShot(Tone("shot", 880, 1.0f), 0.5f);
+  auto& sys = world.GetOrAddSystem<engine::AudioSystem>();
+  Frames(1);
+  ASSERT_EQ(sys.voices().size(), 3u);
+  EXPECT_EQ(sys.voices()[0].clip, a.clip);
+  EXPECT_TRUE(sys.voices()[0].loop);
+  EXPECT_NEAR(sys.voices()[0].gain, 0.5f, 1e-6f);
+  EXPECT_EQ(sys.voices()[1].clip, b.clip);
+  EXPECT_FALSE(sys.voices()[1].loop);
+  EXPECT_EQ(sys.voices()[1].pitch, 2.0f);
+  EXPECT_EQ(sys.voices()[2].clip->name(), "shot");
+  EXPECT_NEAR(sys.voices()[2].gain, 0.5f, 1e-6f);
+
+  // a goes: b's two voices move up into a's slots, with b's own fields.
+  std::weak_ptr<engine::AudioClip> aClip = a.clip;
+  a.clip.reset();
+  world.DestroyImmediate(&a.sceneObject());
+  Frames(1);
+  ASSERT_EQ(sys.voices().size(), 2u);
+  EXPECT_EQ(sys.voices()[0].clip, b.clip);
+  EXPECT_FALSE(sys.voices()[0].loop);
+  EXPECT_EQ(sys.voices()[0].pitch, 2.0f);
+  EXPECT_EQ(sys.voices()[1].clip->name(), "shot");
+  EXPECT_TRUE(aClip.expired()) << "a stopped clip is still held by the mixer";
+  b.Stop();
+  Frames(1);
+  EXPECT_TRUE(sys.voices().empty());
+}

@@ -70,6 +70,43 @@ TEST_F(Lifecycle, EachPhaseCallsOnlyItsOverridesInOrderThroughSwitchingOffAndOn)
   EXPECT_EQ(p.lateUpdates, 6);
 }
 
+// Added while Update runs: listed for LateUpdate at once, but not called in any phase before its Start.
+// Destroyed by an earlier component's Update: not called again, in that frame's phases or later.
+class StartsThenLate : public Component {
+ public:
+  CD_COMPONENT(StartsThenLate, Component)
+  void Start() override { Journal().push_back("n.Start"); }
+  void FixedUpdate() override { Journal().push_back("n.Fixed"); }
+  void LateUpdate() override { Journal().push_back("n.Late"); }
+};
+class Spawner : public Component {
+ public:
+  CD_COMPONENT(Spawner, Component)
+  Component* victim = nullptr;
+  bool spawned = false;
+  void Update() override {
+    Journal().push_back("s.Update");
+    if (spawned) return;
+    spawned = true;
+    sceneObject().AddComponent<StartsThenLate>();
+    world().Destroy(victim);
+  }
+};
+
+TEST_F(Lifecycle, ComponentsAddedOrDestroyedMidFrameWaitForStartOrStopAtOnce) {
+  SceneObject& o = world.CreateObject("o");
+  auto& s = o.AddComponent<Spawner>();
+  auto& v = world.CreateObject("v").AddComponent<LateOnly>();
+  v.label = "v";
+  s.victim = &v;
+  world.time().fixedDeltaTime = 0.02f;
+  Frames(1);
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"s.Update"}));
+  Journal().clear();
+  Frames(1);
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"n.Start", "n.Fixed", "s.Update", "n.Late"}));
+}
+
 TEST_F(Lifecycle, AwakeWaitsForActivationAndStartForEnabling) {
   SceneObject& o = world.CreateObject("o");
   o.SetActive(false);

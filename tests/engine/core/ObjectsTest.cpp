@@ -69,6 +69,33 @@ TEST_F(Objects, RefEmptiesOnDestroyButObjectAnswersUntilFrameEnd) {
   EXPECT_EQ(Journal().back(), "p.OnDestroy");
 }
 
+TEST_F(Objects, HandlesToFreedObjectsStayEmptyWhileNewObjectsTakeTheirPlace) {
+  // Life records are reused once no handle holds them: a handle kept past its object's end must never read
+  // one of the objects made afterwards.
+  std::vector<Ref<Probe>> old;
+  for (int i = 0; i < 300; ++i) old.emplace_back(&world.CreateObject("old").AddComponent<Probe>());
+  std::vector<SceneObject*> doomed;
+  for (auto& r : old) doomed.push_back(r->owner());
+  for (SceneObject* o : doomed) world.Destroy(o);
+  Frames(1);
+  std::vector<Ref<Probe>> fresh;
+  for (int round = 0; round < 3; ++round) {
+    for (int i = 0; i < 300; ++i) fresh.emplace_back(&world.CreateObject("new").AddComponent<Probe>());
+    Frames(1);
+    for (auto& r : old) {
+      ASSERT_FALSE(r);
+      ASSERT_TRUE(r.wasDestroyed());
+    }
+    for (auto& r : fresh) ASSERT_TRUE(r && r->owner()->name() == "new");
+    // Half of the new ones go, and their records come free for the next round.
+    for (size_t i = 0; i < fresh.size(); i += 2)
+      if (fresh[i]) world.Destroy(fresh[i]->owner());
+    Frames(1);
+    std::erase_if(fresh, [](const Ref<Probe>& r) { return !r; });
+  }
+  EXPECT_EQ(world.Find("old"), nullptr);
+}
+
 TEST_F(Objects, DelayedDestroyWaitsScaledSeconds) {
   SceneObject& obj = world.CreateObject("temp");
   Ref<SceneObject> ref(&obj);

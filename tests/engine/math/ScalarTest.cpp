@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "engine/math/Bounds.h"
@@ -175,6 +179,32 @@ TEST(Vector3, HelpersFollowGameAxes) {
   const Vector3 half = Vector3::Slerp({1, 0, 0}, {-1, 0, 0}, 0.5f);  // opposite: still a unit turn
   EXPECT_NEAR(1.0f, half.magnitude(), 1e-4f);
   EXPECT_NEAR(90.0f, Vector3::Angle(half, Vector3::right()), 1e-3f);
+}
+
+TEST(Vector3, MinAndMaxGiveWhatTheCLibraryGives) {
+  // Bounds are grown by these; a NaN must lose and a tie keep the first, exactly as fmin/fmax do.
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = Mathf::Infinity;
+  // Through pointers, so the compiler cannot fold the library's answer into one of its own.
+  float (*volatile libMin)(float, float) = ::fminf;
+  float (*volatile libMax)(float, float) = ::fmaxf;
+  const float cases[][2] = {{1, 2}, {2, 1}, {-3, -3}, {0.0f, -0.0f}, {-0.0f, 0.0f}, {nan, 1},
+                            {1, nan}, {nan, nan}, {-inf, 5}, {inf, -inf}, {1e-40f, -1e-40f}};
+  for (const auto& c : cases) {
+    const Vector3 a{c[0], c[1], -c[0]}, b{c[1], c[0], -c[1]};
+    const Vector3 mn = Vector3::Min(a, b), mx = Vector3::Max(a, b);
+    for (int k = 0; k < 3; ++k) {
+      SCOPED_TRACE(testing::Message() << c[0] << " vs " << c[1] << " axis " << k);
+      const float lo = libMin(a[k], b[k]), hi = libMax(a[k], b[k]);
+      EXPECT_EQ(std::isnan(lo), std::isnan(mn[k]));
+      EXPECT_EQ(std::isnan(hi), std::isnan(mx[k]));
+      if (!std::isnan(lo)) {
+        EXPECT_EQ(std::bit_cast<uint32_t>(lo), std::bit_cast<uint32_t>(mn[k]));
+      }
+      if (!std::isnan(hi)) {
+        EXPECT_EQ(std::bit_cast<uint32_t>(hi), std::bit_cast<uint32_t>(mx[k]));
+      }
+    }
+  }
 }
 
 TEST(Vector2, AnglesAreCounterClockwisePositive) {
