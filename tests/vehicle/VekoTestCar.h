@@ -13,6 +13,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/wheel/WheelCollider.h"
 #include "engine/storage/KeyValueStore.h"
+#include "vehicle/Manager/VEKO_SceneManager.h"
 #include "vehicle/Others/VEKO_OtherAddons.h"
 #include "vehicle/Settings/VEKO_Settings.h"
 #include "vehicle/Vehicle/VEKO_Axle.h"
@@ -51,6 +52,13 @@ struct VekoWorld {
     s->useFixedWheelColliders = settingsBackup.useFixedWheelColliders;
   }
   void Frames(int n, float dt = 0.02f) { world.Run(n, dt); }
+  // The shipped test ground (its parked cars included) with the vehicle registry up, ready for a spawn.
+  void LoadTestGround() {
+    engine::Json scene;
+    engine::Assets::ReadJsonFile(AssetsRoot() + "/scenes/TestGround.json", scene);
+    world.LoadSceneFromJson(scene, "TestGround", -1);
+    VEKO_SceneManager::Instance();
+  }
   struct SettingsCopy {
     int behaviorSelectedIndex = 0;
     bool overrideBehavior = true;

@@ -27,10 +27,7 @@ struct RecordedDrive {
   VEKO_CarController* car = nullptr;
   VEKO_Recorder* rec = nullptr;
   RecordedDrive() {
-    engine::Json scene;
-    engine::Assets::ReadJsonFile(AssetsRoot() + "/scenes/TestGround.json", scene);
-    t.world.LoadSceneFromJson(scene, "TestGround", -1);
-    VEKO_SceneManager::Instance();
+    t.LoadTestGround();
     auto tmpl = engine::Assets::Template("vehicles/VEKO_Hatchback");
     car = VEKO::SpawnVEK(*tmpl, {0, 0.6f, 0}, engine::Quaternion::identity(), true, true, true);
     rec = &AddPart<VEKO_Recorder>(car->OtherAddonsManager()->sceneObject(), "Recorder");

@@ -166,10 +166,7 @@ TEST(Skidmarks, BackgroundBuildUsesASnapshotAndRecoversWhenThePoolFails) {
 // A real car on the test ground: a fast handbrake turn lays skid-mark quads on the asphalt.
 TEST(Skidmarks, HandbrakeTurnLeavesQuads) {
   VekoWorld t;
-  engine::Json scene;
-  engine::Assets::ReadJsonFile(AssetsRoot() + "/scenes/TestGround.json", scene);
-  t.world.LoadSceneFromJson(scene, "TestGround", -1);
-  VEKO_SceneManager::Instance();
+  t.LoadTestGround();
   auto tmpl = engine::Assets::Template("vehicles/VEKO_Hatchback");
   ASSERT_TRUE(tmpl);
   VEKO_CarController* car = VEKO::SpawnVEK(*tmpl, {0, 0.6f, 0}, engine::Quaternion::identity(), true, true, true);

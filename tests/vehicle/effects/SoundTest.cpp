@@ -268,10 +268,7 @@ Window Measure(const engine::AudioClip& mix, float from, float to) {
 TEST(EngineSound, DriveHeardThroughTheWaveMixerFollowsTheThrottle) {
   VekoWorld t;
   testing_support::TempDir dir;
-  engine::Json scene;
-  engine::Assets::ReadJsonFile(AssetsRoot() + "/scenes/TestGround.json", scene);
-  t.world.LoadSceneFromJson(scene, "TestGround", -1);
-  VEKO_SceneManager::Instance();
+  t.LoadTestGround();
   auto& sys = t.world.GetOrAddSystem<engine::AudioSystem>();
   engine::AudioBackendOptions o;
   o.wavePath = dir.File("drive.wav");

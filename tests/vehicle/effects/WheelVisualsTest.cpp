@@ -58,10 +58,7 @@ TEST(WheelVisuals, ModelBlurAndCaliperTakeTheirWorldPose) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     VekoWorld t;
-    engine::Json scene;
-    engine::Assets::ReadJsonFile(AssetsRoot() + "/scenes/TestGround.json", scene);
-    t.world.LoadSceneFromJson(scene, "TestGround", -1);
-    VEKO_SceneManager::Instance();
+    t.LoadTestGround();
     auto tmpl = engine::Assets::Template("vehicles/VEKO_Hatchback");
     ASSERT_TRUE(tmpl);
     VEKO_CarController* car =
