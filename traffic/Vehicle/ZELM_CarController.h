@@ -44,9 +44,8 @@ class ZELM_CarController : public ZELM_Core {
     engine::Ref<engine::WheelCollider> wheelCollider;
     bool isTraction = false, isSteering = false, isBraking = true;
     CD_PLAIN_FIELDS(wheelModel, wheelCollider, isTraction, isSteering, isBraking)
-    // The model's own spin (degrees) and what it was last given, so a wheel that neither turned, spun nor
-    // moved on its suspension is not written again.
-    float spin = 0;
+    // What the model was last given, so a wheel that neither turned, spun nor moved on its suspension is not
+    // written again.
     bool posed = false, hubKnown = false;
     float shownSpin = 0, shownSteer = 0;
     float steerFor = 0, steerSin = 0, steerCos = 1;  // half-angle of the last steer turned
@@ -240,7 +239,7 @@ class ZELM_CarController : public ZELM_Core {
   engine::Routine ShiftTo(int gear);
   engine::Routine BackOut();
   void RejoinIfBehind();
-  void AlignLocal(Wheel& w, engine::Transform& model, const engine::WheelCollider& wc, float dt);
+  void AlignLocal(Wheel& w, engine::Transform& model, const engine::WheelCollider& wc);
   void DriveLight(Lights& l, float target);
   void UpdateFlare(Lights& l, engine::Camera* cam);
   bool IsPartOfThisCar(const engine::Collider* c) const;

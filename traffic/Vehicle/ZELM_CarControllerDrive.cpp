@@ -141,13 +141,12 @@ bool UnitScale(const engine::Transform& t) {
 
 void ZELM_CarController::WheelAlign() {
   if (!wheelAligning) return;
-  const float dt = engine::Time::deltaTime();
   for (auto& w : wheels) {
     engine::Transform* model = w.wheelModel.get();
     engine::WheelCollider* wc = w.wheelCollider.get();
     if (!model || !wc) continue;
     if (model->parent() == &wc->transform() && UnitScale(wc->transform())) {
-      AlignLocal(w, *model, *wc, dt);
+      AlignLocal(w, *model, *wc);
       continue;
     }
     // A model elsewhere in the car (or under a scaled wheel) takes the collider's world pose.
@@ -161,12 +160,10 @@ void ZELM_CarController::WheelAlign() {
 
 // A model on its wheel collider's object: its pose there is the hub's drop along the suspension and the
 // spin about the axle under the steer, all in the wheel's own frame, with no world round trip.
-void ZELM_CarController::AlignLocal(Wheel& w, engine::Transform& model, const engine::WheelCollider& wc, float dt) {
-  const float omega = wc.spinVelocity();
-  if (omega != 0 && std::isfinite(omega) && dt > 0)
-    w.spin = std::fmod(w.spin + omega * dt * engine::Mathf::Rad2Deg, 360.0f);
+void ZELM_CarController::AlignLocal(Wheel& w, engine::Transform& model, const engine::WheelCollider& wc) {
+  const float spin = wc.spinAngle();
   const float steer = std::isfinite(wc.steerAngle) ? wc.steerAngle : 0;
-  if (!w.posed || w.spin != w.shownSpin || steer != w.shownSteer || !Same(model.localRotation(), w.shownRotation)) {
+  if (!w.posed || spin != w.shownSpin || steer != w.shownSteer || !Same(model.localRotation(), w.shownRotation)) {
     if (steer != w.steerFor || !w.posed) {
       const float h = steer * engine::Mathf::Deg2Rad * 0.5f;
       w.steerSin = std::sin(h);
@@ -174,11 +171,11 @@ void ZELM_CarController::AlignLocal(Wheel& w, engine::Transform& model, const en
       w.steerFor = steer;
     }
     // The steer about up after the spin about right: Euler(spin, steer, 0).
-    const float h = w.spin * engine::Mathf::Deg2Rad * 0.5f;
+    const float h = spin * engine::Mathf::Deg2Rad * 0.5f;
     const float sx = std::sin(h), cx = std::cos(h);
     model.SetLocalRotation({w.steerCos * sx, cx * w.steerSin, -w.steerSin * sx, w.steerCos * cx});
     w.shownRotation = model.localRotation();
-    w.shownSpin = w.spin;
+    w.shownSpin = spin;
     w.shownSteer = steer;
     w.posed = true;
   }

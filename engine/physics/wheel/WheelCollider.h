@@ -60,6 +60,7 @@ class WheelCollider : public Collider {
   void Simulate(RigidBody& body, float dt);
   void SetSprungMass(float kg) { sprungMass_ = kg; }
   float spinVelocity() const { return omega_; }  ///< rad/s
+  float spinAngle() const { return spinAngle_; }  ///< degrees about the axle, as GetWorldPose turns the wheel
 
  private:
   float ValidRadius() const;
