@@ -66,6 +66,9 @@ void PhysicsWorld::Impl::DetachCollider(ColRec& r) {
     BodyRec& b = bodies[static_cast<size_t>(r.body)];
     auto it = std::find(b.colliders.begin(), b.colliders.end(), &r - colliders.data());
     if (it != b.colliders.end()) b.colliders.erase(it);
+    // Out of the compound now, not at the body's rebuild: the shape may be freed before then, and a query
+    // in between would read it through the compound.
+    if (b.compound && r.shape) b.compound->removeChildShape(r.shape.get());
     b.dirty = true;
     r.body = -1;
   }

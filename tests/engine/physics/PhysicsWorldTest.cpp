@@ -121,3 +121,34 @@ TEST_F(PhysicsWorldTest, ABodySwitchedOnOrOffMovesOnlyTheCollidersBelowIt) {
   EXPECT_GT(fallOf(part, 10), 0.1f);
   EXPECT_GT(fallOf(elsewhere.sceneObject(), 10), 0.1f);
 }
+
+// A part that takes a body of its own mid-frame (a panel knocked off a car) leaves its old body's compound at
+// once: a query before the next step must not reach the part's old, freed shape through the old body.
+TEST_F(PhysicsWorldTest, APartThatTakesItsOwnBodyMidFrameLeavesTheOldCompoundAtOnce) {
+  SceneObject& car = world.CreateObject("Car");
+  car.transform().SetPosition({0, 5, 0});
+  car.AddComponent<BoxCollider>();
+  car.AddComponent<RigidBody>().isKinematic = true;
+  SceneObject& panel = car.CreateChild("Panel");
+  panel.transform().SetLocalPosition({0, 0, 3});
+  BoxCollider& panelBox = panel.AddComponent<BoxCollider>();
+  world.Run(2, 0.02f);
+
+  panel.AddComponent<RigidBody>();  // no step after it: the queries below run in the same frame
+  for (int round = 0; round < 2; ++round) {
+    std::vector<RaycastHit> hits = Physics::RaycastAll({0, 5, -10}, {0, 0, 1}, 30);
+    int carHits = 0, panelHits = 0;
+    for (const RaycastHit& h : hits) {
+      ASSERT_TRUE(h.collider.get() != nullptr);
+      carHits += h.collider.get() == car.GetComponent<BoxCollider>();
+      panelHits += h.collider.get() == &panelBox;
+    }
+    EXPECT_EQ(carHits, 1);
+    EXPECT_LE(panelHits, 1) << "the panel was found through its old body too";
+    world.Run(1, 0.02f);  // after the step the panel is found through its own body
+  }
+  bool panelHit = false;
+  for (const RaycastHit& h : Physics::RaycastAll({0, 5, -10}, {0, 0, 1}, 30))
+    if (h.collider.get() == &panelBox) panelHit = h.rigidbody() == panel.GetComponent<RigidBody>();
+  EXPECT_TRUE(panelHit);
+}
