@@ -10,6 +10,7 @@
 #include "engine/audio/OpenAlBackend.h"
 #include "engine/audio/WaveFileBackend.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 
 namespace engine {
 namespace {
@@ -24,12 +25,28 @@ float Clamp01(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0
 bool AdvanceFrames(double& position, double delta, int frames, bool loop) {
   position += delta;
   if (frames <= 0) return false;
+  const double n = frames;
   if (loop) {
-    position = std::fmod(position, static_cast<double>(frames));
-    if (position < 0) position += frames;
+    // A frame moves a loop by less than one lap: a subtraction wraps it as fmod would (x - n is exact for
+    // n <= x < 2n, and fmod leaves -n < x < 0 as it is), and only a longer jump pays for the division.
+    if (position >= n && position < 2 * n) {
+      position -= n;
+    } else if (position < 0 && position > -n) {
+      position += n;
+    } else if (!(position >= 0 && position < n)) {
+      position = std::fmod(position, n);
+      if (position < 0) position += n;
+    }
     return true;
   }
-  return position >= 0 && position < frames;
+  return position >= 0 && position < n;
+}
+
+// A source's world point from its parent's pose. The sums are the ones its own world matrix would take, so
+// the point is the same, but a moved car's sources skip building rotations and scales nobody reads here.
+Vector3 SourcePosition(const Transform& t) {
+  if (const Transform* p = t.parent()) return p->TransformPoint(t.localPosition());
+  return t.position();
 }
 
 }  // namespace
@@ -136,13 +153,19 @@ void AudioSystem::Mix(float seconds) {
   backend_->Submit(voices_, seconds);
 }
 
-AudioVoice& AudioSystem::NextVoice(const AudioVoice& params, const std::shared_ptr<AudioClip>& clip) {
+AudioVoice& AudioSystem::NextVoice(const VoiceShape& shape, const std::shared_ptr<AudioClip>& clip) {
   if (voiceCount_ == voices_.size()) voices_.emplace_back();
   AudioVoice& v = voices_[voiceCount_++];
-  std::shared_ptr<const AudioClip> held = std::move(v.clip);
-  v = params;  // params carries no clip, so this copies no handle
-  v.clip = std::move(held);
-  v.clip = clip;  // the same clip as this slot's last one changes no count
+  // A slot that plays the same clip as last frame keeps its handle and touches no counts.
+  if (v.clip != clip) v.clip = clip;
+  v.pitch = shape.pitch;
+  v.spatialBlend = shape.spatialBlend;
+  v.direction = shape.direction;
+  v.lowPassCutoff = shape.lowPassCutoff;
+  v.lowPassQ = shape.lowPassQ;
+  v.highPassCutoff = shape.highPassCutoff;
+  v.highPassQ = shape.highPassQ;
+  v.loop = false;
   return v;
 }
 
@@ -175,7 +198,7 @@ void AudioSystem::MixSource(AudioSource& s, float seconds, Vector3 listenerPos, 
   if (silent) {
     s.hasLastPosition_ = false;
   } else {
-    const Vector3 pos = s.transform().position();
+    const Vector3 pos = SourcePosition(s.transform());
     if (s.hasLastPosition_ && seconds > 0) velocity = (pos - s.lastPosition_) / seconds;
     s.lastPosition_ = pos;
     s.hasLastPosition_ = true;
@@ -194,7 +217,7 @@ void AudioSystem::MixSource(AudioSource& s, float seconds, Vector3 listenerPos, 
     pitch *= (kSpeedOfSound + doppler * vl) / (kSpeedOfSound + doppler * vs);
   }
 
-  AudioVoice base;
+  VoiceShape base;
   base.pitch = pitch;
   base.spatialBlend = blend;
   base.direction = direction;
