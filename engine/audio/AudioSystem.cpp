@@ -22,7 +22,7 @@ constexpr float kMaxDopplerSpeed = 0.5f * kSpeedOfSound;
 float Clamp01(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
 
 // Moves a position in clip frames by `delta`; false once a non-looping clip has run off either end.
-bool AdvanceFrames(double& position, double delta, int frames, bool loop) {
+inline bool AdvanceFrames(double& position, double delta, int frames, bool loop) {
   position += delta;
   if (frames <= 0) return false;
   const double n = frames;
@@ -120,15 +120,13 @@ void AudioSystem::Render() { Mix(world_.time().unscaledDeltaTime); }
 
 void AudioSystem::Mix(float seconds) {
   if (!std::isfinite(seconds) || seconds < 0) seconds = 0;
-  Vector3 listenerPos;
-  Quaternion listenerRot = Quaternion::identity();
+  Ears ears;
   if (AudioListener* l = ActiveListener()) {
-    listenerPos = l->transform().position();
-    listenerRot = l->transform().rotation();
+    ears.position = l->transform().position();
+    ears.toLocal = Quaternion::Inverse(l->transform().rotation());
   }
-  Vector3 listenerVelocity;
-  if (hasListenerPosition_ && seconds > 0) listenerVelocity = (listenerPos - lastListenerPosition_) / seconds;
-  lastListenerPosition_ = listenerPos;
+  if (hasListenerPosition_ && seconds > 0) ears.velocity = (ears.position - lastListenerPosition_) / seconds;
+  lastListenerPosition_ = ears.position;
   hasListenerPosition_ = true;
 
   voiceCount_ = 0;
@@ -147,13 +145,13 @@ void AudioSystem::Mix(float seconds) {
       if (s->lastGain_ != 0 && s->isActiveAndEnabled()) s->lastGain_ = 0;
       continue;
     }
-    if (s->isActiveAndEnabled()) MixSource(*s, seconds, listenerPos, listenerRot, listenerVelocity);
+    if (s->isActiveAndEnabled()) MixSource(*s, seconds, ears);
   }
   voices_.erase(voices_.begin() + static_cast<std::ptrdiff_t>(voiceCount_), voices_.end());
   backend_->Submit(voices_, seconds);
 }
 
-AudioVoice& AudioSystem::NextVoice(const VoiceShape& shape, const std::shared_ptr<AudioClip>& clip) {
+inline AudioVoice& AudioSystem::NextVoice(const VoiceShape& shape, const std::shared_ptr<AudioClip>& clip) {
   if (voiceCount_ == voices_.size()) voices_.emplace_back();
   AudioVoice& v = voices_[voiceCount_++];
   // A slot that plays the same clip as last frame keeps its handle and touches no counts.
@@ -169,8 +167,7 @@ AudioVoice& AudioSystem::NextVoice(const VoiceShape& shape, const std::shared_pt
   return v;
 }
 
-void AudioSystem::MixSource(AudioSource& s, float seconds, Vector3 listenerPos, Quaternion listenerRot,
-                            Vector3 listenerVelocity) {
+void AudioSystem::MixSource(AudioSource& s, float seconds, const Ears& ears) {
   // A clip swapped while playing ends the old sound, as if stopped.
   if (s.playing_ && s.clip != s.playingClip_) {
     s.playing_ = false;
@@ -202,9 +199,9 @@ void AudioSystem::MixSource(AudioSource& s, float seconds, Vector3 listenerPos, 
     if (s.hasLastPosition_ && seconds > 0) velocity = (pos - s.lastPosition_) / seconds;
     s.lastPosition_ = pos;
     s.hasLastPosition_ = true;
-    offset = pos - listenerPos;
+    offset = pos - ears.position;
     distance = offset.magnitude();
-    if (distance > 1e-5f) direction = Quaternion::Inverse(listenerRot) * (offset / distance);
+    if (distance > 1e-5f) direction = ears.toLocal * (offset / distance);
     gain *= s.DistanceGain(distance);
   }
 
@@ -213,7 +210,7 @@ void AudioSystem::MixSource(AudioSource& s, float seconds, Vector3 listenerPos, 
   if (!silent && doppler > 0 && distance > 1e-5f) {
     Vector3 away = offset / distance;
     float vs = std::clamp(Vector3::Dot(velocity, away), -kMaxDopplerSpeed, kMaxDopplerSpeed);
-    float vl = std::clamp(Vector3::Dot(listenerVelocity, away), -kMaxDopplerSpeed, kMaxDopplerSpeed);
+    float vl = std::clamp(Vector3::Dot(ears.velocity, away), -kMaxDopplerSpeed, kMaxDopplerSpeed);
     pitch *= (kSpeedOfSound + doppler * vl) / (kSpeedOfSound + doppler * vs);
   }
 

@@ -56,7 +56,13 @@ class AudioSystem final : public WorldSystem {
 
  private:
   AudioListener* ActiveListener() const;
-  void MixSource(AudioSource& s, float seconds, Vector3 listenerPos, Quaternion listenerRot, Vector3 listenerVelocity);
+  // Where this frame is heard from, worked out once for every source.
+  struct Ears {
+    Vector3 position;
+    Quaternion toLocal = Quaternion::identity();  // world directions into the listener's frame
+    Vector3 velocity;
+  };
+  void MixSource(AudioSource& s, float seconds, const Ears& ears);
   // What every voice of one source shares this frame.
   struct VoiceShape {
     float pitch = 1;
