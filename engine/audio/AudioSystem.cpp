@@ -42,13 +42,6 @@ inline bool AdvanceFrames(double& position, double delta, int frames, bool loop)
   return position >= 0 && position < n;
 }
 
-// A source's world point from its parent's pose. The sums are the ones its own world matrix would take, so
-// the point is the same, but a moved car's sources skip building rotations and scales nobody reads here.
-Vector3 SourcePosition(const Transform& t) {
-  if (const Transform* p = t.parent()) return p->TransformPoint(t.localPosition());
-  return t.position();
-}
-
 }  // namespace
 
 AudioSystem::AudioSystem(World& world) : world_(world), backend_(std::make_unique<NullAudioBackend>()) {}
@@ -195,7 +188,7 @@ void AudioSystem::MixSource(AudioSource& s, float seconds, const Ears& ears) {
   if (silent) {
     s.hasLastPosition_ = false;
   } else {
-    const Vector3 pos = SourcePosition(s.transform());
+    const Vector3 pos = s.transform().position();
     if (s.hasLastPosition_ && seconds > 0) velocity = (pos - s.lastPosition_) / seconds;
     s.lastPosition_ = pos;
     s.hasLastPosition_ = true;
