@@ -10,6 +10,7 @@
 #include "engine/audio/OpenAlBackend.h"
 #include "engine/audio/WaveFileBackend.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 
 namespace engine {
 namespace {
@@ -21,15 +22,24 @@ constexpr float kMaxDopplerSpeed = 0.5f * kSpeedOfSound;
 float Clamp01(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
 
 // Moves a position in clip frames by `delta`; false once a non-looping clip has run off either end.
-bool AdvanceFrames(double& position, double delta, int frames, bool loop) {
+inline bool AdvanceFrames(double& position, double delta, int frames, bool loop) {
   position += delta;
   if (frames <= 0) return false;
+  const double n = frames;
   if (loop) {
-    position = std::fmod(position, static_cast<double>(frames));
-    if (position < 0) position += frames;
+    // A frame moves a loop by less than one lap: a subtraction wraps it as fmod would (x - n is exact for
+    // n <= x < 2n, and fmod leaves -n < x < 0 as it is), and only a longer jump pays for the division.
+    if (position >= n && position < 2 * n) {
+      position -= n;
+    } else if (position < 0 && position > -n) {
+      position += n;
+    } else if (!(position >= 0 && position < n)) {
+      position = std::fmod(position, n);
+      if (position < 0) position += n;
+    }
     return true;
   }
-  return position >= 0 && position < frames;
+  return position >= 0 && position < n;
 }
 
 }  // namespace
@@ -103,15 +113,13 @@ void AudioSystem::Render() { Mix(world_.time().unscaledDeltaTime); }
 
 void AudioSystem::Mix(float seconds) {
   if (!std::isfinite(seconds) || seconds < 0) seconds = 0;
-  Vector3 listenerPos;
-  Quaternion listenerRot = Quaternion::identity();
+  Ears ears;
   if (AudioListener* l = ActiveListener()) {
-    listenerPos = l->transform().position();
-    listenerRot = l->transform().rotation();
+    ears.position = l->transform().position();
+    ears.toLocal = Quaternion::Inverse(l->transform().rotation());
   }
-  Vector3 listenerVelocity;
-  if (hasListenerPosition_ && seconds > 0) listenerVelocity = (listenerPos - lastListenerPosition_) / seconds;
-  lastListenerPosition_ = listenerPos;
+  if (hasListenerPosition_ && seconds > 0) ears.velocity = (ears.position - lastListenerPosition_) / seconds;
+  lastListenerPosition_ = ears.position;
   hasListenerPosition_ = true;
 
   voiceCount_ = 0;
@@ -130,24 +138,29 @@ void AudioSystem::Mix(float seconds) {
       if (s->lastGain_ != 0 && s->isActiveAndEnabled()) s->lastGain_ = 0;
       continue;
     }
-    if (s->isActiveAndEnabled()) MixSource(*s, seconds, listenerPos, listenerRot, listenerVelocity);
+    if (s->isActiveAndEnabled()) MixSource(*s, seconds, ears);
   }
   voices_.erase(voices_.begin() + static_cast<std::ptrdiff_t>(voiceCount_), voices_.end());
   backend_->Submit(voices_, seconds);
 }
 
-AudioVoice& AudioSystem::NextVoice(const AudioVoice& params, const std::shared_ptr<AudioClip>& clip) {
+inline AudioVoice& AudioSystem::NextVoice(const VoiceShape& shape, const std::shared_ptr<AudioClip>& clip) {
   if (voiceCount_ == voices_.size()) voices_.emplace_back();
   AudioVoice& v = voices_[voiceCount_++];
-  std::shared_ptr<const AudioClip> held = std::move(v.clip);
-  v = params;  // params carries no clip, so this copies no handle
-  v.clip = std::move(held);
-  v.clip = clip;  // the same clip as this slot's last one changes no count
+  // A slot that plays the same clip as last frame keeps its handle and touches no counts.
+  if (v.clip != clip) v.clip = clip;
+  v.pitch = shape.pitch;
+  v.spatialBlend = shape.spatialBlend;
+  v.direction = shape.direction;
+  v.lowPassCutoff = shape.lowPassCutoff;
+  v.lowPassQ = shape.lowPassQ;
+  v.highPassCutoff = shape.highPassCutoff;
+  v.highPassQ = shape.highPassQ;
+  v.loop = false;
   return v;
 }
 
-void AudioSystem::MixSource(AudioSource& s, float seconds, Vector3 listenerPos, Quaternion listenerRot,
-                            Vector3 listenerVelocity) {
+void AudioSystem::MixSource(AudioSource& s, float seconds, const Ears& ears) {
   // A clip swapped while playing ends the old sound, as if stopped.
   if (s.playing_ && s.clip != s.playingClip_) {
     s.playing_ = false;
@@ -179,9 +192,9 @@ void AudioSystem::MixSource(AudioSource& s, float seconds, Vector3 listenerPos, 
     if (s.hasLastPosition_ && seconds > 0) velocity = (pos - s.lastPosition_) / seconds;
     s.lastPosition_ = pos;
     s.hasLastPosition_ = true;
-    offset = pos - listenerPos;
+    offset = pos - ears.position;
     distance = offset.magnitude();
-    if (distance > 1e-5f) direction = Quaternion::Inverse(listenerRot) * (offset / distance);
+    if (distance > 1e-5f) direction = ears.toLocal * (offset / distance);
     gain *= s.DistanceGain(distance);
   }
 
@@ -190,11 +203,11 @@ void AudioSystem::MixSource(AudioSource& s, float seconds, Vector3 listenerPos, 
   if (!silent && doppler > 0 && distance > 1e-5f) {
     Vector3 away = offset / distance;
     float vs = std::clamp(Vector3::Dot(velocity, away), -kMaxDopplerSpeed, kMaxDopplerSpeed);
-    float vl = std::clamp(Vector3::Dot(listenerVelocity, away), -kMaxDopplerSpeed, kMaxDopplerSpeed);
+    float vl = std::clamp(Vector3::Dot(ears.velocity, away), -kMaxDopplerSpeed, kMaxDopplerSpeed);
     pitch *= (kSpeedOfSound + doppler * vl) / (kSpeedOfSound + doppler * vs);
   }
 
-  AudioVoice base;
+  VoiceShape base;
   base.pitch = pitch;
   base.spatialBlend = blend;
   base.direction = direction;

@@ -56,8 +56,23 @@ class AudioSystem final : public WorldSystem {
 
  private:
   AudioListener* ActiveListener() const;
-  void MixSource(AudioSource& s, float seconds, Vector3 listenerPos, Quaternion listenerRot, Vector3 listenerVelocity);
-  AudioVoice& NextVoice(const AudioVoice& params, const std::shared_ptr<AudioClip>& clip);
+  // Where this frame is heard from, worked out once for every source.
+  struct Ears {
+    Vector3 position;
+    Quaternion toLocal = Quaternion::identity();  // world directions into the listener's frame
+    Vector3 velocity;
+  };
+  void MixSource(AudioSource& s, float seconds, const Ears& ears);
+  // What every voice of one source shares this frame.
+  struct VoiceShape {
+    float pitch = 1;
+    float spatialBlend = 0;
+    Vector3 direction;
+    float lowPassCutoff = 0, lowPassQ = 1;
+    float highPassCutoff = 0, highPassQ = 1;
+  };
+  // The next voice slot, its clip and shape set; the caller fills id, start, gain, loop and pause.
+  AudioVoice& NextVoice(const VoiceShape& shape, const std::shared_ptr<AudioClip>& clip);
 
   World& world_;
   std::unique_ptr<AudioBackend> backend_;

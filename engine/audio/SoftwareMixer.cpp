@@ -60,20 +60,42 @@ void SoftwareMixer::Mix(std::span<const AudioVoice> voices, int frames, std::spa
     float gr = v.gain * (1.0f + std::min(0.0f, pan));
 
     const double step = static_cast<double>(v.pitch) * clip.frequency() / sampleRate_;
+    const double len = static_cast<double>(n);
+    const float* data = clip.data().data();
+    const auto channels = static_cast<size_t>(clip.channels());
     double pos = v.startFrame;
     for (int i = 0; i < frames; ++i) {
       if (v.loop) {
-        pos = std::fmod(pos, static_cast<double>(n));
-        if (pos < 0) pos += static_cast<double>(n);
-      } else if (pos < 0 || pos >= static_cast<double>(n)) {
+        // One sample moves far less than a lap: a subtraction wraps as fmod would (exact for n <= x < 2n, and
+        // fmod keeps -n < x < 0 as it is); only a jump past that pays for the division.
+        if (pos >= len && pos < 2 * len) {
+          pos -= len;
+        } else if (pos < 0 && pos > -len) {
+          pos += len;
+        } else if (!(pos >= 0 && pos < len)) {
+          pos = std::fmod(pos, len);
+          if (pos < 0) pos += len;
+        }
+      } else if (pos < 0 || pos >= len) {
         break;
       }
-      int64_t i0 = static_cast<int64_t>(std::floor(pos));
+      // pos is not negative here, so truncation is the floor.
+      const auto i0 = static_cast<int64_t>(pos);
       int64_t i1 = i0 + 1;
       if (i1 >= n) i1 = v.loop ? 0 : i0;
       float t = static_cast<float>(pos - static_cast<double>(i0));
-      float l = clip.Sample(i0, 0) + (clip.Sample(i1, 0) - clip.Sample(i0, 0)) * t;
-      float r = stereo ? clip.Sample(i0, 1) + (clip.Sample(i1, 1) - clip.Sample(i0, 1)) * t : l;
+      float l, r;
+      if (i0 >= 0 && i0 < n) {
+        // Both frames lie inside the clip: read them straight from its samples.
+        const float* a = data + static_cast<size_t>(i0) * channels;
+        const float* b = data + static_cast<size_t>(i1) * channels;
+        l = a[0] + (b[0] - a[0]) * t;
+        r = stereo ? a[1] + (b[1] - a[1]) * t : l;
+      } else {
+        // A tiny negative position wrapped up to the clip's end: the frame past it reads as silence.
+        l = clip.Sample(i0, 0) + (clip.Sample(i1, 0) - clip.Sample(i0, 0)) * t;
+        r = stereo ? clip.Sample(i0, 1) + (clip.Sample(i1, 1) - clip.Sample(i0, 1)) * t : l;
+      }
       if (lowPass) {
         l = st.low.Run(l, 0);
         r = stereo ? st.low.Run(r, 1) : l;

@@ -8,6 +8,7 @@
 #include "engine/audio/AudioLowPassFilter.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/SoftwareMixer.h"
 
 using namespace audio_test;
 using engine::AudioListener;
@@ -164,4 +165,33 @@ TEST_F(WaveMixTest, OpenAlBackEndPlaysOnTheNullDevice) {
   sys.CloseBackend();
   EXPECT_EQ(sys.backendName(), "none");
   EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "Audio"));
+}
+
+// Where a block starts decides the first frame it reads: wrapped into a loop from any start, held at the end
+// of a clip that does not loop, and never a frame past the clip (a start a hair below zero wraps onto the end).
+TEST(SoftwareMixer, BlockStartsWrapIntoTheClip) {
+  auto clip = engine::AudioClip::Create("ramp", 1, 8000, {0.1f, 0.2f, 0.3f, 0.4f});
+  ASSERT_TRUE(clip);
+  struct Case {
+    double start;
+    bool loop;
+    float first;
+  };
+  const Case cases[] = {
+      {1.5, true, 0.25f},   {-0.5, true, 0.25f},  {4.25, true, 0.125f}, {9.5, true, 0.25f},
+      {-13.5, true, 0.35f}, {-1e-17, true, 0.0f}, {3.5, false, 0.4f},   {4.0, false, 0.0f},
+  };
+  for (const Case& c : cases) {
+    engine::SoftwareMixer mixer(8000);
+    engine::AudioVoice v;
+    v.id = 1;
+    v.clip = clip;
+    v.gain = 1;
+    v.loop = c.loop;
+    v.startFrame = c.start;
+    std::vector<float> out(8, 0.0f);
+    mixer.Mix(std::span(&v, 1), 4, out);
+    EXPECT_NEAR(out[0], c.first, 1e-6) << "start " << c.start << " loop " << c.loop;
+    EXPECT_EQ(out[0], out[1]) << "a flat mono voice is the same on both sides";
+  }
 }

@@ -29,19 +29,24 @@ TEST_F(AudioSourceTest, TimeAdvancesByPitchAndLoopsOrStops) {
     int frames;  // of 0.25 s, with a 1 s clip
     float time;
     bool playing;
+    float clipSeconds = 1;
   };
   const Case cases[] = {
       {1, false, 1, 0.25f, true},   {1, false, 3, 0.75f, true}, {1, false, 4, 0.0f, false},
       {1, true, 5, 0.25f, true},    {2, false, 1, 0.5f, true},  {2, false, 2, 0.0f, false},
       {0.5f, true, 6, 0.75f, true}, {-1, true, 1, 0.75f, true}, {0, false, 10, 0.0f, true},
+      {2, true, 3, 0.5f, true},     {-3, true, 1, 0.25f, true},
+      // A frame longer than the clip wraps by whole laps, forwards and backwards.
+      {3, true, 1, 0.15f, true, 0.2f}, {-3, true, 1, 0.05f, true, 0.2f}, {3, true, 2, 0.1f, true, 0.2f},
   };
   for (const Case& c : cases) {
-    auto& src = MakeSource("tone");
+    auto& src = MakeSource("tone", c.clipSeconds);
     src.pitch = c.pitch;
     src.loop = c.loop;
     src.Play();
     Frames(c.frames, 0.25f);
-    EXPECT_NEAR(src.time(), c.time, 1e-3) << "pitch " << c.pitch << " loop " << c.loop << " frames " << c.frames;
+    EXPECT_NEAR(src.time(), c.time, 1e-3) << "pitch " << c.pitch << " loop " << c.loop << " frames " << c.frames
+                                         << " clip " << c.clipSeconds;
     EXPECT_EQ(src.isPlaying(), c.playing) << "pitch " << c.pitch << " loop " << c.loop << " frames " << c.frames;
     world.DestroyImmediate(&src.sceneObject());
   }
@@ -194,6 +199,55 @@ TEST_F(AudioSourceTest, GainFollowsListenerMixerGroupAndDistance) {
   AudioListener::SetVolume(std::nanf(""));
   EXPECT_EQ(AudioListener::volume(), 0.5f);
   EXPECT_TRUE(log.Contains("NaN"));
+}
+
+// A car's sounds sit two levels below its moving root: the mix must hear each from its world point as the
+// hierarchy stands this frame, whatever the parents' rotation and scale.
+TEST_F(AudioSourceTest, SpatialSourcesAreHeardFromTheirWorldPointUnderMovingParents) {
+  auto& ears = world.CreateObject("ears");
+  ears.AddComponent<AudioListener>();
+  ears.transform().SetPosition(Vector3(1, 0, -2));
+  ears.transform().SetRotation(engine::Quaternion::Euler(Vector3(0, 30, 0)));
+  auto& car = world.CreateObject("car");
+  auto& holder = car.CreateChild("sounds");
+  auto& src = holder.CreateChild("engine").AddComponent<AudioSource>();
+  src.clip = Tone("engine", 440, 1.0f);
+  src.loop = true;
+  src.spatialBlend = 1;
+  src.dopplerLevel = 0;
+  src.minDistance = 0.5f;
+  src.rolloffMode = AudioSource::RolloffMode::Linear;
+  src.maxDistance = 40;
+  src.transform().SetLocalPosition(Vector3(0.3f, 0.5f, 1.7f));
+  src.Play();
+  auto* sys = world.GetSystem<engine::AudioSystem>();
+  ASSERT_TRUE(sys);
+  struct Case {
+    Vector3 carAt, carEuler, holderAt, holderScale;
+  };
+  const Case cases[] = {
+      {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {1, 1, 1}},
+      {{12, 0.5f, 7}, {0, 90, 0}, {0, 0, 0}, {1, 1, 1}},
+      {{-5, 2, 3}, {10, -135, 5}, {0.2f, 0.1f, -0.4f}, {1, 1, 1}},
+      {{3, 0, -9}, {0, 45, 0}, {1, 0, 0}, {2, 0.5f, 3}},
+      {{30, 0, 30}, {0, 0, 0}, {0, 0, 0}, {1, 1, 1}},  // beyond the linear roll-off: silent
+  };
+  for (const Case& c : cases) {
+    car.transform().SetPosition(c.carAt);
+    car.transform().SetRotation(engine::Quaternion::Euler(c.carEuler));
+    holder.transform().SetLocalPosition(c.holderAt);
+    holder.transform().SetLocalScale(c.holderScale);
+    Frames(1);
+    ASSERT_EQ(sys->voices().size(), 1u);
+    const engine::AudioVoice& v = sys->voices()[0];
+    const Vector3 offset = src.transform().position() - ears.transform().position();
+    const float distance = offset.magnitude();
+    EXPECT_EQ(v.gain, src.DistanceGain(distance)) << "car at " << c.carAt.x << ", " << c.carAt.z;
+    const Vector3 expected = engine::Quaternion::Inverse(ears.transform().rotation()) * (offset / distance);
+    EXPECT_NEAR(v.direction.x, expected.x, 1e-5f) << "car at " << c.carAt.x << ", " << c.carAt.z;
+    EXPECT_NEAR(v.direction.z, expected.z, 1e-5f) << "car at " << c.carAt.x << ", " << c.carAt.z;
+  }
+  EXPECT_EQ(sys->voices()[0].gain, 0.0f);
 }
 
 TEST_F(AudioSourceTest, ListenerPauseHoldsSourcesThatDoNotIgnoreIt) {
