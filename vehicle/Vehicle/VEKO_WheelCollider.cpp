@@ -46,8 +46,8 @@ const Ground& GroundEntry(VEKO_GroundMaterials* table, int index) {
 
 }  // namespace
 
-engine::WheelCollider* VEKO_WheelCollider::WheelCollider() {
-  if (!wheelColliderCache_) wheelColliderCache_.Reset(GetComponent<engine::WheelCollider>());
+engine::WheelCollider* VEKO_WheelCollider::FindWheelCollider() {
+  wheelColliderCache_.Reset(GetComponent<engine::WheelCollider>());
   return wheelColliderCache_.get();
 }
 

@@ -68,8 +68,12 @@ class VEKO_WheelCollider : public VEKO_Component {
             deflatedStiffnessMultiplier, driftMode, minForwardStiffness, maxForwardStiffness, minSidewaysStiffness,
             maxSidewaysStiffness)
 
-  // The physics wheel on this object; nullptr when there is none.
-  engine::WheelCollider* WheelCollider();
+  // The physics wheel on this object; nullptr when there is none. Read many times a step, so a live cache
+  // answers inline.
+  engine::WheelCollider* WheelCollider() {
+    if (engine::WheelCollider* hit = wheelColliderCache_.get()) return hit;
+    return FindWheelCollider();
+  }
 
   void AddMotorTorque(float torque);
   void AddBrakeTorque(float torque);
@@ -98,6 +102,7 @@ class VEKO_WheelCollider : public VEKO_Component {
   void Update() override;
 
  private:
+  engine::WheelCollider* FindWheelCollider();
   bool PlatformEnabled();
   void ApplyFixedWheelSettings();
   void MotorTorque(engine::WheelCollider& wc);
