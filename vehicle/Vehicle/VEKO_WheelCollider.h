@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/wheel/WheelCollider.h"
 #include "vehicle/Base/VEKO_Component.h"
+#include "vehicle/Settings/VEKO_GroundMaterials.h"
 
 class VEKO_Axle;
 namespace engine {
@@ -108,11 +109,11 @@ class VEKO_WheelCollider : public VEKO_Component {
   void MotorTorque(engine::WheelCollider& wc);
   void BrakeTorque(engine::WheelCollider& wc);
   void GroundMaterial(engine::WheelCollider& wc);
-  void Frictions(engine::WheelCollider& wc, float dt);
+  void Frictions(engine::WheelCollider& wc, const VEKO_GroundMaterials::GroundMaterialFrictions& ground, float dt);
   void Drift(float dt);
-  void SkidMarks(float dt);
+  void SkidMarks(const VEKO_GroundMaterials::GroundMaterialFrictions& ground, float dt);
   void WheelTemp(float dt);
-  void SkidSound();
+  void SkidSound(const VEKO_GroundMaterials::GroundMaterialFrictions& ground);
   void WheelAlign(float dt);
 
   engine::Ref<engine::WheelCollider> wheelColliderCache_;
