@@ -57,12 +57,10 @@ VEKO_SceneManager* VEKO_Component::VEKOSceneManager() {
   return sceneManager_.get();
 }
 
-VEKO_CarController* VEKO_Component::CarController() {
-  if (!carController_) {
-    if (VEKO_CarController* found = GetComponentInParent<VEKO_CarController>(true)) {
-      carController_.Reset(found);
-      Register(found, this);
-    }
+VEKO_CarController* VEKO_Component::FindCarController() {
+  if (VEKO_CarController* found = GetComponentInParent<VEKO_CarController>(true)) {
+    carController_.Reset(found);
+    Register(found, this);
   }
   return carController_.get();
 }

@@ -22,8 +22,12 @@ class VEKO_Component : public engine::Component, public IVEKO_Component {
   VEKO_Settings* VEKOSettings();
   VEKO_GroundMaterials* VEKOGroundMaterials();
   VEKO_SceneManager* VEKOSceneManager();
-  // The car hub above this part; found and registered with on first read.
-  VEKO_CarController* CarController();
+  // The car hub above this part; found and registered with on first read. Asked by every part many times
+  // a step, so a live hub answers inline with one look at its handle.
+  VEKO_CarController* CarController() {
+    if (VEKO_CarController* hit = carController_.get()) return hit;
+    return FindCarController();
+  }
   void CarController(VEKO_CarController* car);
 
   // Files `component` into `car`'s matching slot.
@@ -44,5 +48,7 @@ class VEKO_Component : public engine::Component, public IVEKO_Component {
   VEKO_Settings* settings_ = nullptr;
   VEKO_GroundMaterials* groundMaterials_ = nullptr;
   engine::Ref<VEKO_SceneManager> sceneManager_;
+  VEKO_CarController* FindCarController();
+
   engine::Ref<VEKO_CarController> carController_;
 };

@@ -25,47 +25,40 @@
 
 CD_REGISTER(VEKO_MainComponent)
 
-namespace {
-
-// A cache that reads as empty once its part is destroyed is filled again from the root's direct children.
-template <class T>
-T* Cached(engine::Ref<T>& cache, const engine::SceneObject& root) {
-  if (!cache) cache.Reset(VEKO_TryGetComponentInChildren::Get<T>(root));
-  return cache.get();
-}
-
-}  // namespace
-
 VEKO_Settings* VEKO_MainComponent::VEKOSettings() {
   if (!settings_) settings_ = VEKO_Settings::Instance();
   return settings_;
 }
 
-VEKO_CarController* VEKO_MainComponent::CarController() {
-  if (!carController_) carController_.Reset(GetComponent<VEKO_CarController>());
+// A cache that reads as empty once its part is destroyed is filled again from the root's direct children.
+template <class T>
+T* VEKO_MainComponent::Find(engine::Ref<T>& cache) {
+  cache.Reset(VEKO_TryGetComponentInChildren::Get<T>(sceneObject()));
+  return cache.get();
+}
+VEKO_CarController* VEKO_MainComponent::FindCarController() {
+  carController_.Reset(GetComponent<VEKO_CarController>());
   return carController_.get();
 }
-
-engine::RigidBody* VEKO_MainComponent::Rigid() {
-  if (!rigid_) rigid_.Reset(GetComponent<engine::RigidBody>());
+engine::RigidBody* VEKO_MainComponent::FindRigid() {
+  rigid_.Reset(GetComponent<engine::RigidBody>());
   return rigid_.get();
 }
-
-VEKO_Engine* VEKO_MainComponent::Engine() { return Cached(engine_, sceneObject()); }
-VEKO_Clutch* VEKO_MainComponent::Clutch() { return Cached(clutch_, sceneObject()); }
-VEKO_Gearbox* VEKO_MainComponent::Gearbox() { return Cached(gearbox_, sceneObject()); }
-VEKO_Differential* VEKO_MainComponent::Differential() { return Cached(differential_, sceneObject()); }
-VEKO_Axles* VEKO_MainComponent::AxleManager() { return Cached(axles_, sceneObject()); }
-VEKO_AeroDynamics* VEKO_MainComponent::AeroDynamics() { return Cached(aero_, sceneObject()); }
-VEKO_Input* VEKO_MainComponent::Inputs() { return Cached(inputs_, sceneObject()); }
-VEKO_Audio* VEKO_MainComponent::Audio() { return Cached(audio_, sceneObject()); }
-VEKO_Lights* VEKO_MainComponent::Lights() { return Cached(lights_, sceneObject()); }
-VEKO_Stability* VEKO_MainComponent::Stability() { return Cached(stability_, sceneObject()); }
-VEKO_Damage* VEKO_MainComponent::Damage() { return Cached(damage_, sceneObject()); }
-VEKO_Particles* VEKO_MainComponent::Particles() { return Cached(particles_, sceneObject()); }
-VEKO_Customizer* VEKO_MainComponent::Customizer() { return Cached(customizer_, sceneObject()); }
-VEKO_Lod* VEKO_MainComponent::LOD() { return Cached(lod_, sceneObject()); }
-VEKO_OtherAddons* VEKO_MainComponent::OtherAddonsManager() { return Cached(otherAddons_, sceneObject()); }
+template VEKO_Engine* VEKO_MainComponent::Find(engine::Ref<VEKO_Engine>&);
+template VEKO_Clutch* VEKO_MainComponent::Find(engine::Ref<VEKO_Clutch>&);
+template VEKO_Gearbox* VEKO_MainComponent::Find(engine::Ref<VEKO_Gearbox>&);
+template VEKO_Differential* VEKO_MainComponent::Find(engine::Ref<VEKO_Differential>&);
+template VEKO_Axles* VEKO_MainComponent::Find(engine::Ref<VEKO_Axles>&);
+template VEKO_AeroDynamics* VEKO_MainComponent::Find(engine::Ref<VEKO_AeroDynamics>&);
+template VEKO_Input* VEKO_MainComponent::Find(engine::Ref<VEKO_Input>&);
+template VEKO_Audio* VEKO_MainComponent::Find(engine::Ref<VEKO_Audio>&);
+template VEKO_Lights* VEKO_MainComponent::Find(engine::Ref<VEKO_Lights>&);
+template VEKO_Stability* VEKO_MainComponent::Find(engine::Ref<VEKO_Stability>&);
+template VEKO_Damage* VEKO_MainComponent::Find(engine::Ref<VEKO_Damage>&);
+template VEKO_Particles* VEKO_MainComponent::Find(engine::Ref<VEKO_Particles>&);
+template VEKO_Customizer* VEKO_MainComponent::Find(engine::Ref<VEKO_Customizer>&);
+template VEKO_Lod* VEKO_MainComponent::Find(engine::Ref<VEKO_Lod>&);
+template VEKO_OtherAddons* VEKO_MainComponent::Find(engine::Ref<VEKO_OtherAddons>&);
 
 const VEKO_MainComponent::WheelList& VEKO_MainComponent::AllWheelColliders() {
   if (allWheelColliders_.empty()) {

@@ -37,24 +37,31 @@ class VEKO_MainComponent : public engine::Component {
   using AxleList = std::vector<engine::Ref<VEKO_Axle>>;
   using WheelList = std::vector<engine::Ref<VEKO_WheelCollider>>;
 
+  // Read by the parts many times a step: a live cache answers inline, an empty one is filled again.
   VEKO_Settings* VEKOSettings();
-  VEKO_CarController* CarController();
-  engine::RigidBody* Rigid();
-  VEKO_Engine* Engine();
-  VEKO_Clutch* Clutch();
-  VEKO_Gearbox* Gearbox();
-  VEKO_Differential* Differential();
-  VEKO_Axles* AxleManager();
-  VEKO_AeroDynamics* AeroDynamics();
-  VEKO_Input* Inputs();
-  VEKO_Audio* Audio();
-  VEKO_Lights* Lights();
-  VEKO_Stability* Stability();
-  VEKO_Damage* Damage();
-  VEKO_Particles* Particles();
-  VEKO_Customizer* Customizer();
-  VEKO_Lod* LOD();
-  VEKO_OtherAddons* OtherAddonsManager();
+  VEKO_CarController* CarController() {
+    if (VEKO_CarController* hit = carController_.get()) return hit;
+    return FindCarController();
+  }
+  engine::RigidBody* Rigid() {
+    if (engine::RigidBody* hit = rigid_.get()) return hit;
+    return FindRigid();
+  }
+  VEKO_Engine* Engine() { return Read(engine_); }
+  VEKO_Clutch* Clutch() { return Read(clutch_); }
+  VEKO_Gearbox* Gearbox() { return Read(gearbox_); }
+  VEKO_Differential* Differential() { return Read(differential_); }
+  VEKO_Axles* AxleManager() { return Read(axles_); }
+  VEKO_AeroDynamics* AeroDynamics() { return Read(aero_); }
+  VEKO_Input* Inputs() { return Read(inputs_); }
+  VEKO_Audio* Audio() { return Read(audio_); }
+  VEKO_Lights* Lights() { return Read(lights_); }
+  VEKO_Stability* Stability() { return Read(stability_); }
+  VEKO_Damage* Damage() { return Read(damage_); }
+  VEKO_Particles* Particles() { return Read(particles_); }
+  VEKO_Customizer* Customizer() { return Read(customizer_); }
+  VEKO_Lod* LOD() { return Read(lod_); }
+  VEKO_OtherAddons* OtherAddonsManager() { return Read(otherAddons_); }
   // Every wheel below the root, inactive ones included; searched again while empty.
   const WheelList& AllWheelColliders();
   // Chosen again on every read: the axle whose left wheel sits furthest forward / back; nullptr below 2 axles.
@@ -97,6 +104,16 @@ class VEKO_MainComponent : public engine::Component {
 
  private:
   friend class VEKO_Component;
+  template <class T>
+  T* Read(engine::Ref<T>& cache) {
+    if (T* hit = cache.get()) return hit;
+    return Find(cache);
+  }
+  // Fills an empty cache from the root's direct children.
+  template <class T>
+  T* Find(engine::Ref<T>& cache);
+  VEKO_CarController* FindCarController();
+  engine::RigidBody* FindRigid();
   VEKO_Axle* ChooseEndAxle(bool front);
   AxleList& RefillAxles(AxleList& list, bool VEKO_Axle::*flag);
 

@@ -25,4 +25,17 @@ inline bool UnitScaleChain(const engine::Transform& t) {
   return s.x == 1 && s.y == 1 && s.z == 1;
 }
 
+// The world rotation of `t`, read from the nearest transform up the chain that turns on its own. A parent's
+// rotation times an exact identity is the parent's rotation, component for component, so a part that sits
+// unturned on the car reads the same value as its own pose would give, without bringing that pose up to date.
+inline engine::Quaternion WorldRotation(const engine::Transform& t) {
+  const engine::Transform* at = &t;
+  for (;;) {
+    const engine::Quaternion q = at->localRotation();
+    const engine::Transform* up = at->parent();
+    if (!up || q.x != 0 || q.y != 0 || q.z != 0 || q.w != 1) return at->rotation();
+    at = up;
+  }
+}
+
 }  // namespace veko

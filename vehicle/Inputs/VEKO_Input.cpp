@@ -96,7 +96,7 @@ void VEKO_Input::PlayerInputs() {
   if (!overridePlayerInputs && car->canControl && !car->externalControl) {
     if (VEKO_InputManager* m = VEKOInputManager()) {
       if (!m->inputs) m->inputs = std::make_shared<VEKO_Inputs>();
-      inputs = m->inputs;
+      if (inputs != m->inputs) inputs = m->inputs;  // the same record most frames: no count traffic
     }
   }
   if (!inputs) return;

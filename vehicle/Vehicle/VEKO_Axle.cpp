@@ -58,8 +58,9 @@ bool VEKO_Axle::InPark() {
 void VEKO_Axle::FixedUpdate() {
   VEKO_WheelCollider* l = leftWheelCollider.get();
   VEKO_WheelCollider* r = rightWheelCollider.get();
-  if (l) l->connectedAxle.Reset(this);
-  if (r) r->connectedAxle.Reset(this);
+  // Set again only when it points elsewhere: a reset copies the life record's shared count.
+  if (l && l->connectedAxle.get() != this) l->connectedAxle.Reset(this);
+  if (r && r->connectedAxle.get() != this) r->connectedAxle.Reset(this);
 
   float dt = engine::Time::fixedDeltaTime();
   steerAngle = engine::Mathf::MoveTowards(steerAngle, steerInput * maxSteerAngle, dt * steerSpeed * 150);

@@ -5,10 +5,8 @@
 
 CD_REGISTER(VEKO_Axles)
 
-std::vector<engine::Ref<VEKO_Axle>>& VEKO_Axles::Axles() {
-  if (axleList.empty()) {
-    for (VEKO_Axle* a : GetComponentsInChildren<VEKO_Axle>(true)) axleList.emplace_back(a);
-  }
+std::vector<engine::Ref<VEKO_Axle>>& VEKO_Axles::CollectAxles() {
+  for (VEKO_Axle* a : GetComponentsInChildren<VEKO_Axle>(true)) axleList.emplace_back(a);
   return axleList;
 }
 

@@ -14,8 +14,11 @@ class VEKO_Axles : public VEKO_Component {
   CD_FIELDS(axleList)
 
   // The list; rebuilt from every axle below the manager while it is empty.
-  std::vector<engine::Ref<VEKO_Axle>>& Axles();
+  std::vector<engine::Ref<VEKO_Axle>>& Axles() { return axleList.empty() ? CollectAxles() : axleList; }
   void Axles(std::vector<engine::Ref<VEKO_Axle>> list) { axleList = std::move(list); }
   // Setup: a front and a rear axle when the manager has none.
   void Reset() override;
+
+ private:
+  std::vector<engine::Ref<VEKO_Axle>>& CollectAxles();
 };

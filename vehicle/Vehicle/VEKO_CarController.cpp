@@ -260,14 +260,18 @@ void VEKO_CarController::VehicleInputs() {
 }
 
 void VEKO_CarController::Drivetrain() {
-  if (VEKO_Engine* e = Engine()) {
+  // Each part once: nothing below adds or removes parts.
+  VEKO_Engine* e = Engine();
+  VEKO_Gearbox* g = Gearbox();
+  VEKO_Differential* d = Differential();
+  if (e) {
     engineStarting = e->engineStarting;
     engineRunning = e->engineRunning;
     engineRPM = e->engineRPM;
     minEngineRPM = e->minEngineRPM;
     maxEngineRPM = e->maxEngineRPM;
   }
-  if (VEKO_Gearbox* g = Gearbox()) {
+  if (g) {
     const auto& ratios = g->gearRatios;
     // A gearbox without ratios, or a gear outside them (set by an override), shows ratio 1 rather than crash.
     int n = static_cast<int>(ratios.size());
@@ -280,7 +284,7 @@ void VEKO_CarController::Drivetrain() {
     reversingNow = state == VEKO_Gearbox::GearState::InReverseGear;
     NGearNow = state == VEKO_Gearbox::GearState::Neutral;
   }
-  if (VEKO_Differential* d = Differential()) differentialRatio = d->finalDriveRatio;
+  if (d) differentialRatio = d->finalDriveRatio;
 
   const AxleList& powered = PoweredAxles();
   float rpmSum = 0, radiusSum = 0;
@@ -312,9 +316,9 @@ void VEKO_CarController::Drivetrain() {
   float top = lastGearRatio * differentialRatio;
   maximumSpeed = top != 0 ? r * kTwoPi * (maxEngineRPM / top * 60 / 1000) : 0;
 
-  if (VEKO_Engine* e = Engine()) producedEngineTorque = e->producedTorqueAsNM;
-  if (VEKO_Gearbox* g = Gearbox()) producedGearboxTorque = g->producedTorqueAsNM;
-  if (VEKO_Differential* d = Differential()) producedDifferentialTorque = d->producedTorqueAsNM;
+  if (e) producedEngineTorque = e->producedTorqueAsNM;
+  if (g) producedGearboxTorque = g->producedTorqueAsNM;
+  if (d) producedDifferentialTorque = d->producedTorqueAsNM;
 }
 
 void VEKO_CarController::OnCollisionEnter(const engine::Collision& collision) {

@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/RigidBody.h"
+#include "vehicle/Base/VEKO_Rotation.h"
 #include "vehicle/Settings/VEKO_Settings.h"
 #include "vehicle/Vehicle/VEKO_AeroDynamics.h"
 #include "vehicle/Vehicle/VEKO_Axle.h"
@@ -126,13 +127,15 @@ void VEKO_Stability::SteerHelper() {
   engine::RigidBody* body = car ? car->Rigid() : nullptr;
   if (!body || !car->IsGrounded() || body->isKinematic) return;
   float k = steerHelperStrength * 0.35f;
-  engine::Transform& t = transform();
-  Vector3 v = t.InverseTransformDirection(body->velocity());
+  // The part's rotation, read once: the same products as the transform's direction helpers.
+  const engine::Quaternion q = veko::WorldRotation(transform());
+  Vector3 v = engine::Quaternion::Inverse(q) * body->velocity();
   Vector3 damped{v.x * (1 - 0.25f * k), v.y, v.z};
-  body->SetVelocity(t.TransformDirection(damped));
+  body->SetVelocity(q * damped);
   float a = damped.x;
-  body->AddForce(-t.right() * a * k * 0.1f, engine::ForceMode::VelocityChange);
-  body->AddForce(t.right() * k * (car->steerAngle / 40.0f) * Clamp((car->absoluteSpeed() - 10) / 50, 0.0f, 1.0f),
+  const Vector3 right = q * Vector3::right();
+  body->AddForce(-right * a * k * 0.1f, engine::ForceMode::VelocityChange);
+  body->AddForce(right * k * (car->steerAngle / 40.0f) * Clamp((car->absoluteSpeed() - 10) / 50, 0.0f, 1.0f),
                  engine::ForceMode::VelocityChange);
   Vector3 w = body->angularVelocity();
   w.y *= 1 - 0.1f * k;
@@ -149,12 +152,12 @@ void VEKO_Stability::TractionHelper() {
   engine::RigidBody* body = car ? car->Rigid() : nullptr;
   VEKO_Axle* front = frontAxle.get();
   if (!body || !car->IsGrounded() || body->isKinematic || !front) return;
-  engine::Transform& t = transform();
-  Vector3 up = t.up();
+  const engine::Quaternion q = veko::WorldRotation(transform());
+  Vector3 up = q * Vector3::up();
   Vector3 v = body->velocity();
   Vector3 h = v - up * Vector3::Dot(v, up);
   h = h.magnitude() > 1e-5f ? h.normalized() : Vector3::zero();
-  driftAngle = -std::asin(Clamp(Vector3::Dot(Vector3::Cross(t.forward(), h), up), -1.0f, 1.0f));
+  driftAngle = -std::asin(Clamp(Vector3::Dot(Vector3::Cross(q * Vector3::forward(), h), up), -1.0f, 1.0f));
   yawRate = body->angularVelocity().y;
   if (driftAngle * front->steerAngle < 0)
     front->tractionHelpedSidewaysStiffness = 1 - Clamp(std::fabs(yawRate) * tractionHelperStrength, 0.0f, 1.0f);
@@ -175,7 +178,7 @@ void VEKO_Stability::LimitDriftAngle() {
   if (!body) return;
   Vector3 v = body->velocity();
   if (v.sqrMagnitude() < 1e-6f) return;
-  float angle = Vector3::SignedAngle(transform().forward(), v, Vector3::up());
+  float angle = Vector3::SignedAngle(veko::WorldRotation(transform()) * Vector3::forward(), v, Vector3::up());
   if (std::fabs(angle) > maxDriftAngle) {
     float f = Clamp(engine::Time::fixedDeltaTime() * driftAngleCorrectionFactor, 0.0f, 1.0f);
     body->SetAngularVelocity(Vector3::Lerp(body->angularVelocity(), Vector3::zero(), f));

@@ -46,8 +46,8 @@ const Ground& GroundEntry(VEKO_GroundMaterials* table, int index) {
 
 }  // namespace
 
-engine::WheelCollider* VEKO_WheelCollider::WheelCollider() {
-  if (!wheelColliderCache_) wheelColliderCache_.Reset(GetComponent<engine::WheelCollider>());
+engine::WheelCollider* VEKO_WheelCollider::FindWheelCollider() {
+  wheelColliderCache_.Reset(GetComponent<engine::WheelCollider>());
   return wheelColliderCache_.get();
 }
 
@@ -197,10 +197,12 @@ void VEKO_WheelCollider::FixedUpdate() {
   MotorTorque(*wc);
   BrakeTorque(*wc);
   GroundMaterial(*wc);
-  Frictions(*wc, dt);
-  SkidMarks(dt);
+  // The ground's entry, looked up once: nothing below changes the ground index.
+  const Ground& ground = GroundEntry(VEKOGroundMaterials(), groundIndex);
+  Frictions(*wc, ground, dt);
+  SkidMarks(ground, dt);
   WheelTemp(dt);
-  SkidSound();
+  SkidSound(ground);
 }
 
 void VEKO_WheelCollider::MotorTorque(engine::WheelCollider& wc) {
@@ -286,7 +288,7 @@ void VEKO_WheelCollider::GroundMaterial(engine::WheelCollider& wc) {
   }
 }
 
-void VEKO_WheelCollider::Frictions(engine::WheelCollider& wc, float dt) {
+void VEKO_WheelCollider::Frictions(engine::WheelCollider& wc, const Ground& ground, float dt) {
   float f = 5 * dt;
   if (isGrounded) {
     wheelSlipAmountForward = MoveToward(wheelSlipAmountForward, wheelHit.forwardSlip, f);
@@ -297,7 +299,6 @@ void VEKO_WheelCollider::Frictions(engine::WheelCollider& wc, float dt) {
     wheelSlipAmountSideways = MoveToward(wheelSlipAmountSideways, 0, f);
     totalSlip = MoveToward(totalSlip, 0, f);
   }
-  const Ground& ground = GroundEntry(VEKOGroundMaterials(), groundIndex);
   // Slip short of the peak of the tyre's curve is the tyre gripping: a hard launch runs at about 0.3 forward
   // slip through the whole of first gear. Only a tyre past its peak slides, smokes and marks the road.
   const bool pastPeak = std::fabs(wheelSlipAmountForward) >= forwardFrictionCurve.extremumSlip ||
@@ -342,14 +343,13 @@ void VEKO_WheelCollider::Drift(float dt) {
       Clamp(S.asymptoteValue - driftFactor, minSidewaysStiffness, maxSidewaysStiffness);
 }
 
-void VEKO_WheelCollider::SkidMarks(float dt) {
+void VEKO_WheelCollider::SkidMarks(const Ground& ground, float dt) {
   if (!drawSkid) return;
   // Most steps a wheel neither skids nor may lay a mark: that is known before the ground and the body are read.
   if (!isSkidding || !isGrounded) {
     lastSkidmarkIndex = -1;
     return;
   }
-  const Ground& ground = GroundEntry(VEKOGroundMaterials(), groundIndex);
   VEKO_CarController* car = CarController();
   engine::RigidBody* body = car ? car->Rigid() : nullptr;
   Vector3 velocity = body ? body->velocity() : Vector3::zero();
@@ -374,8 +374,7 @@ void VEKO_WheelCollider::WheelTemp(float dt) {
   totalWheelTemp = Clamp(totalWheelTemp, 20.0f, 125.0f);
 }
 
-void VEKO_WheelCollider::SkidSound() {
-  const Ground& ground = GroundEntry(VEKOGroundMaterials(), groundIndex);
+void VEKO_WheelCollider::SkidSound(const Ground& ground) {
   float over = totalSlip - ground.slip;
   engine::AudioSource* source = skidAudioSource.get();
   if (source) {

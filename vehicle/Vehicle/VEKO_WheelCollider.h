@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/wheel/WheelCollider.h"
 #include "vehicle/Base/VEKO_Component.h"
+#include "vehicle/Settings/VEKO_GroundMaterials.h"
 
 class VEKO_Axle;
 namespace engine {
@@ -68,8 +69,12 @@ class VEKO_WheelCollider : public VEKO_Component {
             deflatedStiffnessMultiplier, driftMode, minForwardStiffness, maxForwardStiffness, minSidewaysStiffness,
             maxSidewaysStiffness)
 
-  // The physics wheel on this object; nullptr when there is none.
-  engine::WheelCollider* WheelCollider();
+  // The physics wheel on this object; nullptr when there is none. Read many times a step, so a live cache
+  // answers inline.
+  engine::WheelCollider* WheelCollider() {
+    if (engine::WheelCollider* hit = wheelColliderCache_.get()) return hit;
+    return FindWheelCollider();
+  }
 
   void AddMotorTorque(float torque);
   void AddBrakeTorque(float torque);
@@ -98,16 +103,17 @@ class VEKO_WheelCollider : public VEKO_Component {
   void Update() override;
 
  private:
+  engine::WheelCollider* FindWheelCollider();
   bool PlatformEnabled();
   void ApplyFixedWheelSettings();
   void MotorTorque(engine::WheelCollider& wc);
   void BrakeTorque(engine::WheelCollider& wc);
   void GroundMaterial(engine::WheelCollider& wc);
-  void Frictions(engine::WheelCollider& wc, float dt);
+  void Frictions(engine::WheelCollider& wc, const VEKO_GroundMaterials::GroundMaterialFrictions& ground, float dt);
   void Drift(float dt);
-  void SkidMarks(float dt);
+  void SkidMarks(const VEKO_GroundMaterials::GroundMaterialFrictions& ground, float dt);
   void WheelTemp(float dt);
-  void SkidSound();
+  void SkidSound(const VEKO_GroundMaterials::GroundMaterialFrictions& ground);
   void WheelAlign(float dt);
 
   engine::Ref<engine::WheelCollider> wheelColliderCache_;

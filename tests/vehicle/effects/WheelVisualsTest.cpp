@@ -43,6 +43,47 @@ TEST(WheelRotation, EulerOfSpinAndSteerIsTheGeneralEulerBitForBit) {
   }
 }
 
+// The stability and aero parts read their rotation from the nearest turned transform above them; the forces
+// they add must stay the same to the bit, so the value must be the one the part's own pose gives.
+TEST(WheelRotation, WorldRotationSkipsUnturnedLevelsBitForBit) {
+  struct Case {
+    const char* name;
+    Quaternion root, middle, leaf;
+  };
+  const Quaternion id = Quaternion::identity();
+  const Case cases[] = {
+      {"all unturned", id, id, id},
+      {"turned root", Quaternion::Euler(3.5f, -127, 0.25f), id, id},
+      {"turned middle", Quaternion::Euler(0, 33, 0), Quaternion::Euler(-11, 4, 70), id},
+      {"turned leaf", Quaternion::Euler(10, 20, 30), id, Quaternion::Euler(0, -90, 5)},
+      {"root with zero parts", Quaternion::Euler(0, 90, 0), id, id},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    VekoWorld t;
+    engine::SceneObject& root = t.world.CreateObject("Root");
+    engine::SceneObject& middle = root.CreateChild("Middle");
+    engine::SceneObject& leaf = middle.CreateChild("Leaf");
+    root.transform().SetPositionAndRotation({4, 1, -2}, c.root);
+    middle.transform().SetLocalPosition({0.5f, 0, 1});
+    middle.transform().SetLocalRotation(c.middle);
+    leaf.transform().SetLocalPosition({-0.7f, 0.2f, 0});
+    leaf.transform().SetLocalRotation(c.leaf);
+    for (engine::SceneObject* o : {&root, &middle, &leaf}) {
+      const Quaternion want = o->transform().rotation();
+      // Read after the pose is up to date and again after a move has made it stale.
+      for (int pass = 0; pass < 2; ++pass) {
+        const Quaternion got = veko::WorldRotation(o->transform());
+        EXPECT_EQ(got.x, want.x) << o->name();
+        EXPECT_EQ(got.y, want.y) << o->name();
+        EXPECT_EQ(got.z, want.z) << o->name();
+        EXPECT_EQ(got.w, want.w) << o->name();
+        root.transform().SetPositionAndRotation({4, 1, -2}, c.root);
+      }
+    }
+  }
+}
+
 TEST(WheelVisuals, ModelBlurAndCaliperTakeTheirWorldPose) {
   struct Case {
     const char* name;
