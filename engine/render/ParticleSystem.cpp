@@ -64,7 +64,8 @@ class ParticleStepper : public WorldSystem {
     Drop(clocks_, ps, &ParticleSystem::clockSlot_);
   }
   void CatchUp(ParticleSystem& ps) {
-    for (uint64_t f = ps.clockFrom_; f < end(); ++f) ps.Advance(history_[static_cast<size_t>(f - base_)]);
+    const size_t from = static_cast<size_t>(ps.clockFrom_ - base_);
+    ps.RunClock(history_.data() + from, history_.size() - from);
     ps.clockFrom_ = end();
   }
 
@@ -273,22 +274,9 @@ void ParticleSystem::Advance(float seconds) {
   }
 
   if (!playing_) return;
-  float left = dt;
-  if (delayLeft_ > 0) {
-    const float d = std::min(delayLeft_, left);
-    delayLeft_ -= d;
-    left -= d;
-    if (left <= 0) return;
-  }
-
-  const float duration = std::max(main.duration.value(), 1e-3f);
-  const float before = time_;
-  float after = time_ + left;
-  const bool cycleEnds = after >= duration;
-  if (!main.loop && cycleEnds) {
-    left = duration - before;
-    after = duration;
-  }
+  Cycle c;
+  if (!BeginCycle(dt, c)) return;
+  const float left = c.left, before = c.before, after = c.after, duration = c.duration;
 
   if (emission.enabled) {
     // Rate over time: whole particles owed, the fraction carried to the next step.
@@ -320,16 +308,56 @@ void ParticleSystem::Advance(float seconds) {
     emitCarry_ = 0;
   }
 
-  if (cycleEnds) {
+  EndCycle(c);
+}
+
+bool ParticleSystem::BeginCycle(float dt, Cycle& c) {
+  c.left = dt;
+  if (delayLeft_ > 0) {
+    const float d = std::min(delayLeft_, c.left);
+    delayLeft_ -= d;
+    c.left -= d;
+    if (c.left <= 0) return false;
+  }
+  c.duration = std::max(main.duration.value(), 1e-3f);
+  c.before = time_;
+  c.after = time_ + c.left;
+  c.ends = c.after >= c.duration;
+  if (!main.loop && c.ends) {
+    c.left = c.duration - c.before;
+    c.after = c.duration;
+  }
+  return true;
+}
+
+void ParticleSystem::EndCycle(const Cycle& c) {
+  if (c.ends) {
     if (main.loop) {
-      time_ = std::fmod(after, duration);
+      time_ = std::fmod(c.after, c.duration);
     } else {
-      time_ = duration;
+      time_ = c.duration;
       // A finished one-shot system stops playing; its live particles carry on.
       playing_ = false;
     }
   } else {
-    time_ = after;
+    time_ = c.after;
+  }
+}
+
+void ParticleSystem::RunClock(const float* seconds, size_t count) {
+  // What a step does to a resting cycle: no particles, emission off, not paused (see Resting).
+  const float speed = std::max(0.0f, main.simulationSpeed.value());
+  bool passed = false;
+  for (size_t i = 0; i < count; ++i) {
+    if (!(seconds[i] > 0)) continue;
+    Cycle c;
+    if (!BeginCycle(seconds[i] * speed, c)) continue;
+    passed = true;
+    EndCycle(c);
+  }
+  if (passed) {
+    hasLastPosition_ = false;
+    emitCarry_ = 0;
   }
 }
 

@@ -148,6 +148,15 @@ class ParticleSystem : public Component {
   float Rand01();
   // One step of `seconds` of frame time; Simulate and the resting catch-up both go through it.
   void Advance(float seconds);
+  // The start delay and the cycle clock's part of a step; false when the delay takes all of it.
+  struct Cycle {
+    float left, before, after, duration;
+    bool ends;
+  };
+  bool BeginCycle(float dt, Cycle& c);
+  void EndCycle(const Cycle& c);
+  // Steps a resting cycle's clock through the frame times a resting system missed.
+  void RunClock(const float* seconds, size_t count);
   // Nothing a step would change but the cycle clock (or not even that).
   bool Resting() const;
   // Brings a resting system's clock up to the last step and puts it back on the frame's list.
