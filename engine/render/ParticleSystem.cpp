@@ -345,16 +345,27 @@ void ParticleSystem::EndCycle(const Cycle& c) {
 }
 
 void ParticleSystem::RunClock(const float* seconds, size_t count) {
-  // What a step does to a resting cycle: no particles, emission off, not paused (see Resting).
+  // What a step does to a resting cycle (no particles, emission off, looping, not paused; see Resting), on
+  // local copies of the clock: the same operations as BeginCycle and EndCycle in the same order.
   const float speed = std::max(0.0f, main.simulationSpeed.value());
+  const float duration = std::max(main.duration.value(), 1e-3f);
+  float t = time_, delay = delayLeft_;
   bool passed = false;
   for (size_t i = 0; i < count; ++i) {
     if (!(seconds[i] > 0)) continue;
-    Cycle c;
-    if (!BeginCycle(seconds[i] * speed, c)) continue;
+    float left = seconds[i] * speed;
+    if (delay > 0) {
+      const float d = std::min(delay, left);
+      delay -= d;
+      left -= d;
+      if (left <= 0) continue;
+    }
     passed = true;
-    EndCycle(c);
+    const float after = t + left;
+    t = after >= duration ? std::fmod(after, duration) : after;
   }
+  time_ = t;
+  delayLeft_ = delay;
   if (passed) {
     hasLastPosition_ = false;
     emitCarry_ = 0;
