@@ -5,6 +5,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
@@ -15,19 +16,137 @@ constexpr float kGravity = 9.81f;        // m/s², down
 constexpr int kMaxEmitPerStep = 100000;  // guards against absurd rates or huge steps
 }  // namespace
 
-ParticleSystem::ParticleSystem() : rng_(static_cast<unsigned>(instanceId() * 2654435761u + 1u)) {}
+// Steps a world's particle systems after the frame's Update and routines. Systems with nothing to do rest
+// off its list; a resting one that still plays keeps a cycle clock, which the frame times kept here bring
+// up to date when it wakes (or every kHistory frames), through the same step it would have taken.
+class ParticleStepper : public WorldSystem {
+ public:
+  explicit ParticleStepper(World&) {}
+
+  void AfterUpdate() override {
+    const float dt = Time::deltaTime();
+    history_.push_back(dt);
+    for (size_t i = 0; i < awake_.size();) {
+      ParticleSystem& ps = *awake_[i];
+      ps.Advance(dt);
+      if (!ps.Resting()) {
+        ++i;
+        continue;
+      }
+      Drop(awake_, ps, &ParticleSystem::slot_);
+      if (ps.playing_ && !ps.paused_) {
+        ps.clockSlot_ = static_cast<int>(clocks_.size());
+        ps.clockFrom_ = end();
+        clocks_.push_back(&ps);
+      }
+    }
+    if (history_.size() >= kHistory)
+      for (ParticleSystem* ps : clocks_) CatchUp(*ps);
+    if (clocks_.empty() || history_.size() >= kHistory) {
+      base_ = end();
+      history_.clear();
+    }
+  }
+
+  void Join(ParticleSystem& ps) {
+    if (ps.slot_ >= 0) return;
+    ps.slot_ = static_cast<int>(awake_.size());
+    awake_.push_back(&ps);
+  }
+  // Off every list, its clock brought up to date first.
+  void Leave(ParticleSystem& ps) {
+    StopClock(ps);
+    if (ps.slot_ >= 0) Drop(awake_, ps, &ParticleSystem::slot_);
+  }
+  void StopClock(ParticleSystem& ps) {
+    if (ps.clockSlot_ < 0) return;
+    CatchUp(ps);
+    Drop(clocks_, ps, &ParticleSystem::clockSlot_);
+  }
+  void CatchUp(ParticleSystem& ps) {
+    const size_t from = static_cast<size_t>(ps.clockFrom_ - base_);
+    ps.RunClock(history_.data() + from, history_.size() - from);
+    ps.clockFrom_ = end();
+  }
+
+ private:
+  static constexpr size_t kHistory = 256;
+  uint64_t end() const { return base_ + history_.size(); }
+  // Order on the lists does not matter (systems do not read each other): the last one takes the place.
+  static void Drop(std::vector<ParticleSystem*>& list, ParticleSystem& ps, int ParticleSystem::*slot) {
+    const int at = ps.*slot;
+    ParticleSystem* last = list.back();
+    list[static_cast<size_t>(at)] = last;
+    last->*slot = at;
+    list.pop_back();
+    ps.*slot = -1;
+  }
+
+  std::vector<ParticleSystem*> awake_;
+  std::vector<ParticleSystem*> clocks_;
+  std::vector<float> history_;  // frame times since the step numbered base_
+  uint64_t base_ = 0;
+};
+
+ParticleSystem::ParticleSystem() : rng_(static_cast<unsigned>(instanceId() * 2654435761u + 1u)) {
+  // The frame steps particles through the stepper, so that resting systems cost nothing.
+  SetReceivesUpdates(false);
+  main.duration.owner_ = this;
+  main.loop.owner_ = this;
+  main.simulationSpeed.owner_ = this;
+  emission.enabled.owner_ = this;
+}
+
+ParticleSystem::~ParticleSystem() {
+  if (stepper_) stepper_->Leave(*this);
+}
 
 float ParticleSystem::Rand01() {
   return static_cast<float>(rng_() - rng_.min()) / static_cast<float>(rng_.max() - rng_.min());
 }
 
-void ParticleSystem::Awake() {}
-
 void ParticleSystem::OnEnable() {
+  if (begun_) Attach();
   if (main.playOnAwake && !playing_) Play();
 }
 
+void ParticleSystem::Start() {
+  begun_ = true;
+  Attach();
+}
+
+void ParticleSystem::Attach() {
+  if (!stepper_) stepper_ = &world().GetOrAddSystem<ParticleStepper>();
+  stepper_->Join(*this);
+}
+
+void ParticleSystem::OnDisable() {
+  if (!stepper_) return;
+  stepper_->Leave(*this);
+  stepper_ = nullptr;
+}
+
+void ParticleSystem::Wake() {
+  if (!stepper_) return;
+  stepper_->StopClock(*this);
+  stepper_->Join(*this);
+}
+
+bool ParticleSystem::Resting() const {
+  if (paused_) return true;
+  if (!particles_.empty()) return false;
+  // A looping cycle with emission off only moves its clock; a one-shot one would stop, so it stays.
+  return !playing_ || (main.loop && !emission.enabled);
+}
+
+float ParticleSystem::time() const {
+  // A resting clock is brought forward when asked: the answer is the one a step every frame gives.
+  if (clockSlot_ >= 0) stepper_->CatchUp(*const_cast<ParticleSystem*>(this));
+  return time_;
+}
+
 void ParticleSystem::Play() {
+  Wake();
   if (paused_) {
     paused_ = false;
     return;
@@ -43,7 +162,13 @@ void ParticleSystem::Play() {
   playing_ = true;
 }
 
+void ParticleSystem::Pause() {
+  Wake();
+  paused_ = true;
+}
+
 void ParticleSystem::Stop(StopBehavior behavior) {
+  Wake();
   playing_ = false;
   paused_ = false;
   if (behavior == StopBehavior::StopEmittingAndClear) particles_.clear();
@@ -59,11 +184,21 @@ Vector3 ParticleSystem::WorldPosition(const Particle& p) const {
 }
 
 void ParticleSystem::Emit(int count) {
-  count = std::min(count, kMaxEmitPerStep);
-  for (int i = 0; i < count; ++i) SpawnOne();
+  Wake();
+  EmitNow(count);
 }
 
-void ParticleSystem::SpawnOne() {
+void ParticleSystem::EmitNow(int count) {
+  count = std::min(count, kMaxEmitPerStep);
+  if (count <= 0) return;
+  // The cone's spread is the same for every particle of the batch.
+  const float spread = shape.enabled && shape.shapeType == ShapeType::Cone
+                           ? std::tan(Mathf::Clamp(shape.angle, 0.0f, 89.0f) * Mathf::Deg2Rad)
+                           : 0.0f;
+  for (int i = 0; i < count; ++i) SpawnOne(spread);
+}
+
+void ParticleSystem::SpawnOne(float spread) {
   if (static_cast<int>(particles_.size()) >= std::max(0, main.maxParticles)) return;
   Vector3 pos, dir{0, 0, 1};
   if (shape.enabled) {
@@ -72,7 +207,6 @@ void ParticleSystem::SpawnOne() {
         // A direction inside the cone around +z, from a point on the base disc.
         const float a = 2.0f * Mathf::PI * Rand01();
         const float r = std::sqrt(Rand01());
-        const float spread = std::tan(Mathf::Clamp(shape.angle, 0.0f, 89.0f) * Mathf::Deg2Rad);
         pos = Vector3{std::cos(a), std::sin(a), 0} * (r * shape.radius);
         dir = Vector3{std::cos(a) * r * spread, std::sin(a) * r * spread, 1}.normalized();
         break;
@@ -109,17 +243,14 @@ void ParticleSystem::SpawnOne() {
   particles_.push_back(p);
 }
 
-void ParticleSystem::Update() {
-  // A stopped system with no particles left (most of a car's) has nothing to step: answered from its own
-  // fields, before the hierarchy is asked.
-  if (paused_ || (!playing_ && particles_.empty())) return;
-  if (!owner() || !sceneObject().activeInHierarchy()) return;
-  Simulate(Time::deltaTime());
+void ParticleSystem::Simulate(float seconds) {
+  Wake();
+  Advance(seconds);
 }
 
-void ParticleSystem::Simulate(float seconds) {
+void ParticleSystem::Advance(float seconds) {
   if (paused_ || !(seconds > 0)) return;
-  const float dt = seconds * std::max(0.0f, main.simulationSpeed);
+  const float dt = seconds * std::max(0.0f, main.simulationSpeed.value());
 
   // Age and move the live particles first, so new ones start at their birth state. Most emitters of a car
   // sit idle with no particles: they skip the transform work entirely.
@@ -128,33 +259,24 @@ void ParticleSystem::Simulate(float seconds) {
     Vector3 gLocal = g;
     if (main.simulationSpace == SimulationSpace::Local && owner() && main.gravityModifier != 0)
       gLocal = transform().InverseTransformDirection(g);
-    for (Particle& p : particles_) {
+    // Aged, moved and the spent ones dropped in one pass, the survivors kept in order.
+    size_t kept = 0;
+    for (size_t i = 0, n = particles_.size(); i < n; ++i) {
+      Particle& p = particles_[i];
       p.remaining -= dt;
       p.velocity += gLocal * dt;
       p.position += p.velocity * dt;
+      if (p.remaining <= 0) continue;
+      if (kept != i) particles_[kept] = p;
+      ++kept;
     }
-    particles_.erase(
-        std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.remaining <= 0; }),
-        particles_.end());
+    particles_.resize(kept);
   }
 
   if (!playing_) return;
-  float left = dt;
-  if (delayLeft_ > 0) {
-    const float d = std::min(delayLeft_, left);
-    delayLeft_ -= d;
-    left -= d;
-    if (left <= 0) return;
-  }
-
-  const float duration = std::max(main.duration, 1e-3f);
-  const float before = time_;
-  float after = time_ + left;
-  const bool cycleEnds = after >= duration;
-  if (!main.loop && cycleEnds) {
-    left = duration - before;
-    after = duration;
-  }
+  Cycle c;
+  if (!BeginCycle(dt, c)) return;
+  const float left = c.left, before = c.before, after = c.after, duration = c.duration;
 
   if (emission.enabled) {
     // Rate over time: whole particles owed, the fraction carried to the next step.
@@ -171,12 +293,12 @@ void ParticleSystem::Simulate(float seconds) {
     emitCarry_ -= static_cast<float>(n);
     const int nd = static_cast<int>(std::min(distanceCarry_, static_cast<float>(kMaxEmitPerStep)));
     distanceCarry_ -= static_cast<float>(nd);
-    Emit(n + nd);
+    EmitNow(n + nd);
     // Bursts whose time falls inside this step, once per cycle.
     float t0 = before, t1 = after;
     for (int wrap = 0; wrap < 2; ++wrap) {
       for (const Burst& b : emission.bursts)
-        if (b.time >= t0 && b.time < std::min(t1, duration)) Emit(b.count);
+        if (b.time >= t0 && b.time < std::min(t1, duration)) EmitNow(b.count);
       if (!(main.loop && t1 >= duration)) break;
       t0 = 0;
       t1 = std::fmod(t1, duration);
@@ -186,16 +308,67 @@ void ParticleSystem::Simulate(float seconds) {
     emitCarry_ = 0;
   }
 
-  if (cycleEnds) {
+  EndCycle(c);
+}
+
+bool ParticleSystem::BeginCycle(float dt, Cycle& c) {
+  c.left = dt;
+  if (delayLeft_ > 0) {
+    const float d = std::min(delayLeft_, c.left);
+    delayLeft_ -= d;
+    c.left -= d;
+    if (c.left <= 0) return false;
+  }
+  c.duration = std::max(main.duration.value(), 1e-3f);
+  c.before = time_;
+  c.after = time_ + c.left;
+  c.ends = c.after >= c.duration;
+  if (!main.loop && c.ends) {
+    c.left = c.duration - c.before;
+    c.after = c.duration;
+  }
+  return true;
+}
+
+void ParticleSystem::EndCycle(const Cycle& c) {
+  if (c.ends) {
     if (main.loop) {
-      time_ = std::fmod(after, duration);
+      time_ = std::fmod(c.after, c.duration);
     } else {
-      time_ = duration;
+      time_ = c.duration;
       // A finished one-shot system stops playing; its live particles carry on.
       playing_ = false;
     }
   } else {
-    time_ = after;
+    time_ = c.after;
+  }
+}
+
+void ParticleSystem::RunClock(const float* seconds, size_t count) {
+  // What a step does to a resting cycle (no particles, emission off, looping, not paused; see Resting), on
+  // local copies of the clock: the same operations as BeginCycle and EndCycle in the same order.
+  const float speed = std::max(0.0f, main.simulationSpeed.value());
+  const float duration = std::max(main.duration.value(), 1e-3f);
+  float t = time_, delay = delayLeft_;
+  bool passed = false;
+  for (size_t i = 0; i < count; ++i) {
+    if (!(seconds[i] > 0)) continue;
+    float left = seconds[i] * speed;
+    if (delay > 0) {
+      const float d = std::min(delay, left);
+      delay -= d;
+      left -= d;
+      if (left <= 0) continue;
+    }
+    passed = true;
+    const float after = t + left;
+    t = after >= duration ? std::fmod(after, duration) : after;
+  }
+  time_ = t;
+  delayLeft_ = delay;
+  if (passed) {
+    hasLastPosition_ = false;
+    emitCarry_ = 0;
   }
 }
 

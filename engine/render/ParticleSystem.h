@@ -10,6 +10,38 @@
 
 namespace engine {
 
+class ParticleSystem;
+class ParticleStepper;
+
+// A setting a resting particle system depends on: writing a new value wakes the system first, so it can
+// leave the frame's list while nothing it reads changes. Reads and writes look like the plain value.
+template <class T>
+class ParticleSetting {
+ public:
+  ParticleSetting(T v = T{}) : v_(v) {}  // NOLINT: converts like the plain value
+  ParticleSetting(const ParticleSetting& o) : v_(o.v_) {}  // a copy belongs to no system
+  ParticleSetting& operator=(const ParticleSetting& o) { return *this = o.v_; }
+  ParticleSetting& operator=(T v);
+  operator T() const { return v_; }  // NOLINT
+  T value() const { return v_; }
+
+ private:
+  friend class ParticleSystem;
+  T v_;
+  ParticleSystem* owner_ = nullptr;
+};
+
+template <class T>
+struct FieldIO<ParticleSetting<T>> {
+  static bool Read(const Json& j, ParticleSetting<T>& v, SerialContext& ctx) {
+    T x = v.value();
+    if (!FieldIO<T>::Read(j, x, ctx)) return false;
+    v = x;
+    return true;
+  }
+  static Json Write(const ParticleSetting<T>& v, SerialContext& ctx) { return FieldIO<T>::Write(v.value(), ctx); }
+};
+
 class ParticleSystem : public Component {
  public:
   CD_COMPONENT(ParticleSystem, Component)
@@ -20,8 +52,8 @@ class ParticleSystem : public Component {
   enum class ShapeType { Cone, Sphere, Hemisphere, Box, Point };
 
   struct MainModule {
-    float duration = 5;  ///< seconds of one cycle
-    bool loop = true;
+    ParticleSetting<float> duration = 5;  ///< seconds of one cycle
+    ParticleSetting<bool> loop = true;
     float startDelay = 0;     ///< seconds before the first emission after Play
     float startLifetime = 5;  ///< seconds
     float startSpeed = 5;     ///< m/s along the shape's direction
@@ -32,7 +64,7 @@ class ParticleSystem : public Component {
     int maxParticles = 1000;
     SimulationSpace simulationSpace = SimulationSpace::Local;
     bool playOnAwake = true;
-    float simulationSpeed = 1;
+    ParticleSetting<float> simulationSpeed = 1;
     CD_PLAIN_FIELDS(duration, loop, startDelay, startLifetime, startSpeed, startSize, startRotation, startColor,
                     gravityModifier, maxParticles, simulationSpace, playOnAwake, simulationSpeed)
   };
@@ -42,7 +74,7 @@ class ParticleSystem : public Component {
     CD_PLAIN_FIELDS(time, count)
   };
   struct EmissionModule {
-    bool enabled = true;
+    ParticleSetting<bool> enabled = true;
     float rateOverTime = 10;     ///< particles per second
     float rateOverDistance = 0;  ///< particles per metre the emitter moves
     std::vector<Burst> bursts;
@@ -79,11 +111,11 @@ class ParticleSystem : public Component {
   void Play();
   // StopEmitting lets live particles finish; StopEmittingAndClear removes them too.
   void Stop(StopBehavior behavior = StopBehavior::StopEmitting);
-  void Pause() { paused_ = true; }
+  void Pause();
   void Clear() { particles_.clear(); }
   // Emits `count` particles at once, playing or not.
   void Emit(int count);
-  // Advances the simulation by `seconds` (Update calls it with the frame time).
+  // Advances the simulation by `seconds` (the frame calls it with the frame time).
   void Simulate(float seconds);
 
   bool isPlaying() const { return playing_ && !paused_; }
@@ -92,18 +124,44 @@ class ParticleSystem : public Component {
   bool isStopped() const { return !playing_ && particles_.empty(); }
   bool isAlive() const { return playing_ || !particles_.empty(); }
   int particleCount() const { return static_cast<int>(particles_.size()); }
-  float time() const { return time_; }  ///< seconds into the current cycle
+  float time() const;  ///< seconds into the current cycle
   const std::vector<Particle>& particles() const { return particles_; }
   // Particles in world space (applies the object's transform in local simulation space).
   Vector3 WorldPosition(const Particle& p) const;
+  // Whether the frame steps this system. One with nothing to do (stopped, paused, or playing with its
+  // emission off and no particles) rests off the list until something that could make it emit changes.
+  bool isAwake() const { return slot_ >= 0; }
 
-  void Awake() override;
   void OnEnable() override;
-  void Update() override;
+  void Start() override;
+  void OnDisable() override;
+  ~ParticleSystem() override;
 
  private:
-  void SpawnOne();
+  friend class ParticleStepper;
+  template <class>
+  friend class ParticleSetting;
+
+  void Attach();
+  void EmitNow(int count);
+  void SpawnOne(float coneSpread);
   float Rand01();
+  // One step of `seconds` of frame time; Simulate and the resting catch-up both go through it.
+  void Advance(float seconds);
+  // The start delay and the cycle clock's part of a step; false when the delay takes all of it.
+  struct Cycle {
+    float left, before, after, duration;
+    bool ends;
+  };
+  bool BeginCycle(float dt, Cycle& c);
+  void EndCycle(const Cycle& c);
+  // Steps a resting cycle's clock through the frame times a resting system missed.
+  void RunClock(const float* seconds, size_t count);
+  // Nothing a step would change but the cycle clock (or not even that).
+  bool Resting() const;
+  // Brings a resting system's clock up to the last step and puts it back on the frame's list.
+  void Wake();
+  void SettingChanging() { Wake(); }
 
   std::vector<Particle> particles_;
   bool playing_ = false;
@@ -116,6 +174,21 @@ class ParticleSystem : public Component {
   Vector3 lastPosition_;
   size_t nextBurst_ = 0;
   std::minstd_rand rng_;
+
+  bool begun_ = false;                  // Start has run
+  ParticleStepper* stepper_ = nullptr;  // set while enabled and started
+  int slot_ = -1;                       // place on the stepper's list of systems it steps
+  int clockSlot_ = -1;                  // place among the resting systems whose cycle clock runs on
+  uint64_t clockFrom_ = 0;              // the first step a resting clock has not yet seen
 };
+
+template <class T>
+ParticleSetting<T>& ParticleSetting<T>::operator=(T v) {
+  if (!(v == v_)) {
+    if (owner_) owner_->SettingChanging();
+    v_ = v;
+  }
+  return *this;
+}
 
 }  // namespace engine
