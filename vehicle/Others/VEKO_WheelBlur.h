@@ -1,19 +1,43 @@
 #pragma once
 // The wheel-blur add-on: a motion-blurred wheel mesh over every wheel, spun with the wheel and faded in with
 // wheel speed through the material float "_BlurIntensity".
+#include <array>
 #include <string>
 #include <vector>
 
+#include "engine/math/Matrix4x4.h"
 #include "engine/math/Vector.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "vehicle/Base/VEKO_Component.h"
 
+class VEKO_CarController;
 class VEKO_WheelCollider;
 
 class VEKO_WheelBlur : public VEKO_Component {
  public:
   CD_COMPONENT(VEKO_WheelBlur, VEKO_Component)
+
+  // The local poses from a transform up to its car, kept to tell whether what one saw of them still holds: the
+  // car moves every frame, a wheel's mount and the blur's holder hardly ever.
+  struct Chain {
+    struct Link {
+      const engine::Transform* t = nullptr;
+      const engine::Transform* parent = nullptr;
+      engine::Vector3 position;
+      engine::Quaternion rotation;
+      engine::Vector3 scale;
+    };
+    static constexpr int kMaxLinks = 8;
+    std::array<Link, kMaxLinks> links{};
+    int count = -1;  ///< -1: nothing kept
+    uint64_t at = 0;  ///< the car's structure stamp when kept: while it stands, every kept link is alive
+    const engine::Transform* from = nullptr;
+    const engine::Transform* car = nullptr;
+    bool Holds(const engine::Transform& start, const engine::Transform& top) const;
+    // Keeps the chain again; false when `start` does not hang below `top` within kMaxLinks.
+    bool Keep(const engine::Transform& start, const engine::Transform& top);
+  };
 
   struct Wheel {
     engine::Ref<engine::MeshRenderer> blurredWheel;
@@ -27,6 +51,13 @@ class VEKO_WheelBlur : public VEKO_Component {
     engine::Transform* holder = nullptr;
     bool posedRight = false;  ///< the side and scale the mesh was last posed for
     float posedScale = 0;
+    Chain mount;  ///< from the wheel model's parent up to the car
+    uint64_t mountFor = ~uint64_t{0};  ///< the holder chain's version the matrix below was made with
+    engine::Matrix4x4 mountToHolder;   ///< the model's parent seen from the holder
+    // The camber turn last made, for the side and angle it was made for.
+    float camberFor = 0;
+    float camberSide = 0;
+    engine::Quaternion camberTurn = engine::Quaternion::identity();
   };
 
   std::vector<Wheel> blurWheels;
@@ -50,11 +81,19 @@ class VEKO_WheelBlur : public VEKO_Component {
 
  private:
   void Place(Wheel& w, engine::Vector3 position, float angle);
+  // The blur's holder and root, found again only when the blur's own hierarchy changed: true when found again.
+  bool FindHolder(Wheel& w, engine::MeshRenderer& r);
+  // Writes the pose from the wheel's point in the holder's frame and the car's rotation seen from the holder.
+  void Pose(Wheel& w, engine::MeshRenderer& r, VEKO_WheelCollider& wheel, engine::Vector3 local,
+            const engine::Quaternion& carToHolder, bool restructured, float angle);
+  void PlaceAt(Wheel& w, engine::MeshRenderer& r, VEKO_WheelCollider& wheel, VEKO_CarController& car,
+               engine::Vector3 position, bool restructured, float angle);
+  // The wheel model's parent seen from the holder through the kept chains; false when they cannot be kept.
+  bool MountToHolder(Wheel& w, const engine::Transform& from, const engine::Transform& car);
 
-  // The car's rotation in the holder's frame, kept while neither has moved (shared by the wheels of a frame).
-  const engine::Transform* frameHolder_ = nullptr;
-  const engine::Transform* frameBody_ = nullptr;
-  uint64_t frameBodyStamp_ = ~uint64_t{0};
-  uint64_t frameHolderStamp_ = ~uint64_t{0};
-  engine::Quaternion frameToHolder_ = engine::Quaternion::identity();
+  Chain holderChain_;
+  uint64_t holderVersion_ = 0;  ///< grows whenever the holder chain is kept again
+  engine::Quaternion carToHolder_ = engine::Quaternion::identity();
+  const engine::Transform* checkedHolder_ = nullptr;  ///< the holder checked in this update
+  bool holderHolds_ = false;
 };
