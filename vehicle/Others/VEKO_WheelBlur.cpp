@@ -133,29 +133,19 @@ bool VEKO_WheelBlur::Chain::Keep(const engine::Transform& start, const engine::T
   return true;
 }
 
-bool VEKO_WheelBlur::MountToHolder(Wheel& w, const engine::Transform& from, const engine::Transform& car) {
-  const engine::Transform* holder = w.holder;
-  if (!holder) return false;
+bool VEKO_WheelBlur::HolderFrame(const engine::Transform& holder, const engine::Transform& car) {
   // The holder is the same for every wheel: checked once an update.
-  if (checkedHolder_ != holder) {
-    checkedHolder_ = holder;
-    holderHolds_ = holderChain_.Holds(*holder, car);
-    if (!holderHolds_ && holderChain_.Keep(*holder, car)) {
+  if (checkedHolder_ != &holder) {
+    checkedHolder_ = &holder;
+    holderHolds_ = holderChain_.Holds(holder, car);
+    if (!holderHolds_ && holderChain_.Keep(holder, car)) {
       holderHolds_ = true;
-      ++holderVersion_;
-      carToHolder_ = Quaternion::Inverse(holder->rotation()) * car.rotation();
+      holderFromCar_ = holder.worldToLocalMatrix() * car.localToWorldMatrix();
+      carToHolder_ = Quaternion::Inverse(holder.rotation()) * car.rotation();
     }
+    if (holderHolds_) worldToHolder_ = holderFromCar_ * car.worldToLocalMatrix();
   }
-  if (!holderHolds_) return false;
-  if (!w.mount.Holds(from, car)) {
-    if (!w.mount.Keep(from, car)) return false;
-    w.mountFor = ~uint64_t{0};
-  }
-  if (w.mountFor != holderVersion_) {
-    w.mountToHolder = holder->worldToLocalMatrix() * from.localToWorldMatrix();
-    w.mountFor = holderVersion_;
-  }
-  return true;
+  return holderHolds_;
 }
 
 void VEKO_WheelBlur::Pose(Wheel& w, engine::MeshRenderer& r, VEKO_WheelCollider& wheel, Vector3 local,
@@ -228,17 +218,13 @@ void VEKO_WheelBlur::Update() {
     const bool restructured = FindHolder(w, *r);
     if (!w.root) continue;
     const float angle = w.wheelRPM * rotationSpeed;
-    // The model's point goes to the holder's frame through the kept links: the world poses of the moving car
-    // are not needed for it.
+    // The holder rides with the car: its frame follows from the car's pose, without a pose of its own.
     engine::Transform* model = wheel->wheelModel.get();
-    const engine::Transform* from = model ? model->parent() : &wheel->transform();
-    if (from && MountToHolder(w, *from, car->transform())) {
-      const Vector3 point = model ? model->localPosition() : Vector3::zero();
-      Pose(w, *r, *wheel, w.mountToHolder.MultiplyPoint3x4(point), carToHolder_, restructured, angle);
-    } else {
-      PlaceAt(w, *r, *wheel, *car, model ? ModelPosition(*model) : wheel->transform().position(), restructured,
-              angle);
-    }
+    const Vector3 at = model ? ModelPosition(*model) : wheel->transform().position();
+    if (w.holder && HolderFrame(*w.holder, car->transform()))
+      Pose(w, *r, *wheel, worldToHolder_.MultiplyPoint3x4(at), carToHolder_, restructured, angle);
+    else
+      PlaceAt(w, *r, *wheel, *car, at, restructured, angle);
   }
 }
 

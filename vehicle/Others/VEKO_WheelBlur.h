@@ -19,7 +19,7 @@ class VEKO_WheelBlur : public VEKO_Component {
   CD_COMPONENT(VEKO_WheelBlur, VEKO_Component)
 
   // The local poses from a transform up to its car, kept to tell whether what one saw of them still holds: the
-  // car moves every frame, a wheel's mount and the blur's holder hardly ever.
+  // car moves every frame, the blur's holder in the car hardly ever.
   struct Chain {
     struct Link {
       const engine::Transform* t = nullptr;
@@ -51,9 +51,6 @@ class VEKO_WheelBlur : public VEKO_Component {
     engine::Transform* holder = nullptr;
     bool posedRight = false;  ///< the side and scale the mesh was last posed for
     float posedScale = 0;
-    Chain mount;  ///< from the wheel model's parent up to the car
-    uint64_t mountFor = ~uint64_t{0};  ///< the holder chain's version the matrix below was made with
-    engine::Matrix4x4 mountToHolder;   ///< the model's parent seen from the holder
     // The camber turn last made, for the side and angle it was made for.
     float camberFor = 0;
     float camberSide = 0;
@@ -88,12 +85,14 @@ class VEKO_WheelBlur : public VEKO_Component {
             const engine::Quaternion& carToHolder, bool restructured, float angle);
   void PlaceAt(Wheel& w, engine::MeshRenderer& r, VEKO_WheelCollider& wheel, VEKO_CarController& car,
                engine::Vector3 position, bool restructured, float angle);
-  // The wheel model's parent seen from the holder through the kept chains; false when they cannot be kept.
-  bool MountToHolder(Wheel& w, const engine::Transform& from, const engine::Transform& car);
+  // World points to the holder's frame for this update, through the car's pose and the kept holder chain;
+  // false when the holder does not hang below the car.
+  bool HolderFrame(const engine::Transform& holder, const engine::Transform& car);
 
   Chain holderChain_;
-  uint64_t holderVersion_ = 0;  ///< grows whenever the holder chain is kept again
+  engine::Matrix4x4 holderFromCar_;  ///< the car's frame seen from the holder, kept with the chain
   engine::Quaternion carToHolder_ = engine::Quaternion::identity();
+  engine::Matrix4x4 worldToHolder_;  ///< for this update
   const engine::Transform* checkedHolder_ = nullptr;  ///< the holder checked in this update
   bool holderHolds_ = false;
 };
