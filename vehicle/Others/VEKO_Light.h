@@ -94,7 +94,7 @@ class VEKO_Light : public VEKO_Component {
   // The glow last written, so a lamp that holds its brightness writes nothing.
   engine::Material* glowWrittenTo_ = nullptr;
   engine::Color glowWritten_;
-  float glowFor_ = -1;        ///< the brightness and colour that glow was made from
+  float glowFor_ = -1;  ///< the brightness and colour that glow was made from
   engine::Color glowColor_;
 };
 

@@ -120,8 +120,7 @@ void VEKO_Particles::Update() {
         bool emit = rolling && w->deflated && std::fabs(wc->rpm()) >= 250;
         if (ps->emission.enabled != emit) SetEmission(ps, emit);
       }
-    if (rolling && w->isSkidding)
-      entry.EnableParticleByIndex(w->groundIndex, w->totalSlip, w->totalWheelTemp);
+    if (rolling && w->isSkidding) entry.EnableParticleByIndex(w->groundIndex, w->totalSlip, w->totalWheelTemp);
     else
       entry.DisableParticles();
   }

@@ -30,7 +30,7 @@ class VEKO_WheelBlur : public VEKO_Component {
     };
     static constexpr int kMaxLinks = 8;
     std::array<Link, kMaxLinks> links{};
-    int count = -1;  ///< -1: nothing kept
+    int count = -1;   ///< -1: nothing kept
     uint64_t at = 0;  ///< the car's structure stamp when kept: while it stands, every kept link is alive
     const engine::Transform* from = nullptr;
     const engine::Transform* car = nullptr;
@@ -42,7 +42,7 @@ class VEKO_WheelBlur : public VEKO_Component {
   struct Wheel {
     engine::Ref<engine::MeshRenderer> blurredWheel;
     engine::Ref<VEKO_WheelCollider> wheelCollider;
-    float wheelRPM = 0;  ///< accumulated spin angle, degrees
+    float wheelRPM = 0;                          ///< accumulated spin angle, degrees
     std::shared_ptr<engine::Material> material;  ///< the renderer's instance, taken once
     float writtenBlur = -1;                      ///< the blur last written to it
     // The mesh's holder and the holder's parent, kept while the blur's own hierarchy is unchanged.
@@ -92,7 +92,7 @@ class VEKO_WheelBlur : public VEKO_Component {
   Chain holderChain_;
   engine::Matrix4x4 holderFromCar_;  ///< the car's frame seen from the holder, kept with the chain
   engine::Quaternion carToHolder_ = engine::Quaternion::identity();
-  engine::Matrix4x4 worldToHolder_;  ///< for this update
+  engine::Matrix4x4 worldToHolder_;                   ///< for this update
   const engine::Transform* checkedHolder_ = nullptr;  ///< the holder checked in this update
   bool holderHolds_ = false;
 };
