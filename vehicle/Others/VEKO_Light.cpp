@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/core/Log.h"
@@ -27,6 +28,8 @@ bool SameColor(engine::Color a, engine::Color b) {
   const float dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b, da = a.a - b.a;
   return dr * dr + dg * dg + db * db + da * da < 1e-10f;
 }
+
+bool SameBits(engine::Color a, engine::Color b) { return std::memcmp(&a, &b, sizeof(a)) == 0; }
 
 }  // namespace
 
@@ -106,10 +109,16 @@ void VEKO_Light::Update() {
     writtenTo = &m;
     written = c;
   };
-  if (engine::MeshRenderer* r = emissiveRenderer.get()) {
-    if (!cachedEmissiveMaterial) cachedEmissiveMaterial = EmissiveMaterial(*r, emissiveMaterialIndex);
-    if (engine::Material* m = cachedEmissiveMaterial.get())
-      glow(*m, shaderKeywordEmissionEnable, shaderKeywordEmissionColor, emissiveColor, glowWrittenTo_, glowWritten_);
+  // Most frames a lamp holds its brightness: its one glow, written for this brightness and colour, stands.
+  const bool glowStands = additionalEmissiveRenderers.empty() && current == glowFor_ && glowWrittenTo_ &&
+                          cachedEmissiveMaterial.get() == glowWrittenTo_ && SameBits(emissiveColor, glowColor_) &&
+                          emissiveRenderer.get();
+  engine::MeshRenderer* glowing = glowStands ? nullptr : emissiveRenderer.get();
+  if (glowing && !cachedEmissiveMaterial) cachedEmissiveMaterial = EmissiveMaterial(*glowing, emissiveMaterialIndex);
+  if (engine::Material* m = glowing ? cachedEmissiveMaterial.get() : nullptr) {
+    glow(*m, shaderKeywordEmissionEnable, shaderKeywordEmissionColor, emissiveColor, glowWrittenTo_, glowWritten_);
+    glowFor_ = current;
+    glowColor_ = emissiveColor;
   }
   for (VEKO_EmissiveRenderer& extra : additionalEmissiveRenderers) {
     engine::MeshRenderer* r = extra.emissiveRenderer.get();

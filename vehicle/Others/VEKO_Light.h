@@ -94,6 +94,8 @@ class VEKO_Light : public VEKO_Component {
   // The glow last written, so a lamp that holds its brightness writes nothing.
   engine::Material* glowWrittenTo_ = nullptr;
   engine::Color glowWritten_;
+  float glowFor_ = -1;  ///< the brightness and colour that glow was made from
+  engine::Color glowColor_;
 };
 
 CD_ENUM_NAMES(VEKO_Light::LightType, "Headlight_LowBeam", "Headlight_HighBeam", "Brakelight", "Taillight",

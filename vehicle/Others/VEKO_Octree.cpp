@@ -31,31 +31,29 @@ struct Best {
 
 constexpr size_t kKdLeaf = 12;
 
-void BuildKd(VEKO_OctreeNode::Index& ix, size_t b, size_t e) {
+struct KdPoint {
+  Vector3 p;
+  uint32_t order;
+};
+
+// Splits [b, e) at its middle along its widest axis, in place. Any balanced split gives the same answers: the
+// search keeps the nearest point and breaks ties by insertion order, not by where a point sits.
+void BuildKd(std::vector<KdPoint>& pts, std::vector<uint8_t>& axes, size_t b, size_t e) {
   if (e - b <= kKdLeaf) return;
-  Vector3 mn = ix.points[b], mx = ix.points[b];
+  Vector3 mn = pts[b].p, mx = pts[b].p;
   for (size_t i = b + 1; i < e; ++i) {
-    mn = Vector3::Min(mn, ix.points[i]);
-    mx = Vector3::Max(mx, ix.points[i]);
+    mn = Vector3::Min(mn, pts[i].p);
+    mx = Vector3::Max(mx, pts[i].p);
   }
   const Vector3 ext = mx - mn;
   const int axis = ext.x >= ext.y && ext.x >= ext.z ? 0 : (ext.y >= ext.z ? 1 : 2);
   const size_t mid = b + (e - b) / 2;
-  std::vector<size_t> perm(e - b);
-  for (size_t i = 0; i < perm.size(); ++i) perm[i] = b + i;
-  std::nth_element(perm.begin(), perm.begin() + static_cast<long>(mid - b), perm.end(),
-                   [&](size_t l, size_t r) { return Axis(ix.points[l], axis) < Axis(ix.points[r], axis); });
-  std::vector<Vector3> pts(perm.size());
-  std::vector<uint32_t> ord(perm.size());
-  for (size_t i = 0; i < perm.size(); ++i) {
-    pts[i] = ix.points[perm[i]];
-    ord[i] = ix.order[perm[i]];
-  }
-  std::copy(pts.begin(), pts.end(), ix.points.begin() + static_cast<long>(b));
-  std::copy(ord.begin(), ord.end(), ix.order.begin() + static_cast<long>(b));
-  ix.axis[mid] = static_cast<uint8_t>(axis);
-  BuildKd(ix, b, mid);
-  BuildKd(ix, mid + 1, e);
+  const auto first = pts.begin();
+  std::nth_element(first + static_cast<long>(b), first + static_cast<long>(mid), first + static_cast<long>(e),
+                   [axis](const KdPoint& l, const KdPoint& r) { return Axis(l.p, axis) < Axis(r.p, axis); });
+  axes[mid] = static_cast<uint8_t>(axis);
+  BuildKd(pts, axes, b, mid);
+  BuildKd(pts, axes, mid + 1, e);
 }
 
 void SearchKd(const VEKO_OctreeNode::Index& ix, size_t b, size_t e, Vector3 p, Best& best) {
@@ -75,11 +73,18 @@ void SearchKd(const VEKO_OctreeNode::Index& ix, size_t b, size_t e, Vector3 p, B
 
 const VEKO_OctreeNode::Index& LeafIndex(const VEKO_OctreeNode& node) {
   if (!node.index) {
+    const size_t n = node.vertices.size();
+    std::vector<KdPoint> pts(n);
+    for (size_t i = 0; i < n; ++i) pts[i] = {node.vertices[i], node.order[i]};
     auto ix = std::make_unique<VEKO_OctreeNode::Index>();
-    ix->points = node.vertices;
-    ix->order = node.order;
-    ix->axis.assign(ix->points.size(), 0);
-    BuildKd(*ix, 0, ix->points.size());
+    ix->axis.assign(n, 0);
+    BuildKd(pts, ix->axis, 0, n);
+    ix->points.resize(n);
+    ix->order.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+      ix->points[i] = pts[i].p;
+      ix->order[i] = pts[i].order;
+    }
     node.index = std::move(ix);
   }
   return *node.index;

@@ -109,21 +109,18 @@ void VEKO_Particles::StartComponent() {
 }
 
 void VEKO_Particles::Update() {
-  if (!wheelSparkles.empty()) {
-    for (size_t i = 0; i < wheelParticles.size() && i < wheelSparkles.size(); ++i) {
-      engine::ParticleSystem* ps = wheelSparkles[i].get();
-      VEKO_WheelCollider* w = wheelParticles[i].wheelCollider.get();
-      if (!ps || !w) continue;
-      engine::WheelCollider* wc = w->WheelCollider();
-      bool emit = wc && wc->enabled() && w->deflated && std::fabs(wc->rpm()) >= 250;
-      if (ps->emission.enabled != emit) SetEmission(ps, emit);
-    }
-  }
-  for (WheelParticles& entry : wheelParticles) {
+  // One pass over the wheels: each wheel's collider is looked up once for its sparks and its slip particles.
+  for (size_t i = 0; i < wheelParticles.size(); ++i) {
+    WheelParticles& entry = wheelParticles[i];
     VEKO_WheelCollider* w = entry.wheelCollider.get();
     engine::WheelCollider* wc = w ? w->WheelCollider() : nullptr;
-    if (wc && wc->enabled() && w->isSkidding)
-      entry.EnableParticleByIndex(w->groundIndex, w->totalSlip, w->totalWheelTemp);
+    const bool rolling = wc && wc->enabled();
+    if (i < wheelSparkles.size())
+      if (engine::ParticleSystem* ps = wheelSparkles[i].get(); ps && w) {
+        bool emit = rolling && w->deflated && std::fabs(wc->rpm()) >= 250;
+        if (ps->emission.enabled != emit) SetEmission(ps, emit);
+      }
+    if (rolling && w->isSkidding) entry.EnableParticleByIndex(w->groundIndex, w->totalSlip, w->totalWheelTemp);
     else
       entry.DisableParticles();
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Time.h"
 #include "engine/math/TextFormat.h"
@@ -13,6 +14,15 @@ CD_REGISTER(VEKO_Visual_Dashboard)
 using engine::Quaternion;
 using engine::Vector3;
 
+namespace {
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+}  // namespace
+
 void VEKO_Visual_Dashboard::RPMDial::Init() {
   if (engine::SceneObject* d = dial.get()) dialDefaultRotation = d->transform().localRotation();
 }
@@ -20,11 +30,21 @@ void VEKO_Visual_Dashboard::RPMDial::Init() {
 void VEKO_Visual_Dashboard::RPMDial::Update(float value) {
   engine::SceneObject* d = dial.get();
   if (!d) return;
+  engine::Transform& t = d->transform();
+  if (shown && SameBits(value, shownValue) && SameBits(t.localRotation(), shownRotation) &&
+      SameBits(multiplier, shownMultiplier) && rotateAround == shownAxis && SameBits(dialDefaultRotation, shownFrom))
+    return;
   Vector3 axis = rotateAround == RotateAround::X   ? Vector3::right()
                  : rotateAround == RotateAround::Y ? Vector3::up()
                                                    : Vector3::forward();
-  d->transform().SetLocalRotation(dialDefaultRotation * Quaternion::AngleAxis(-multiplier * value, axis));
-  if (engine::TextMesh* t = text.get()) t->text = engine::TextFormat::Format(value, "F0");
+  t.SetLocalRotation(dialDefaultRotation * Quaternion::AngleAxis(-multiplier * value, axis));
+  if (engine::TextMesh* tm = text.get()) tm->text = engine::TextFormat::Format(value, "F0");
+  shown = true;
+  shownValue = value;
+  shownMultiplier = multiplier;
+  shownAxis = rotateAround;
+  shownFrom = dialDefaultRotation;
+  shownRotation = t.localRotation();
 }
 
 void VEKO_Visual_Dashboard::InteriorLight::Init() {
@@ -60,20 +80,32 @@ void VEKO_Visual_Dashboard::SteeringWheel() {
     restRotationTaken_ = true;
   }
   float angle = car->steerAngle * steeringAngleMultiplier;
-  Quaternion target = Quaternion::identity();
-  switch (steeringWheelRotateAround) {
-    case SteeringWheelRotateAround::XAxis:
-      target = steeringWheelDefaultRotation * Quaternion::AngleAxis(angle, -Vector3::right());
-      break;
-    case SteeringWheelRotateAround::YAxis:
-      target = steeringWheelDefaultRotation * Quaternion::AngleAxis(angle, -Vector3::up());
-      break;
-    case SteeringWheelRotateAround::ZAxis:
-      target = steeringWheelDefaultRotation * Quaternion::AngleAxis(angle, -Vector3::forward());
-      break;
+  if (!steerTargetKnown_ || !SameBits(angle, steerAngleFor_) || steerAxisFor_ != steeringWheelRotateAround ||
+      !SameBits(steeringWheelDefaultRotation, steerRestFor_)) {
+    switch (steeringWheelRotateAround) {
+      case SteeringWheelRotateAround::XAxis:
+        steerTarget_ = steeringWheelDefaultRotation * Quaternion::AngleAxis(angle, -Vector3::right());
+        break;
+      case SteeringWheelRotateAround::YAxis:
+        steerTarget_ = steeringWheelDefaultRotation * Quaternion::AngleAxis(angle, -Vector3::up());
+        break;
+      case SteeringWheelRotateAround::ZAxis:
+        steerTarget_ = steeringWheelDefaultRotation * Quaternion::AngleAxis(angle, -Vector3::forward());
+        break;
+    }
+    steerTargetKnown_ = true;
+    steerAngleFor_ = angle;
+    steerAxisFor_ = steeringWheelRotateAround;
+    steerRestFor_ = steeringWheelDefaultRotation;
+    steerSettled_ = false;
   }
-  wheel->SetLocalRotation(
-      Quaternion::Slerp(wheel->localRotation(), target, engine::Time::deltaTime() * steeringAngleSmoother * 3));
+  const Quaternion from = wheel->localRotation();
+  const float step = engine::Time::deltaTime() * steeringAngleSmoother * 3;
+  if (steerSettled_ && SameBits(from, steerFrom_) && SameBits(step, steerStep_)) return;
+  wheel->SetLocalRotation(Quaternion::Slerp(from, steerTarget_, step));
+  steerSettled_ = SameBits(wheel->localRotation(), from);
+  steerFrom_ = from;
+  steerStep_ = step;
 }
 
 void VEKO_Visual_Dashboard::Dials() {

@@ -27,6 +27,13 @@ class VEKO_Visual_Dashboard : public VEKO_Component {
     CD_PLAIN_FIELDS(dial, multiplier, rotateAround, text)
     void Init();
     void Update(float value);
+    // The value last shown and the rotation it gave the needle: a needle that has not moved is not turned again.
+    bool shown = false;
+    float shownValue = 0;
+    float shownMultiplier = 0;
+    RotateAround shownAxis = RotateAround::Z;
+    engine::Quaternion shownFrom;
+    engine::Quaternion shownRotation;
   };
   struct InteriorLight {
     engine::Ref<engine::Light> lightSource;
@@ -59,6 +66,16 @@ class VEKO_Visual_Dashboard : public VEKO_Component {
  private:
   // The rest rotation is taken once: a model at rest with all-zero angles would otherwise be re-read every frame.
   bool restRotationTaken_ = false;
+  // The steering wheel's last turn: its inputs, and whether it left the wheel where it was (then the same
+  // inputs leave it there again).
+  bool steerSettled_ = false;
+  float steerAngleFor_ = 0;
+  SteeringWheelRotateAround steerAxisFor_ = SteeringWheelRotateAround::ZAxis;
+  bool steerTargetKnown_ = false;
+  engine::Quaternion steerRestFor_;
+  engine::Quaternion steerTarget_;
+  engine::Quaternion steerFrom_;
+  float steerStep_ = 0;
 };
 
 CD_ENUM_NAMES(VEKO_Visual_Dashboard::SteeringWheelRotateAround, "XAxis", "YAxis", "ZAxis")

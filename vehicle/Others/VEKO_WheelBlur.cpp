@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Assets.h"
 #include "engine/core/SceneObject.h"
@@ -41,6 +42,18 @@ void SetBlur(VEKO_WheelBlur::Wheel& w, engine::MeshRenderer& r, float value) {
 Vector3 ModelPosition(const engine::Transform& model) {
   const engine::Transform* parent = model.parent();
   return parent ? parent->TransformPoint(model.localPosition()) : model.localPosition();
+}
+
+// Bit for bit: a pose written again with the same value keeps what was seen of it.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+bool Unchanged(const VEKO_WheelBlur::Chain::Link& l) {
+  const engine::Vector3 p = l.t->localPosition(), s = l.t->localScale();
+  const engine::Quaternion q = l.t->localRotation();
+  return SameBits(p, l.position) && SameBits(q, l.rotation) && SameBits(s, l.scale) && l.t->parent() == l.parent;
 }
 
 }  // namespace
@@ -88,62 +101,109 @@ void VEKO_WheelBlur::CreateRenderers() {
   }
 }
 
-void VEKO_WheelBlur::Place(Wheel& w, Vector3 position, float angle) {
-  engine::MeshRenderer* r = w.blurredWheel.get();
-  VEKO_WheelCollider* wheel = w.wheelCollider.get();
-  VEKO_CarController* car = CarController();
-  if (!r || !wheel || !car) return;
-  // This runs for every wheel every frame: the hierarchy is walked again only when the one under the blur
-  // changed, and the mesh's own rotation and scale are written only for a new side or scale.
+bool VEKO_WheelBlur::FindHolder(Wheel& w, engine::MeshRenderer& r) {
   const uint64_t structure = sceneObject().subtreeChangeCount();
-  const bool restructured = w.posedAt != structure;
-  if (restructured) {
-    w.root = r->transform().parent();
-    w.holder = w.root ? w.root->parent() : nullptr;
-    w.posedAt = structure;
+  if (w.posedAt == structure) return false;
+  w.root = r.transform().parent();
+  w.holder = w.root ? w.root->parent() : nullptr;
+  w.posedAt = structure;
+  return true;
+}
+
+bool VEKO_WheelBlur::Chain::Holds(const engine::Transform& start, const engine::Transform& top) const {
+  if (count < 0 || from != &start || car != &top || at != top.sceneObject().subtreeChangeCount()) return false;
+  for (int i = 0; i < count; ++i)
+    if (!Unchanged(links[static_cast<size_t>(i)])) return false;
+  return true;
+}
+
+bool VEKO_WheelBlur::Chain::Keep(const engine::Transform& start, const engine::Transform& top) {
+  count = -1;
+  int n = 0;
+  const engine::Transform* t = &start;
+  for (; t && t != &top; t = t->parent()) {
+    if (n == kMaxLinks) return false;
+    links[static_cast<size_t>(n++)] = {t, t->parent(), t->localPosition(), t->localRotation(), t->localScale()};
   }
+  if (t != &top) return false;
+  count = n;
+  at = top.sceneObject().subtreeChangeCount();
+  from = &start;
+  car = &top;
+  return true;
+}
+
+bool VEKO_WheelBlur::HolderFrame(const engine::Transform& holder, const engine::Transform& car) {
+  // The holder is the same for every wheel: checked once an update.
+  if (checkedHolder_ != &holder) {
+    checkedHolder_ = &holder;
+    holderHolds_ = holderChain_.Holds(holder, car);
+    if (!holderHolds_ && holderChain_.Keep(holder, car)) {
+      holderHolds_ = true;
+      holderFromCar_ = holder.worldToLocalMatrix() * car.localToWorldMatrix();
+      carToHolder_ = Quaternion::Inverse(holder.rotation()) * car.rotation();
+    }
+    if (holderHolds_) worldToHolder_ = holderFromCar_ * car.worldToLocalMatrix();
+  }
+  return holderHolds_;
+}
+
+void VEKO_WheelBlur::Pose(Wheel& w, engine::MeshRenderer& r, VEKO_WheelCollider& wheel, Vector3 local,
+                          const Quaternion& carToHolder, bool restructured, float angle) {
   engine::Transform* root = w.root;
-  if (!root) return;
-  engine::WheelCollider* wc = wheel->WheelCollider();
+  engine::WheelCollider* wc = wheel.WheelCollider();
   float steer = wc ? wc->steerAngle : 0;
-  // The pose in the holder's frame, written as it is kept: the side comes from where the wheel sits in the
-  // holder, the offset pushes outwards, and camber turns the mesh about the car's forward axis (turning
-  // about the car's own forward after the car's rotation is the same turn).
-  const engine::Transform* holder = w.holder;
-  Vector3 local = holder ? holder->InverseTransformPoint(position) : position;
+  // The pose in the holder's frame: the side comes from where the wheel sits in the holder, the offset pushes
+  // outwards, and camber turns the mesh about the car's forward axis (turning about the car's own forward
+  // after the car's rotation is the same turn).
   const bool right = local.x > 0;
   const float side = right ? 1.0f : -1.0f;
   local += offset * side;
-  // The car's rotation seen from the holder is the same for every wheel of a frame: worked out once.
-  const uint64_t bodyStamp = car->transform().changeCount();
-  const uint64_t holderStamp = holder ? holder->changeCount() : 0;
-  if (frameHolder_ != holder || frameBody_ != &car->transform() || frameBodyStamp_ != bodyStamp ||
-      frameHolderStamp_ != holderStamp) {
-    const Quaternion body = car->transform().rotation();
-    frameToHolder_ = holder ? Quaternion::Inverse(holder->rotation()) * body : body;
-    frameHolder_ = holder;
-    frameBody_ = &car->transform();
-    frameBodyStamp_ = bodyStamp;
-    frameHolderStamp_ = holderStamp;
-  }
   Quaternion rotation = veko::EulerXY(angle, steer);
-  if (wheel->camber != 0) rotation = Quaternion::AngleAxis(side * wheel->camber, Vector3::forward()) * rotation;
-  rotation = frameToHolder_ * rotation;
+  if (wheel.camber != 0) {
+    if (w.camberFor != wheel.camber || w.camberSide != side) {
+      w.camberTurn = Quaternion::AngleAxis(side * wheel.camber, Vector3::forward());
+      w.camberFor = wheel.camber;
+      w.camberSide = side;
+    }
+    rotation = w.camberTurn * rotation;
+  }
+  rotation = carToHolder * rotation;
   root->SetLocalPosition(local);
   root->SetLocalRotation(rotation);  // the first write marked the subtree dirty, this one only stamps it
   if (restructured || w.posedRight != right || w.posedScale != scale) {
     static const Quaternion kRightMesh = Quaternion::Euler(0, 180, 90), kLeftMesh = Quaternion::Euler(0, 0, 90);
     const Quaternion& meshRotation = right ? kRightMesh : kLeftMesh;
-    if (r->transform().localRotation() != meshRotation) r->transform().SetLocalRotation(meshRotation);
-    if (r->transform().localScale() != Vector3{scale, scale, scale}) r->transform().SetLocalScale({scale, scale, scale});
+    if (r.transform().localRotation() != meshRotation) r.transform().SetLocalRotation(meshRotation);
+    if (r.transform().localScale() != Vector3{scale, scale, scale}) r.transform().SetLocalScale({scale, scale, scale});
     w.posedRight = right;
     w.posedScale = scale;
   }
 }
 
+void VEKO_WheelBlur::Place(Wheel& w, Vector3 position, float angle) {
+  engine::MeshRenderer* r = w.blurredWheel.get();
+  VEKO_WheelCollider* wheel = w.wheelCollider.get();
+  VEKO_CarController* car = CarController();
+  if (!r || !wheel || !car) return;
+  const bool restructured = FindHolder(w, *r);
+  if (w.root) PlaceAt(w, *r, *wheel, *car, position, restructured, angle);
+}
+
+void VEKO_WheelBlur::PlaceAt(Wheel& w, engine::MeshRenderer& r, VEKO_WheelCollider& wheel, VEKO_CarController& car,
+                             Vector3 position, bool restructured, float angle) {
+  const engine::Transform* holder = w.holder;
+  const Quaternion body = car.transform().rotation();
+  Pose(w, r, wheel, holder ? holder->InverseTransformPoint(position) : position,
+       holder ? Quaternion::Inverse(holder->rotation()) * body : body, restructured, angle);
+}
+
 void VEKO_WheelBlur::Update() {
   const float dt = engine::Time::deltaTime();
+  const float follow = std::clamp(dt * smoothness, 0.0f, 1.0f);
   if (blurIntensities.size() < blurWheels.size()) blurIntensities.resize(blurWheels.size(), 0);
+  VEKO_CarController* car = CarController();
+  checkedHolder_ = nullptr;
   for (size_t i = 0; i < blurWheels.size(); ++i) {
     Wheel& w = blurWheels[i];
     engine::MeshRenderer* r = w.blurredWheel.get();
@@ -152,10 +212,19 @@ void VEKO_WheelBlur::Update() {
     engine::WheelCollider* wc = wheel->WheelCollider();
     float rpm = wc ? wc->rpm() : 0;
     w.wheelRPM += dt * (rpm * 6 / 5);
-    blurIntensities[i] += (std::fabs(rpm / 2000) - blurIntensities[i]) * std::clamp(dt * smoothness, 0.0f, 1.0f);
+    blurIntensities[i] += (std::fabs(rpm / 2000) - blurIntensities[i]) * follow;
     SetBlur(w, *r, blurIntensities[i]);
+    if (!car) continue;
+    const bool restructured = FindHolder(w, *r);
+    if (!w.root) continue;
+    const float angle = w.wheelRPM * rotationSpeed;
+    // The holder rides with the car: its frame follows from the car's pose, without a pose of its own.
     engine::Transform* model = wheel->wheelModel.get();
-    Place(w, model ? ModelPosition(*model) : wheel->transform().position(), w.wheelRPM * rotationSpeed);
+    const Vector3 at = model ? ModelPosition(*model) : wheel->transform().position();
+    if (w.holder && HolderFrame(*w.holder, car->transform()))
+      Pose(w, *r, *wheel, worldToHolder_.MultiplyPoint3x4(at), carToHolder_, restructured, angle);
+    else
+      PlaceAt(w, *r, *wheel, *car, at, restructured, angle);
   }
 }
 

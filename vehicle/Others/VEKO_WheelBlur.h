@@ -1,24 +1,48 @@
 #pragma once
 // The wheel-blur add-on: a motion-blurred wheel mesh over every wheel, spun with the wheel and faded in with
 // wheel speed through the material float "_BlurIntensity".
+#include <array>
 #include <string>
 #include <vector>
 
+#include "engine/math/Matrix4x4.h"
 #include "engine/math/Vector.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "vehicle/Base/VEKO_Component.h"
 
+class VEKO_CarController;
 class VEKO_WheelCollider;
 
 class VEKO_WheelBlur : public VEKO_Component {
  public:
   CD_COMPONENT(VEKO_WheelBlur, VEKO_Component)
 
+  // The local poses from a transform up to its car, kept to tell whether what one saw of them still holds: the
+  // car moves every frame, the blur's holder in the car hardly ever.
+  struct Chain {
+    struct Link {
+      const engine::Transform* t = nullptr;
+      const engine::Transform* parent = nullptr;
+      engine::Vector3 position;
+      engine::Quaternion rotation;
+      engine::Vector3 scale;
+    };
+    static constexpr int kMaxLinks = 8;
+    std::array<Link, kMaxLinks> links{};
+    int count = -1;   ///< -1: nothing kept
+    uint64_t at = 0;  ///< the car's structure stamp when kept: while it stands, every kept link is alive
+    const engine::Transform* from = nullptr;
+    const engine::Transform* car = nullptr;
+    bool Holds(const engine::Transform& start, const engine::Transform& top) const;
+    // Keeps the chain again; false when `start` does not hang below `top` within kMaxLinks.
+    bool Keep(const engine::Transform& start, const engine::Transform& top);
+  };
+
   struct Wheel {
     engine::Ref<engine::MeshRenderer> blurredWheel;
     engine::Ref<VEKO_WheelCollider> wheelCollider;
-    float wheelRPM = 0;  ///< accumulated spin angle, degrees
+    float wheelRPM = 0;                          ///< accumulated spin angle, degrees
     std::shared_ptr<engine::Material> material;  ///< the renderer's instance, taken once
     float writtenBlur = -1;                      ///< the blur last written to it
     // The mesh's holder and the holder's parent, kept while the blur's own hierarchy is unchanged.
@@ -27,6 +51,10 @@ class VEKO_WheelBlur : public VEKO_Component {
     engine::Transform* holder = nullptr;
     bool posedRight = false;  ///< the side and scale the mesh was last posed for
     float posedScale = 0;
+    // The camber turn last made, for the side and angle it was made for.
+    float camberFor = 0;
+    float camberSide = 0;
+    engine::Quaternion camberTurn = engine::Quaternion::identity();
   };
 
   std::vector<Wheel> blurWheels;
@@ -50,11 +78,21 @@ class VEKO_WheelBlur : public VEKO_Component {
 
  private:
   void Place(Wheel& w, engine::Vector3 position, float angle);
+  // The blur's holder and root, found again only when the blur's own hierarchy changed: true when found again.
+  bool FindHolder(Wheel& w, engine::MeshRenderer& r);
+  // Writes the pose from the wheel's point in the holder's frame and the car's rotation seen from the holder.
+  void Pose(Wheel& w, engine::MeshRenderer& r, VEKO_WheelCollider& wheel, engine::Vector3 local,
+            const engine::Quaternion& carToHolder, bool restructured, float angle);
+  void PlaceAt(Wheel& w, engine::MeshRenderer& r, VEKO_WheelCollider& wheel, VEKO_CarController& car,
+               engine::Vector3 position, bool restructured, float angle);
+  // World points to the holder's frame for this update, through the car's pose and the kept holder chain;
+  // false when the holder does not hang below the car.
+  bool HolderFrame(const engine::Transform& holder, const engine::Transform& car);
 
-  // The car's rotation in the holder's frame, kept while neither has moved (shared by the wheels of a frame).
-  const engine::Transform* frameHolder_ = nullptr;
-  const engine::Transform* frameBody_ = nullptr;
-  uint64_t frameBodyStamp_ = ~uint64_t{0};
-  uint64_t frameHolderStamp_ = ~uint64_t{0};
-  engine::Quaternion frameToHolder_ = engine::Quaternion::identity();
+  Chain holderChain_;
+  engine::Matrix4x4 holderFromCar_;  ///< the car's frame seen from the holder, kept with the chain
+  engine::Quaternion carToHolder_ = engine::Quaternion::identity();
+  engine::Matrix4x4 worldToHolder_;                   ///< for this update
+  const engine::Transform* checkedHolder_ = nullptr;  ///< the holder checked in this update
+  bool holderHolds_ = false;
 };

@@ -131,6 +131,12 @@ TEST(VehicleLights, GlowIsRangeCheckedAndFlareNeverNegative) {
   c.t.Frames(1);
   EXPECT_TRUE(r.MaterialInstance(0)->IsKeywordEnabled("_EMISSION"));
   EXPECT_NEAR(r.MaterialInstance(0)->GetColor("_EmissionColor").g, 0.5f, 1e-5f);
+  // A lamp holding its brightness still takes a new glow colour.
+  c.t.Frames(30);
+  low.emissiveColor = {0, 0.25f, 1, 1};
+  c.t.Frames(1);
+  EXPECT_NEAR(r.MaterialInstance(0)->GetColor("_EmissionColor").b, 1, 1e-5f);
+  EXPECT_NEAR(r.MaterialInstance(0)->GetColor("_EmissionColor").g, 0.25f, 1e-5f);
 
   auto& flare = low.sceneObject().AddComponent<engine::LensFlareComponent>();
   low.lensFlare.Reset(&flare);
@@ -200,6 +206,16 @@ TEST(InteriorDashboard, NeedleSteeringWheelAndLamps) {
   c.car->steerAngle = 10;
   c.t.Frames(100);
   EXPECT_NEAR(engine::Quaternion::Angle(wheel.transform().localRotation(), engine::Quaternion::identity()), 30, 0.5f);
+  // Settled needle and wheel: a turn from elsewhere or the same value on a moved needle is put right again.
+  wheel.transform().SetLocalRotation(engine::Quaternion::identity());
+  needle.transform().SetLocalRotation(engine::Quaternion::identity());
+  dash.rPMDial.Update(3000);
+  EXPECT_NEAR(needle.transform().localEulerAngles().z, 210, 0.01f);
+  c.t.Frames(100);
+  EXPECT_NEAR(engine::Quaternion::Angle(wheel.transform().localRotation(), engine::Quaternion::identity()), 30, 0.5f);
+  c.car->steerAngle = -5;
+  c.t.Frames(100);
+  EXPECT_NEAR(engine::Quaternion::Angle(wheel.transform().localRotation(), engine::Quaternion::identity()), 15, 0.5f);
   // Interior lamps follow the low beams only.
   c.lights->highBeamHeadlights = true;
   c.t.Frames(1);

@@ -90,11 +90,13 @@ TEST(WheelVisuals, ModelBlurAndCaliperTakeTheirWorldPose) {
     float offset, camber, caster;
     float axlesScale;  // scale on the axle holder: the wheels' own frames are no longer rigid
     float yaw;
+    bool mountMoves = false;  // the axle holder and the blur's holder move while the car drives
   };
   const Case cases[] = {
       {"plain", 0, 0, 0, 1, 0},
       {"offset camber caster", 0.05f, -3, 4, 1, 35},
       {"scaled axles", 0.04f, 2, -2, 1.25f, -60},
+      {"mounts moved while driving", 0.03f, -2, 3, 1, 20, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -118,6 +120,16 @@ TEST(WheelVisuals, ModelBlurAndCaliperTakeTheirWorldPose) {
     in->overrideExternalInputs = true;
     in->OverrideInputs(VEKO_Inputs(0.6f, 0, 0.5f, 0, 0, 0, {}));
     t.world.Run(80, 0.02f);  // rolling and turning, the suspension working
+    if (c.mountMoves) {
+      // Poses kept from earlier frames must not outlive a move of what the wheels and the blur hang from.
+      engine::Transform* axles = car->sceneObject().transform().Find("Axles");
+      axles->SetLocalPosition(axles->localPosition() + Vector3{0, 0.03f, 0.05f});
+      axles->SetLocalScale(Vector3::one() * 1.1f);
+      engine::Transform* blurHolder = car->sceneObject().GetComponentInChildren<VEKO_WheelBlur>()->transform().parent();
+      blurHolder->SetLocalRotation(Quaternion::Euler(0, 7, 0));
+      blurHolder->SetLocalPosition(blurHolder->localPosition() + Vector3{0.1f, 0, -0.2f});
+      t.world.Run(2, 0.02f);
+    }
 
     for (VEKO_WheelCollider* w : wheels) {
       engine::WheelCollider* wc = w->WheelCollider();
