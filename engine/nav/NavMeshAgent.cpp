@@ -70,12 +70,9 @@ bool NavMeshAgent::Plan(Vector3 from) {
   meshVersion_ = sys.version();
   dtNavMeshQuery* q = mesh->detourQuery();
   const dtQueryFilter* filter = &mesh->filter();
-  const float e[3] = {NavMeshData::kSnapExtents.x, NavMeshData::kSnapExtents.y, NavMeshData::kSnapExtents.z};
   const float a[3] = {from.x, from.y, from.z}, b[3] = {destination_.x, destination_.y, destination_.z};
-  dtPolyRef startRef = 0, endRef = 0;
   float start[3], end[3];
-  q->findNearestPoly(a, e, filter, &startRef, start);
-  q->findNearestPoly(b, e, filter, &endRef, end);
+  const dtPolyRef startRef = mesh->Snap(a, start), endRef = mesh->Snap(b, end);
   if (!startRef || !endRef) return false;
   static thread_local dtPolyRef polys[NavMeshData::kMaxPathPolygons];
   bool partial = false;
@@ -156,10 +153,8 @@ NavMeshPath NavMeshAgent::path() {
   }
   NavMeshData* mesh = Mesh();
   static thread_local float corners[NavMeshData::kMaxCorners * 3];
-  int n = 0;
-  mesh->detourQuery()->findStraightPath(corridor_->getPos(), corridor_->getTarget(), corridor_->getPath(),
-                                        corridor_->getPathCount(), corners, nullptr, nullptr, &n,
-                                        NavMeshData::kMaxCorners);
+  const int n = mesh->StraightPath(corridor_->getPos(), corridor_->getTarget(), corridor_->getPath(),
+                                   corridor_->getPathCount(), corners, NavMeshData::kMaxCorners);
   out.status = status_;
   out.corners.reserve(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) out.corners.push_back({corners[i * 3], corners[i * 3 + 1], corners[i * 3 + 2]});

@@ -662,15 +662,146 @@ int NavMeshData::FindCorridor(unsigned startRef, unsigned endRef, const float* s
   return n;
 }
 
+namespace {
+
+// Adds a corner unless it repeats the last one; false once the list is full.
+bool AppendCorner(const float* p, float* corners, int& count, int max) {
+  if (count > 0 && dtVequal(&corners[(count - 1) * 3], p)) return true;
+  dtVcopy(&corners[count * 3], p);
+  return ++count < max;
+}
+
+}  // namespace
+
+unsigned NavMeshData::Snap(const float* point, float* nearest) const {
+  if (!query_) return 0;
+  // Most points stand on the road. A polygon right under the point, within climbing height, is at distance 0:
+  // any such polygon lies in the small box as well as the large one, and both searches keep the first of
+  // them in the same order, so the small search's answer is the large one's. Only other points pay for the
+  // large box.
+  const float small[3] = {kOnMeshExtents.x, kOnMeshExtents.y, kOnMeshExtents.z};
+  dtPolyRef ref = 0;
+  bool over = false;
+  query_->findNearestPoly(point, small, filter_.get(), &ref, nearest, &over);
+  if (ref && over) {
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    if (dtStatusSucceed(mesh_->getTileAndPolyByRef(ref, &tile, &poly)) &&
+        std::fabs(point[1] - nearest[1]) - tile->header->walkableClimb <= 0)
+      return ref;
+  }
+  const float large[3] = {kSnapExtents.x, kSnapExtents.y, kSnapExtents.z};
+  ref = 0;
+  query_->findNearestPoly(point, large, filter_.get(), &ref, nearest);
+  return ref;
+}
+
+int NavMeshData::StraightPath(const float* start, const float* end, const unsigned* polys, int n, float* corners,
+                              int max) const {
+  if (!query_ || !mesh_ || n < 1 || max < 1 || !polys[0] || n > kMaxPathPolygons) return 0;
+  // The shared edge of each pair of polygons, its ends as seen from the first (left, then right); a pair that
+  // is not linked, or a link that is not between ground polygons, is left to Detour.
+  auto detour = [&] {
+    int count = 0;
+    query_->findStraightPath(start, end, polys, n, corners, nullptr, nullptr, &count, max);
+    return count;
+  };
+  static thread_local std::vector<float> portals;
+  portals.resize(static_cast<size_t>(n) * 6);
+  const dtMeshTile* tile = nullptr;
+  const dtPoly* poly = nullptr;
+  if (dtStatusFailed(mesh_->getTileAndPolyByRef(polys[0], &tile, &poly))) return 0;
+  for (int i = 0; i + 1 < n; ++i) {
+    const dtMeshTile* nextTile = nullptr;
+    const dtPoly* nextPoly = nullptr;
+    if (dtStatusFailed(mesh_->getTileAndPolyByRef(polys[i + 1], &nextTile, &nextPoly))) return detour();
+    if (poly->getType() != DT_POLYTYPE_GROUND || nextPoly->getType() != DT_POLYTYPE_GROUND) return detour();
+    const dtLink* link = nullptr;
+    for (unsigned l = poly->firstLink; l != DT_NULL_LINK; l = tile->links[l].next)
+      if (tile->links[l].ref == polys[i + 1]) {
+        link = &tile->links[l];
+        break;
+      }
+    if (!link) return detour();
+    const float* v0 = &tile->verts[poly->verts[link->edge] * 3];
+    const float* v1 = &tile->verts[poly->verts[(link->edge + 1) % static_cast<int>(poly->vertCount)] * 3];
+    float* left = &portals[static_cast<size_t>(i) * 6];
+    float* right = left + 3;
+    dtVcopy(left, v0);
+    dtVcopy(right, v1);
+    // On a tile border only the linked part of the edge is shared.
+    if (link->side != 0xff && (link->bmin != 0 || link->bmax != 255)) {
+      const float s = 1.0f / 255.0f;
+      dtVlerp(left, v0, v1, static_cast<float>(link->bmin) * s);
+      dtVlerp(right, v0, v1, static_cast<float>(link->bmax) * s);
+    }
+    tile = nextTile;
+    poly = nextPoly;
+  }
+  float first[3], last[3];
+  if (dtStatusFailed(query_->closestPointOnPolyBoundary(polys[0], start, first)) ||
+      dtStatusFailed(query_->closestPointOnPolyBoundary(polys[n - 1], end, last)))
+    return 0;
+  int count = 0;
+  if (!AppendCorner(first, corners, count, max)) return count;
+  // The funnel: an apex and the narrowest left and right seen from it; where one side crosses the other, the
+  // crossed side's end is a corner and the walk starts again from the portal after it.
+  float apex[3], fl[3], fr[3];
+  dtVcopy(apex, first);
+  dtVcopy(fl, first);
+  dtVcopy(fr, first);
+  int apexIndex = 0, leftIndex = 0, rightIndex = 0;
+  for (int i = 0; i < n; ++i) {
+    const float* left = last;
+    const float* right = last;
+    if (i + 1 < n) {
+      left = &portals[static_cast<size_t>(i) * 6];
+      right = left + 3;
+      // A start on the first edge itself passes it.
+      float t = 0;
+      if (i == 0 && dtDistancePtSegSqr2D(apex, left, right, t) < dtSqr(0.001f)) continue;
+    }
+    if (dtTriArea2D(apex, fr, right) <= 0.0f) {
+      if (dtVequal(apex, fr) || dtTriArea2D(apex, fl, right) > 0.0f) {
+        dtVcopy(fr, right);
+        rightIndex = i;
+      } else {
+        dtVcopy(apex, fl);
+        apexIndex = leftIndex;
+        if (!AppendCorner(apex, corners, count, max)) return count;
+        dtVcopy(fl, apex);
+        dtVcopy(fr, apex);
+        leftIndex = rightIndex = apexIndex;
+        i = apexIndex;
+        continue;
+      }
+    }
+    if (dtTriArea2D(apex, fl, left) >= 0.0f) {
+      if (dtVequal(apex, fl) || dtTriArea2D(apex, fr, left) < 0.0f) {
+        dtVcopy(fl, left);
+        leftIndex = i;
+      } else {
+        dtVcopy(apex, fr);
+        apexIndex = rightIndex;
+        if (!AppendCorner(apex, corners, count, max)) return count;
+        dtVcopy(fl, apex);
+        dtVcopy(fr, apex);
+        leftIndex = rightIndex = apexIndex;
+        i = apexIndex;
+        continue;
+      }
+    }
+  }
+  AppendCorner(last, corners, count, max);
+  return count;
+}
+
 bool NavMeshData::CalculatePath(Vector3 from, Vector3 to, NavMeshPath& path) const {
   path.Clear();
   if (!query_ || !from.isFinite() || !to.isFinite()) return false;
-  const float e[3] = {kSnapExtents.x, kSnapExtents.y, kSnapExtents.z};
   const float a[3] = {from.x, from.y, from.z}, b[3] = {to.x, to.y, to.z};
-  dtPolyRef startRef = 0, endRef = 0;
   float start[3], end[3];
-  query_->findNearestPoly(a, e, filter_.get(), &startRef, start);
-  query_->findNearestPoly(b, e, filter_.get(), &endRef, end);
+  const dtPolyRef startRef = Snap(a, start), endRef = Snap(b, end);
   if (!startRef || !endRef) return false;
   dtPolyRef polys[kMaxPathPolygons];
   bool partial = false;
@@ -678,8 +809,7 @@ bool NavMeshData::CalculatePath(Vector3 from, Vector3 to, NavMeshPath& path) con
   if (n == 0) return false;
   if (partial) query_->closestPointOnPoly(polys[n - 1], b, end, nullptr);
   float corners[kMaxCorners * 3];
-  int cornerCount = 0;
-  query_->findStraightPath(start, end, polys, n, corners, nullptr, nullptr, &cornerCount, kMaxCorners);
+  const int cornerCount = StraightPath(start, end, polys, n, corners, kMaxCorners);
   if (cornerCount == 0) return false;
   path.corners.reserve(static_cast<size_t>(cornerCount));
   for (int i = 0; i < cornerCount; ++i)

@@ -46,6 +46,9 @@ class NavMeshData : public Asset {
     NavMeshHit h;
     return SamplePosition(point, kOnMeshExtents, h);
   }
+  // The polygon (Detour reference, 0 for none) and point a path query snaps `point` to: the nearest within
+  // kSnapExtents, as Detour's nearest-polygon search over that box answers.
+  unsigned Snap(const float* point, float* nearest) const;
   // Path from the mesh point nearest `from` to the one nearest `to` (both snapped with kSnapExtents).
   // Complete when it reaches the target's polygon, partial when it stops short, invalid when an end
   // is off the mesh.
@@ -57,6 +60,11 @@ class NavMeshData : public Asset {
   // reachable one nearest the end).
   int FindCorridor(unsigned startRef, unsigned endRef, const float* start, const float* end,
                    const dtQueryFilter& filter, unsigned* polys, int max, bool& partial) const;
+  // The corners of the straightest way from `start` to `end` through the corridor `polys` (start first), at most
+  // `max` of them, into `corners` (x, y, z each); the count. Each shared edge is read once, where Detour's
+  // string pulling reads it again after every corner; the corners are the ones it finds.
+  int StraightPath(const float* start, const float* end, const unsigned* polys, int n, float* corners,
+                   int max) const;
   // The route table, null when the mesh has none.
   const NavMeshRoutes* routes() const { return routes_.get(); }
 

@@ -356,6 +356,15 @@ TEST_F(TrafficTest, WheelModelsFollowTheirCollidersRollingTurningAndStanding) {
   Frames(1);
   expectPosed("after a foreign write");
 
+  // A wheel scaled while the car stands: its model takes the world pose from the next frame on.
+  Transform& wheel = car.wheels[1].wheelCollider->transform();
+  wheel.SetLocalScale({2, 2, 2});
+  Frames(1);
+  expectPosed("under a scaled wheel");
+  wheel.SetLocalScale({1, 1, 1});
+  Frames(1);
+  expectPosed("scaled back");
+
   // A model hung on the body instead of its wheel takes the world pose.
   model.SetParent(&car.transform());
   car.throttleInput = 0.6f;

@@ -26,6 +26,22 @@ namespace {
 
 constexpr int kRoadLayer = 13;
 
+// The mesh's own string pulling against Detour's over the same corridor: the very same corners, bit for bit,
+// also where the list is cut short (a portal read from the wrong side of a link, a missed tile-border clamp or
+// a restart from the wrong portal moves a corner).
+void ExpectDetoursCorners(const NavMeshData& mesh, const float* start, const float* end, const dtPolyRef* polys,
+                          int n, const std::string& what) {
+  std::vector<float> mine(NavMeshData::kMaxCorners * 3), theirs(NavMeshData::kMaxCorners * 3);
+  for (const int max : {1, 2, 3, NavMeshData::kMaxCorners}) {
+    int expected = 0;
+    mesh.detourQuery()->findStraightPath(start, end, polys, n, theirs.data(), nullptr, nullptr, &expected, max);
+    const int got = mesh.StraightPath(start, end, polys, n, mine.data(), max);
+    ASSERT_EQ(got, expected) << what << ", at most " << max;
+    EXPECT_EQ(std::memcmp(mine.data(), theirs.data(), sizeof(float) * 3 * static_cast<size_t>(got)), 0)
+        << what << ", at most " << max;
+  }
+}
+
 // An L of road (east-west along z = 0, then north along x = 100), a separate stretch of road to the north
 // west that no path reaches, and a building beside the road on the default layer that is never baked.
 class NavMeshTest : public testing_support::WorldTest {
@@ -103,6 +119,33 @@ TEST_F(NavMeshTest, PathsAreCompletePartialOrInvalidWithCornersAndLength) {
   EXPECT_EQ(path.status, NavMeshPathStatus::PathInvalid);
   EXPECT_TRUE(path.corners.empty());
   EXPECT_EQ(path.Length(), 0);
+}
+
+// Paths over the small mesh cross tile borders, where only part of an edge is shared.
+TEST_F(NavMeshTest, StraightPathsAcrossTileBordersHaveDetoursCorners) {
+  NavMeshBuildSettings settings;
+  settings.layers = LayerMask::Of(kRoadLayer);
+  settings.tileSize = 24;
+  auto mesh = NavMeshData::Bake(NavMeshSystem::CollectGeometry(world, settings.layers), settings);
+  ASSERT_TRUE(mesh);
+  ASSERT_GT(mesh->tileCount(), 8);
+  dtNavMeshQuery* q = mesh->detourQuery();
+  const float e[3] = {NavMeshData::kSnapExtents.x, NavMeshData::kSnapExtents.y, NavMeshData::kSnapExtents.z};
+  std::vector<dtPolyRef> polys(NavMeshData::kMaxPathPolygons);
+  for (float x = -100; x <= 100; x += 12.5f)
+    for (const float z : {-3.0f, 0.0f, 2.5f})
+      for (const Vector3 to : {Vector3{100, 0, 100}, Vector3{103, 0, 40}, Vector3{-100, 0, 3}}) {
+        const float a[3] = {x, 0, z}, b[3] = {to.x, to.y, to.z};
+        dtPolyRef s = 0, t = 0;
+        float start[3], end[3];
+        q->findNearestPoly(a, e, &mesh->filter(), &s, start);
+        q->findNearestPoly(b, e, &mesh->filter(), &t, end);
+        ASSERT_TRUE(s && t);
+        int n = 0;
+        q->findPath(s, t, start, end, &mesh->filter(), polys.data(), &n, NavMeshData::kMaxPathPolygons);
+        ASSERT_GT(n, 0);
+        ExpectDetoursCorners(*mesh, start, end, polys.data(), n, "from x " + std::to_string(x));
+      }
 }
 
 // A street is baked into long polygons, not a strip of short pieces: the path search's cost grows with the
@@ -385,6 +428,71 @@ TEST_F(CityNavMeshTest, TableRoutesAreAsShortAsDetoursSearchAndEndAtTheSamePlace
     if (expected.Length() > 50) worst = std::max(worst, path.Length() / expected.Length());
   }
   RecordProperty("worst_length_ratio", std::to_string(worst));
+}
+
+TEST_F(CityNavMeshTest, StraightPathsHaveDetoursCornersExactly) {
+  static std::mt19937 rng;
+  rng.seed(7);
+  auto frand = [] { return std::uniform_real_distribution<float>(0, 1)(rng) * 0.9999f; };
+  auto onMesh = [&] {
+    dtPolyRef ref = 0;
+    float p[3] = {0, 0, 0};
+    EXPECT_TRUE(dtStatusSucceed(mesh->detourQuery()->findRandomPoint(&mesh->filter(), +frand, &ref, p)));
+    return Vector3{p[0], p[1] + 0.5f, p[2]};
+  };
+  std::vector<std::pair<Vector3, Vector3>> trips = {{{-495, 0, -500}, {500, 0, 495}}, {{0, 0, 0}, {0.5f, 0, 0.5f}}};
+  for (int i = 0; i < 400; ++i) trips.push_back({onMesh(), onMesh()});
+  std::vector<dtPolyRef> polys(NavMeshData::kMaxPathPolygons);
+  for (size_t i = 0; i < trips.size(); ++i) {
+    const auto& [from, to] = trips[i];
+    dtPolyRef s = 0, t = 0;
+    float start[3], end[3];
+    Snap(from, to, s, t, start, end);
+    ASSERT_TRUE(s && t) << "trip " << i;
+    bool partial = false;
+    const int n =
+        mesh->FindCorridor(s, t, start, end, mesh->filter(), polys.data(), NavMeshData::kMaxPathPolygons, partial);
+    ASSERT_GT(n, 0) << "trip " << i;
+    ExpectDetoursCorners(*mesh, start, end, polys.data(), n, "trip " + std::to_string(i));
+  }
+  // A corridor whose polygons are not neighbours is not pulled through a gap: it goes as Detour takes it.
+  dtPolyRef s = 0, t = 0;
+  float start[3], end[3];
+  Snap({-495, 0, -500}, {500, 0, 495}, s, t, start, end);
+  const dtPolyRef apart[2] = {s, t};
+  ExpectDetoursCorners(*mesh, start, end, apart, 2, "polygons apart");
+  float out[3 * 8];
+  EXPECT_EQ(mesh->StraightPath(start, end, apart, 0, out, 8), 0);
+}
+
+// Snapping tries a small box first: it must land exactly where Detour's search over the large box lands, for
+// points on the road, above and below it within and past climbing height, beside it and far off it.
+TEST_F(CityNavMeshTest, SnapLandsWhereTheLargeSearchLands) {
+  static std::mt19937 rng;
+  rng.seed(11);
+  auto frand = [] { return std::uniform_real_distribution<float>(0, 1)(rng) * 0.9999f; };
+  const float e[3] = {NavMeshData::kSnapExtents.x, NavMeshData::kSnapExtents.y, NavMeshData::kSnapExtents.z};
+  for (int i = 0; i < 300; ++i) {
+    dtPolyRef r = 0;
+    float p[3] = {0, 0, 0};
+    ASSERT_TRUE(dtStatusSucceed(mesh->detourQuery()->findRandomPoint(&mesh->filter(), +frand, &r, p)));
+    for (const Vector3 d : {Vector3{0, 0, 0}, Vector3{0, 0.2f, 0}, Vector3{0, -0.3f, 0}, Vector3{0, 0.6f, 0},
+                            Vector3{0, 1.4f, 0}, Vector3{0, -1.6f, 0}, Vector3{0.4f, 0.1f, -0.4f},
+                            Vector3{3, 0, 0}, Vector3{0, 0, -8}, Vector3{0, 12, 0}, Vector3{30, 0, 30}}) {
+      const float a[3] = {p[0] + d.x, p[1] + d.y, p[2] + d.z};
+      dtPolyRef want = 0;
+      float wantAt[3] = {0, 0, 0}, got[3] = {0, 0, 0};
+      mesh->detourQuery()->findNearestPoly(a, e, &mesh->filter(), &want, wantAt);
+      const dtPolyRef ref = mesh->Snap(a, got);
+      ASSERT_EQ(ref, want) << "point " << i << " moved by " << d.x << ", " << d.y << ", " << d.z;
+      if (want) {
+        EXPECT_EQ(std::memcmp(got, wantAt, sizeof got), 0) << "point " << i;
+      }
+    }
+  }
+  const float nowhere[3] = {5000, 0, 5000};
+  float at[3];
+  EXPECT_EQ(mesh->Snap(nowhere, at), 0u);
 }
 
 // A search with a filter other than the mesh's own is Detour's, and keeps out what the filter keeps out.
