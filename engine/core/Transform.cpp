@@ -1,6 +1,9 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -34,6 +37,13 @@ Matrix4x4 AffineInverse(const Matrix4x4& a) {
     r.at(row, 3) = -(inv[row][0] * t[0] + inv[row][1] * t[1] + inv[row][2] * t[2]);
   }
   return r;
+}
+
+// Stored rotations are unit, so composing them needs no length check. One whose length overflowed
+// normalises to zero; it becomes the identity, as a zero rotation turns into everywhere it is used.
+Quaternion UnitRotation(Quaternion q) {
+  const Quaternion n = q.normalized();
+  return std::fabs(Quaternion::Dot(n, n) - 1) < 1e-5f ? n : Quaternion::identity();
 }
 
 }  // namespace
@@ -74,10 +84,7 @@ void Transform::RecomputeDirty() const {
     // The parent's matrix times this one's TRS, written in place (this runs for every part of a moved car).
     // Both are affine (last row 0 0 0 1): the product skips the known zeros and sums the rest in the
     // order the general product does, so the result is the same.
-    Quaternion q = localRotation_;
-    const float n2 = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
-    if (std::fabs(n2 - 1) >= 1e-5f) q = q.normalized();
-    const float x = q.x, y = q.y, z = q.z, w = q.w;
+    const float x = localRotation_.x, y = localRotation_.y, z = localRotation_.z, w = localRotation_.w;
     const Vector3 sc = localScale_;
     const float l[4][3] = {
         {(1 - 2 * (y * y + z * z)) * sc.x, 2 * (x * y + w * z) * sc.x, 2 * (x * z - w * y) * sc.x},
@@ -86,6 +93,17 @@ void Transform::RecomputeDirty() const {
         {localPosition_.x, localPosition_.y, localPosition_.z}};
     const Matrix4x4& a = p->localToWorld_;
     float (&r)[4][4] = localToWorld_.m;
+#if defined(__SSE__)
+    // A whole column at once: each lane multiplies and sums in the order of the plain loop below.
+    const __m128 a0 = _mm_loadu_ps(a.m[0]), a1 = _mm_loadu_ps(a.m[1]), a2 = _mm_loadu_ps(a.m[2]);
+    for (int c = 0; c < 4; ++c) {
+      __m128 v = _mm_add_ps(_mm_add_ps(_mm_mul_ps(a0, _mm_set1_ps(l[c][0])), _mm_mul_ps(a1, _mm_set1_ps(l[c][1]))),
+                            _mm_mul_ps(a2, _mm_set1_ps(l[c][2])));
+      if (c == 3) v = _mm_add_ps(v, _mm_loadu_ps(a.m[3]));
+      _mm_storeu_ps(r[c], v);
+    }
+    r[0][3] = r[1][3] = r[2][3] = 0;
+#else
     for (int c = 0; c < 3; ++c) {
       for (int row = 0; row < 3; ++row)
         r[c][row] = a.m[0][row] * l[c][0] + a.m[1][row] * l[c][1] + a.m[2][row] * l[c][2];
@@ -93,6 +111,7 @@ void Transform::RecomputeDirty() const {
     }
     for (int row = 0; row < 3; ++row)
       r[3][row] = a.m[0][row] * l[3][0] + a.m[1][row] * l[3][1] + a.m[2][row] * l[3][2] + a.m[3][row];
+#endif
     r[3][3] = 1;
     // Unit rotations stay unit when multiplied: only the ones that are set are normalised.
     worldRotation_ = p->worldRotation_ * localRotation_;
@@ -115,7 +134,7 @@ void Transform::SetLocalRotation(Quaternion q) {
     Log::Error("{}: refused a rotation that is not finite", owner() ? owner()->name() : "?");
     return;
   }
-  localRotation_ = q.normalized();
+  localRotation_ = UnitRotation(q);
   MarkDirty();
 }
 void Transform::SetLocalScale(Vector3 s) {
@@ -171,7 +190,7 @@ void Transform::SetLocalPose(Vector3 p, Quaternion q) {
   if (!posOk) Log::Error("{}: refused a position that is not finite", owner() ? owner()->name() : "?");
   if (!rotOk) Log::Error("{}: refused a rotation that is not finite", owner() ? owner()->name() : "?");
   if (posOk) localPosition_ = p;
-  if (rotOk) localRotation_ = q.normalized();
+  if (rotOk) localRotation_ = UnitRotation(q);
   if (posOk || rotOk) MarkDirty();
 }
 Vector3 Transform::InverseTransformPoint(Vector3 p) const { return worldToLocalMatrix().MultiplyPoint3x4(p); }
