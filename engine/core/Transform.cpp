@@ -46,6 +46,26 @@ Quaternion UnitRotation(Quaternion q) {
   return std::fabs(Quaternion::Dot(n, n) - 1) < 1e-5f ? n : Quaternion::identity();
 }
 
+// a * b as Quaternion's operator* computes it, all four parts at once: each lane adds and subtracts the
+// same products in the same order (x - y is x + -y to the bit).
+Quaternion Compose(Quaternion a, Quaternion b) {
+#if defined(__SSE__)
+  const __m128 qa = _mm_loadu_ps(&a.x), qb = _mm_loadu_ps(&b.x);
+  const __m128 lastNegated = _mm_set_ps(-0.0f, 0.0f, 0.0f, 0.0f);
+  const __m128 t1 = _mm_mul_ps(_mm_shuffle_ps(qa, qa, _MM_SHUFFLE(3, 3, 3, 3)), qb);
+  const __m128 t2 = _mm_mul_ps(_mm_xor_ps(_mm_shuffle_ps(qa, qa, _MM_SHUFFLE(0, 2, 1, 0)), lastNegated),
+                               _mm_shuffle_ps(qb, qb, _MM_SHUFFLE(0, 3, 3, 3)));
+  const __m128 t3 = _mm_mul_ps(_mm_xor_ps(_mm_shuffle_ps(qa, qa, _MM_SHUFFLE(1, 0, 2, 1)), lastNegated),
+                               _mm_shuffle_ps(qb, qb, _MM_SHUFFLE(1, 1, 0, 2)));
+  const __m128 t4 = _mm_mul_ps(_mm_shuffle_ps(qa, qa, _MM_SHUFFLE(2, 1, 0, 2)), _mm_shuffle_ps(qb, qb, _MM_SHUFFLE(2, 0, 2, 1)));
+  Quaternion r;
+  _mm_storeu_ps(&r.x, _mm_sub_ps(_mm_add_ps(_mm_add_ps(t1, t2), t3), t4));
+  return r;
+#else
+  return a * b;
+#endif
+}
+
 }  // namespace
 
 Transform::Transform() { SetReceivesUpdates(false); }
@@ -114,7 +134,7 @@ void Transform::RecomputeDirty() const {
 #endif
     r[3][3] = 1;
     // Unit rotations stay unit when multiplied: only the ones that are set are normalised.
-    worldRotation_ = p->worldRotation_ * localRotation_;
+    worldRotation_ = Compose(p->worldRotation_, localRotation_);
   }
   worldPosition_ = localToWorld_.GetPosition();
   inverseValid_ = false;
