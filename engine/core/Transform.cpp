@@ -106,24 +106,26 @@ void Transform::RecomputeDirty() const {
     // order the general product does, so the result is the same.
     const float x = localRotation_.x, y = localRotation_.y, z = localRotation_.z, w = localRotation_.w;
     const Vector3 sc = localScale_;
-    const float l[4][3] = {
-        {(1 - 2 * (y * y + z * z)) * sc.x, 2 * (x * y + w * z) * sc.x, 2 * (x * z - w * y) * sc.x},
-        {2 * (x * y - w * z) * sc.y, (1 - 2 * (x * x + z * z)) * sc.y, 2 * (y * z + w * x) * sc.y},
-        {2 * (x * z + w * y) * sc.z, 2 * (y * z - w * x) * sc.z, (1 - 2 * (x * x + y * y)) * sc.z},
-        {localPosition_.x, localPosition_.y, localPosition_.z}};
+    const float l00 = (1 - 2 * (y * y + z * z)) * sc.x, l01 = 2 * (x * y + w * z) * sc.x, l02 = 2 * (x * z - w * y) * sc.x;
+    const float l10 = 2 * (x * y - w * z) * sc.y, l11 = (1 - 2 * (x * x + z * z)) * sc.y, l12 = 2 * (y * z + w * x) * sc.y;
+    const float l20 = 2 * (x * z + w * y) * sc.z, l21 = 2 * (y * z - w * x) * sc.z, l22 = (1 - 2 * (x * x + y * y)) * sc.z;
+    const Vector3 t = localPosition_;
     const Matrix4x4& a = p->localToWorld_;
     float (&r)[4][4] = localToWorld_.m;
 #if defined(__SSE__)
     // A whole column at once: each lane multiplies and sums in the order of the plain loop below.
     const __m128 a0 = _mm_loadu_ps(a.m[0]), a1 = _mm_loadu_ps(a.m[1]), a2 = _mm_loadu_ps(a.m[2]);
-    for (int c = 0; c < 4; ++c) {
-      __m128 v = _mm_add_ps(_mm_add_ps(_mm_mul_ps(a0, _mm_set1_ps(l[c][0])), _mm_mul_ps(a1, _mm_set1_ps(l[c][1]))),
-                            _mm_mul_ps(a2, _mm_set1_ps(l[c][2])));
-      if (c == 3) v = _mm_add_ps(v, _mm_loadu_ps(a.m[3]));
-      _mm_storeu_ps(r[c], v);
-    }
+    auto column = [&](float k0, float k1, float k2) {
+      return _mm_add_ps(_mm_add_ps(_mm_mul_ps(a0, _mm_set1_ps(k0)), _mm_mul_ps(a1, _mm_set1_ps(k1))),
+                        _mm_mul_ps(a2, _mm_set1_ps(k2)));
+    };
+    _mm_storeu_ps(r[0], column(l00, l01, l02));
+    _mm_storeu_ps(r[1], column(l10, l11, l12));
+    _mm_storeu_ps(r[2], column(l20, l21, l22));
+    _mm_storeu_ps(r[3], _mm_add_ps(column(t.x, t.y, t.z), _mm_loadu_ps(a.m[3])));
     r[0][3] = r[1][3] = r[2][3] = 0;
 #else
+    const float l[4][3] = {{l00, l01, l02}, {l10, l11, l12}, {l20, l21, l22}, {t.x, t.y, t.z}};
     for (int c = 0; c < 3; ++c) {
       for (int row = 0; row < 3; ++row)
         r[c][row] = a.m[0][row] * l[c][0] + a.m[1][row] * l[c][1] + a.m[2][row] * l[c][2];
