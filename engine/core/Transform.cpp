@@ -39,11 +39,19 @@ Matrix4x4 AffineInverse(const Matrix4x4& a) {
   return r;
 }
 
-// Stored rotations are unit, so composing them needs no length check. One whose length overflowed
-// normalises to zero; it becomes the identity, as a zero rotation turns into everywhere it is used.
+// Stored rotations are unit, so composing them needs no length test. Quaternion::Normalize's steps, with the
+// four divisions in one instruction; one too long to normalise (its length overflows) becomes the identity,
+// as one too short to normalise does.
 Quaternion UnitRotation(Quaternion q) {
-  const Quaternion n = q.normalized();
-  return std::fabs(Quaternion::Dot(n, n) - 1) < 1e-5f ? n : Quaternion::identity();
+  const float n = std::sqrt(Quaternion::Dot(q, q));
+  if (n < 1e-9f || !std::isfinite(n)) return Quaternion::identity();
+#if defined(__SSE__)
+  Quaternion r;
+  _mm_storeu_ps(&r.x, _mm_div_ps(_mm_loadu_ps(&q.x), _mm_set1_ps(n)));
+  return r;
+#else
+  return {q.x / n, q.y / n, q.z / n, q.w / n};
+#endif
 }
 
 // a * b as Quaternion's operator* computes it, all four parts at once: each lane adds and subtracts the
