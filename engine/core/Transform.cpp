@@ -19,9 +19,7 @@ Matrix4x4 AffineInverse(const Matrix4x4& a) {
   float a00 = a.at(0, 0), a01 = a.at(0, 1), a02 = a.at(0, 2);
   float a10 = a.at(1, 0), a11 = a.at(1, 1), a12 = a.at(1, 2);
   float a20 = a.at(2, 0), a21 = a.at(2, 1), a22 = a.at(2, 2);
-  float c00 = a11 * a22 - a12 * a21, c01 = a02 * a21 - a01 * a22, c02 = a01 * a12 - a02 * a11;
-  float c10 = a12 * a20 - a10 * a22, c11 = a00 * a22 - a02 * a20, c12 = a02 * a10 - a00 * a12;
-  float c20 = a10 * a21 - a11 * a20, c21 = a01 * a20 - a00 * a21, c22 = a00 * a11 - a01 * a10;
+  float c00 = a11 * a22 - a12 * a21, c10 = a12 * a20 - a10 * a22, c20 = a10 * a21 - a11 * a20;
   float det = a00 * c00 + a01 * c10 + a02 * c20;
   Matrix4x4 r;
   if (det == 0 || !std::isfinite(det)) {
@@ -30,12 +28,38 @@ Matrix4x4 AffineInverse(const Matrix4x4& a) {
     return r;
   }
   float k = 1 / det;
+#if defined(__SSE__)
+  // The cofactor rows are cross products of a's columns, lane by lane the products and differences of the
+  // plain form below; transposed they are the inverse's columns.
+  auto cross = [](__m128 u, __m128 v) {
+    const __m128 uyzx = _mm_shuffle_ps(u, u, _MM_SHUFFLE(3, 0, 2, 1)), uzxy = _mm_shuffle_ps(u, u, _MM_SHUFFLE(3, 1, 0, 2));
+    const __m128 vyzx = _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 0, 2, 1)), vzxy = _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 1, 0, 2));
+    return _mm_sub_ps(_mm_mul_ps(uyzx, vzxy), _mm_mul_ps(uzxy, vyzx));
+  };
+  const __m128 col0 = _mm_loadu_ps(a.m[0]), col1 = _mm_loadu_ps(a.m[1]), col2 = _mm_loadu_ps(a.m[2]);
+  const __m128 kk = _mm_set1_ps(k);
+  __m128 r0 = _mm_mul_ps(cross(col1, col2), kk), r1 = _mm_mul_ps(cross(col2, col0), kk);
+  __m128 r2 = _mm_mul_ps(cross(col0, col1), kk), r3 = _mm_setzero_ps();
+  _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+  const __m128 t = _mm_add_ps(_mm_add_ps(_mm_mul_ps(r0, _mm_set1_ps(a.at(0, 3))), _mm_mul_ps(r1, _mm_set1_ps(a.at(1, 3)))),
+                              _mm_mul_ps(r2, _mm_set1_ps(a.at(2, 3))));
+  _mm_storeu_ps(r.m[0], r0);
+  _mm_storeu_ps(r.m[1], r1);
+  _mm_storeu_ps(r.m[2], r2);
+  _mm_storeu_ps(r.m[3], _mm_xor_ps(t, _mm_set1_ps(-0.0f)));
+  r.m[0][3] = r.m[1][3] = r.m[2][3] = 0;
+  r.m[3][3] = 1;
+#else
+  float c01 = a02 * a21 - a01 * a22, c02 = a01 * a12 - a02 * a11;
+  float c11 = a00 * a22 - a02 * a20, c12 = a02 * a10 - a00 * a12;
+  float c21 = a01 * a20 - a00 * a21, c22 = a00 * a11 - a01 * a10;
   float inv[3][3] = {{c00 * k, c01 * k, c02 * k}, {c10 * k, c11 * k, c12 * k}, {c20 * k, c21 * k, c22 * k}};
   float t[3] = {a.at(0, 3), a.at(1, 3), a.at(2, 3)};
   for (int row = 0; row < 3; ++row) {
     for (int col = 0; col < 3; ++col) r.at(row, col) = inv[row][col];
     r.at(row, 3) = -(inv[row][0] * t[0] + inv[row][1] * t[1] + inv[row][2] * t[2]);
   }
+#endif
   return r;
 }
 
