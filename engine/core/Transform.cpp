@@ -66,7 +66,7 @@ Matrix4x4 AffineInverse(const Matrix4x4& a) {
 // Stored rotations are unit, so composing them needs no length test. Quaternion::Normalize's steps, with the
 // four divisions in one instruction; one too long to normalise (its length overflows) becomes the identity,
 // as one too short to normalise does.
-Quaternion UnitRotation(Quaternion q) {
+[[gnu::always_inline]] inline Quaternion UnitRotation(Quaternion q) {
   const float n = std::sqrt(Quaternion::Dot(q, q));
   if (n < 1e-9f || !std::isfinite(n)) return Quaternion::identity();
 #if defined(__SSE__)
@@ -106,12 +106,8 @@ void Transform::MarkDirty() {
   changeStamp_ = ++lastStamp_;
   NoteMove();
   // Descendants of a dirty transform are dirty already (a clean one recomputed its parents first), so the
-  // walk stops there.
-  if (!dirty_) {
-    dirty_ = true;
-    if (owner())
-      for (const auto& c : owner()->children()) c->transform().MarkSubtreeDirty();
-  }
+  // walk stops there. Most moves find their transform dirty: they end here without the walk's setup.
+  if (!dirty_) MarkSubtreeDirty();
 }
 
 void Transform::MarkSubtreeDirty() const {
