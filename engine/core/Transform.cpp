@@ -1,6 +1,9 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -16,9 +19,7 @@ Matrix4x4 AffineInverse(const Matrix4x4& a) {
   float a00 = a.at(0, 0), a01 = a.at(0, 1), a02 = a.at(0, 2);
   float a10 = a.at(1, 0), a11 = a.at(1, 1), a12 = a.at(1, 2);
   float a20 = a.at(2, 0), a21 = a.at(2, 1), a22 = a.at(2, 2);
-  float c00 = a11 * a22 - a12 * a21, c01 = a02 * a21 - a01 * a22, c02 = a01 * a12 - a02 * a11;
-  float c10 = a12 * a20 - a10 * a22, c11 = a00 * a22 - a02 * a20, c12 = a02 * a10 - a00 * a12;
-  float c20 = a10 * a21 - a11 * a20, c21 = a01 * a20 - a00 * a21, c22 = a00 * a11 - a01 * a10;
+  float c00 = a11 * a22 - a12 * a21, c10 = a12 * a20 - a10 * a22, c20 = a10 * a21 - a11 * a20;
   float det = a00 * c00 + a01 * c10 + a02 * c20;
   Matrix4x4 r;
   if (det == 0 || !std::isfinite(det)) {
@@ -27,13 +28,74 @@ Matrix4x4 AffineInverse(const Matrix4x4& a) {
     return r;
   }
   float k = 1 / det;
+#if defined(__SSE__)
+  // The cofactor rows are cross products of a's columns, lane by lane the products and differences of the
+  // plain form below; transposed they are the inverse's columns.
+  auto cross = [](__m128 u, __m128 v) {
+    const __m128 uyzx = _mm_shuffle_ps(u, u, _MM_SHUFFLE(3, 0, 2, 1)), uzxy = _mm_shuffle_ps(u, u, _MM_SHUFFLE(3, 1, 0, 2));
+    const __m128 vyzx = _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 0, 2, 1)), vzxy = _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 1, 0, 2));
+    return _mm_sub_ps(_mm_mul_ps(uyzx, vzxy), _mm_mul_ps(uzxy, vyzx));
+  };
+  const __m128 col0 = _mm_loadu_ps(a.m[0]), col1 = _mm_loadu_ps(a.m[1]), col2 = _mm_loadu_ps(a.m[2]);
+  const __m128 kk = _mm_set1_ps(k);
+  __m128 r0 = _mm_mul_ps(cross(col1, col2), kk), r1 = _mm_mul_ps(cross(col2, col0), kk);
+  __m128 r2 = _mm_mul_ps(cross(col0, col1), kk), r3 = _mm_setzero_ps();
+  _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+  const __m128 t = _mm_add_ps(_mm_add_ps(_mm_mul_ps(r0, _mm_set1_ps(a.at(0, 3))), _mm_mul_ps(r1, _mm_set1_ps(a.at(1, 3)))),
+                              _mm_mul_ps(r2, _mm_set1_ps(a.at(2, 3))));
+  _mm_storeu_ps(r.m[0], r0);
+  _mm_storeu_ps(r.m[1], r1);
+  _mm_storeu_ps(r.m[2], r2);
+  _mm_storeu_ps(r.m[3], _mm_xor_ps(t, _mm_set1_ps(-0.0f)));
+  r.m[0][3] = r.m[1][3] = r.m[2][3] = 0;
+  r.m[3][3] = 1;
+#else
+  float c01 = a02 * a21 - a01 * a22, c02 = a01 * a12 - a02 * a11;
+  float c11 = a00 * a22 - a02 * a20, c12 = a02 * a10 - a00 * a12;
+  float c21 = a01 * a20 - a00 * a21, c22 = a00 * a11 - a01 * a10;
   float inv[3][3] = {{c00 * k, c01 * k, c02 * k}, {c10 * k, c11 * k, c12 * k}, {c20 * k, c21 * k, c22 * k}};
   float t[3] = {a.at(0, 3), a.at(1, 3), a.at(2, 3)};
   for (int row = 0; row < 3; ++row) {
     for (int col = 0; col < 3; ++col) r.at(row, col) = inv[row][col];
     r.at(row, 3) = -(inv[row][0] * t[0] + inv[row][1] * t[1] + inv[row][2] * t[2]);
   }
+#endif
   return r;
+}
+
+// Stored rotations are unit, so composing them needs no length test. Quaternion::Normalize's steps, with the
+// four divisions in one instruction; one too long to normalise (its length overflows) becomes the identity,
+// as one too short to normalise does.
+[[gnu::always_inline]] inline Quaternion UnitRotation(Quaternion q) {
+  const float n = std::sqrt(Quaternion::Dot(q, q));
+  if (n < 1e-9f || !std::isfinite(n)) return Quaternion::identity();
+#if defined(__SSE__)
+  Quaternion r;
+  _mm_storeu_ps(&r.x, _mm_div_ps(_mm_loadu_ps(&q.x), _mm_set1_ps(n)));
+  return r;
+#else
+  return {q.x / n, q.y / n, q.z / n, q.w / n};
+#endif
+}
+
+// a * b as Quaternion's operator* computes it, all four parts at once: each lane adds and subtracts the
+// same products in the same order (x - y is x + -y to the bit).
+Quaternion Compose(Quaternion a, Quaternion b) {
+#if defined(__SSE__)
+  const __m128 qa = _mm_loadu_ps(&a.x), qb = _mm_loadu_ps(&b.x);
+  const __m128 lastNegated = _mm_set_ps(-0.0f, 0.0f, 0.0f, 0.0f);
+  const __m128 t1 = _mm_mul_ps(_mm_shuffle_ps(qa, qa, _MM_SHUFFLE(3, 3, 3, 3)), qb);
+  const __m128 t2 = _mm_mul_ps(_mm_xor_ps(_mm_shuffle_ps(qa, qa, _MM_SHUFFLE(0, 2, 1, 0)), lastNegated),
+                               _mm_shuffle_ps(qb, qb, _MM_SHUFFLE(0, 3, 3, 3)));
+  const __m128 t3 = _mm_mul_ps(_mm_xor_ps(_mm_shuffle_ps(qa, qa, _MM_SHUFFLE(1, 0, 2, 1)), lastNegated),
+                               _mm_shuffle_ps(qb, qb, _MM_SHUFFLE(1, 1, 0, 2)));
+  const __m128 t4 = _mm_mul_ps(_mm_shuffle_ps(qa, qa, _MM_SHUFFLE(2, 1, 0, 2)), _mm_shuffle_ps(qb, qb, _MM_SHUFFLE(2, 0, 2, 1)));
+  Quaternion r;
+  _mm_storeu_ps(&r.x, _mm_sub_ps(_mm_add_ps(_mm_add_ps(t1, t2), t3), t4));
+  return r;
+#else
+  return a * b;
+#endif
 }
 
 }  // namespace
@@ -44,12 +106,8 @@ void Transform::MarkDirty() {
   changeStamp_ = ++lastStamp_;
   NoteMove();
   // Descendants of a dirty transform are dirty already (a clean one recomputed its parents first), so the
-  // walk stops there.
-  if (!dirty_) {
-    dirty_ = true;
-    if (owner())
-      for (const auto& c : owner()->children()) c->transform().MarkSubtreeDirty();
-  }
+  // walk stops there. Most moves find their transform dirty: they end here without the walk's setup.
+  if (!dirty_) MarkSubtreeDirty();
 }
 
 void Transform::MarkSubtreeDirty() const {
@@ -74,18 +132,28 @@ void Transform::RecomputeDirty() const {
     // The parent's matrix times this one's TRS, written in place (this runs for every part of a moved car).
     // Both are affine (last row 0 0 0 1): the product skips the known zeros and sums the rest in the
     // order the general product does, so the result is the same.
-    Quaternion q = localRotation_;
-    const float n2 = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
-    if (std::fabs(n2 - 1) >= 1e-5f) q = q.normalized();
-    const float x = q.x, y = q.y, z = q.z, w = q.w;
+    const float x = localRotation_.x, y = localRotation_.y, z = localRotation_.z, w = localRotation_.w;
     const Vector3 sc = localScale_;
-    const float l[4][3] = {
-        {(1 - 2 * (y * y + z * z)) * sc.x, 2 * (x * y + w * z) * sc.x, 2 * (x * z - w * y) * sc.x},
-        {2 * (x * y - w * z) * sc.y, (1 - 2 * (x * x + z * z)) * sc.y, 2 * (y * z + w * x) * sc.y},
-        {2 * (x * z + w * y) * sc.z, 2 * (y * z - w * x) * sc.z, (1 - 2 * (x * x + y * y)) * sc.z},
-        {localPosition_.x, localPosition_.y, localPosition_.z}};
+    const float l00 = (1 - 2 * (y * y + z * z)) * sc.x, l01 = 2 * (x * y + w * z) * sc.x, l02 = 2 * (x * z - w * y) * sc.x;
+    const float l10 = 2 * (x * y - w * z) * sc.y, l11 = (1 - 2 * (x * x + z * z)) * sc.y, l12 = 2 * (y * z + w * x) * sc.y;
+    const float l20 = 2 * (x * z + w * y) * sc.z, l21 = 2 * (y * z - w * x) * sc.z, l22 = (1 - 2 * (x * x + y * y)) * sc.z;
+    const Vector3 t = localPosition_;
     const Matrix4x4& a = p->localToWorld_;
     float (&r)[4][4] = localToWorld_.m;
+#if defined(__SSE__)
+    // A whole column at once: each lane multiplies and sums in the order of the plain loop below.
+    const __m128 a0 = _mm_loadu_ps(a.m[0]), a1 = _mm_loadu_ps(a.m[1]), a2 = _mm_loadu_ps(a.m[2]);
+    auto column = [&](float k0, float k1, float k2) {
+      return _mm_add_ps(_mm_add_ps(_mm_mul_ps(a0, _mm_set1_ps(k0)), _mm_mul_ps(a1, _mm_set1_ps(k1))),
+                        _mm_mul_ps(a2, _mm_set1_ps(k2)));
+    };
+    _mm_storeu_ps(r[0], column(l00, l01, l02));
+    _mm_storeu_ps(r[1], column(l10, l11, l12));
+    _mm_storeu_ps(r[2], column(l20, l21, l22));
+    _mm_storeu_ps(r[3], _mm_add_ps(column(t.x, t.y, t.z), _mm_loadu_ps(a.m[3])));
+    r[0][3] = r[1][3] = r[2][3] = 0;
+#else
+    const float l[4][3] = {{l00, l01, l02}, {l10, l11, l12}, {l20, l21, l22}, {t.x, t.y, t.z}};
     for (int c = 0; c < 3; ++c) {
       for (int row = 0; row < 3; ++row)
         r[c][row] = a.m[0][row] * l[c][0] + a.m[1][row] * l[c][1] + a.m[2][row] * l[c][2];
@@ -93,9 +161,10 @@ void Transform::RecomputeDirty() const {
     }
     for (int row = 0; row < 3; ++row)
       r[3][row] = a.m[0][row] * l[3][0] + a.m[1][row] * l[3][1] + a.m[2][row] * l[3][2] + a.m[3][row];
+#endif
     r[3][3] = 1;
     // Unit rotations stay unit when multiplied: only the ones that are set are normalised.
-    worldRotation_ = p->worldRotation_ * localRotation_;
+    worldRotation_ = Compose(p->worldRotation_, localRotation_);
   }
   worldPosition_ = localToWorld_.GetPosition();
   inverseValid_ = false;
@@ -115,7 +184,7 @@ void Transform::SetLocalRotation(Quaternion q) {
     Log::Error("{}: refused a rotation that is not finite", owner() ? owner()->name() : "?");
     return;
   }
-  localRotation_ = q.normalized();
+  localRotation_ = UnitRotation(q);
   MarkDirty();
 }
 void Transform::SetLocalScale(Vector3 s) {
@@ -171,7 +240,7 @@ void Transform::SetLocalPose(Vector3 p, Quaternion q) {
   if (!posOk) Log::Error("{}: refused a position that is not finite", owner() ? owner()->name() : "?");
   if (!rotOk) Log::Error("{}: refused a rotation that is not finite", owner() ? owner()->name() : "?");
   if (posOk) localPosition_ = p;
-  if (rotOk) localRotation_ = q.normalized();
+  if (rotOk) localRotation_ = UnitRotation(q);
   if (posOk || rotOk) MarkDirty();
 }
 Vector3 Transform::InverseTransformPoint(Vector3 p) const { return worldToLocalMatrix().MultiplyPoint3x4(p); }

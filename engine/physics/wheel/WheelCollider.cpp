@@ -146,7 +146,9 @@ void WheelCollider::Simulate(RigidBody& body, float dt) {
     body.WakeUp();
   }
 
-  Vector3 up = t.up();
+  // The wheel's axes, read once: nothing in the step moves its transform.
+  const Quaternion rot = t.rotation();
+  const Vector3 up = rot * Vector3::up(), forward = rot * Vector3::forward();
   Vector3 top = t.TransformPoint(center);
   PhysicsWorld::QueryFilter filter;
   filter.hitTriggers = false;
@@ -156,7 +158,7 @@ void WheelCollider::Simulate(RigidBody& body, float dt) {
   bool hitGround = pw->Raycast(top, -up, travel + r, filter, groundRays_, &ray);
 
   float substeps = static_cast<float>(
-      std::max(1, std::fabs(Vector3::Dot(body.velocity(), t.forward())) < speedThreshold_ ? stepsBelow_ : stepsAbove_));
+      std::max(1, std::fabs(Vector3::Dot(body.velocity(), forward)) < speedThreshold_ ? stepsBelow_ : stepsAbove_));
   float h = dt / substeps;
   int n = static_cast<int>(substeps);
 
@@ -188,9 +190,9 @@ void WheelCollider::Simulate(RigidBody& body, float dt) {
     load = std::max(0.0f, load);
 
     // Tyre frame on the contact plane.
-    Vector3 heading = Quaternion::AngleAxis(steer, up) * t.forward();
+    Vector3 heading = Quaternion::AngleAxis(steer, up) * forward;
     Vector3 fwd = (heading - normal * Vector3::Dot(heading, normal)).normalized();
-    if (fwd.sqrMagnitude() < 0.5f) fwd = Vector3::Cross(t.right(), normal).normalized();
+    if (fwd.sqrMagnitude() < 0.5f) fwd = Vector3::Cross(rot * Vector3::right(), normal).normalized();
     Vector3 side = Vector3::Cross(normal, fwd);
     float vx = Vector3::Dot(v, fwd), vy = Vector3::Dot(v, side);
 

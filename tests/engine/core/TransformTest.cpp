@@ -149,3 +149,45 @@ TEST_F(TransformTest, AMoveListenerHearsTheFirstChangeAfterEachVisitFromAnyAnces
 }
 
 }  // namespace
+
+namespace {
+
+// The cached world pose is the full product of the local poses to the last bit, for the poses a car's parts
+// take (turned, mirrored, squashed), and a rotation too long to normalise turns into no rotation.
+TEST_F(TransformTest, WorldPosesAreTheFullProductExactly) {
+  struct Case {
+    const char* what;
+    Quaternion rotation;
+    Vector3 scale;
+    Quaternion expectedLocal;
+  };
+  const Quaternion turned = Quaternion::Euler(33, -121, 7.5f), flipped = Quaternion::Euler(-80, 15, 170);
+  const Case cases[] = {
+      {"turned", turned, {1, 1, 1}, turned.normalized()},
+      {"mirrored and squashed", flipped, {-1, 0.25f, 3}, flipped.normalized()},
+      {"not unit", Quaternion(0, 0.6f, 0, 0.6f), {1, 1, 1}, Quaternion(0, 0.6f, 0, 0.6f).normalized()},
+      {"too long to normalise", Quaternion(3e30f, 0, 3e30f, 0), {1, 2, 1}, Quaternion::identity()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    mid.transform().SetLocalRotation(c.rotation);
+    mid.transform().SetLocalScale(c.scale);
+    const Quaternion local = mid.transform().localRotation();
+    EXPECT_EQ(local.x, c.expectedLocal.x);
+    EXPECT_EQ(local.y, c.expectedLocal.y);
+    EXPECT_EQ(local.z, c.expectedLocal.z);
+    EXPECT_EQ(local.w, c.expectedLocal.w);
+    for (const Transform* t : {&mid.transform(), &leaf.transform()}) {
+      const Matrix4x4 want = Expected(*t);
+      const Matrix4x4& got = t->localToWorldMatrix();
+      for (int col = 0; col < 4; ++col)
+        for (int row = 0; row < 4; ++row) EXPECT_EQ(got.m[col][row], want.m[col][row]) << col << "," << row;
+      const Quaternion q = t->parent()->rotation() * t->localRotation();
+      const Quaternion r = t->rotation();
+      EXPECT_TRUE(r.x == q.x && r.y == q.y && r.z == q.z && r.w == q.w) << r.x << " " << r.y << " " << r.z << " " << r.w;
+      EXPECT_EQ(t->position().y, want.m[3][1]);
+    }
+  }
+}
+
+}  // namespace
