@@ -212,4 +212,50 @@ TEST_F(DrawListReuse, ListsDroppedOrForgottenAreDrawnAfresh) {
   EXPECT_FALSE(Same(ListOf("Kept"), drawn, why));
 }
 
+// The canvas hears its graphics' moves instead of asking every frame: moves frame after frame, two in one
+// frame, moves of a parent and of a transform someone else already listens to must all show.
+TEST_F(DrawListReuse, MovesShowFrameAfterFrame) {
+  Assets a;
+  Hud kept = Build("Kept", a);
+  std::vector<uint32_t> otherListener;
+  kept.first->transform().ListenForMoves(&otherListener, 1);  // this one the canvas must ask for
+  const auto step = [](Hud& h, int i) {
+    auto nudge = [](Transform& t, float dx) { t.SetLocalPosition(t.localPosition() + Vector3{dx, 0, 0}); };
+    nudge(h.label->transform(), 3);
+    if (i % 2) nudge(h.label->transform(), -1);  // twice in one frame
+    if (i % 3 == 0) nudge(h.viewport->transform(), 2);
+    nudge(h.first->transform(), 1);
+  };
+  Frames(2);
+  for (int i = 1; i <= 5; ++i) {
+    step(kept, i);
+    Frames(1);
+    Hud fresh = Build("Fresh", a);
+    for (int k = 1; k <= i; ++k) step(fresh, k);
+    Frames(1);
+    std::string why;
+    EXPECT_TRUE(Same(ListOf("Kept"), ListOf("Fresh"), why)) << "after move " << i << ": " << why;
+    world.DestroyImmediate(fresh.root);
+  }
+  kept.first->transform().ListenForMoves(nullptr, 0);
+}
+
+// A canvas that goes lets go of the transforms it listened to: they outlive it and move on.
+TEST_F(DrawListReuse, ACanvasGoneLeavesNoListenerBehind) {
+  for (bool destroy : {false, true}) {
+    Assets a;
+    Hud h = Build("Kept", a);
+    Frames(2);
+    Transform& label = h.label->transform();
+    ASSERT_NE(label.moveQueue(), nullptr) << "the canvas should be listening";
+    Canvas* c = h.root->GetComponent<Canvas>();
+    if (destroy) world.DestroyImmediate(c);
+    else c->SetEnabled(false);
+    EXPECT_EQ(label.moveQueue(), nullptr) << (destroy ? "destroyed" : "disabled");
+    label.SetLocalPosition(label.localPosition() + Vector3{5, 0, 0});
+    Frames(1);
+    world.DestroyImmediate(h.root);
+  }
+}
+
 }  // namespace
