@@ -60,8 +60,9 @@ NAVO_UI_Manager::SaveStamp StampOf(const std::filesystem::path& file) {
   return s;
 }
 
+// The HUD sets its values every frame; most frames they are what they were, so only a change is written.
 void SetText(const engine::Ref<engine::Text>& t, const std::string& value) {
-  if (engine::Text* x = t.get()) x->text = value;
+  if (engine::Text* x = t.get(); x && x->text != value) x->text = value;
 }
 
 void SetFill(const engine::Ref<engine::Image>& i, float v) {
@@ -70,7 +71,7 @@ void SetFill(const engine::Ref<engine::Image>& i, float v) {
 
 void SetSprite(const engine::Ref<engine::Image>& i, const NAVO_UI_Manager::Sprites& sprites, size_t index) {
   if (engine::Image* x = i.get())
-    if (index < sprites.size()) x->sprite = sprites[index];
+    if (index < sprites.size() && x->sprite != sprites[index]) x->sprite = sprites[index];
 }
 
 engine::SceneObject* Child(engine::SceneObject* o, size_t index) {

@@ -62,6 +62,8 @@ bool ClipQuad(CanvasDrawList::Quad& q, const Rect& clip) {
 
 Canvas::Canvas() { SetReceivesUpdates(false); }
 
+Canvas::~Canvas() { Unwatch(); }
+
 void Canvas::Awake() {
   RectTransform::Of(sceneObject());
   SyncRoot();
@@ -76,6 +78,7 @@ void Canvas::OnDisable() {
   if (auto* s = world().GetSystem<UISystem>()) s->Unregister(*this);
   if (auto* l = world().GetSystem<CanvasDrawList>()) l->Forget(this);
   drawnList_ = nullptr;
+  Unwatch();
   RectTransform::MarkChanged();
 }
 
@@ -184,7 +187,31 @@ void Canvas::EnsureLayout() {
   RefreshClips();
 }
 
+void Canvas::Unwatch() {
+  // Only the transforms still heard here: another listener may hold one that was given up meanwhile.
+  for (const Watch& w : watches_)
+    if (Transform* t = w.transform.get(); t && t->moveQueue() == &moved_) t->ListenForMoves(nullptr, 0);
+  watches_.clear();
+  moved_.clear();
+  for (HitShape& s : shapes_) s.watched = s.poseKept = false;
+}
+
+void Canvas::TakeMoves() {
+  for (uint32_t tag : moved_) {
+    if (tag >= watches_.size()) continue;
+    const Watch& w = watches_[tag];
+    // Cleaned, then cleared: a move above a transform left dirty would not be heard again.
+    if (const Transform* t = w.transform.get(); t && t->moveQueue() == &moved_) {
+      t->changeCount();
+      t->ClearMoveNoted();
+    }
+    for (size_t k = w.first; k < w.first + w.count && k < shapes_.size(); ++k) shapes_[k].poseKept = false;
+  }
+  moved_.clear();
+}
+
 void Canvas::CollectGraphics() {
+  Unwatch();
   graphics_.clear();
   shapes_.clear();
   groups_.clear();
@@ -215,6 +242,14 @@ void Canvas::Collect(SceneObject& obj, int clip, int group) {
     masks_.push_back({Ref<RectTransform>(&RectTransform::Of(obj)), clip});
     clip = static_cast<int>(masks_.size()) - 1;
   }
+  // The transform is heard when no one else listens to it (the physics world does the same); else its
+  // pose is asked for every frame.
+  bool watch = false;
+  if (nFound > 0 && !obj.transform().moveQueue()) {
+    watch = true;
+    watches_.push_back({Ref<Transform>(&obj.transform()), shapes_.size(), static_cast<size_t>(nFound)});
+    obj.transform().ListenForMoves(&moved_, static_cast<uint32_t>(watches_.size() - 1));
+  }
   for (int k = 0; k < nFound; ++k) {
     Graphic* g = found[k];
     graphics_.push_back(g);
@@ -222,6 +257,7 @@ void Canvas::Collect(SceneObject& obj, int clip, int group) {
     s.graphic.Reset(g);
     s.groupIndex = group;
     s.clipIndex = clip;
+    s.watched = watch;
     RefreshShape(s);
     shapes_.push_back(std::move(s));
   }
@@ -279,7 +315,14 @@ void Canvas::Submit(CanvasDrawList& lists) {
 
 void Canvas::SubmitWorld(CanvasDrawList& lists) {
   const Transform& t = transform();
-  const Vector3 scale = t.lossyScale();
+  // The scale walks every ancestor; it only changes with the pose.
+  const uint64_t pose = t.changeCount();
+  if (!worldScaleValid_ || pose != worldScalePose_) {
+    worldScale_ = t.lossyScale();
+    worldScalePose_ = pose;
+    worldScaleValid_ = true;
+  }
+  const Vector3 scale = worldScale_;
   // A flattened canvas shows nothing, and its plane has no inverse.
   if (std::fabs(scale.x) < 1e-8f || std::fabs(scale.y) < 1e-8f || std::fabs(scale.z) < 1e-8f) return;
   EnsureLayout();
@@ -334,6 +377,7 @@ bool SameRect(const Rect& a, const Rect& b) { return std::memcmp(&a, &b, sizeof(
 void Canvas::UpdateDrawList(std::vector<CanvasDrawList::Quad>& quads, bool fresh) {
   RefreshClips();
   RefreshGroupAlphas();
+  TakeMoves();
   if (fresh || drawnList_ != &quads) {
     quads.clear();
     drawnRanges_.clear();
@@ -348,7 +392,7 @@ void Canvas::UpdateDrawList(std::vector<CanvasDrawList::Quad>& quads, bool fresh
   size_t end = 0;
   bool appending = false;
   for (size_t i = 0; i < shapes_.size(); ++i) {
-    const HitShape& s = shapes_[i];
+    HitShape& s = shapes_[i];
     Graphic* g = structureKept ? graphics_[i] : s.graphic.get();
     const std::vector<CanvasDrawList::Quad>* src = nullptr;
     uint64_t stamp = 0;
@@ -357,7 +401,8 @@ void Canvas::UpdateDrawList(std::vector<CanvasDrawList::Quad>& quads, bool fresh
       Color tint = g->canvasTint();
       tint.a *= groupAlpha;
       if (tint.a > 0) {
-        src = &g->Drawn(tint);
+        src = &g->DrawnFor(tint, s.poseKept);
+        s.poseKept = s.watched;
         stamp = g->drawStamp();
       }
     }

@@ -32,6 +32,7 @@ class Canvas final : public Component {
   CD_FIELDS(renderMode, sortingOrder, uiScaleMode, scaleFactor, referenceResolution, matchWidthOrHeight, faceCamera)
 
   Canvas();
+  ~Canvas() override;
 
   // Pixels per UI unit for the current screen.
   float effectiveScaleFactor() const;
@@ -77,6 +78,13 @@ class Canvas final : public Component {
     Rect bounds;
     bool axisAligned = true;
     int clipIndex = -1;  // into masks_ and clips_
+    bool watched = false;   // this canvas hears the moves of the graphic's transform
+    bool poseKept = false;  // watched, and no move heard since the graphic was last asked for its quads
+  };
+  // A transform whose moves this canvas hears, and the shapes (consecutive) of its object's graphics.
+  struct Watch {
+    Ref<Transform> transform;
+    size_t first = 0, count = 0;
   };
   // Groups and masks are kept, not their values: alphas and mask rectangles are read when drawing.
   struct GroupLink {
@@ -88,6 +96,8 @@ class Canvas final : public Component {
     int parent = -1;
   };
   void SyncRootNow();
+  void Unwatch();
+  void TakeMoves();
   void CollectGraphics();
   void Collect(SceneObject& obj, int clip, int group);
   void RefreshShape(HitShape& s) const;
@@ -129,6 +139,11 @@ class Canvas final : public Component {
     Rect clip;
   };
   std::vector<DrawnRange> drawnRanges_;
+  Vector3 worldScale_;  // a world canvas's lossy scale at worldScalePose_
+  uint64_t worldScalePose_ = 0;
+  bool worldScaleValid_ = false;
+  std::vector<Watch> watches_;
+  std::vector<uint32_t> moved_;  // tags (into watches_) of the transforms that moved since they were read
   const std::vector<CanvasDrawList::Quad>* drawnList_ = nullptr;
   std::vector<CanvasDrawList::Quad> clipScratch_;
   LayoutInputs inputs_;  // what the last pass read

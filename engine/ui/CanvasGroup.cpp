@@ -53,6 +53,32 @@ bool CanvasGroup::AllowsRaycasts(const SceneObject& obj) {
   return ok;
 }
 
+bool CanvasGroupChain::AllowsInteraction(const SceneObject& obj) {
+  const uint64_t at = SceneObject::structureChangeCount() + 1;
+  if (foundFor_ != &obj || foundAt_ != at) {
+    entries_.clear();
+    for (const SceneObject* o = &obj; o; o = o->parent()) {
+      const size_t first = entries_.size();
+      for (const auto& c : o->components())
+        if (auto* g = c->CastTo<CanvasGroup>()) entries_.push_back({Ref<CanvasGroup>(g), false});
+      if (entries_.size() > first) entries_.back().lastOnObject = true;
+    }
+    foundFor_ = &obj;
+    foundAt_ = at;
+  }
+  // As AllowsInteraction: enabled groups only, stopping after the object of one that ignores its parents.
+  bool stop = false;
+  for (const Entry& e : entries_) {
+    const CanvasGroup* g = e.group.get();
+    if (g && g->enabled() && !g->isDestroyed()) {
+      if (!g->interactable) return false;
+      stop = stop || g->ignoreParentGroups;
+    }
+    if (e.lastOnObject && stop) return true;
+  }
+  return true;
+}
+
 }  // namespace engine
 
 CD_REGISTER(engine::CanvasGroup)

@@ -47,7 +47,10 @@ void Graphic::CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale) 
 Color Graphic::canvasTint() const {
   if (tintDuration_ <= 0) return tintTo_;
   float t = static_cast<float>((Now(tintUnscaled_) - tintStart_) / tintDuration_);
-  if (t >= 1) return tintTo_;
+  if (t >= 1) {
+    tintDuration_ = 0;  // the fade is over: later frames need not read the clock
+    return tintTo_;
+  }
   return Color::Lerp(tintFrom_, tintTo_, t < 0 ? 0 : t);
 }
 
@@ -73,7 +76,7 @@ bool SameBits(const T& a, const T& b) {
 }
 }  // namespace
 
-const std::vector<CanvasDrawList::Quad>& Graphic::Drawn(Color tint) const {
+const std::vector<CanvasDrawList::Quad>& Graphic::DrawnFor(Color tint, bool poseKept) const {
   // Rectangles only change with the generation; within one the last rectangle read is still the one.
   const uint64_t generation = RectTransform::generation();
   const bool fresh = drawStamp_ == 0 || generation != drawnGeneration_;
@@ -86,7 +89,7 @@ const std::vector<CanvasDrawList::Quad>& Graphic::Drawn(Color tint) const {
   }
   // A transform's stamp moves with every change of its world pose, and a world canvas's with its own: while
   // both stand the matrix is the one last drawn with. Else it is worked out and compared.
-  const uint64_t poseStamp = transform().changeCount();
+  const uint64_t poseStamp = poseKept && drawStamp_ != 0 ? drawnPoseStamp_ : transform().changeCount();
   const uint64_t spaceStamp = drawSpace_ ? drawSpaceStamp_ : 0;
   bool sameMatrix = drawStamp_ != 0 && poseStamp == drawnPoseStamp_ && spaceStamp == drawnSpaceStamp_;
   if (!sameMatrix) {

@@ -36,7 +36,7 @@ class Graphic : public Component {
     out.insert(out.end(), q.begin(), q.end());
   }
   // The quads Populate appends: the ones kept from the last call while nothing they came from changed.
-  const std::vector<CanvasDrawList::Quad>& Drawn(Color tint) const;
+  const std::vector<CanvasDrawList::Quad>& Drawn(Color tint) const { return DrawnFor(tint, false); }
   // Names the quads Drawn returned last: new (across all graphics) each time it makes them again, 0 before.
   uint64_t drawStamp() const { return drawStamp_; }
   // Fine test after the rectangle test (e.g. a filled image's empty part still hits: default true).
@@ -64,24 +64,28 @@ class Graphic : public Component {
 
  private:
   friend class Canvas;
+  // Drawn, for a caller that listens to this transform's moves: `poseKept` says none was heard since its
+  // last call, so the pose need not be asked for (that read was most of an unchanged graphic's cost).
+  const std::vector<CanvasDrawList::Quad>& DrawnFor(Color tint, bool poseKept) const;
   // Set by a world canvas while it builds its draw list: its world-to-local matrix.
   static thread_local const Matrix4x4* drawSpace_;
   static thread_local uint64_t drawSpaceStamp_;  // that canvas's transform stamp
 
-  mutable Ref<RectTransform> rect_;  // on the same object; looked up once
-  Color tintFrom_ = Color::white();
+  // What every frame's draw reads comes first, right after `color`, so an unchanged graphic costs as few
+  // cache lines as it can: the tint now, and what the kept quads were made from (see Drawn).
   Color tintTo_ = Color::white();
-  double tintStart_ = 0;
-  float tintDuration_ = 0;
+  mutable float tintDuration_ = 0;
   bool tintUnscaled_ = true;
-
-  // What the kept quads were made from (see Drawn), the parts read every frame together.
   mutable uint64_t drawStamp_ = 0;
   mutable uint64_t drawnGeneration_ = 0;  // RectTransform::generation() when drawnRect_ was read
   mutable uint64_t drawnPoseStamp_ = 0, drawnSpaceStamp_ = 0;  // of drawnMatrix_
   mutable Rect drawnRect_;
   mutable Vector2 drawnPivot_;
   mutable Color drawnColor_, drawnTint_;
+
+  mutable Ref<RectTransform> rect_;  // on the same object; looked up once
+  Color tintFrom_ = Color::white();
+  double tintStart_ = 0;
   mutable std::vector<CanvasDrawList::Quad> drawn_;
   mutable Matrix4x4 drawnMatrix_;
 };

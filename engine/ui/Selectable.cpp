@@ -17,7 +17,7 @@ void Selectable::SetInteractable(bool v) {
   EvaluateAndTransition(false);
 }
 
-bool Selectable::IsInteractable() const { return interactable_ && CanvasGroup::AllowsInteraction(sceneObject()); }
+bool Selectable::IsInteractable() const { return interactable_ && groups_.AllowsInteraction(sceneObject()); }
 
 Selectable::SelectionState Selectable::currentSelectionState() const {
   if (!IsInteractable()) return SelectionState::Disabled;

@@ -1,6 +1,7 @@
 #pragma once
 // Base of interactive widgets: interactable state, pointer hover/press tracking and the colour tint.
 #include "engine/core/Component.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ColorBlock.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/Graphic.h"
@@ -56,6 +57,7 @@ class Selectable : public Component,
   virtual void DoStateTransition(SelectionState state, bool instant);
 
  private:
+  mutable CanvasGroupChain groups_;
   bool interactable_ = true;
   bool pointerInside_ = false;
   bool pointerDown_ = false;

@@ -22,8 +22,13 @@ void UISystem::Collect(std::vector<Canvas*>& screen, std::vector<Canvas*>& inWor
     if (!c->isRootCanvas() || !c->isActiveAndEnabled()) continue;
     (c->drawsOnScreen() ? screen : inWorld).push_back(c);
   }
-  std::stable_sort(screen.begin(), screen.end(),
-                   [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  // Stable insertion sort: the list is short and almost always in order already, and this allocates nothing.
+  for (size_t i = 1; i < screen.size(); ++i) {
+    Canvas* c = screen[i];
+    size_t j = i;
+    for (; j > 0 && c->sortingOrder < screen[j - 1]->sortingOrder; --j) screen[j] = screen[j - 1];
+    screen[j] = c;
+  }
 }
 
 std::vector<Canvas*> UISystem::SortedCanvases() const {
@@ -45,7 +50,8 @@ void UISystem::LayoutAll() {
 void UISystem::Render() {
   Collect(screen_, inWorld_);
   if (screen_.empty() && inWorld_.empty()) return;
-  CanvasDrawList& lists = CanvasDrawList::Frame(world_);
+  if (!lists_) lists_ = &CanvasDrawList::Frame(world_);  // the world's systems live as long as it does
+  CanvasDrawList& lists = *lists_;
   // Canvases switched on or off by layout code change canvases_, not these lists.
   for (size_t i = 0; i < screen_.size(); ++i) {
     Canvas* c = screen_[i];

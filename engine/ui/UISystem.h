@@ -8,6 +8,7 @@
 namespace engine {
 
 class Canvas;
+class CanvasDrawList;
 
 class UISystem final : public WorldSystem {
  public:
@@ -30,6 +31,7 @@ class UISystem final : public WorldSystem {
   World& world_;
   std::vector<Canvas*> canvases_;
   std::vector<Canvas*> screen_, inWorld_;  // the frame's, kept to save allocating them each frame
+  CanvasDrawList* lists_ = nullptr;
 };
 
 }  // namespace engine

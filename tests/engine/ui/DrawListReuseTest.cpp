@@ -212,4 +212,61 @@ TEST_F(DrawListReuse, ListsDroppedOrForgottenAreDrawnAfresh) {
   EXPECT_FALSE(Same(ListOf("Kept"), drawn, why));
 }
 
+// The canvas hears its graphics' moves instead of asking every frame: moves frame after frame, two in one
+// frame, moves of a parent and of a transform someone else already listens to must all show. Each frame's
+// list must be what the same canvas draws once it is made to look at everything again.
+TEST_F(DrawListReuse, MovesShowFrameAfterFrame) {
+  Assets a;
+  Hud h = Build("Kept", a);
+  std::vector<uint32_t> otherListener;
+  h.first->transform().ListenForMoves(&otherListener, 1);  // this one the canvas must ask for
+  auto nudge = [](Transform& t, float dx) { t.SetLocalPosition(t.localPosition() + Vector3{dx, 0, 0}); };
+  Frames(2);
+  for (int i = 1; i <= 6; ++i) {
+    const auto before = ListOf("Kept");
+    nudge(h.label->transform(), 3);
+    if (i % 2) nudge(h.label->transform(), -1);                  // twice in one frame
+    if (i % 3 == 0) nudge(h.group->transform(), 2);             // the parent of a graphic
+    if (i % 2 == 0) nudge(h.first->transform(), 1);             // heard by another listener
+    Frames(1);
+    const auto heard = ListOf("Kept");
+    std::string why;
+    EXPECT_FALSE(Same(before, heard, why)) << "move " << i << " should show";
+    if (i % 2 == 0) {
+      // Every other time the canvas is made to collect and look at everything again, so both the first
+      // frame after a pass and frames long after one are checked.
+      RectTransform::MarkChanged();
+      Frames(1);
+      EXPECT_TRUE(Same(heard, ListOf("Kept"), why)) << "after move " << i << ": " << why;
+    } else {
+      Frames(1);
+      EXPECT_TRUE(Same(heard, ListOf("Kept"), why)) << "a frame after move " << i << ": " << why;
+    }
+  }
+  const auto settled = ListOf("Kept");
+  RectTransform::MarkChanged();
+  Frames(1);
+  std::string why;
+  EXPECT_TRUE(Same(settled, ListOf("Kept"), why)) << "at the end: " << why;
+  h.first->transform().ListenForMoves(nullptr, 0);
+}
+
+// A canvas that goes lets go of the transforms it listened to: they outlive it and move on.
+TEST_F(DrawListReuse, ACanvasGoneLeavesNoListenerBehind) {
+  for (bool destroy : {false, true}) {
+    Assets a;
+    Hud h = Build("Kept", a);
+    Frames(2);
+    Transform& label = h.label->transform();
+    ASSERT_NE(label.moveQueue(), nullptr) << "the canvas should be listening";
+    Canvas* c = h.root->GetComponent<Canvas>();
+    if (destroy) world.DestroyImmediate(c);
+    else c->SetEnabled(false);
+    EXPECT_EQ(label.moveQueue(), nullptr) << (destroy ? "destroyed" : "disabled");
+    label.SetLocalPosition(label.localPosition() + Vector3{5, 0, 0});
+    Frames(1);
+    world.DestroyImmediate(h.root);
+  }
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "UiTestSupport.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -125,6 +127,72 @@ TEST_F(EventSystemTest, CanvasGroupsDecideWhetherClicksGoThrough) {
   EXPECT_EQ(clicks, 0);
   EXPECT_FALSE(locked.IsInteractable());
   EXPECT_EQ(events->RaycastAll({150, 125}).front().gameObject.get(), &b);
+}
+
+// A selectable keeps the groups above it between asks: what changes after the first ask must still count.
+TEST_F(EventSystemTest, GroupChangesAfterTheFirstAskStillGateASelectable) {
+  struct Scene {
+    SceneObject* outer;
+    SceneObject* inner;
+    Button* button;
+  };
+  struct Case {
+    const char* what;
+    std::function<void(Scene&)> change;
+    bool interactable;
+  };
+  const Case cases[] = {
+      {"group added above", [](Scene& s) { s.outer->AddComponent<CanvasGroup>().interactable = false; }, false},
+      {"flag written directly",
+       [](Scene& s) {
+         auto& g = s.inner->AddComponent<CanvasGroup>();
+         s.button->IsInteractable();
+         g.interactable = false;
+       },
+       false},
+      {"locking group disabled",
+       [](Scene& s) {
+         auto& g = s.outer->AddComponent<CanvasGroup>();
+         g.interactable = false;
+         s.button->IsInteractable();
+         g.SetEnabled(false);
+       },
+       true},
+      {"locking group destroyed",
+       [](Scene& s) {
+         auto& g = s.outer->AddComponent<CanvasGroup>();
+         g.interactable = false;
+         s.button->IsInteractable();
+         World::Current().DestroyImmediate(&g);
+       },
+       true},
+      {"moved out from under the lock",
+       [this](Scene& s) {
+         s.outer->AddComponent<CanvasGroup>().interactable = false;
+         s.button->IsInteractable();
+         s.button->transform().SetParent(&canvasObj->transform());
+       },
+       true},
+      {"inner group ignores the lock above",
+       [](Scene& s) {
+         s.outer->AddComponent<CanvasGroup>().interactable = false;
+         s.button->IsInteractable();
+         s.inner->AddComponent<CanvasGroup>().ignoreParentGroups = true;
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    Scene s;
+    s.outer = &Widget(*canvasObj, "Outer", {0, 0}, {800, 600});
+    s.inner = &Widget(*s.outer, "Inner", {0, 0}, {800, 600});
+    s.button = &Box(*s.inner, "Button", {100, 100}, {100, 50}).AddComponent<Button>();
+    ASSERT_TRUE(s.button->IsInteractable()) << c.what;
+    c.change(s);
+    EXPECT_EQ(s.button->IsInteractable(), c.interactable) << c.what;
+    EXPECT_EQ(CanvasGroup::AllowsInteraction(s.button->sceneObject()), c.interactable) << c.what;
+    world.DestroyImmediate(&s.button->sceneObject());
+    world.DestroyImmediate(s.outer);
+  }
 }
 
 TEST_F(EventSystemTest, ButtonTintsItsGraphicByState) {
