@@ -34,7 +34,7 @@ class Component : public Object {
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
   // Enabled and its object active in the hierarchy.
-  bool isActiveAndEnabled() const;
+  inline bool isActiveAndEnabled() const;
 
   // Lookups that start at this component's object.
   template <class T>
