@@ -157,12 +157,18 @@ void World::RunPendingStarts() {
 }
 
 void World::CallOnLive(Phase phase) {
-  static constexpr void (Component::*kCalls[kPhases])() = {&Component::FixedUpdate, &Component::Update,
-                                                           &Component::LateUpdate};
+  switch (phase) {
+    case kFixedUpdate: CallPhase<kFixedUpdate>(); break;
+    case kUpdate: CallPhase<kUpdate>(); break;
+    default: CallPhase<kLateUpdate>(); break;
+  }
+}
+
+template <int P>
+void World::CallPhase() {
   static constexpr uint8_t kBits[kPhases] = {Component::kFixedUpdatePhase, Component::kUpdatePhase,
                                              Component::kLateUpdatePhase};
-  const auto fn = kCalls[phase];
-  std::vector<uintptr_t>& live = live_[phase];
+  std::vector<uintptr_t>& live = live_[P];
   size_t n = live.size();
   Component::idleNoted_ = false;
   for (size_t i = 0; i < n; ++i) {
@@ -172,11 +178,16 @@ void World::CallOnLive(Phase phase) {
     if (entry == 0 || (entry & kWaitsForStart)) continue;
     Component* c = reinterpret_cast<Component*>(entry);
     if (c->isDestroyed()) continue;
-    (c->*fn)();
+    // Named directly rather than through a member pointer: one virtual call, no pointer-to-member test.
+    if constexpr (P == kFixedUpdate) c->FixedUpdate();
+    else if constexpr (P == kUpdate)
+      c->Update();
+    else
+      c->LateUpdate();
     if (!Component::idleNoted_) continue;
     Component::idleNoted_ = false;
     // Still listed here (so not removed or freed by its own call) and found to do nothing in this phase.
-    if (live[i] == entry && (c->idlePhases_ & kBits[phase])) DropFromLive(*c, phase);
+    if (live[i] == entry && (c->idlePhases_ & kBits[P])) DropFromLive(*c, P);
   }
 }
 
