@@ -156,6 +156,9 @@ void World::RunPendingStarts() {
   }
 }
 
+// A dropped entry carries the waiting mark and no component: the loop passes both kinds with one test.
+constexpr uintptr_t kLiveHole = 1;
+
 void World::CallOnLive(Phase phase) {
   switch (phase) {
     case kFixedUpdate: CallPhase<kFixedUpdate>(); break;
@@ -175,7 +178,7 @@ void World::CallPhase() {
     // The list is walked in order but the components lie all over the heap: ask for the next ones early.
     if (i + 2 < n) __builtin_prefetch(reinterpret_cast<const void*>(live[i + 2] & ~kWaitsForStart));
     const uintptr_t entry = live[i];
-    if (entry == 0 || (entry & kWaitsForStart)) continue;
+    if (entry & kWaitsForStart) continue;  // waiting for its Start, or a hole
     Component* c = reinterpret_cast<Component*>(entry);
     if (c->isDestroyed()) continue;
     // Named directly rather than through a member pointer: one virtual call, no pointer-to-member test.
@@ -194,7 +197,7 @@ void World::CallPhase() {
 void World::DropFromLive(Component& c, int phase) {
   int& at = c.liveIndex_[phase];
   if (at < 0) return;
-  live_[phase][static_cast<size_t>(at)] = 0;
+  live_[phase][static_cast<size_t>(at)] = kLiveHole;
   at = -1;
   liveHasHoles_ = true;
 }
@@ -205,7 +208,7 @@ void World::CompactLive() {
     std::vector<uintptr_t>& live = live_[p];
     size_t w = 0;
     for (size_t r = 0; r < live.size(); ++r) {
-      if (live[r]) {
+      if (live[r] != kLiveHole) {
         reinterpret_cast<Component*>(live[r] & ~kWaitsForStart)->liveIndex_[p] = static_cast<int>(w);
         live[w++] = live[r];
       }
