@@ -31,8 +31,6 @@ void Component::MarkDestroyed() {
   if (owner_ && owner_->layoutObserved()) SceneObject::NoteObservedChange();
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
-
 RoutineHandle Component::StartRoutine(Routine routine) { return world().StartRoutine(*this, std::move(routine)); }
 void Component::StopRoutine(RoutineHandle handle) { world().StopRoutine(handle); }
 void Component::StopAllRoutines() { world().StopRoutinesOf(*this); }

@@ -34,7 +34,7 @@ class Component : public Object {
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
   // Enabled and its object active in the hierarchy.
-  bool isActiveAndEnabled() const;
+  inline bool isActiveAndEnabled() const;
 
   // Lookups that start at this component's object.
   template <class T>
@@ -106,6 +106,7 @@ class Component : public Object {
   friend class SceneObject;
   friend class World;
   friend class FrameLoop;
+  friend class RoutineScheduler;
   SceneObject* owner_ = nullptr;
   Transform* transform_ = nullptr;  // the owner's, kept at attach: asked for on every move and query
   const TypeChain* chain_ = nullptr;  // typeChain(), kept when the component is attached
@@ -125,6 +126,7 @@ class Component : public Object {
   }
   int liveIndex_[3] = {-1, -1, -1};  // position in the world's update list of each phase
   bool pendingStart_ = false;
+  uint32_t invokeCount_ = 0;  // its invokes not yet cancelled or done: switching off the rest costs no search
 };
 
 template <class T>

@@ -32,6 +32,7 @@ struct RoutineScheduler::Invoke {
   std::function<void()> fn;
   double due = 0;
   double repeat = -1;
+  uint64_t order = 0;  // when it was asked for: invokes due in one frame run in this order
   bool cancelled = false;
 };
 
@@ -257,6 +258,7 @@ void RoutineScheduler::Stop(RoutineHandle h) {
 }
 
 void RoutineScheduler::StopAllOf(const Component& owner) {
+  if (byOwner_.empty()) return;  // every component switched off asks, most often with none running
   auto o = byOwner_.find(&owner);
   if (o == byOwner_.end()) return;
   const std::vector<uint64_t> ids(o->second.begin(), o->second.end());
@@ -288,23 +290,52 @@ void RoutineScheduler::AddInvoke(Component& owner, std::string name, double dela
   e->fn = std::move(fn);
   e->due = time_.time + std::max(0.0, delay);
   e->repeat = repeat;
+  e->order = nextInvokeOrder_++;
+  ++owner.invokeCount_;
+  Schedule(*e);
   invokes_.push_back(std::move(e));
 }
 
+void RoutineScheduler::Schedule(Invoke& e) {
+  dueInvokes_.push_back({e.due, &e});
+  std::push_heap(dueInvokes_.begin(), dueInvokes_.end(), std::greater<>());
+}
+
+void RoutineScheduler::DropInvoke(Invoke& e) {
+  if (e.cancelled) return;
+  e.cancelled = true;
+  ++cancelledInvokes_;
+  if (e.ownerLife->object) --e.owner->invokeCount_;
+}
+
 void RoutineScheduler::RunInvokes() {
-  size_t n = invokes_.size();
-  for (size_t i = 0; i < n && i < invokes_.size(); ++i) {
-    Invoke* e = invokes_[i].get();
-    if (e->cancelled || !e->ownerLife->object || e->ownerLife->destroyed) {
-      e->cancelled = true;
+  const double now = time_.time + 1e-9;
+  // Everything due now, taken before any runs: one added by a call waits for the next frame.
+  runNow_.clear();
+  while (!dueInvokes_.empty() && dueInvokes_.front().due <= now) {
+    std::pop_heap(dueInvokes_.begin(), dueInvokes_.end(), std::greater<>());
+    runNow_.push_back(dueInvokes_.back().entry);
+    dueInvokes_.pop_back();
+  }
+  std::sort(runNow_.begin(), runNow_.end(), [](const Invoke* a, const Invoke* b) { return a->order < b->order; });
+  for (size_t i = 0; i < runNow_.size(); ++i) {
+    Invoke* e = runNow_[i];
+    if (e->cancelled) continue;  // its heap place is gone; the sweep frees it
+    if (!e->ownerLife->object || e->ownerLife->destroyed) {
+      DropInvoke(*e);
       continue;
     }
-    if (time_.time + 1e-9 < e->due) continue;
     Component* c = e->owner;
-    if (!c->owner() || !c->owner()->activeInHierarchy()) continue;
-    if (e->repeat > 0) e->due += e->repeat;
-    else
-      e->cancelled = true;
+    if (!c->owner() || !c->owner()->activeInHierarchy()) {
+      Schedule(*e);  // still due: asked again next frame
+      continue;
+    }
+    if (e->repeat > 0) {
+      e->due += e->repeat;
+      Schedule(*e);
+    } else {
+      DropInvoke(*e);
+    }
     if (e->fn) {
       auto fn = e->fn;  // the entry may be cancelled from inside
       fn();
@@ -312,18 +343,30 @@ void RoutineScheduler::RunInvokes() {
       c->CallMethod(e->name);
     }
   }
+  runNow_.clear();
+  if (cancelledInvokes_ > 16 && cancelledInvokes_ * 2 > invokes_.size()) SweepInvokes();
+}
+
+void RoutineScheduler::SweepInvokes() {
   invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](const auto& e) { return e->cancelled; }),
                  invokes_.end());
+  cancelledInvokes_ = 0;
+  dueInvokes_.clear();
+  for (const auto& e : invokes_) dueInvokes_.push_back({e->due, e.get()});
+  std::make_heap(dueInvokes_.begin(), dueInvokes_.end(), std::greater<>());
 }
 
 void RoutineScheduler::CancelInvokes(const Component& owner, const std::string* name) {
+  if (owner.invokeCount_ == 0) return;  // most components never ask for one
+  // Matched through the record: a freed owner's entries never pass for a new component at its address.
   for (auto& e : invokes_)
-    if (e->owner == &owner && (!name || e->name == *name)) e->cancelled = true;
+    if (!e->cancelled && e->ownerLife->object == &owner && (!name || e->name == *name)) DropInvoke(*e);
 }
 
 bool RoutineScheduler::IsInvoking(const Component& owner, const std::string& name) const {
+  if (owner.invokeCount_ == 0) return false;
   for (const auto& e : invokes_)
-    if (e->owner == &owner && !e->cancelled && e->name == name) return true;
+    if (!e->cancelled && e->ownerLife->object == &owner && e->name == name) return true;
   return false;
 }
 

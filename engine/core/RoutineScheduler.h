@@ -73,7 +73,21 @@ class RoutineScheduler {
   std::unordered_map<const Component*, std::set<uint64_t>> byOwner_;  // ids in start order
   uint64_t nextId_ = 0;
   uint64_t nextSeq_ = 0;
+  // Invokes in the order they were asked for; a min-heap on due time says which may run, so a frame in which
+  // none is due looks at none of them. Cancelled entries stay until a sweep, which rebuilds the heap.
+  struct DueInvoke {
+    double due;
+    Invoke* entry;
+    bool operator>(const DueInvoke& o) const { return due > o.due; }
+  };
+  void Schedule(Invoke& e);
+  void DropInvoke(Invoke& e);
+  void SweepInvokes();
   std::vector<std::unique_ptr<Invoke>> invokes_;
+  std::vector<DueInvoke> dueInvokes_;
+  std::vector<Invoke*> runNow_;
+  size_t cancelledInvokes_ = 0;
+  uint64_t nextInvokeOrder_ = 0;
 };
 
 }  // namespace engine

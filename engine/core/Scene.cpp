@@ -13,8 +13,8 @@ std::vector<SceneObject*> Scene::GetRootGameObjects() const {
 }
 
 void Scene::AdoptRoot(std::unique_ptr<SceneObject> obj, int index) {
-  if (obj->parent_) SceneObject::activityChanges_++;
   obj->parent_ = nullptr;
+  obj->RefreshActive();
   obj->SetSceneRecursive(this);
   if (index < 0 || index > static_cast<int>(roots_.size())) roots_.push_back(std::move(obj));
   else

@@ -88,12 +88,11 @@ void SceneObject::SetLayer(int layer) {
   layer_ = layer;
 }
 
-bool SceneObject::activeInHierarchy() const {
-  if (activeAt_ == activityChanges_) return activeCached_;
-  bool active = activeSelf_ && !staging_ && (!parent_ || parent_->activeInHierarchy());
-  activeCached_ = active;
-  activeAt_ = activityChanges_;
-  return active;
+void SceneObject::RefreshActive() {
+  const bool active = activeSelf_ && !staging_ && (!parent_ || parent_->activeInHierarchy_);
+  if (active == activeInHierarchy_) return;  // then nothing below changes either
+  activeInHierarchy_ = active;
+  for (const auto& ch : children_) ch->RefreshActive();
 }
 
 void SceneObject::MarkDestroyed() {
@@ -106,10 +105,10 @@ void SceneObject::MarkDestroyed() {
 void SceneObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   if (layoutObserved_) NoteObservedChange();
-  bool before = activeInHierarchy();
+  bool before = activeInHierarchy_;
   activeSelf_ = active;
-  ++activityChanges_;
-  bool after = activeInHierarchy();
+  RefreshActive();
+  bool after = activeInHierarchy_;
   if (before != after) world().HierarchyActiveChanged(*this, after);
 }
 
@@ -233,7 +232,7 @@ std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject* c) {
       auto holder = std::move(*it);
       children_.erase(it);
       holder->parent_ = nullptr;
-      ++activityChanges_;
+      holder->RefreshActive();
       NoteStructureChange();
       NoteSubtreeChange(this);
       if (layoutObserved_ || holder->layoutObserved_) NoteObservedChange();
@@ -248,7 +247,7 @@ void SceneObject::AdoptChild(std::unique_ptr<SceneObject> c, int index) {
   NoteSubtreeChange(this);
   if (layoutObserved_ || c->layoutObserved_) NoteObservedChange();
   c->parent_ = this;
-  ++activityChanges_;
+  c->RefreshActive();
   NoteSubtreeChange(c.get());
   c->SetSceneRecursive(scene_);
   c->transform_->MarkDirty();

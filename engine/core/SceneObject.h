@@ -42,7 +42,7 @@ class SceneObject : public Object {
   void SetLayer(int layer);  // 0..31; other values are refused with a log line
 
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
 
   // Creation and hierarchy. New objects are created in the world's active scene.
@@ -83,8 +83,9 @@ class SceneObject : public Object {
   void SetSceneRecursive(Scene* s);
   bool staging() const { return staging_; }
   void SetStaging(bool s) {
-    if (staging_ != s) ++activityChanges_;
+    if (staging_ == s) return;
     staging_ = s;
+    RefreshActive();
   }
   bool dontDestroyOnLoad() const { return dontDestroyOnLoad_; }
 
@@ -115,6 +116,9 @@ class SceneObject : public Object {
   friend class Scene;
   friend class Transform;
   void OnHierarchyActiveChanged(bool nowActive);
+  // Works out activeInHierarchy_ again after this object's own flag, staging or parent changed, and carries
+  // a change down to the objects below.
+  void RefreshActive();
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const;
 
@@ -122,20 +126,18 @@ class SceneObject : public Object {
   // so it shares one cache line.
   inline static uint64_t observedChanges_ = 0;
   inline static uint64_t structureChanges_ = 0;
-  // activeInHierarchy is asked for every frame by many components: the answer is kept until any object's
-  // own flag, staging or parent changes.
-  inline static uint64_t activityChanges_ = 1;
-  mutable uint64_t activeAt_ = 0;
   Transform* transform_ = nullptr;
   SceneObject* parent_ = nullptr;
-  Scene* scene_ = nullptr;
-  uint64_t subtreeChanges_ = 0;
-  mutable bool activeCached_ = false;
+  // Asked for every frame by many components: kept up to date by whatever changes it (own flag, staging,
+  // parent), so a question is one load and a lamp switched on one car costs nothing to the others.
+  bool activeInHierarchy_ = true;
   bool activeSelf_ = true;
   bool staging_ = false;  // being built from data: lifecycle waits until it is finished
   bool dontDestroyOnLoad_ = false;
   bool layoutObserved_ = false;
   int layer_ = 0;
+  Scene* scene_ = nullptr;
+  uint64_t subtreeChanges_ = 0;
   std::string tag_ = "Untagged";
   std::vector<std::unique_ptr<Component>> components_;  // components_[0] is the transform
   std::vector<std::unique_ptr<SceneObject>> children_;
@@ -187,6 +189,7 @@ std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const
 }  // namespace engine
 
 namespace engine {
+inline bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
 template <class T>
 T* Component::GetComponent() const {
   return owner_->GetComponent<T>();

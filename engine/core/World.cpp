@@ -156,34 +156,48 @@ void World::RunPendingStarts() {
   }
 }
 
+// A dropped entry carries the waiting mark and no component: the loop passes both kinds with one test.
+constexpr uintptr_t kLiveHole = 1;
+
 void World::CallOnLive(Phase phase) {
-  static constexpr void (Component::*kCalls[kPhases])() = {&Component::FixedUpdate, &Component::Update,
-                                                           &Component::LateUpdate};
+  switch (phase) {
+    case kFixedUpdate: CallPhase<kFixedUpdate>(); break;
+    case kUpdate: CallPhase<kUpdate>(); break;
+    default: CallPhase<kLateUpdate>(); break;
+  }
+}
+
+template <int P>
+void World::CallPhase() {
   static constexpr uint8_t kBits[kPhases] = {Component::kFixedUpdatePhase, Component::kUpdatePhase,
                                              Component::kLateUpdatePhase};
-  const auto fn = kCalls[phase];
-  std::vector<uintptr_t>& live = live_[phase];
+  std::vector<uintptr_t>& live = live_[P];
   size_t n = live.size();
   Component::idleNoted_ = false;
   for (size_t i = 0; i < n; ++i) {
     // The list is walked in order but the components lie all over the heap: ask for the next ones early.
     if (i + 2 < n) __builtin_prefetch(reinterpret_cast<const void*>(live[i + 2] & ~kWaitsForStart));
     const uintptr_t entry = live[i];
-    if (entry == 0 || (entry & kWaitsForStart)) continue;
+    if (entry & kWaitsForStart) continue;  // waiting for its Start, or a hole
     Component* c = reinterpret_cast<Component*>(entry);
     if (c->isDestroyed()) continue;
-    (c->*fn)();
+    // Named directly rather than through a member pointer: one virtual call, no pointer-to-member test.
+    if constexpr (P == kFixedUpdate) c->FixedUpdate();
+    else if constexpr (P == kUpdate)
+      c->Update();
+    else
+      c->LateUpdate();
     if (!Component::idleNoted_) continue;
     Component::idleNoted_ = false;
     // Still listed here (so not removed or freed by its own call) and found to do nothing in this phase.
-    if (live[i] == entry && (c->idlePhases_ & kBits[phase])) DropFromLive(*c, phase);
+    if (live[i] == entry && (c->idlePhases_ & kBits[P])) DropFromLive(*c, P);
   }
 }
 
 void World::DropFromLive(Component& c, int phase) {
   int& at = c.liveIndex_[phase];
   if (at < 0) return;
-  live_[phase][static_cast<size_t>(at)] = 0;
+  live_[phase][static_cast<size_t>(at)] = kLiveHole;
   at = -1;
   liveHasHoles_ = true;
 }
@@ -194,7 +208,7 @@ void World::CompactLive() {
     std::vector<uintptr_t>& live = live_[p];
     size_t w = 0;
     for (size_t r = 0; r < live.size(); ++r) {
-      if (live[r]) {
+      if (live[r] != kLiveHole) {
         reinterpret_cast<Component*>(live[r] & ~kWaitsForStart)->liveIndex_[p] = static_cast<int>(w);
         live[w++] = live[r];
       }

@@ -174,6 +174,8 @@ class World {
   // The update phases, each with its own list of components that do something in it.
   enum Phase { kFixedUpdate, kUpdate, kLateUpdate, kPhases };
   void CallOnLive(Phase phase);
+  template <int P>
+  void CallPhase();
   void CompactLive();
   void DropFromLive(Component& c, int phase);
   void ProcessDestroys(bool all);

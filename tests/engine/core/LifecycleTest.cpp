@@ -385,6 +385,46 @@ TEST_F(Lifecycle, InvokeByNameRepeatAndCancel) {
   EXPECT_TRUE(log.Contains("no such method"));
 }
 
+TEST_F(Lifecycle, InvokesDueInOneFrameRunInTheOrderAskedFor) {
+  Probe& a = world.CreateObject("a").AddComponent<Probe>();
+  Probe& b = world.CreateObject("b").AddComponent<Probe>();
+  SceneObject& off = world.CreateObject("off");
+  Probe& c = off.AddComponent<Probe>();
+  Probe& gone = world.CreateObject("gone").AddComponent<Probe>();
+  std::vector<std::string> ran;
+  // Asked for first but due last: a frame long enough for all of them still runs it first.
+  a.Invoke("late", 0.08f, [&] {
+    ran.push_back("a");
+    b.CancelInvoke("cancelled");
+    a.Invoke("added", 0, [&] { ran.push_back("added"); });
+  });
+  b.Invoke("early", 0.01f, [&] { ran.push_back("b"); });
+  b.Invoke("cancelled", 0.02f, [&] { ran.push_back("cancelled"); });
+  off.SetActive(false);
+  c.Invoke("waits", 0.01f, [&] { ran.push_back("c"); });  // asked for while its object is off
+  gone.Invoke("never", 0.01f, [&] { ran.push_back("gone"); });
+  world.Destroy(&gone);
+  world.Step(0.1f);
+  EXPECT_EQ(ran, (std::vector<std::string>{"a", "b"}));
+  EXPECT_FALSE(b.IsInvoking("cancelled"));
+  off.SetActive(true);
+  world.Step(0.02f);
+  EXPECT_EQ(ran, (std::vector<std::string>{"a", "b", "c", "added"}));
+}
+
+TEST_F(Lifecycle, CancellingMostInvokesKeepsTheRestOnTime) {
+  std::vector<Probe*> probes;
+  std::vector<int> counts(40, 0);
+  for (int i = 0; i < 40; ++i) {
+    probes.push_back(&world.CreateObject("p" + std::to_string(i)).AddComponent<Probe>());
+    probes.back()->InvokeRepeating("tick", 0.05f, 0.1f, [&counts, i] { ++counts[static_cast<size_t>(i)]; });
+  }
+  for (int i = 0; i < 30; ++i) probes[static_cast<size_t>(i)]->CancelInvoke();
+  for (int f = 0; f < 10; ++f) world.Step(0.1f);  // due at 0.05, 0.15, ... 0.95: ten calls
+  for (int i = 0; i < 40; ++i) EXPECT_EQ(counts[static_cast<size_t>(i)], i < 30 ? 0 : 10) << i;
+  for (int i = 30; i < 40; ++i) EXPECT_TRUE(probes[static_cast<size_t>(i)]->IsInvoking("tick")) << i;
+}
+
 TEST_F(Lifecycle, PersistentObjectsSurviveSceneLoads) {
   testing_support::TempDir assets;
   testing_support::WriteFile(assets.File("scenes/One.json"), R"({"objects":[{"name":"a"}]})");

@@ -40,6 +40,24 @@ TEST_F(Objects, ActiveInHierarchyNeedsEveryAncestor) {
   EXPECT_FALSE(leaf.activeInHierarchy());
   mid.SetParent(nullptr);
   EXPECT_TRUE(leaf.activeInHierarchy());
+
+  // Switched off at two levels: each level's own flag still counts once the other comes back on.
+  SceneObject& tip = leaf.CreateChild("tip");
+  leaf.SetActive(false);
+  mid.SetActive(false);
+  leaf.SetActive(true);
+  EXPECT_FALSE(tip.activeInHierarchy());
+  leaf.SetActive(false);
+  mid.SetActive(true);
+  EXPECT_FALSE(leaf.activeInHierarchy());
+  EXPECT_FALSE(tip.activeInHierarchy());
+  leaf.SetActive(true);
+  EXPECT_TRUE(tip.activeInHierarchy());
+  // Made under an inactive parent, then carried out of it.
+  SceneObject& born = off.CreateChild("born").CreateChild("inner");
+  EXPECT_FALSE(born.activeInHierarchy());
+  born.parent()->SetParent(nullptr);
+  EXPECT_TRUE(born.activeInHierarchy());
 }
 
 TEST_F(Objects, RefEmptiesOnDestroyButObjectAnswersUntilFrameEnd) {
