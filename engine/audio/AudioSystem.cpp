@@ -27,16 +27,7 @@ inline bool AdvanceFrames(double& position, double delta, int frames, bool loop)
   if (frames <= 0) return false;
   const double n = frames;
   if (loop) {
-    // A frame moves a loop by less than one lap: a subtraction wraps it as fmod would (x - n is exact for
-    // n <= x < 2n, and fmod leaves -n < x < 0 as it is), and only a longer jump pays for the division.
-    if (position >= n && position < 2 * n) {
-      position -= n;
-    } else if (position < 0 && position > -n) {
-      position += n;
-    } else if (!(position >= 0 && position < n)) {
-      position = std::fmod(position, n);
-      if (position < 0) position += n;
-    }
+    WrapLoopPosition(position, n);
     return true;
   }
   return position >= 0 && position < n;

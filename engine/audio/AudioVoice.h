@@ -1,5 +1,6 @@
 #pragma once
 // One sound as the audio system hands it to a back end for one frame: what to play, from where, how loud.
+#include <cmath>
 #include <cstdint>
 #include <memory>
 
@@ -23,5 +24,19 @@ struct AudioVoice {
   float highPassCutoff = 0;  ///< Hz, 0 for none
   float highPassQ = 1;
 };
+
+// A looping play position brought back into [0, frames). A step of less than one lap wraps by a subtraction,
+// as fmod would (x - n is exact for n <= x < 2n, and fmod keeps -n < x < 0 as it is); only a longer jump
+// pays for the division. Both the mix and the software mixer step positions this way.
+inline void WrapLoopPosition(double& position, double frames) {
+  if (position >= frames && position < 2 * frames) {
+    position -= frames;
+  } else if (position < 0 && position > -frames) {
+    position += frames;
+  } else if (!(position >= 0 && position < frames)) {
+    position = std::fmod(position, frames);
+    if (position < 0) position += frames;
+  }
+}
 
 }  // namespace engine

@@ -66,16 +66,7 @@ void SoftwareMixer::Mix(std::span<const AudioVoice> voices, int frames, std::spa
     double pos = v.startFrame;
     for (int i = 0; i < frames; ++i) {
       if (v.loop) {
-        // One sample moves far less than a lap: a subtraction wraps as fmod would (exact for n <= x < 2n, and
-        // fmod keeps -n < x < 0 as it is); only a jump past that pays for the division.
-        if (pos >= len && pos < 2 * len) {
-          pos -= len;
-        } else if (pos < 0 && pos > -len) {
-          pos += len;
-        } else if (!(pos >= 0 && pos < len)) {
-          pos = std::fmod(pos, len);
-          if (pos < 0) pos += len;
-        }
+        WrapLoopPosition(pos, len);
       } else if (pos < 0 || pos >= len) {
         break;
       }
