@@ -751,6 +751,16 @@ int NavMeshData::StraightPath(const float* start, const float* end, const unsign
   dtVcopy(fl, first);
   dtVcopy(fr, first);
   int apexIndex = 0, leftIndex = 0, rightIndex = 0;
+  // The crossed side's end becomes the apex and a corner; false when the corner list is full.
+  auto newApex = [&](const float* side, int sideIndex) {
+    dtVcopy(apex, side);
+    apexIndex = sideIndex;
+    if (!AppendCorner(apex, corners, count, max)) return false;
+    dtVcopy(fl, apex);
+    dtVcopy(fr, apex);
+    leftIndex = rightIndex = apexIndex;
+    return true;
+  };
   for (int i = 0; i < n; ++i) {
     const float* left = last;
     const float* right = last;
@@ -766,12 +776,7 @@ int NavMeshData::StraightPath(const float* start, const float* end, const unsign
         dtVcopy(fr, right);
         rightIndex = i;
       } else {
-        dtVcopy(apex, fl);
-        apexIndex = leftIndex;
-        if (!AppendCorner(apex, corners, count, max)) return count;
-        dtVcopy(fl, apex);
-        dtVcopy(fr, apex);
-        leftIndex = rightIndex = apexIndex;
+        if (!newApex(fl, leftIndex)) return count;
         i = apexIndex;
         continue;
       }
@@ -781,12 +786,7 @@ int NavMeshData::StraightPath(const float* start, const float* end, const unsign
         dtVcopy(fl, left);
         leftIndex = i;
       } else {
-        dtVcopy(apex, fr);
-        apexIndex = rightIndex;
-        if (!AppendCorner(apex, corners, count, max)) return count;
-        dtVcopy(fl, apex);
-        dtVcopy(fr, apex);
-        leftIndex = rightIndex = apexIndex;
+        if (!newApex(fr, rightIndex)) return count;
         i = apexIndex;
         continue;
       }

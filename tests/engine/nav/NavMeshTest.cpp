@@ -375,6 +375,20 @@ class CityNavMeshTest : public testing::Test {
     path.status = partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
     return c > 0;
   }
+  // One seeded random for the tests that spread points over the mesh; Detour's random point takes a plain
+  // function.
+  static std::mt19937& Rng() {
+    static std::mt19937 rng;
+    return rng;
+  }
+  static float Rand() { return std::uniform_real_distribution<float>(0, 1)(Rng()) * 0.9999f; }
+  // A point spread over the mesh by area, half a metre above it.
+  Vector3 RandomPointOnMesh() const {
+    dtPolyRef ref = 0;
+    float p[3] = {0, 0, 0};
+    EXPECT_TRUE(dtStatusSucceed(mesh->detourQuery()->findRandomPoint(&mesh->filter(), &Rand, &ref, p)));
+    return Vector3{p[0], p[1] + 0.5f, p[2]};
+  }
   std::shared_ptr<NavMeshData> mesh;
 };
 
@@ -384,18 +398,10 @@ TEST_F(CityNavMeshTest, TableRoutesAreAsShortAsDetoursSearchAndEndAtTheSamePlace
       // The way into the end polygon from one neighbour ties with a way through the end to another.
       {{0.166f, 0.2f, 167.065f}, {48.918f, 0.2f, 6.130f}}};
   // Points spread over the mesh by area, and a few off it, from a seeded random.
-  static std::mt19937 rng;
-  rng.seed(15);
-  auto frand = [] { return std::uniform_real_distribution<float>(0, 1)(rng) * 0.9999f; };
-  auto onMesh = [&] {
-    dtPolyRef ref = 0;
-    float p[3] = {0, 0, 0};
-    EXPECT_TRUE(dtStatusSucceed(mesh->detourQuery()->findRandomPoint(&mesh->filter(), +frand, &ref, p)));
-    return Vector3{p[0], p[1] + 0.5f, p[2]};
-  };
-  for (int i = 0; i < 1000; ++i) trips.push_back({onMesh(), onMesh()});
+  Rng().seed(15);
+  for (int i = 0; i < 1000; ++i) trips.push_back({RandomPointOnMesh(), RandomPointOnMesh()});
   for (int i = 0; i < 20; ++i)
-    trips.push_back({onMesh(), {frand() * 1100 - 550, 0, frand() * 1100 - 550}});
+    trips.push_back({RandomPointOnMesh(), {Rand() * 1100 - 550, 0, Rand() * 1100 - 550}});
   float worst = 1;
   for (size_t i = 0; i < trips.size(); ++i) {
     const auto& [from, to] = trips[i];
@@ -431,17 +437,9 @@ TEST_F(CityNavMeshTest, TableRoutesAreAsShortAsDetoursSearchAndEndAtTheSamePlace
 }
 
 TEST_F(CityNavMeshTest, StraightPathsHaveDetoursCornersExactly) {
-  static std::mt19937 rng;
-  rng.seed(7);
-  auto frand = [] { return std::uniform_real_distribution<float>(0, 1)(rng) * 0.9999f; };
-  auto onMesh = [&] {
-    dtPolyRef ref = 0;
-    float p[3] = {0, 0, 0};
-    EXPECT_TRUE(dtStatusSucceed(mesh->detourQuery()->findRandomPoint(&mesh->filter(), +frand, &ref, p)));
-    return Vector3{p[0], p[1] + 0.5f, p[2]};
-  };
+  Rng().seed(7);
   std::vector<std::pair<Vector3, Vector3>> trips = {{{-495, 0, -500}, {500, 0, 495}}, {{0, 0, 0}, {0.5f, 0, 0.5f}}};
-  for (int i = 0; i < 400; ++i) trips.push_back({onMesh(), onMesh()});
+  for (int i = 0; i < 400; ++i) trips.push_back({RandomPointOnMesh(), RandomPointOnMesh()});
   std::vector<dtPolyRef> polys(NavMeshData::kMaxPathPolygons);
   for (size_t i = 0; i < trips.size(); ++i) {
     const auto& [from, to] = trips[i];
@@ -468,14 +466,12 @@ TEST_F(CityNavMeshTest, StraightPathsHaveDetoursCornersExactly) {
 // Snapping tries a small box first: it must land exactly where Detour's search over the large box lands, for
 // points on the road, above and below it within and past climbing height, beside it and far off it.
 TEST_F(CityNavMeshTest, SnapLandsWhereTheLargeSearchLands) {
-  static std::mt19937 rng;
-  rng.seed(11);
-  auto frand = [] { return std::uniform_real_distribution<float>(0, 1)(rng) * 0.9999f; };
+  Rng().seed(11);
   const float e[3] = {NavMeshData::kSnapExtents.x, NavMeshData::kSnapExtents.y, NavMeshData::kSnapExtents.z};
   for (int i = 0; i < 300; ++i) {
     dtPolyRef r = 0;
     float p[3] = {0, 0, 0};
-    ASSERT_TRUE(dtStatusSucceed(mesh->detourQuery()->findRandomPoint(&mesh->filter(), +frand, &r, p)));
+    ASSERT_TRUE(dtStatusSucceed(mesh->detourQuery()->findRandomPoint(&mesh->filter(), &Rand, &r, p)));
     for (const Vector3 d : {Vector3{0, 0, 0}, Vector3{0, 0.2f, 0}, Vector3{0, -0.3f, 0}, Vector3{0, 0.6f, 0},
                             Vector3{0, 1.4f, 0}, Vector3{0, -1.6f, 0}, Vector3{0.4f, 0.1f, -0.4f},
                             Vector3{3, 0, 0}, Vector3{0, 0, -8}, Vector3{0, 12, 0}, Vector3{30, 0, 30}}) {
