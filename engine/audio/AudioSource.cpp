@@ -27,6 +27,7 @@ void AudioSource::Play() {
   playing_ = true;
   paused_ = false;
   voiceId_ = sys.NextVoiceId();
+  sys.AddLive(*this);
 }
 
 void AudioSource::Stop() {
@@ -47,6 +48,7 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeSc
   AudioSystem& sys = world().GetOrAddSystem<AudioSystem>();
   sys.Register(*this);
   oneShots_.push_back({std::move(oneShot), Finite(volumeScale, 0), 0, sys.NextVoiceId()});
+  sys.AddLive(*this);
 }
 
 void AudioSource::PlayClipAtPoint(std::shared_ptr<AudioClip> clip, Vector3 position, float volume) {

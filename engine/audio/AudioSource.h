@@ -38,9 +38,10 @@ class AudioSource : public Component {
   float minDistance = 1;    ///< m, full volume inside
   float maxDistance = 500;  ///< m, where the roll-off ends
   RolloffMode rolloffMode = RolloffMode::Logarithmic;
-  AnimationCurve customRolloffCurve;  ///< Custom: gain over distance / maxDistance
   bool ignoreListenerPause = false;
   bool ignoreListenerVolume = false;
+  // Last of the fields: the mix reads the ones above every frame, this one only in Custom roll-off.
+  AnimationCurve customRolloffCurve;  ///< Custom: gain over distance / maxDistance
   CD_FIELDS(clip, outputAudioMixerGroup, mute, playOnAwake, loop, priority, volume, pitch, spatialBlend, dopplerLevel,
             minDistance, maxDistance, rolloffMode, customRolloffCurve, ignoreListenerPause, ignoreListenerVolume)
 
@@ -82,19 +83,22 @@ class AudioSource : public Component {
     uint64_t voiceId = 0;
   };
 
+  // What the mix reads every frame sits together, so a source costs it few cache lines.
   bool playing_ = false;
   bool paused_ = false;
+  bool hasLastPosition_ = false;
+  bool live_ = false;  // in the audio system's list of sources that play or just stopped
+  float lastGain_ = 0;
   double position_ = 0;  // frames into `playingClip_`
   std::shared_ptr<AudioClip> playingClip_;
   uint64_t voiceId_ = 0;  // changes on each Play so back ends restart their voice
   std::vector<OneShot> oneShots_;
-  float lastGain_ = 0;
-  bool hasLastPosition_ = false;
   Vector3 lastPosition_;
   // The filters on this object, looked up again only when its components change.
   uint64_t filtersAt_ = ~uint64_t{0};
   AudioLowPassFilter* lowPass_ = nullptr;
   AudioHighPassFilter* highPass_ = nullptr;
+  uint64_t registeredAt_ = 0;  // the audio system's registration stamp, 0 while not registered
 };
 
 }  // namespace engine

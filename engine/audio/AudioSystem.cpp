@@ -33,6 +33,14 @@ inline bool AdvanceFrames(double& position, double delta, int frames, bool loop)
   return position >= 0 && position < n;
 }
 
+// A transform's world point is its parent's matrix times its local point, summed in the order the transform
+// sums it, so it comes out bit for bit without working out the source's own matrix and rotation (a car's
+// sources are moved with it every frame and nothing else reads their pose).
+inline Vector3 WorldPoint(const Transform& t) {
+  const Transform* p = t.parent();
+  return p ? p->localToWorldMatrix().MultiplyPoint3x4(t.localPosition()) : t.position();
+}
+
 }  // namespace
 
 AudioSystem::AudioSystem(World& world) : world_(world), backend_(std::make_unique<NullAudioBackend>()) {}
@@ -86,9 +94,24 @@ void AudioSystem::SetListenerVolume(float v) {
 }
 
 void AudioSystem::Register(AudioSource& s) {
-  if (std::find(sources_.begin(), sources_.end(), &s) == sources_.end()) sources_.push_back(&s);
+  if (s.registeredAt_ == 0) s.registeredAt_ = ++lastRegistration_;
 }
-void AudioSystem::Unregister(AudioSource& s) { std::erase(sources_, &s); }
+void AudioSystem::Unregister(AudioSource& s) {
+  s.registeredAt_ = 0;
+  if (s.live_) {
+    s.live_ = false;
+    std::erase(live_, &s);
+  }
+}
+
+void AudioSystem::AddLive(AudioSource& s) {
+  if (s.live_ || s.registeredAt_ == 0) return;
+  s.live_ = true;
+  // Mostly the newest registration: the search is a step back from the end.
+  auto at = std::upper_bound(live_.begin(), live_.end(), s.registeredAt_,
+                             [](uint64_t stamp, const AudioSource* o) { return stamp < o->registeredAt_; });
+  live_.insert(at, &s);
+}
 void AudioSystem::Register(AudioListener& l) {
   if (std::find(listeners_.begin(), listeners_.end(), &l) == listeners_.end()) listeners_.push_back(&l);
 }
@@ -114,23 +137,32 @@ void AudioSystem::Mix(float seconds) {
   hasListenerPosition_ = true;
 
   voiceCount_ = 0;
-  // Copied: a source may be destroyed by what it triggers, and the list must not shift under us.
-  mixing_.assign(sources_.begin(), sources_.end());
-  const size_t n = mixing_.size();
+  // Nothing a source does in its mix changes the list, so it is compacted as it is walked.
+  size_t kept = 0;
+  const size_t n = live_.size();
   for (size_t i = 0; i < n; ++i) {
-    // The sources lie all over the heap and most are only looked at: ask for the next ones early.
-    if (i + 2 < n) __builtin_prefetch(mixing_[i + 2]);
-    AudioSource* s = mixing_[i];
-    if (!Alive(s)) continue;
-    // Most of a car's sources are silent at any time: they skip the hierarchy and the pose. Their movement
-    // is measured again from their first mix after they start.
+    // The sources lie all over the heap: ask for the next ones early.
+    if (i + 2 < n) __builtin_prefetch(live_[i + 2]);
+    AudioSource* s = live_[i];
+    if (!Alive(s)) {
+      if (s) s->live_ = false;
+      continue;
+    }
+    // A source that stopped is measured again from its first mix after it starts, and reports no gain.
     if (!s->playing_ && s->oneShots_.empty()) {
       s->hasLastPosition_ = false;
       if (s->lastGain_ != 0 && s->isActiveAndEnabled()) s->lastGain_ = 0;
+      if (s->lastGain_ == 0) {
+        s->live_ = false;
+        continue;
+      }
+      live_[kept++] = s;
       continue;
     }
+    live_[kept++] = s;
     if (s->isActiveAndEnabled()) MixSource(*s, seconds, ears);
   }
+  live_.resize(kept);
   voices_.erase(voices_.begin() + static_cast<std::ptrdiff_t>(voiceCount_), voices_.end());
   backend_->Submit(voices_, seconds);
 }
@@ -179,7 +211,7 @@ void AudioSystem::MixSource(AudioSource& s, float seconds, const Ears& ears) {
   if (silent) {
     s.hasLastPosition_ = false;
   } else {
-    const Vector3 pos = s.transform().position();
+    const Vector3 pos = WorldPoint(s.transform());
     if (s.hasLastPosition_ && seconds > 0) velocity = (pos - s.lastPosition_) / seconds;
     s.lastPosition_ = pos;
     s.hasLastPosition_ = true;

@@ -51,6 +51,8 @@ class AudioSystem final : public WorldSystem {
   void Register(AudioListener& l);
   void Unregister(AudioListener& l);
   uint64_t NextVoiceId() { return ++lastVoiceId_; }
+  // A registered source that starts playing joins the mix.
+  void AddLive(AudioSource& s);
   // The system of the current world, made on first use; null without a world.
   static AudioSystem* Current();
 
@@ -76,8 +78,11 @@ class AudioSystem final : public WorldSystem {
 
   World& world_;
   std::unique_ptr<AudioBackend> backend_;
-  std::vector<AudioSource*> sources_;
-  std::vector<AudioSource*> mixing_;  // the copy Mix walks, kept to reuse its storage
+  // The registered sources that play, hold one-shots or stopped since the last mix, in the order they were
+  // registered (the order their voices are summed in). The sources join it when they start; the mix drops
+  // the ones it finds stopped, so a silent source costs the mix nothing.
+  std::vector<AudioSource*> live_;
+  uint64_t lastRegistration_ = 0;
   std::vector<AudioListener*> listeners_;
   // Reused from frame to frame: a voice slot that plays the same clip as last frame keeps its clip handle
   // without touching its counts.
