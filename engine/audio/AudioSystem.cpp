@@ -203,6 +203,42 @@ void AudioSystem::MixSource(AudioSource& s, float seconds, const Ears& ears) {
   if (!s.ignoreListenerVolume) gain *= listenerVolume_;
   if (held) gain = 0;
 
+  if (s.filtersAt_ != s.sceneObject().subtreeChangeCount()) {
+    s.filtersAt_ = s.sceneObject().subtreeChangeCount();
+    s.lowPass_ = s.GetComponent<AudioLowPassFilter>();
+    s.highPass_ = s.GetComponent<AudioHighPassFilter>();
+  }
+  // Most playing sources are loops nobody hears this frame (engine layers out of their band, the reverse
+  // whine while driving forward): the voice is written as the full path below writes it, without the
+  // pose, and the play position moves on.
+  if (gain == 0 && !held && !s.paused_ && s.playing_ && s.oneShots_.empty() && !s.lowPass_ && !s.highPass_) {
+    s.hasLastPosition_ = false;
+    s.lastGain_ = gain;  // zero, with the sign the full path would leave
+    if (!s.playingClip_) return;
+    const float pitch = std::isfinite(s.pitch) ? std::clamp(s.pitch, -3.0f, 3.0f) : 0.0f;
+    if (voiceCount_ == voices_.size()) voices_.emplace_back();
+    AudioVoice& v = voices_[voiceCount_++];
+    if (v.clip != s.playingClip_) v.clip = s.playingClip_;
+    v.id = s.voiceId_;
+    v.startFrame = s.position_;
+    v.pitch = pitch;
+    v.gain = gain;
+    v.loop = s.loop;
+    v.paused = false;
+    v.spatialBlend = blend;
+    v.direction = Vector3();
+    v.lowPassCutoff = 0;
+    v.lowPassQ = 1;
+    v.highPassCutoff = 0;
+    v.highPassQ = 1;
+    const AudioClip& clip = *s.playingClip_;
+    if (!AdvanceFrames(s.position_, static_cast<double>(seconds) * clip.frequency() * pitch, clip.samples(), s.loop)) {
+      s.playing_ = false;
+      s.position_ = 0;
+    }
+    return;
+  }
+
   // A voice nobody can hear (muted, at zero volume, held) plays on without its pose: no distance, direction
   // or doppler shift. Its movement is measured again from its next audible mix.
   const bool silent = gain == 0;
@@ -234,11 +270,6 @@ void AudioSystem::MixSource(AudioSource& s, float seconds, const Ears& ears) {
   base.pitch = pitch;
   base.spatialBlend = blend;
   base.direction = direction;
-  if (s.filtersAt_ != s.sceneObject().subtreeChangeCount()) {
-    s.filtersAt_ = s.sceneObject().subtreeChangeCount();
-    s.lowPass_ = s.GetComponent<AudioLowPassFilter>();
-    s.highPass_ = s.GetComponent<AudioHighPassFilter>();
-  }
   if (auto* lp = s.lowPass_; lp && lp->enabled()) {
     base.lowPassCutoff =
         std::isfinite(lp->cutoffFrequency) ? std::clamp(lp->cutoffFrequency, 10.0f, 22000.0f) : 22000.0f;
