@@ -65,8 +65,6 @@ void AudioSource::PlayClipAtPoint(std::shared_ptr<AudioClip> clip, Vector3 posit
   w.Destroy(&obj, clip->length() * std::max(w.time().timeScale, 0.01f));
 }
 
-bool AudioSource::isPlaying() const { return playing_ && !paused_ && clip && clip == playingClip_; }
-
 float AudioSource::time() const {
   const AudioClip* c = playingClip_ ? playingClip_.get() : clip.get();
   return c ? static_cast<float>(position_ / c->frequency()) : 0.0f;

@@ -57,7 +57,7 @@ class AudioSource : public Component {
   CD_METHODS(Play, Stop, Pause, UnPause)
 
   // Playing, also while the listener is paused; false when stopped, paused or finished.
-  bool isPlaying() const;
+  bool isPlaying() const { return playing_ && !paused_ && clip && clip == playingClip_; }
   bool isPaused() const { return paused_; }
   float time() const;  ///< s into the clip
   void SetTime(float seconds);

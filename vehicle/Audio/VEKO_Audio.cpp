@@ -52,10 +52,36 @@ engine::AudioSource* VEKO_Audio::MakeSource(const Clip& clip, engine::Vector3 lo
 
 engine::AudioSource* VEKO_Audio::MakeOneShot(const Clip& clip, engine::Vector3 localPosition, float minDistance,
                                              float maxDistance, float volume) {
-  engine::AudioSource* source = VEKO_AudioSource::NewAudioSource(audioMixer, sceneObject(), ClipName(clip), minDistance,
-                                                                 maxDistance, volume, clip, false, true, true);
-  source->transform().SetLocalPosition(localPosition);
+  engine::AudioSource* source = OneShotSource(clip, minDistance, maxDistance, volume);
+  if (source) source->transform().SetLocalPosition(localPosition);
   return source;
+}
+
+engine::AudioSource* VEKO_Audio::OneShotSource(const Clip& clip, float minDistance, float maxDistance, float volume) {
+  if (!clip) return nullptr;
+  // A new object under the car would make every list kept on the car (exhausts, axles, particles) be
+  // collected again, twice a sound: a source the mix has let go of plays the next one instead.
+  for (const engine::Ref<engine::AudioSource>& ref : oneShotSources_) {
+    engine::AudioSource* s = ref.get();
+    if (!s || !s->isActiveAndEnabled() || s->isPlaying() || s->oneShotCount() != 0 || s->lastGain() != 0) continue;
+    s->outputAudioMixerGroup = audioMixer;
+    s->minDistance = minDistance;
+    s->maxDistance = maxDistance;
+    s->volume = volume;
+    s->clip = clip;
+    s->spatialBlend = (minDistance == 0 && maxDistance == 0) ? 0.0f : 1.0f;
+    s->Play();
+    return s;
+  }
+  // Beyond a few sounds at once each one gets an object of its own that goes when it ends.
+  const bool keep = oneShotSources_.size() < kOneShotSources;
+  engine::AudioSource* s = VEKO_AudioSource::NewAudioSource(audioMixer, sceneObject(), ClipName(clip), minDistance,
+                                                            maxDistance, volume, clip, false, true, !keep);
+  if (s && keep) {
+    s->playOnAwake = false;  // kept idle between sounds: switching the car on again must not replay one
+    oneShotSources_.emplace_back(s);
+  }
+  return s;
 }
 
 const VEKO_Audio::Clip& VEKO_Audio::PickClip(const std::vector<Clip>& clips) {
@@ -247,10 +273,8 @@ void VEKO_Audio::OnCollision(const engine::Collision& collision) {
   if (crashSound.audioClips.empty() || collision.contacts.empty()) return;
   const Clip& clip = PickClip(crashSound.audioClips);
   float volume = std::min(collision.impulse.magnitude() / 20000.0f, 1.0f) * crashSound.maxVolume;
-  engine::AudioSource* source =
-      VEKO_AudioSource::NewAudioSource(audioMixer, sceneObject(), ClipName(clip), crashSound.minDistance,
-                                       crashSound.maxDistance, volume, clip, false, true, true);
-  source->transform().SetPosition(collision.contacts[0].point);
+  engine::AudioSource* source = OneShotSource(clip, crashSound.minDistance, crashSound.maxDistance, volume);
+  if (source) source->transform().SetPosition(collision.contacts[0].point);
   crashSound.audioSource.Reset(source);
 }
 

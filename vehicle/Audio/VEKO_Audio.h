@@ -111,8 +111,12 @@ class VEKO_Audio : public VEKO_Component {
  private:
   engine::AudioSource* MakeSource(const Clip& clip, engine::Vector3 localPosition, float minDistance, float maxDistance,
                                   float volume, bool loop, bool playNow);
+  // Plays `clip` once from an idle kept source, or a new one; null without a clip.
   engine::AudioSource* MakeOneShot(const Clip& clip, engine::Vector3 localPosition, float minDistance,
                                    float maxDistance, float volume);
+  engine::AudioSource* OneShotSource(const Clip& clip, float minDistance, float maxDistance, float volume);
+  static constexpr size_t kOneShotSources = 6;
+  std::vector<engine::Ref<engine::AudioSource>> oneShotSources_;
   const Clip& PickClip(const std::vector<Clip>& clips);
   void EngineGroup();
   void GearGroup();
