@@ -350,3 +350,45 @@ TEST_F(AudioSourceTest, ReusedVoicesCarryOnlyThisFramesSounds) {
   Frames(1);
   EXPECT_TRUE(sys.voices().empty());
 }
+
+// Voices are summed in the order the sources were registered, whichever starts first; a source that stops
+// leaves the mix and reports no gain from the next one; switched off and on it counts as registered anew.
+TEST_F(AudioSourceTest, VoicesFollowRegistrationOrderAcrossStartsStopsAndReEnables) {
+  auto& a = MakeSource("a");
+  auto& b = MakeSource("b");
+  auto& c = MakeSource("c");
+  for (AudioSource* s : {&a, &b, &c}) s->loop = true;
+  auto& sys = world.GetOrAddSystem<engine::AudioSystem>();
+  auto order = [&] {
+    std::string names;
+    for (const engine::AudioVoice& v : sys.voices()) names += v.clip->name();
+    return names;
+  };
+  c.Play();
+  Frames(1);
+  a.Play();
+  b.PlayOneShot(Tone("b", 300, 1.0f));
+  Frames(1);
+  EXPECT_EQ(order(), "abc");
+
+  a.Stop();
+  Frames(1);
+  EXPECT_EQ(order(), "bc");
+  EXPECT_EQ(a.lastGain(), 0.0f);
+  EXPECT_GT(c.lastGain(), 0.0f);
+  a.Play();
+  Frames(1);
+  EXPECT_EQ(order(), "abc");
+
+  a.SetEnabled(false);  // stops it
+  a.SetEnabled(true);   // plays on awake, now the newest
+  Frames(1);
+  EXPECT_EQ(order(), "bca");
+
+  b.sceneObject().SetActive(false);
+  Frames(1);
+  EXPECT_EQ(order(), "ca");
+  world.DestroyImmediate(&c.sceneObject());
+  Frames(1);
+  EXPECT_EQ(order(), "a");
+}

@@ -223,6 +223,48 @@ TEST(OtherSounds, ReverseWhineAndCrashVolume) {
   }
 }
 
+// Crash sounds play from sources kept under the car: once one has ended, the next crash plays from it
+// (no new object, so nothing kept by the car's subtree is collected again), heard from its new point with
+// no doppler shift from the jump; crashes that overlap each get a source of their own.
+TEST(OtherSounds, CrashSoundsReuseEndedSourcesWithoutNewObjects) {
+  SoundCar c;
+  c.audio->crashSound.audioClips = {Tone("crash", 100, 0.1f)};
+  auto& sys = c.t.world.GetOrAddSystem<engine::AudioSystem>();
+  auto crash = [&](engine::Vector3 at, float impulse) {
+    engine::Collision hit;
+    hit.impulse = {0, 0, impulse};
+    hit.contacts.push_back({});
+    hit.contacts[0].point = at;
+    c.audio->OnCollision(hit);
+    return c.audio->crashSound.audioSource.get();
+  };
+  auto crashVoice = [&]() -> const engine::AudioVoice* {
+    for (const engine::AudioVoice& v : sys.voices())
+      if (v.clip && v.clip->name() == "crash") return &v;
+    return nullptr;
+  };
+  engine::AudioSource* first = crash({4, 0, 2}, 20000);
+  ASSERT_TRUE(first);
+  c.t.Frames(10);  // the 0.1 s clip ends and the mix lets its source go
+  EXPECT_FALSE(crashVoice());
+  const uint64_t changes = c.car->sceneObject().subtreeChangeCount();
+
+  engine::AudioSource* second = crash({-30, 0, 5}, 10000);
+  EXPECT_EQ(second, first);
+  EXPECT_TRUE(second->isPlaying());
+  EXPECT_NEAR(second->volume, 0.5f, 1e-6f);
+  EXPECT_EQ(second->transform().position(), (engine::Vector3{-30, 0, 5}));
+  c.t.Frames(1);
+  ASSERT_TRUE(crashVoice());
+  EXPECT_EQ(crashVoice()->pitch, 1.0f);
+  EXPECT_EQ(c.car->sceneObject().subtreeChangeCount(), changes);
+
+  engine::AudioSource* third = crash({0, 0, 0}, 20000);  // the second still plays
+  EXPECT_NE(third, second);
+  EXPECT_TRUE(second->isPlaying());
+  EXPECT_TRUE(third->isPlaying());
+}
+
 TEST(OtherSounds, DisablingSilencesTheCollectedSourcesAndEnablingRestoresThem) {
   SoundCar c;
   c.At(1000, 1);
