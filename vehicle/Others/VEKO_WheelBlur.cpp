@@ -44,11 +44,7 @@ Vector3 ModelPosition(const engine::Transform& model) {
   return parent ? parent->TransformPoint(model.localPosition()) : model.localPosition();
 }
 
-// Bit for bit: a pose written again with the same value keeps what was seen of it.
-template <class T>
-bool SameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
+using veko::SameBits;
 
 bool Unchanged(const VEKO_WheelBlur::Chain::Link& l) {
   const engine::Vector3 p = l.t->localPosition(), s = l.t->localScale();
@@ -159,7 +155,7 @@ void VEKO_WheelBlur::Pose(Wheel& w, engine::MeshRenderer& r, VEKO_WheelCollider&
   const bool right = local.x > 0;
   const float side = right ? 1.0f : -1.0f;
   local += offset * side;
-  Quaternion rotation = veko::EulerXY(angle, steer);
+  Quaternion rotation = w.steerTurn.EulerXY(angle, steer);
   if (wheel.camber != 0) {
     if (w.camberFor != wheel.camber || w.camberSide != side) {
       w.camberTurn = Quaternion::AngleAxis(side * wheel.camber, Vector3::forward());
@@ -169,8 +165,16 @@ void VEKO_WheelBlur::Pose(Wheel& w, engine::MeshRenderer& r, VEKO_WheelCollider&
     rotation = w.camberTurn * rotation;
   }
   rotation = carToHolder * rotation;
-  root->SetLocalPosition(local);
-  root->SetLocalRotation(rotation);  // the first write marked the subtree dirty, this one only stamps it
+  // A wheel at rest leaves its blur where it was.
+  if (!w.rootPosed || !SameBits(local, w.rootPosition) || !SameBits(rotation, w.rootGiven) ||
+      !SameBits(root->localPosition(), w.rootPosition) || !SameBits(root->localRotation(), w.rootKept)) {
+    root->SetLocalPosition(local);
+    root->SetLocalRotation(rotation);  // the first write marked the subtree dirty, this one only stamps it
+    w.rootPosed = true;
+    w.rootPosition = root->localPosition();
+    w.rootGiven = rotation;
+    w.rootKept = root->localRotation();
+  }
   if (restructured || w.posedRight != right || w.posedScale != scale) {
     static const Quaternion kRightMesh = Quaternion::Euler(0, 180, 90), kLeftMesh = Quaternion::Euler(0, 0, 90);
     const Quaternion& meshRotation = right ? kRightMesh : kLeftMesh;

@@ -10,6 +10,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "vehicle/Base/VEKO_Component.h"
+#include "vehicle/Vehicle/VEKO_WheelCollider.h"
 
 class VEKO_CarController;
 class VEKO_WheelCollider;
@@ -55,6 +56,11 @@ class VEKO_WheelBlur : public VEKO_Component {
     float camberFor = 0;
     float camberSide = 0;
     engine::Quaternion camberTurn = engine::Quaternion::identity();
+    veko::SteerTurn steerTurn;
+    // The root's local pose as last written (the rotation as given and as the transform keeps it).
+    bool rootPosed = false;
+    engine::Vector3 rootPosition;
+    engine::Quaternion rootGiven, rootKept;
   };
 
   std::vector<Wheel> blurWheels;
