@@ -136,16 +136,25 @@ bool VEKO_WheelBlur::HolderFrame(const engine::Transform& holder, const engine::
     holderHolds_ = holderChain_.Holds(holder, car);
     if (!holderHolds_ && holderChain_.Keep(holder, car)) {
       holderHolds_ = true;
+      // A holder sitting unmoved on the car (as it is made) is the car's own frame: no product to form.
+      holderIsCar_ = true;
+      for (int i = 0; i < holderChain_.count; ++i) {
+        const Chain::Link& l = holderChain_.links[static_cast<size_t>(i)];
+        const Vector3 p = l.position, s = l.scale;
+        const Quaternion q = l.rotation;
+        holderIsCar_ = holderIsCar_ && p.x == 0 && p.y == 0 && p.z == 0 && s.x == 1 && s.y == 1 && s.z == 1 &&
+                       q.x == 0 && q.y == 0 && q.z == 0 && q.w == 1;
+      }
       holderFromCar_ = holder.worldToLocalMatrix() * car.localToWorldMatrix();
-      carToHolder_ = Quaternion::Inverse(holder.rotation()) * car.rotation();
+      carToHolder_ = holderIsCar_ ? Quaternion::identity() : Quaternion::Inverse(holder.rotation()) * car.rotation();
     }
-    if (holderHolds_) worldToHolder_ = holderFromCar_ * car.worldToLocalMatrix();
+    if (holderHolds_) worldToHolder_ = holderIsCar_ ? car.worldToLocalMatrix() : holderFromCar_ * car.worldToLocalMatrix();
   }
   return holderHolds_;
 }
 
 void VEKO_WheelBlur::Pose(Wheel& w, engine::MeshRenderer& r, VEKO_WheelCollider& wheel, Vector3 local,
-                          const Quaternion& carToHolder, bool restructured, float angle) {
+                          const Quaternion* carToHolder, bool restructured, float angle) {
   engine::Transform* root = w.root;
   engine::WheelCollider* wc = wheel.WheelCollider();
   float steer = wc ? wc->steerAngle : 0;
@@ -164,7 +173,7 @@ void VEKO_WheelBlur::Pose(Wheel& w, engine::MeshRenderer& r, VEKO_WheelCollider&
     }
     rotation = w.camberTurn * rotation;
   }
-  rotation = carToHolder * rotation;
+  if (carToHolder) rotation = *carToHolder * rotation;
   // A wheel at rest leaves its blur where it was.
   if (!w.rootPosed || !SameBits(local, w.rootPosition) || !SameBits(rotation, w.rootGiven) ||
       !SameBits(root->localPosition(), w.rootPosition) || !SameBits(root->localRotation(), w.rootKept)) {
@@ -198,8 +207,8 @@ void VEKO_WheelBlur::PlaceAt(Wheel& w, engine::MeshRenderer& r, VEKO_WheelCollid
                              Vector3 position, bool restructured, float angle) {
   const engine::Transform* holder = w.holder;
   const Quaternion body = car.transform().rotation();
-  Pose(w, r, wheel, holder ? holder->InverseTransformPoint(position) : position,
-       holder ? Quaternion::Inverse(holder->rotation()) * body : body, restructured, angle);
+  const Quaternion carToHolder = holder ? Quaternion::Inverse(holder->rotation()) * body : body;
+  Pose(w, r, wheel, holder ? holder->InverseTransformPoint(position) : position, &carToHolder, restructured, angle);
 }
 
 void VEKO_WheelBlur::Update() {
@@ -226,7 +235,8 @@ void VEKO_WheelBlur::Update() {
     engine::Transform* model = wheel->wheelModel.get();
     const Vector3 at = model ? ModelPosition(*model) : wheel->transform().position();
     if (w.holder && HolderFrame(*w.holder, car->transform()))
-      Pose(w, *r, *wheel, worldToHolder_.MultiplyPoint3x4(at), carToHolder_, restructured, angle);
+      Pose(w, *r, *wheel, worldToHolder_.MultiplyPoint3x4(at), holderIsCar_ ? nullptr : &carToHolder_, restructured,
+           angle);
     else
       PlaceAt(w, *r, *wheel, *car, at, restructured, angle);
   }

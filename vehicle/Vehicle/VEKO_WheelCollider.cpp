@@ -252,13 +252,12 @@ void VEKO_WheelCollider::GroundMaterial(engine::WheelCollider& wc) {
     groundIndex = 0;
     return;
   }
-  bool matched = false;
-  for (size_t i = 0; i < table->frictions.size(); ++i)
+  // The last entry for the material wins: searched from the end, the first found is the one.
+  for (size_t i = table->frictions.size(); i-- > 0;)
     if (table->frictions[i].groundMaterial.get() == material) {
       groundIndex = static_cast<int>(i);
-      matched = true;
+      return;
     }
-  if (matched) return;
 
   VEKO_SceneManager* registry = VEKOSceneManager();
   if (!registry || !registry->terrainsInitialized) {
