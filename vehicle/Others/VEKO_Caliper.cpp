@@ -39,10 +39,24 @@ void VEKO_Caliper::LateUpdate() {
   // and a read back between them.
   const float lift = wc->suspensionDistance * 0.5f;
   // Pivot and model under one parent without scale: the same sum in that parent's frame, no world round trip.
-  if (engine::Transform* parent = t.parent(); parent && model->parent() == parent && veko::UnitScaleChain(*parent))
-    t.SetLocalPosition(model->localPosition() + t.localRotation() * engine::Vector3::up() * lift);
-  else
+  if (engine::Transform* parent = t.parent(); parent && model->parent() == parent && veko::UnitScaleChain(*parent)) {
+    const engine::Quaternion turn = t.localRotation();
+    if (!hasLift_ || !veko::SameBits(turn, liftFor_) || !veko::SameBits(lift, liftLength_)) {
+      lift_ = turn * engine::Vector3::up() * lift;
+      liftFor_ = turn;
+      liftLength_ = lift;
+      hasLift_ = true;
+    }
+    const engine::Vector3 to = model->localPosition() + lift_;
+    if (!hasPlaced_ || !veko::SameBits(to, placed_) || !veko::SameBits(t.localPosition(), placed_)) {
+      t.SetLocalPosition(to);
+      placed_ = t.localPosition();
+      hasPlaced_ = true;
+    }
+  } else {
+    hasPlaced_ = false;
     t.SetPosition(model->position() + t.up() * lift);
+  }
   // Steering holds still most of the time: the same angles on an untouched pivot need no new rotation.
   const engine::Vector3 angles{side * wheel->caster, wc->steerAngle, side * wheel->camber};
   const engine::Quaternion now = t.localRotation(), from = defaultLocalRotation;

@@ -1,6 +1,7 @@
 #pragma once
 // A brake-caliper model kept at its wheel: follows the wheel's position, suspension and steering, never its spin.
 #include "engine/math/Quaternion.h"
+#include "engine/math/Vector.h"
 #include "vehicle/Base/VEKO_GenericComponent.h"
 
 namespace engine {
@@ -27,4 +28,12 @@ class VEKO_Caliper : public VEKO_GenericComponent {
   engine::Quaternion turnedFrom_ = engine::Quaternion::identity();
   engine::Quaternion turned_ = engine::Quaternion::identity();
   bool hasTurned_ = false;
+  // The lift along the pivot's up for the local rotation and length it was worked out for.
+  engine::Quaternion liftFor_;
+  float liftLength_ = 0;
+  engine::Vector3 lift_;
+  bool hasLift_ = false;
+  // The local position last written, to leave a pivot at rest untouched.
+  engine::Vector3 placed_;
+  bool hasPlaced_ = false;
 };

@@ -44,11 +44,7 @@ Vector3 ModelPosition(const engine::Transform& model) {
   return parent ? parent->TransformPoint(model.localPosition()) : model.localPosition();
 }
 
-// Bit for bit: a pose written again with the same value keeps what was seen of it.
-template <class T>
-bool SameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
+using veko::SameBits;
 
 bool Unchanged(const VEKO_WheelBlur::Chain::Link& l) {
   const engine::Vector3 p = l.t->localPosition(), s = l.t->localScale();
@@ -140,16 +136,25 @@ bool VEKO_WheelBlur::HolderFrame(const engine::Transform& holder, const engine::
     holderHolds_ = holderChain_.Holds(holder, car);
     if (!holderHolds_ && holderChain_.Keep(holder, car)) {
       holderHolds_ = true;
+      // A holder sitting unmoved on the car (as it is made) is the car's own frame: no product to form.
+      holderIsCar_ = true;
+      for (int i = 0; i < holderChain_.count; ++i) {
+        const Chain::Link& l = holderChain_.links[static_cast<size_t>(i)];
+        const Vector3 p = l.position, s = l.scale;
+        const Quaternion q = l.rotation;
+        holderIsCar_ = holderIsCar_ && p.x == 0 && p.y == 0 && p.z == 0 && s.x == 1 && s.y == 1 && s.z == 1 &&
+                       q.x == 0 && q.y == 0 && q.z == 0 && q.w == 1;
+      }
       holderFromCar_ = holder.worldToLocalMatrix() * car.localToWorldMatrix();
-      carToHolder_ = Quaternion::Inverse(holder.rotation()) * car.rotation();
+      carToHolder_ = holderIsCar_ ? Quaternion::identity() : Quaternion::Inverse(holder.rotation()) * car.rotation();
     }
-    if (holderHolds_) worldToHolder_ = holderFromCar_ * car.worldToLocalMatrix();
+    if (holderHolds_) worldToHolder_ = holderIsCar_ ? car.worldToLocalMatrix() : holderFromCar_ * car.worldToLocalMatrix();
   }
   return holderHolds_;
 }
 
 void VEKO_WheelBlur::Pose(Wheel& w, engine::MeshRenderer& r, VEKO_WheelCollider& wheel, Vector3 local,
-                          const Quaternion& carToHolder, bool restructured, float angle) {
+                          const Quaternion* carToHolder, bool restructured, float angle) {
   engine::Transform* root = w.root;
   engine::WheelCollider* wc = wheel.WheelCollider();
   float steer = wc ? wc->steerAngle : 0;
@@ -159,7 +164,7 @@ void VEKO_WheelBlur::Pose(Wheel& w, engine::MeshRenderer& r, VEKO_WheelCollider&
   const bool right = local.x > 0;
   const float side = right ? 1.0f : -1.0f;
   local += offset * side;
-  Quaternion rotation = veko::EulerXY(angle, steer);
+  Quaternion rotation = w.steerTurn.EulerXY(angle, steer);
   if (wheel.camber != 0) {
     if (w.camberFor != wheel.camber || w.camberSide != side) {
       w.camberTurn = Quaternion::AngleAxis(side * wheel.camber, Vector3::forward());
@@ -168,9 +173,17 @@ void VEKO_WheelBlur::Pose(Wheel& w, engine::MeshRenderer& r, VEKO_WheelCollider&
     }
     rotation = w.camberTurn * rotation;
   }
-  rotation = carToHolder * rotation;
-  root->SetLocalPosition(local);
-  root->SetLocalRotation(rotation);  // the first write marked the subtree dirty, this one only stamps it
+  if (carToHolder) rotation = *carToHolder * rotation;
+  // A wheel at rest leaves its blur where it was.
+  if (!w.rootPosed || !SameBits(local, w.rootPosition) || !SameBits(rotation, w.rootGiven) ||
+      !SameBits(root->localPosition(), w.rootPosition) || !SameBits(root->localRotation(), w.rootKept)) {
+    root->SetLocalPosition(local);
+    root->SetLocalRotation(rotation);  // the first write marked the subtree dirty, this one only stamps it
+    w.rootPosed = true;
+    w.rootPosition = root->localPosition();
+    w.rootGiven = rotation;
+    w.rootKept = root->localRotation();
+  }
   if (restructured || w.posedRight != right || w.posedScale != scale) {
     static const Quaternion kRightMesh = Quaternion::Euler(0, 180, 90), kLeftMesh = Quaternion::Euler(0, 0, 90);
     const Quaternion& meshRotation = right ? kRightMesh : kLeftMesh;
@@ -194,8 +207,8 @@ void VEKO_WheelBlur::PlaceAt(Wheel& w, engine::MeshRenderer& r, VEKO_WheelCollid
                              Vector3 position, bool restructured, float angle) {
   const engine::Transform* holder = w.holder;
   const Quaternion body = car.transform().rotation();
-  Pose(w, r, wheel, holder ? holder->InverseTransformPoint(position) : position,
-       holder ? Quaternion::Inverse(holder->rotation()) * body : body, restructured, angle);
+  const Quaternion carToHolder = holder ? Quaternion::Inverse(holder->rotation()) * body : body;
+  Pose(w, r, wheel, holder ? holder->InverseTransformPoint(position) : position, &carToHolder, restructured, angle);
 }
 
 void VEKO_WheelBlur::Update() {
@@ -222,7 +235,8 @@ void VEKO_WheelBlur::Update() {
     engine::Transform* model = wheel->wheelModel.get();
     const Vector3 at = model ? ModelPosition(*model) : wheel->transform().position();
     if (w.holder && HolderFrame(*w.holder, car->transform()))
-      Pose(w, *r, *wheel, worldToHolder_.MultiplyPoint3x4(at), carToHolder_, restructured, angle);
+      Pose(w, *r, *wheel, worldToHolder_.MultiplyPoint3x4(at), holderIsCar_ ? nullptr : &carToHolder_, restructured,
+           angle);
     else
       PlaceAt(w, *r, *wheel, *car, at, restructured, angle);
   }

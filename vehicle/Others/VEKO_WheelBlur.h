@@ -10,6 +10,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "vehicle/Base/VEKO_Component.h"
+#include "vehicle/Vehicle/VEKO_WheelCollider.h"
 
 class VEKO_CarController;
 class VEKO_WheelCollider;
@@ -55,6 +56,11 @@ class VEKO_WheelBlur : public VEKO_Component {
     float camberFor = 0;
     float camberSide = 0;
     engine::Quaternion camberTurn = engine::Quaternion::identity();
+    veko::SteerTurn steerTurn;
+    // The root's local pose as last written (the rotation as given and as the transform keeps it).
+    bool rootPosed = false;
+    engine::Vector3 rootPosition;
+    engine::Quaternion rootGiven, rootKept;
   };
 
   std::vector<Wheel> blurWheels;
@@ -80,9 +86,10 @@ class VEKO_WheelBlur : public VEKO_Component {
   void Place(Wheel& w, engine::Vector3 position, float angle);
   // The blur's holder and root, found again only when the blur's own hierarchy changed: true when found again.
   bool FindHolder(Wheel& w, engine::MeshRenderer& r);
-  // Writes the pose from the wheel's point in the holder's frame and the car's rotation seen from the holder.
+  // Writes the pose from the wheel's point in the holder's frame and the car's rotation seen from the holder
+  // (nullptr: the holder turns with the car).
   void Pose(Wheel& w, engine::MeshRenderer& r, VEKO_WheelCollider& wheel, engine::Vector3 local,
-            const engine::Quaternion& carToHolder, bool restructured, float angle);
+            const engine::Quaternion* carToHolder, bool restructured, float angle);
   void PlaceAt(Wheel& w, engine::MeshRenderer& r, VEKO_WheelCollider& wheel, VEKO_CarController& car,
                engine::Vector3 position, bool restructured, float angle);
   // World points to the holder's frame for this update, through the car's pose and the kept holder chain;
@@ -95,4 +102,5 @@ class VEKO_WheelBlur : public VEKO_Component {
   engine::Matrix4x4 worldToHolder_;                   ///< for this update
   const engine::Transform* checkedHolder_ = nullptr;  ///< the holder checked in this update
   bool holderHolds_ = false;
+  bool holderIsCar_ = false;  ///< every kept link of the holder chain is unmoved and unscaled
 };

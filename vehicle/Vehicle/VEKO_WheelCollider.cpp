@@ -252,13 +252,12 @@ void VEKO_WheelCollider::GroundMaterial(engine::WheelCollider& wc) {
     groundIndex = 0;
     return;
   }
-  bool matched = false;
-  for (size_t i = 0; i < table->frictions.size(); ++i)
+  // The last entry for the material wins: searched from the end, the first found is the one.
+  for (size_t i = table->frictions.size(); i-- > 0;)
     if (table->frictions[i].groundMaterial.get() == material) {
       groundIndex = static_cast<int>(i);
-      matched = true;
+      return;
     }
-  if (matched) return;
 
   VEKO_SceneManager* registry = VEKOSceneManager();
   if (!registry || !registry->terrainsInitialized) {
@@ -417,33 +416,45 @@ void VEKO_WheelCollider::WheelAlign(float dt) {
   if (model->sceneObject().activeSelf() != on) model->sceneObject().SetActive(on);
   if (!on) return;
   const engine::Transform& self = transform();
-  Vector3 position = wc->hubPosition();
-  wheelRotation = std::fmod(wheelRotation + wc->rpm() * 6 * dt, 360.0f);
+  // Below a full turn fmod gives the sum back unchanged.
+  const float spin = wheelRotation + wc->rpm() * 6 * dt;
+  wheelRotation = spin < 360.0f && spin > -360.0f ? spin : std::fmod(spin, 360.0f);
   const bool rightSide = self.localPosition().x >= 0;
-  // A model held by the wheel itself, on a chain without scale, is posed in the wheel's own frame: offset
-  // along the axle, camber about the wheel's forward and caster about its right, each turning the model
-  // about its own centre, written as one local pose with no world round trip.
+  // A model held by the wheel itself, on a chain without scale, is posed in the wheel's own frame: the hub
+  // there needs no world pose, the offset goes along the axle, camber about the wheel's forward and caster
+  // about its right, each turning the model about its own centre.
   if (model->parent() == &self && &wc->transform() == &self && veko::UnitScaleChain(self)) {
-    const engine::Quaternion r = self.rotation();
-    const engine::Quaternion toLocal{-r.x, -r.y, -r.z, r.w};
-    Vector3 local = toLocal * (position - self.position());
+    Vector3 local = wc->hubLocalPosition();
     if (offset != 0) local.x += rightSide ? -offset : offset;
-    engine::Quaternion rotation = veko::EulerXY(wheelRotation, wc->steerAngle);
+    engine::Quaternion rotation = steerTurn_.EulerXY(wheelRotation, wc->steerAngle);
     if (camber != 0) rotation = engine::Quaternion::AngleAxis(rightSide ? camber : -camber, Vector3::forward()) * rotation;
     if (caster != 0) rotation = engine::Quaternion::AngleAxis(rightSide ? caster : -caster, Vector3::right()) * rotation;
-    model->SetLocalPosition(local);
-    model->SetLocalRotation(rotation);  // the first write marked the model dirty, this one only stamps it
+    PoseModel(*model, local, rotation);
     return;
   }
   // Elsewhere the whole world pose first, then one write.
+  Vector3 position = wc->hubPosition();
   engine::Quaternion base = self.rotation();
-  engine::Quaternion rotation = base * veko::EulerXY(wheelRotation, wc->steerAngle);
+  engine::Quaternion rotation = base * steerTurn_.EulerXY(wheelRotation, wc->steerAngle);
   Vector3 right = base * Vector3::right();
   if (offset != 0) position = position + right * (rightSide ? -offset : offset);
   if (camber != 0)
     rotation = engine::Quaternion::AngleAxis(rightSide ? camber : -camber, base * Vector3::forward()) * rotation;
   if (caster != 0) rotation = engine::Quaternion::AngleAxis(rightSide ? caster : -caster, right) * rotation;
+  posed_ = false;
   model->SetPositionAndRotation(position, rotation);
+}
+
+void VEKO_WheelCollider::PoseModel(engine::Transform& model, Vector3 local, engine::Quaternion rotation) {
+  if (posed_ && veko::SameBits(local, posedPosition_) && veko::SameBits(rotation, posedGiven_) &&
+      veko::SameBits(model.localPosition(), posedPosition_) && veko::SameBits(model.localRotation(), posedKept_))
+    return;
+  model.SetLocalPosition(local);
+  model.SetLocalRotation(rotation);  // the first write marked the model dirty, this one only stamps it
+  posed_ = true;
+  posedPosition_ = model.localPosition();
+  posedGiven_ = rotation;
+  posedKept_ = model.localRotation();
 }
 
 void VEKO_WheelCollider::AlignWheel() {

@@ -1,14 +1,55 @@
 #pragma once
 // One wheel of a car: hands the axle's torques and steering to the physics wheel and sets its grip per ground.
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 
 #include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
 #include "engine/physics/wheel/WheelCollider.h"
 #include "vehicle/Base/VEKO_Component.h"
 #include "vehicle/Settings/VEKO_GroundMaterials.h"
 
 class VEKO_Axle;
+
+namespace veko {
+
+// Bit for bit: a pose written again with the same value need not be written, and -0 is not 0 here.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  static_assert(sizeof(T) % 4 == 0);
+  constexpr size_t n = sizeof(T) / 4;
+  uint32_t x[n], y[n];
+  std::memcpy(x, &a, sizeof(T));
+  std::memcpy(y, &b, sizeof(T));
+  uint32_t d = 0;
+  for (size_t i = 0; i < n; ++i) d |= x[i] ^ y[i];
+  return d == 0;
+}
+
+// The spin-and-steer rotation of a wheel visual with the steer's sine and cosine kept while its angle holds:
+// steering is still for most frames. The same values as veko::EulerXY.
+struct SteerTurn {
+  uint32_t bits = 0;  ///< the steer angle the pair is for; 0 is +0 degrees
+  float s = 0, c = 1;
+  engine::Quaternion EulerXY(float xDeg, float yDeg) {
+    if (std::bit_cast<uint32_t>(yDeg) != bits) {
+      const float hy = yDeg * engine::Mathf::Deg2Rad * 0.5f;
+      s = std::sin(hy);
+      c = std::cos(hy);
+      bits = std::bit_cast<uint32_t>(yDeg);
+    }
+    const float hx = xDeg * engine::Mathf::Deg2Rad * 0.5f;
+    const float sx = std::sin(hx), cx = std::cos(hx);
+    return {c * sx, s * cx, -(s * sx), c * cx};
+  }
+};
+
+}  // namespace veko
+
 namespace engine {
 class AudioSource;
 class AudioClip;
@@ -115,7 +156,14 @@ class VEKO_WheelCollider : public VEKO_Component {
   void WheelTemp(float dt);
   void SkidSound(const VEKO_GroundMaterials::GroundMaterialFrictions& ground);
   void WheelAlign(float dt);
+  // Writes the model's local pose unless it already holds exactly that one (a wheel at rest).
+  void PoseModel(engine::Transform& model, engine::Vector3 local, engine::Quaternion rotation);
 
   engine::Ref<engine::WheelCollider> wheelColliderCache_;
+  veko::SteerTurn steerTurn_;
+  // The model's local pose as last written (the rotation as given and as the transform keeps it).
+  bool posed_ = false;
+  engine::Vector3 posedPosition_;
+  engine::Quaternion posedGiven_, posedKept_;
   std::string skidClipName_;
 };

@@ -86,6 +86,11 @@ Vector3 WheelCollider::hubPosition() const {
   return t.TransformPoint(center) - t.up() * (travel - compression_);
 }
 
+Vector3 WheelCollider::hubLocalPosition() const {
+  float travel = std::max(0.0f, Finite(suspensionDistance, 0));
+  return {center.x, center.y - (travel - compression_), center.z};
+}
+
 Bounds WheelCollider::localBounds() const {
   float r = std::isfinite(radius) ? std::fabs(radius) : 0.0f;
   return Bounds(center, Vector3::one() * (2 * r));

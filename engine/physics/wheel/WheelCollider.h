@@ -48,6 +48,9 @@ class WheelCollider : public Collider {
   void GetWorldPose(Vector3& position, Quaternion& rotation) const;
   // The hub position of `GetWorldPose` alone, for callers that pose the wheel themselves.
   Vector3 hubPosition() const;
+  // The same hub in the wheel's own frame, read without its world pose: equal to `hubPosition` brought into
+  // that frame while the wheel's frame has no scale.
+  Vector3 hubLocalPosition() const;
 
   Bounds localBounds() const override;
   Vector3 ClosestPoint(Vector3 position) const override;

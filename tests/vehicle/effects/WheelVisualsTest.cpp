@@ -41,6 +41,15 @@ TEST(WheelRotation, EulerOfSpinAndSteerIsTheGeneralEulerBitForBit) {
     EXPECT_EQ(got.z, want.z) << a[0] << " " << a[1];
     EXPECT_EQ(got.w, want.w) << a[0] << " " << a[1];
   }
+  // The kept steer gives what EulerXY gives to the bit, following every change of angle (a zero's sign
+  // included) and holding between them.
+  veko::SteerTurn kept;
+  const float steers[] = {0, -0.0f, 0, 11, 11, -0.0f, 40, 40, 0};
+  for (const auto& a : angles)
+    for (float steer : {a[1], steers[static_cast<size_t>(std::fabs(a[0])) % 9]})
+      EXPECT_TRUE(veko::SameBits(kept.EulerXY(a[0], steer), veko::EulerXY(a[0], steer))) << a[0] << " " << steer;
+  for (float steer : steers)
+    EXPECT_TRUE(veko::SameBits(kept.EulerXY(33, steer), veko::EulerXY(33, steer))) << steer;
 }
 
 // The stability and aero parts read their rotation from the nearest turned transform above them; the forces
@@ -91,12 +100,14 @@ TEST(WheelVisuals, ModelBlurAndCaliperTakeTheirWorldPose) {
     float axlesScale;  // scale on the axle holder: the wheels' own frames are no longer rigid
     float yaw;
     bool mountMoves = false;  // the axle holder and the blur's holder move while the car drives
+    bool stops = false;       // braked to rest, then the visuals are pushed off their pose by someone else
   };
   const Case cases[] = {
       {"plain", 0, 0, 0, 1, 0},
       {"offset camber caster", 0.05f, -3, 4, 1, 35},
       {"scaled axles", 0.04f, 2, -2, 1.25f, -60},
       {"mounts moved while driving", 0.03f, -2, 3, 1, 20, true},
+      {"at rest, pushed off", 0.02f, 1, 0, 1, 10, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -131,47 +142,71 @@ TEST(WheelVisuals, ModelBlurAndCaliperTakeTheirWorldPose) {
       t.world.Run(2, 0.02f);
     }
 
-    for (VEKO_WheelCollider* w : wheels) {
-      engine::WheelCollider* wc = w->WheelCollider();
-      engine::Transform* model = w->wheelModel.get();
-      ASSERT_TRUE(wc && model);
-      const std::string side = w->sceneObject().name();
-      const Quaternion base = w->transform().rotation();
-      const bool right = w->transform().localPosition().x >= 0;
-      const Vector3 axle = base * Vector3::right();
-      ExpectNear(model->position(), wc->hubPosition() + axle * (right ? -c.offset : c.offset), side + " model");
-      Quaternion want = base * Quaternion::Euler(w->wheelRotation, wc->steerAngle, 0);
-      want = Quaternion::AngleAxis(right ? c.camber : -c.camber, base * Vector3::forward()) * want;
-      want = Quaternion::AngleAxis(right ? c.caster : -c.caster, axle) * want;
-      ExpectSameTurn(model->rotation(), want, side + " model");
-    }
-
     auto* blur = car->sceneObject().GetComponentInChildren<VEKO_WheelBlur>();
     ASSERT_TRUE(blur);
-    for (const VEKO_WheelBlur::Wheel& b : blur->blurWheels) {
-      VEKO_WheelCollider* w = b.wheelCollider.get();
-      ASSERT_TRUE(w && b.blurredWheel);
-      const engine::Transform& root = *b.blurredWheel->transform().parent();
-      const engine::Transform& holder = *root.parent();
-      Vector3 local = holder.InverseTransformPoint(w->wheelModel->position());
-      const float sideSign = local.x > 0 ? 1.0f : -1.0f;
-      local += blur->offset * sideSign;
-      const engine::Transform& body = car->transform();
-      const Quaternion want = Quaternion::AngleAxis(sideSign * w->camber, body.forward()) * body.rotation() *
-                              Quaternion::Euler(b.wheelRPM * blur->rotationSpeed, w->WheelCollider()->steerAngle, 0);
-      ExpectNear(root.position(), holder.TransformPoint(local), w->sceneObject().name() + " blur");
-      ExpectSameTurn(root.rotation(), want, w->sceneObject().name() + " blur");
-    }
-
     auto calipers = car->sceneObject().GetComponentsInChildren<VEKO_Caliper>(false);
     ASSERT_EQ(calipers.size(), 2u);
-    for (VEKO_Caliper* cal : calipers) {
-      const engine::Transform& pivot = cal->pivot->transform();
-      VEKO_WheelCollider* w = cal->wheelCollider.get();
-      // The lift follows the pivot's up before this frame's turn, which may have moved it a hair since.
-      ExpectNear(pivot.position(),
-                 w->wheelModel->position() + pivot.up() * (w->WheelCollider()->suspensionDistance * 0.5f),
-                 w->sceneObject().name() + " caliper", 1e-3f);
+    const auto check = [&] {
+      for (VEKO_WheelCollider* w : wheels) {
+        engine::WheelCollider* wc = w->WheelCollider();
+        engine::Transform* model = w->wheelModel.get();
+        ASSERT_TRUE(wc && model);
+        const std::string side = w->sceneObject().name();
+        const Quaternion base = w->transform().rotation();
+        const bool right = w->transform().localPosition().x >= 0;
+        const Vector3 axle = base * Vector3::right();
+        ExpectNear(model->position(), wc->hubPosition() + axle * (right ? -c.offset : c.offset), side + " model");
+        Quaternion want = base * Quaternion::Euler(w->wheelRotation, wc->steerAngle, 0);
+        want = Quaternion::AngleAxis(right ? c.camber : -c.camber, base * Vector3::forward()) * want;
+        want = Quaternion::AngleAxis(right ? c.caster : -c.caster, axle) * want;
+        ExpectSameTurn(model->rotation(), want, side + " model");
+      }
+
+      for (const VEKO_WheelBlur::Wheel& b : blur->blurWheels) {
+        VEKO_WheelCollider* w = b.wheelCollider.get();
+        ASSERT_TRUE(w && b.blurredWheel);
+        const engine::Transform& root = *b.blurredWheel->transform().parent();
+        const engine::Transform& holder = *root.parent();
+        Vector3 local = holder.InverseTransformPoint(w->wheelModel->position());
+        const float sideSign = local.x > 0 ? 1.0f : -1.0f;
+        local += blur->offset * sideSign;
+        const engine::Transform& body = car->transform();
+        const Quaternion want = Quaternion::AngleAxis(sideSign * w->camber, body.forward()) * body.rotation() *
+                                Quaternion::Euler(b.wheelRPM * blur->rotationSpeed, w->WheelCollider()->steerAngle, 0);
+        ExpectNear(root.position(), holder.TransformPoint(local), w->sceneObject().name() + " blur");
+        ExpectSameTurn(root.rotation(), want, w->sceneObject().name() + " blur");
+      }
+
+      for (VEKO_Caliper* cal : calipers) {
+        const engine::Transform& pivot = cal->pivot->transform();
+        VEKO_WheelCollider* w = cal->wheelCollider.get();
+        // The lift follows the pivot's up before this frame's turn, which may have moved it a hair since.
+        ExpectNear(pivot.position(),
+                   w->wheelModel->position() + pivot.up() * (w->WheelCollider()->suspensionDistance * 0.5f),
+                   w->sceneObject().name() + " caliper", 1e-3f);
+      }
+    };
+    // Every frame of a stretch, not one: poses kept from frame to frame must not drift from the computation.
+    for (int frame = 0; frame < 6; ++frame) {
+      SCOPED_TRACE(frame);
+      check();
+      t.world.Run(1, 0.02f);
+    }
+    if (c.stops) {
+      in->OverrideInputs(VEKO_Inputs(0, 1, 0, 1, 0, 0, {}));
+      t.world.Run(250, 0.02f);
+      for (VEKO_WheelCollider* w : wheels) ASSERT_LT(std::fabs(w->WheelCollider()->rpm()), 1.0f);
+      check();
+      // A pose left alone at rest must still be put back when something else moved it.
+      for (VEKO_WheelCollider* w : wheels) {
+        w->wheelModel->SetLocalPosition(w->wheelModel->localPosition() + Vector3{0, 0.1f, 0});
+        w->wheelModel->SetLocalRotation(Quaternion::Euler(0, 0, 30) * w->wheelModel->localRotation());
+      }
+      for (const VEKO_WheelBlur::Wheel& b : blur->blurWheels)
+        b.blurredWheel->transform().parent()->SetLocalPosition(Vector3{0, 1, 0});
+      for (VEKO_Caliper* cal : calipers) cal->pivot->transform().SetLocalPosition(Vector3{0, 1, 0});
+      t.world.Run(1, 0.02f);
+      check();
     }
   }
 }
