@@ -58,6 +58,12 @@ engine::Routine NAVO_CopsManager::RestoreResetVehicle(engine::Ref<NAVO_AI_Cop> c
 }
 
 void NAVO_CopsManager::CheckCopsToRestore() {
+  // Nearly every frame no cop is wrecked: the list of the other cars is gathered only for one that is.
+  if (std::none_of(allCops.begin(), allCops.end(), [](const engine::Ref<NAVO_AI_Cop>& c) {
+        const NAVO_AI_Cop* cop = c.get();
+        return cop && cop->damage >= 100;
+      }))
+    return;
   std::vector<const engine::SceneObject*> copObjects;
   for (const auto& c : allCops)
     if (NAVO_AI_Cop* cop = c.get()) copObjects.push_back(&cop->sceneObject());

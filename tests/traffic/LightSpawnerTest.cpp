@@ -79,6 +79,36 @@ TEST_F(LightTest, SlavedLightIsRedWhileItsPartnerMovesAndMutualPartnersAreRefuse
   EXPECT_EQ(log.Count("cannot lead it"), 2);
 }
 
+// A slaved light is told of its partner's changes: made before its partner (so updated first), moved to
+// another partner, and left by a destroyed one, it shows what reading the partner would.
+TEST_F(LightTest, SlavedLightFollowsWhicheverPartnerItHasAndOutlivesIt) {
+  ZELM_TrafficLight& slave = Light("Slave");
+  ZELM_TrafficLight& first = Light("First");
+  ZELM_TrafficLight& second = Light("Second");
+  second.timer = 20;  // half a cycle off the first
+  slave.waitForThisLight = &first;
+  auto opposite = [](State s) { return s == State::Red ? State::Green : State::Red; };
+  for (float at : {5.0f, 35.0f, 51.0f, 60.0f}) {
+    Seconds(at - Time::time());
+    EXPECT_EQ(slave.lightState, opposite(first.lightState)) << "at " << at;
+  }
+  slave.waitForThisLight = &second;
+  for (float at : {61.0f, 75.0f, 90.0f, 100.0f}) {
+    Seconds(at - Time::time());
+    EXPECT_EQ(slave.lightState, opposite(second.lightState)) << "at " << at;
+  }
+  world.Destroy(&second.sceneObject());
+  world.Destroy(&first.sceneObject());
+  for (float at : {101.0f, 130.0f}) {
+    Seconds(at - Time::time());
+    const State own = slave.timer < slave.redTimer                       ? State::Red
+                      : slave.timer < slave.redTimer + slave.greenTimer ? State::Green
+                                                                         : State::Yellow;
+    EXPECT_EQ(slave.lightState, own) << "at " << at;
+  }
+  EXPECT_EQ(log.Count("cannot lead it"), 0);
+}
+
 // Lights come and go while the others keep time: one switched off holds its timer until it is back, one
 // destroyed is dropped, one made between frames starts with the next frame.
 TEST_F(LightTest, LightsSwitchedOffDestroyedOrAddedLeaveTheOthersOnTime) {

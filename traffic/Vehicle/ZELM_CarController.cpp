@@ -55,9 +55,7 @@ void ZELM_CarController::Awake() {
     rb->SetCenterOfMass(transform().InverseTransformPoint(COM->position()));
   baseRaycastDistance = raycastDistance;
   engine::SceneObject& nav = sceneObject().CreateChild("Navigator");
-  engine::SceneObject& point = sceneObject().CreateChild("NavigatorPoint");
   navigator = &nav.transform();
-  navigatorPoint = &point.transform();
   engine::SceneObject& proj = sceneObject().CreateChild("Projector");
   // Between the bounds' floor and roof: the same as (0, 0, front) and a height of 2 × up for bounds centred
   // on the car, and off the road for a car whose origin sits at its wheels' feet.
@@ -457,7 +455,6 @@ void ZELM_CarController::Navigation() {
   const engine::Transform& t = transform();
   if (crashed || !currentWaypoint) {
     if (navigator) navigator->SetLocalRotation(engine::Quaternion::identity());
-    if (navigatorPoint) navigatorPoint->SetPosition(t.position());
     desiredSpeed = 0;
     nextWaypoint = pastWaypoint = nullptr;
     passingObstacle = useSideRaycasts = willTurnLeft = willTurnRight = false;
@@ -479,7 +476,6 @@ void ZELM_CarController::Navigation() {
       look = ZELM::NearestPointOnLine(cur, d, t.position()) + d.normalized() * ((currentSpeed + 10) * lookAhead);
       look = ZELM::ClampVector(look, cur, p);
     }
-    if (engine::Transform* point = navigatorPoint.get()) point->SetPosition(look);
     if (engine::Transform* nav = navigator.get()) {
       Vector3 aim = (past ? look : cur) - nav->position();
       aim.y = 0;

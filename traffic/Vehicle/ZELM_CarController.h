@@ -131,7 +131,7 @@ class ZELM_CarController : public ZELM_Core {
   engine::Vector3 raycastOrigin;
   engine::Ref<ZELM_CarController> raycastedVehicle;
   engine::Vector3 spawnPositionOffset{0, 0.5f, 0};
-  engine::Ref<engine::Transform> navigator, navigatorPoint;
+  engine::Ref<engine::Transform> navigator;
   engine::Ref<engine::BoxCollider> projector;
   engine::SceneEvent<> outputEvent_OnEnable, outputEvent_OnDisable, outputEvent_OnCollision;
 
