@@ -253,6 +253,7 @@ void PhysicsWorld::Impl::ApplyDamping(float dt) {
 }
 
 void PhysicsWorld::Impl::WriteBack() {
+  const size_t queuedBefore = movedWatches.size();
   // Carriers first: writing a carrier moves its subtree, so what rides on it is written after.
   for (int depth = 0; depth <= deepestCarried; ++depth)
     for (BodyRec& b : bodies) {
@@ -291,6 +292,25 @@ void PhysicsWorld::Impl::WriteBack() {
     r.object->setWorldTransform(ColliderPose(*r.c));
     r.seenChange = r.t->changeCount();
     ++i;
+  }
+  // The writes queued the transforms they moved. One whose colliders were all taken up above (a car's
+  // panels) would be visited at the next sync only to find nothing new: it is cleaned already, so it
+  // can listen again now.
+  for (size_t i = queuedBefore; i < movedWatches.size();) {
+    const uint32_t id = movedWatches[i];
+    const WatchRec* w = id < watches.size() ? &watches[id] : nullptr;
+    bool seen = w && w->t && w->first >= 0;
+    for (int slot = seen ? w->first : -1; seen && slot >= 0; slot = colliders[static_cast<size_t>(slot)].nextOnWatch) {
+      const ColRec& r = colliders[static_cast<size_t>(slot)];
+      seen = r.c && r.seenChange == w->t->changeCount();
+    }
+    if (!seen) {
+      ++i;
+      continue;
+    }
+    w->t->ClearMoveNoted();
+    movedWatches[i] = movedWatches.back();
+    movedWatches.pop_back();
   }
 }
 

@@ -26,8 +26,7 @@ void RigidBody::OnDisable() {
   if (physicsWorld_) physicsWorld_->RemoveBody(*this);
 }
 
-bool RigidBody::CheckFinite(Vector3 v, const char* what) const {
-  if (v.isFinite()) return true;
+bool RigidBody::RefuseNotFinite(const char* what) const {
   if (!reportedBadInput_) {
     reportedBadInput_ = true;
     Log::Error("RigidBody on {}: refused a {} that is not finite", owner() ? owner()->name() : "?", what);
@@ -139,6 +138,16 @@ void RigidBody::MoveRotation(Quaternion q) {
   hasRotateTarget_ = true;
 }
 
+// Bullet's activate(true), skipping the call when it would change nothing (the body is awake and its
+// rest timer at zero): most forces of a step reach a body that the first one woke.
+void RigidBody::Activate() {
+  const int state = body_->getActivationState();
+  if ((state == ACTIVE_TAG || state == DISABLE_DEACTIVATION || state == DISABLE_SIMULATION) &&
+      body_->getDeactivationTime() == 0)
+    return;
+  body_->activate(true);
+}
+
 void RigidBody::ApplyForce(Vector3 force, Vector3 relPos, bool atPoint, ForceMode mode) {
   if (!body_ || isKinematic) return;
   if (force.sqrMagnitude() == 0) return;
@@ -154,7 +163,7 @@ void RigidBody::ApplyForce(Vector3 force, Vector3 relPos, bool atPoint, ForceMod
     else
       body_->applyCentralForce(f);
   }
-  body_->activate(true);
+  Activate();
 }
 
 void RigidBody::ApplyTorque(Vector3 torque, ForceMode mode) {
@@ -173,7 +182,7 @@ void RigidBody::ApplyTorque(Vector3 torque, ForceMode mode) {
   if (mode == ForceMode::Impulse || mode == ForceMode::VelocityChange) body_->applyTorqueImpulse(t);
   else
     body_->applyTorque(t);
-  body_->activate(true);
+  Activate();
 }
 
 void RigidBody::AddForce(Vector3 force, ForceMode mode) {

@@ -94,9 +94,12 @@ class RigidBody : public Component {
 
  private:
   friend class PhysicsWorld;
-  bool CheckFinite(Vector3 v, const char* what) const;
+  // Called for every force a script or wheel adds: the finite case stays inline.
+  bool CheckFinite(Vector3 v, const char* what) const { return v.isFinite() || RefuseNotFinite(what); }
+  bool RefuseNotFinite(const char* what) const;
   void ApplyForce(Vector3 force, Vector3 relPos, bool atPoint, ForceMode mode);
   void ApplyTorque(Vector3 torque, ForceMode mode);
+  void Activate();
 
   PhysicsWorld* physicsWorld_ = nullptr;
   btRigidBody* body_ = nullptr;  // owned by the physics world while registered

@@ -174,6 +174,27 @@ TEST_F(ColliderSyncTest, AColliderCentreWrittenOnABodyMovesItsShape) {
   EXPECT_NEAR(Ray(), 7.5f, 2e-3f);
 }
 
+// A body written back at every step moves its colliders' transforms; each later move of one of them (or
+// of an object between it and the body) must still reach the next step.
+TEST_F(ColliderSyncTest, ALocalMoveUnderABodyWrittenEveryStepIsSeen) {
+  const char* moved[] = {"Car/Mount/Panel", "Car/Mount"};
+  for (const char* path : moved) {
+    SceneObject& car = Probe("Car", {0, 1, 5});
+    SceneObject& mount = Probe("Mount", {0, 1, 5}, &car);
+    Probe("Panel", {0, 1, 5}, &mount).AddComponent<BoxCollider>();
+    auto& rb = car.AddComponent<RigidBody>();
+    rb.useGravity = false;
+    rb.angularDrag = 0;
+    rb.SetAngularVelocity({0, 0, 1});  // spins about the ray: written back every step, the face stays put
+    Frames(50);
+    ASSERT_NEAR(Ray(), 4.5f, 2e-3f) << path;
+    world.Find(path)->transform().SetLocalPosition({0, 0, 3});
+    Frames(1);
+    EXPECT_NEAR(Ray(), 7.5f, 2e-3f) << path;
+    world.DestroyImmediate(&car);
+  }
+}
+
 TEST_F(ColliderSyncTest, AMeshEditedInPlaceIsRebuilt) {
   auto mesh = std::make_shared<PhysicsMesh>();
   for (int i = 0; i < 8; ++i) mesh->vertices.push_back({i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f});
