@@ -108,6 +108,26 @@ TEST(AeroDynamics, OverturnedCarIsRightedAfterTheDelayAndTheTimerCarriesOver) {
   EXPECT_EQ(aero.COM()->localPosition(), engine::Vector3(0, -0.3f, 0));
 }
 
+// The roof check counts time only while the body's roll angle lies between 60 and 300 degrees, whatever
+// the pitch and heading; a car tipped just short of that never counts.
+TEST(AeroDynamics, OverturnTimerRunsExactlyWhileTheRollPassesSixty) {
+  VekoWorld t;
+  auto& car = MakeHub(t.world);
+  auto& aero = AddPart<VEKO_AeroDynamics>(car.sceneObject(), "Aero");
+  const float pitches[] = {-80, -45, 0, 30, 85};
+  const float rolls[] = {0, 45, 55, 59, 61, 70, 90, 120, 180, 240, 290, 299, 301, 330};
+  for (float yaw : {0.0f, 135.0f})
+    for (float pitch : pitches)
+      for (float roll : rolls) {
+        car.transform().SetPositionAndRotation({0, 1, 0}, engine::Quaternion::Euler(pitch, yaw, roll));
+        const float readRoll = car.transform().eulerAngles().z;
+        aero.upsideDownTimer = 0;
+        aero.FixedUpdate();
+        EXPECT_EQ(aero.upsideDownTimer > 0, readRoll > 60 && readRoll < 300)
+            << "pitch " << pitch << " yaw " << yaw << " roll " << roll << " read " << readRoll;
+      }
+}
+
 TEST(Bounds, IgnoresTrailsAndMeasuresUnrotated) {
   VekoWorld t;
   auto& trail = t.world.CreateObject("Trail");

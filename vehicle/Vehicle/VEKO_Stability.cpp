@@ -55,6 +55,8 @@ void VEKO_Stability::FixedUpdate() {
 void VEKO_Stability::ABSCheck() {
   ABSEngaged = false;
   if (!AxleManager || !brakedAxles_) return;
+  // The hub refills the list on read, and no other part reads it every step: a changed brake flag shows here.
+  if (VEKO_CarController* owner = listsOwner_.get()) owner->BrakedAxles();
   for (const auto& ref : *brakedAxles_) {
     VEKO_Axle* axle = ref.get();
     if (!axle) continue;
@@ -135,16 +137,18 @@ void VEKO_Stability::SteerHelper() {
   float a = damped.x;
   const Vector3 right = q * Vector3::right();
   body->AddForce(-right * a * k * 0.1f, engine::ForceMode::VelocityChange);
-  body->AddForce(right * k * (car->steerAngle / 40.0f) * Clamp((car->absoluteSpeed() - 10) / 50, 0.0f, 1.0f),
-                 engine::ForceMode::VelocityChange);
+  // Driving straight (or slowly) the steering pushes are zero, which the body would ignore: they are not sent.
+  const float steer = car->steerAngle / 40.0f;
+  const float lateral = Clamp((car->absoluteSpeed() - 10) / 50, 0.0f, 1.0f);
+  if (steer != 0 && lateral != 0) body->AddForce(right * k * steer * lateral, engine::ForceMode::VelocityChange);
   Vector3 w = body->angularVelocity();
   w.y *= 1 - 0.1f * k;
   body->SetAngularVelocity(w);
   float backwards = v.z < 0 ? 1.0f : -1.0f;
   body->AddRelativeTorque(Vector3::up() * w.y * k * 0.125f * backwards, engine::ForceMode::VelocityChange);
-  body->AddRelativeTorque(
-      Vector3::up() * k * (car->steerAngle / 40.0f) * Clamp(car->absoluteSpeed() / 80, 0.0f, 1.0f) * 0.75f * -backwards,
-      engine::ForceMode::VelocityChange);
+  const float yaw = Clamp(car->absoluteSpeed() / 80, 0.0f, 1.0f);
+  if (steer != 0 && yaw != 0)
+    body->AddRelativeTorque(Vector3::up() * k * steer * yaw * 0.75f * -backwards, engine::ForceMode::VelocityChange);
 }
 
 void VEKO_Stability::TractionHelper() {
