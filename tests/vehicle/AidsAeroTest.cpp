@@ -47,6 +47,23 @@ TEST(Stability, AntiLockEngagesAtTheThreshold) {
   }
 }
 
+// An axle whose brakes are switched off after the start is no longer one the anti-lock works on.
+TEST(Stability, AntiLockPassesAxlesWithoutBrakes) {
+  AidRig r;
+  r.st.ESP = r.st.TCS = false;
+  r.front.isBrake = false;
+  r.front.brakeInput = r.rear.brakeInput = 1;
+  r.front.leftWheelCollider->wheelSlipAmountForward = 0.5f;
+  r.rear.leftWheelCollider->wheelSlipAmountForward = 0.1f;
+  r.st.FixedUpdate();
+  EXPECT_FALSE(r.st.ABSEngaged);
+  EXPECT_EQ(r.front.leftWheelCollider->cutBrakeABS, 0.0f);
+  r.rear.leftWheelCollider->wheelSlipAmountForward = 0.5f;
+  r.st.FixedUpdate();
+  EXPECT_TRUE(r.st.ABSEngaged);
+  EXPECT_EQ(r.rear.leftWheelCollider->cutBrakeABS, 1.0f);
+}
+
 TEST(Stability, StabilityProgramBrakesByTheOtherAxlesSlide) {
   AidRig r;
   r.st.ABS = r.st.TCS = false;

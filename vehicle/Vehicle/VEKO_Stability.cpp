@@ -55,11 +55,14 @@ void VEKO_Stability::FixedUpdate() {
 void VEKO_Stability::ABSCheck() {
   ABSEngaged = false;
   if (!AxleManager || !brakedAxles_) return;
-  // The hub refills the list on read, and no other part reads it every step: a changed brake flag shows here.
-  if (VEKO_CarController* owner = listsOwner_.get()) owner->BrakedAxles();
-  for (const auto& ref : *brakedAxles_) {
+  // The braked axles in the order the hub's list keeps them, read from the manager the hub fills it from:
+  // nothing else refills that list every step, and a brake flag changed since then shows here.
+  VEKO_CarController* owner = listsOwner_.get();
+  VEKO_Axles* manager = owner ? owner->AxleManager() : nullptr;
+  if (!manager) return;
+  for (const auto& ref : manager->Axles()) {
     VEKO_Axle* axle = ref.get();
-    if (!axle) continue;
+    if (!axle || !axle->isBrake) continue;
     for (VEKO_WheelCollider* w : {axle->leftWheelCollider.get(), axle->rightWheelCollider.get()}) {
       if (!w) continue;
       if (std::fabs(w->wheelSlipAmountForward) * axle->brakeInput >= engageABSThreshold) {
