@@ -47,6 +47,23 @@ TEST(Stability, AntiLockEngagesAtTheThreshold) {
   }
 }
 
+// An axle whose brakes are switched off after the start is no longer one the anti-lock works on.
+TEST(Stability, AntiLockPassesAxlesWithoutBrakes) {
+  AidRig r;
+  r.st.ESP = r.st.TCS = false;
+  r.front.isBrake = false;
+  r.front.brakeInput = r.rear.brakeInput = 1;
+  r.front.leftWheelCollider->wheelSlipAmountForward = 0.5f;
+  r.rear.leftWheelCollider->wheelSlipAmountForward = 0.1f;
+  r.st.FixedUpdate();
+  EXPECT_FALSE(r.st.ABSEngaged);
+  EXPECT_EQ(r.front.leftWheelCollider->cutBrakeABS, 0.0f);
+  r.rear.leftWheelCollider->wheelSlipAmountForward = 0.5f;
+  r.st.FixedUpdate();
+  EXPECT_TRUE(r.st.ABSEngaged);
+  EXPECT_EQ(r.rear.leftWheelCollider->cutBrakeABS, 1.0f);
+}
+
 TEST(Stability, StabilityProgramBrakesByTheOtherAxlesSlide) {
   AidRig r;
   r.st.ABS = r.st.TCS = false;
@@ -106,6 +123,26 @@ TEST(AeroDynamics, OverturnedCarIsRightedAfterTheDelayAndTheTimerCarriesOver) {
   EXPECT_NEAR(car.transform().up().y, 1, 1e-3f);
   EXPECT_TRUE(aero.COM());
   EXPECT_EQ(aero.COM()->localPosition(), engine::Vector3(0, -0.3f, 0));
+}
+
+// The roof check counts time only while the body's roll angle lies between 60 and 300 degrees, whatever
+// the pitch and heading; a car tipped just short of that never counts.
+TEST(AeroDynamics, OverturnTimerRunsExactlyWhileTheRollPassesSixty) {
+  VekoWorld t;
+  auto& car = MakeHub(t.world);
+  auto& aero = AddPart<VEKO_AeroDynamics>(car.sceneObject(), "Aero");
+  const float pitches[] = {-80, -45, 0, 30, 85};
+  const float rolls[] = {0, 45, 55, 59, 61, 70, 90, 120, 180, 240, 290, 299, 301, 330};
+  for (float yaw : {0.0f, 135.0f})
+    for (float pitch : pitches)
+      for (float roll : rolls) {
+        car.transform().SetPositionAndRotation({0, 1, 0}, engine::Quaternion::Euler(pitch, yaw, roll));
+        const float readRoll = car.transform().eulerAngles().z;
+        aero.upsideDownTimer = 0;
+        aero.FixedUpdate();
+        EXPECT_EQ(aero.upsideDownTimer > 0, readRoll > 60 && readRoll < 300)
+            << "pitch " << pitch << " yaw " << yaw << " roll " << roll << " read " << readRoll;
+      }
 }
 
 TEST(Bounds, IgnoresTrailsAndMeasuresUnrotated) {

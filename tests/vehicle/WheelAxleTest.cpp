@@ -5,6 +5,7 @@
 #include <utility>
 #include "VekoTestCar.h"
 
+#include "vehicle/Base/VEKO_Rotation.h"
 #include "vehicle/Settings/VEKO_GroundMaterials.h"
 #include "vehicle/Vehicle/VEKO_Gearbox.h"
 
@@ -77,6 +78,43 @@ TEST(WheelCollider, TyreTemperatureStaysInRange) {
   r.left.totalWheelTemp = 21;
   for (int i = 0; i < 100; ++i) r.left.FixedUpdate();
   EXPECT_FLOAT_EQ(r.left.totalWheelTemp, 20);
+}
+
+// The anti-roll bar reads each wheel's travel as the local height of its ground hit; the force it adds must
+// stay the same to the bit, so the short read must give what the full inverse pose gives.
+TEST(Axle, WheelLocalHeightMatchesTheInversePoseBitForBit) {
+  struct Case {
+    const char* name;
+    engine::Quaternion rootTurn, wheelTurn;
+    engine::Vector3 rootScale;
+  };
+  const engine::Quaternion id = engine::Quaternion::identity();
+  const Case cases[] = {
+      {"level", id, id, {1, 1, 1}},
+      {"rolled and pitched car", engine::Quaternion::Euler(7.5f, -131, 12), id, {1, 1, 1}},
+      {"steered wheel", engine::Quaternion::Euler(-3, 20, 1), engine::Quaternion::Euler(0, 31, -4), {1, 1, 1}},
+      {"scaled car", engine::Quaternion::Euler(0, 45, 0), id, {1.25f, 0.8f, 2}},
+      {"flattened car", engine::Quaternion::Euler(0, 10, 0), id, {1, 0, 1}},  // singular: the full route's zero
+  };
+  const engine::Vector3 points[] = {{0, 0, 0}, {3.1f, -0.2f, 7.9f}, {-1e3f, 12.5f, 4e2f}, {0.81f, 0.1f, 1.3f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    VekoWorld t;
+    engine::SceneObject& root = t.world.CreateObject("Car");
+    engine::SceneObject& wheel = root.CreateChild("Wheel");
+    wheel.transform().SetLocalPosition({0.8f, 0.42f, 1.3f});
+    wheel.transform().SetLocalRotation(c.wheelTurn);
+    root.transform().SetLocalScale(c.rootScale);
+    // Read once with the pose up to date and once just after a move has made it stale.
+    for (int pass = 0; pass < 2; ++pass) {
+      root.transform().SetPositionAndRotation({4.5f, 0.6f + pass, -12}, c.rootTurn);
+      if (pass == 0) (void)wheel.transform().position();
+      for (engine::Vector3 p : points) {
+        const float got = veko::InverseTransformPointY(wheel.transform(), p);
+        EXPECT_EQ(got, wheel.transform().InverseTransformPoint(p).y) << p.x << " " << p.y << " " << p.z;
+      }
+    }
+  }
 }
 
 TEST(Axle, SteeringSlewsThreeDegreesPerStep) {

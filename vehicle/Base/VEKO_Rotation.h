@@ -1,5 +1,5 @@
 #pragma once
-// Rotations the wheel visuals build every frame, without the general routes' extra work.
+// Rotations and pose reads the vehicle parts make every step, without the general routes' extra work.
 #include <cmath>
 
 #include "engine/core/Transform.h"
@@ -36,6 +36,23 @@ inline engine::Quaternion WorldRotation(const engine::Transform& t) {
     if (!up || q.x != 0 || q.y != 0 || q.z != 0 || q.w != 1) return at->rotation();
     at = up;
   }
+}
+
+// The local y of world point `p` in `t`'s frame, as t.InverseTransformPoint(p).y gives it: only the inverse's
+// second row is built (the same products and sums as the full affine inverse), so the read is exact and the
+// transform's inverse matrix is not made for one component.
+inline float InverseTransformPointY(const engine::Transform& t, engine::Vector3 p) {
+  const engine::Matrix4x4& a = t.localToWorldMatrix();
+  const float a00 = a.at(0, 0), a01 = a.at(0, 1), a02 = a.at(0, 2);
+  const float a10 = a.at(1, 0), a11 = a.at(1, 1), a12 = a.at(1, 2);
+  const float a20 = a.at(2, 0), a21 = a.at(2, 1), a22 = a.at(2, 2);
+  const float c00 = a11 * a22 - a12 * a21, c10 = a12 * a20 - a10 * a22, c20 = a10 * a21 - a11 * a20;
+  const float det = a00 * c00 + a01 * c10 + a02 * c20;
+  if (det == 0 || !std::isfinite(det)) return t.InverseTransformPoint(p).y;
+  const float k = 1 / det;
+  const float r0 = (a12 * a20 - a22 * a10) * k, r1 = (a22 * a00 - a02 * a20) * k, r2 = (a02 * a10 - a12 * a00) * k;
+  const float ty = -(r0 * a.at(0, 3) + r1 * a.at(1, 3) + r2 * a.at(2, 3));
+  return r0 * p.x + r1 * p.y + r2 * p.z + ty;
 }
 
 }  // namespace veko

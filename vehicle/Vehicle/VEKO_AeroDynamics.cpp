@@ -64,6 +64,9 @@ void VEKO_AeroDynamics::CheckUpsideDown(float dt) {
   engine::RigidBody* body = car ? car->Rigid() : nullptr;
   if (!body || std::fabs(car->speed) >= 5 || body->isKinematic) return;
   engine::Transform& root = car->transform();
+  // The roll below is atan2 of the up axis's height against at most 1, so a car whose up axis keeps a
+  // height above 0.55 rolls by less than 57 degrees: the angle is only worked out when it can pass 60.
+  if (root.up().y > 0.55f) return;
   float roll = root.eulerAngles().z;
   if (!(roll > 60 && roll < 300)) return;
   upsideDownTimer += dt;

@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/RigidBody.h"
+#include "vehicle/Base/VEKO_Rotation.h"
 #include "vehicle/Vehicle/VEKO_CarController.h"
 #include "vehicle/Vehicle/VEKO_Gearbox.h"
 #include "vehicle/Vehicle/VEKO_WheelCollider.h"
@@ -106,13 +107,14 @@ void VEKO_Axle::AntiRoll() {
     if (!wc.isGrounded()) return 1.0f;
     // A wheel without travel would divide by zero; it counts as fully extended.
     if (wc.suspensionDistance <= 0) return 1.0f;
-    float y = w.transform().InverseTransformPoint(w.wheelHit.point).y;
+    float y = veko::InverseTransformPointY(w.transform(), w.wheelHit.point);
     return (-y - wc.radius) / wc.suspensionDistance;
   };
   float force = (travel(*l, *lw) - travel(*r, *rw)) * antirollForce;
   VEKO_CarController* car = CarController();
   engine::RigidBody* body = car ? car->Rigid() : nullptr;
-  if (!body) return;
+  // Equal travel (both wheels in the air, say) gives a zero force, which the body ignores.
+  if (!body || force == 0) return;
   if (lw->isGrounded()) body->AddForceAtPosition(-l->transform().up() * force, l->transform().position());
   if (rw->isGrounded()) body->AddForceAtPosition(r->transform().up() * force, r->transform().position());
 }

@@ -36,15 +36,17 @@ constexpr float kTwoPi = 2.0f * engine::Mathf::PI;
 
 float ClampRange(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
-// Sum of one input over a list of axles, divided by the count kept within 1..20.
-template <class F>
-float AxleAverage(const VEKO_MainComponent::AxleList& axles, F value) {
-  if (axles.empty()) return 0;
+// Sum of one input over the axles of a role, divided by their count kept within 1..20; 0 for none.
+struct AxleAverage {
   float sum = 0;
-  for (const auto& ref : axles)
-    if (VEKO_Axle* a = ref.get()) sum += value(*a);
-  return sum / engine::Mathf::Clamp(static_cast<float>(axles.size()), 1.0f, 20.0f);
-}
+  int count = 0;
+  void Add(bool member, float value) {
+    if (!member) return;
+    sum += value;
+    ++count;
+  }
+  float Value() const { return count > 0 ? sum / engine::Mathf::Clamp(static_cast<float>(count), 1.0f, 20.0f) : 0; }
+};
 
 }  // namespace
 
@@ -240,10 +242,21 @@ void VEKO_CarController::VehicleInputs() {
   clutchInput_V = gearInput_V = nosInput_V = 0;
 
   if (VEKO_Engine* e = Engine()) fuelInput_V = e->fuelInput;
-  throttleInput_V = AxleAverage(PoweredAxles(), [](const VEKO_Axle& a) { return a.throttleInput; });
-  brakeInput_V = AxleAverage(BrakedAxles(), [](const VEKO_Axle& a) { return a.brakeInput; });
-  steerInput_V = AxleAverage(SteeredAxles(), [](const VEKO_Axle& a) { return a.steerInput; });
-  handbrakeInput_V = AxleAverage(HandbrakedAxles(), [](const VEKO_Axle& a) { return a.handbrakeInput; });
+  // One pass over the axles, in the order the role lists keep them, gives the same four averages as the
+  // lists would without refilling each of them.
+  AxleAverage throttle, brake, steer, handbrake;
+  if (VEKO_Axles* manager = AxleManager())
+    for (const auto& ref : manager->Axles())
+      if (VEKO_Axle* a = ref.get()) {
+        throttle.Add(a->isPower, a->throttleInput);
+        brake.Add(a->isBrake, a->brakeInput);
+        steer.Add(a->isSteer, a->steerInput);
+        handbrake.Add(a->isHandbrake, a->handbrakeInput);
+      }
+  throttleInput_V = throttle.Value();
+  brakeInput_V = brake.Value();
+  steerInput_V = steer.Value();
+  handbrakeInput_V = handbrake.Value();
   if (VEKO_Clutch* c = Clutch()) clutchInput_V = c->clutchInput;
   if (VEKO_Gearbox* g = Gearbox()) gearInput_V = g->gearInput;
   VEKO_OtherAddons* addons = OtherAddonsManager();

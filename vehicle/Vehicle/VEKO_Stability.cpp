@@ -55,9 +55,14 @@ void VEKO_Stability::FixedUpdate() {
 void VEKO_Stability::ABSCheck() {
   ABSEngaged = false;
   if (!AxleManager || !brakedAxles_) return;
-  for (const auto& ref : *brakedAxles_) {
+  // The braked axles in the order the hub's list keeps them, read from the manager the hub fills it from:
+  // nothing else refills that list every step, and a brake flag changed since then shows here.
+  VEKO_CarController* owner = listsOwner_.get();
+  VEKO_Axles* manager = owner ? owner->AxleManager() : nullptr;
+  if (!manager) return;
+  for (const auto& ref : manager->Axles()) {
     VEKO_Axle* axle = ref.get();
-    if (!axle) continue;
+    if (!axle || !axle->isBrake) continue;
     for (VEKO_WheelCollider* w : {axle->leftWheelCollider.get(), axle->rightWheelCollider.get()}) {
       if (!w) continue;
       if (std::fabs(w->wheelSlipAmountForward) * axle->brakeInput >= engageABSThreshold) {
@@ -135,16 +140,18 @@ void VEKO_Stability::SteerHelper() {
   float a = damped.x;
   const Vector3 right = q * Vector3::right();
   body->AddForce(-right * a * k * 0.1f, engine::ForceMode::VelocityChange);
-  body->AddForce(right * k * (car->steerAngle / 40.0f) * Clamp((car->absoluteSpeed() - 10) / 50, 0.0f, 1.0f),
-                 engine::ForceMode::VelocityChange);
+  // Driving straight (or slowly) the steering pushes are zero, which the body would ignore: they are not sent.
+  const float steer = car->steerAngle / 40.0f;
+  const float lateral = Clamp((car->absoluteSpeed() - 10) / 50, 0.0f, 1.0f);
+  if (steer != 0 && lateral != 0) body->AddForce(right * k * steer * lateral, engine::ForceMode::VelocityChange);
   Vector3 w = body->angularVelocity();
   w.y *= 1 - 0.1f * k;
   body->SetAngularVelocity(w);
   float backwards = v.z < 0 ? 1.0f : -1.0f;
   body->AddRelativeTorque(Vector3::up() * w.y * k * 0.125f * backwards, engine::ForceMode::VelocityChange);
-  body->AddRelativeTorque(
-      Vector3::up() * k * (car->steerAngle / 40.0f) * Clamp(car->absoluteSpeed() / 80, 0.0f, 1.0f) * 0.75f * -backwards,
-      engine::ForceMode::VelocityChange);
+  const float yaw = Clamp(car->absoluteSpeed() / 80, 0.0f, 1.0f);
+  if (steer != 0 && yaw != 0)
+    body->AddRelativeTorque(Vector3::up() * k * steer * yaw * 0.75f * -backwards, engine::ForceMode::VelocityChange);
 }
 
 void VEKO_Stability::TractionHelper() {
