@@ -178,6 +178,8 @@ engine::Quaternion Facing(const ZELM_Waypoint& w) {
 // Where the racers start: the race route's first stretch, one behind the other.
 engine::Vector3 RacerStart(int i) { return {-12.0f * static_cast<float>(i), 0.5f, -1.75f}; }
 
+// Both sides step the same fixed frames: the first seconds after the start cost several times the later ones
+// on both sides, so a count picked per side from its speed would average the faster side over a cheaper stretch.
 void BM_CityTrafficFrame(benchmark::State& state) {
   engine::World world;
   LoadCity(world);
@@ -207,7 +209,7 @@ void BM_CityTrafficFrame(benchmark::State& state) {
   state.counters["cars"] = static_cast<double>(spots.size() + kRacers);
   state.SetItemsProcessed(state.iterations() * kCityCars);
 }
-BENCHMARK(BM_CityTrafficFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CityTrafficFrame)->Iterations(kLoopFrames)->Unit(benchmark::kMicrosecond);
 
 
 void BM_CityBareRigs(benchmark::State& state) {
@@ -221,7 +223,7 @@ void BM_CityBareRigs(benchmark::State& state) {
   state.counters["cars"] = static_cast<double>(spots.size() + kRacers);
   state.SetItemsProcessed(state.iterations() * kCityCars);
 }
-BENCHMARK(BM_CityBareRigs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CityBareRigs)->Iterations(kLoopFrames)->Unit(benchmark::kMicrosecond);
 
 // The spawner's frame upkeep plus one check, with a pool of N cars of which six drive.
 void BM_PoolUpkeep(benchmark::State& state) {
@@ -299,12 +301,13 @@ BENCHMARK(BM_StraightLine);
 
 int main(int argc, char** argv) {
   return bench::Main(argc, argv,
-                     {{"city_frame_6_traffic_4_police_3_racers_vs_13_bare_rigs", "BM_CityTrafficFrame", "BM_CityBareRigs"},
+                     {{"city_frame_6_traffic_4_police_3_racers_vs_13_bare_rigs", "BM_CityTrafficFrame/iterations:3000",
+                       "BM_CityBareRigs/iterations:3000"},
                       {"open_ground_6_traffic_vs_6_bare_rigs", "BM_TrafficFrame", "BM_BareRigs"},
                       {"loops_6_traffic_vs_6_circling_bare_rigs", "BM_TrafficLoopFrame/iterations:3000",
                        "BM_CirclingBareRigs/iterations:3000"},
                       {"pool_upkeep_480_vs_120", "BM_PoolUpkeep/480", "BM_PoolUpkeep/120"},
                       {"pool_upkeep_120_vs_30", "BM_PoolUpkeep/120", "BM_PoolUpkeep/30"},
                       {"cross_city_path_vs_straight_line", "BM_CrossCityPath", "BM_StraightLine"},
-                      {"cross_city_path_vs_city_frame", "BM_CrossCityPath", "BM_CityTrafficFrame"}});
+                      {"cross_city_path_vs_city_frame", "BM_CrossCityPath", "BM_CityTrafficFrame/iterations:3000"}});
 }
