@@ -37,6 +37,9 @@ namespace {
 
 constexpr float kDt = 0.02f;
 constexpr int kCars = 6;
+// Each pair steps the same 60 s on both sides: a count picked per side from its speed would time the two
+// over different stretches (the faster side's later frames are the cheaper ones).
+constexpr int kFrames = 3000;
 
 void Setup() {
   static const bool once = [] {
@@ -51,6 +54,13 @@ void Ground(engine::World& w) {
   auto& g = w.CreateObject("Ground");
   g.transform().SetPosition({0, -0.5f, 0});
   g.AddComponent<engine::BoxCollider>().size = {3000, 1, 3000};
+}
+
+// How many wheels stand on the ground at the end: a side whose cars fell or overturned measures nothing.
+void Grounded(const engine::World& world, benchmark::State& state) {
+  int n = 0;
+  for (const engine::WheelCollider* wc : world.FindObjectsOfType<engine::WheelCollider>()) n += wc->isGrounded();
+  state.counters["grounded_wheels"] = n;
 }
 
 // Six long parallel lanes north, 30 m apart, one car on each.
@@ -70,9 +80,10 @@ void BM_TrafficFrame(benchmark::State& state) {
   ZELM_SceneManager::Instance()->UpdateEverything();
   world.Run(100, kDt);  // under way
   for (auto _ : state) world.Run(1, kDt);
+  Grounded(world, state);
   state.SetItemsProcessed(state.iterations() * kCars);
 }
-BENCHMARK(BM_TrafficFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TrafficFrame)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
 
 void BM_BareRigs(benchmark::State& state) {
   engine::World world;
@@ -80,21 +91,14 @@ void BM_BareRigs(benchmark::State& state) {
   for (int i = 0; i < kCars; ++i) bench::BareRig(world, {i * 30.0f, 0.2f, -495}, engine::Quaternion::identity());
   world.Run(100, kDt);
   for (auto _ : state) world.Run(1, kDt);
+  Grounded(world, state);
   state.SetItemsProcessed(state.iterations() * kCars);
 }
-BENCHMARK(BM_BareRigs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareRigs)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
 
-// The pair above drifts with the iteration count: the cars reach their lanes' ends and stand, the rigs drive
-// off the ground's edge and fall. Here every run steps the same frames: six cars lapping square circuits
-// (straights, corners, braking) beside six rigs circling on their wheels.
-constexpr int kLoopFrames = 3000;
-
-// How many wheels stand on the ground at the end: a side whose cars fell or overturned measures nothing.
-void Grounded(const engine::World& world, benchmark::State& state) {
-  int n = 0;
-  for (const engine::WheelCollider* wc : world.FindObjectsOfType<engine::WheelCollider>()) n += wc->isGrounded();
-  state.counters["grounded_wheels"] = n;
-}
+// The pair above drives straight lanes only. Here six cars lap square circuits (straights, corners, braking)
+// beside six rigs circling on their wheels.
+constexpr int kLoopFrames = kFrames;
 
 void BM_TrafficLoopFrame(benchmark::State& state) {
   Setup();
@@ -178,8 +182,7 @@ engine::Quaternion Facing(const ZELM_Waypoint& w) {
 // Where the racers start: the race route's first stretch, one behind the other.
 engine::Vector3 RacerStart(int i) { return {-12.0f * static_cast<float>(i), 0.5f, -1.75f}; }
 
-// Both sides step the same fixed frames: the first seconds after the start cost several times the later ones
-// on both sides, so a count picked per side from its speed would average the faster side over a cheaper stretch.
+// The first seconds after the start cost several times the later ones on both sides.
 void BM_CityTrafficFrame(benchmark::State& state) {
   engine::World world;
   LoadCity(world);
@@ -209,7 +212,7 @@ void BM_CityTrafficFrame(benchmark::State& state) {
   state.counters["cars"] = static_cast<double>(spots.size() + kRacers);
   state.SetItemsProcessed(state.iterations() * kCityCars);
 }
-BENCHMARK(BM_CityTrafficFrame)->Iterations(kLoopFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CityTrafficFrame)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
 
 
 void BM_CityBareRigs(benchmark::State& state) {
@@ -223,7 +226,7 @@ void BM_CityBareRigs(benchmark::State& state) {
   state.counters["cars"] = static_cast<double>(spots.size() + kRacers);
   state.SetItemsProcessed(state.iterations() * kCityCars);
 }
-BENCHMARK(BM_CityBareRigs)->Iterations(kLoopFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CityBareRigs)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
 
 // The spawner's frame upkeep plus one check, with a pool of N cars of which six drive.
 void BM_PoolUpkeep(benchmark::State& state) {
@@ -303,7 +306,7 @@ int main(int argc, char** argv) {
   return bench::Main(argc, argv,
                      {{"city_frame_6_traffic_4_police_3_racers_vs_13_bare_rigs", "BM_CityTrafficFrame/iterations:3000",
                        "BM_CityBareRigs/iterations:3000"},
-                      {"open_ground_6_traffic_vs_6_bare_rigs", "BM_TrafficFrame", "BM_BareRigs"},
+                      {"open_ground_6_traffic_vs_6_bare_rigs", "BM_TrafficFrame/iterations:3000", "BM_BareRigs/iterations:3000"},
                       {"loops_6_traffic_vs_6_circling_bare_rigs", "BM_TrafficLoopFrame/iterations:3000",
                        "BM_CirclingBareRigs/iterations:3000"},
                       {"pool_upkeep_480_vs_120", "BM_PoolUpkeep/480", "BM_PoolUpkeep/120"},
