@@ -18,6 +18,13 @@ class VEKO_Octree {
   void Insert(engine::Vector3 vertex) { Insert(*root, vertex, 0, inserted_++); }
   void Insert(VEKO_OctreeNode& node, engine::Vector3 vertex, int depth) { Insert(node, vertex, depth, inserted_++); }
   static void Subdivide(VEKO_OctreeNode& node);
+  // Octant `i`'s box of a node covering `bounds`, as Subdivide makes it.
+  static engine::Bounds ChildBounds(const engine::Bounds& bounds, int i);
+
+  // Whether `vertex` would be stored by a tree whose root has split: a vertex that fits no octant on its way
+  // down is dropped. Unknown when that happens below the root, where it depends on how deep the leaves go.
+  enum class Kept { Yes, No, Unknown };
+  Kept KeptBelowSplitRoot(engine::Vector3 vertex) const;
 
   // The stored vertex nearest `point`; of equally near ones the first inserted, as a scan in insertion order
   // finds it. Zero for an empty tree. Queries build per-leaf indexes, so one tree is queried from one thread.
