@@ -508,11 +508,13 @@ void VEKO_Damage::TakeFirstHitVertices(size_t i, engine::MeshFilter& filter) {
   octrees[i] = std::make_unique<VEKO_Octree>(&filter);
   auto first = std::make_unique<FirstHitVertices>();
   first->vertices = filter.sharedMesh()->vertices();
+  // Min and Max pass over a NaN coordinate; the box holds every vertex that has a distance at all.
+  constexpr float inf = std::numeric_limits<float>::infinity();
+  first->lo = {inf, inf, inf};
+  first->hi = {-inf, -inf, -inf};
   for (const Vector3& v : first->vertices) {
-    if (v.x != v.x || v.y != v.y || v.z != v.z) continue;
-    first->lo = first->anyNumber ? Vector3::Min(first->lo, v) : v;
-    first->hi = first->anyNumber ? Vector3::Max(first->hi, v) : v;
-    first->anyNumber = true;
+    first->lo = Vector3::Min(first->lo, v);
+    first->hi = Vector3::Max(first->hi, v);
   }
   firstHit_[i] = std::move(first);
 }
@@ -540,11 +542,11 @@ bool VEKO_Damage::NearestWithinRadius(size_t i, Vector3 p) {
   const bool originNear = !((Vector3::zero() - p).sqrMagnitude() > r2);
   // No vertex is nearer than their box; the distance is formed as the vertex's, so rounding agrees with it.
   const Vector3 closest = Vector3::Max(first.lo, Vector3::Min(p, first.hi));
-  if (first.anyNumber && !((closest - p).sqrMagnitude() > r2)) {
+  if (!((closest - p).sqrMagnitude() > r2)) {
     for (const Vector3& v : first.vertices) {
       if (!((v - p).sqrMagnitude() <= r2)) continue;
       if (!splits) return true;
-      switch (tree.KeptBelowSplitRoot(v)) {
+      switch (tree.KeptBelowSplitRoot(v, first.vertices)) {
         case VEKO_Octree::Kept::Yes: return true;
         case VEKO_Octree::Kept::No: continue;
         case VEKO_Octree::Kept::Unknown: return byTree();
@@ -553,8 +555,18 @@ bool VEKO_Damage::NearestWithinRadius(size_t i, Vector3 p) {
   }
   // Nothing stored within the radius: the tree's nearest is farther, or it is empty and gives the origin.
   if (!originNear) return false;
-  if (!splits) return !first.anyNumber;
-  return byTree();
+  if (!splits)
+    return std::none_of(first.vertices.begin(), first.vertices.end(),
+                        [](Vector3 v) { return v.x == v.x && v.y == v.y && v.z == v.z; });
+  // The tree is empty only when it drops every vertex.
+  for (const Vector3& v : first.vertices) {
+    switch (tree.KeptBelowSplitRoot(v, first.vertices)) {
+      case VEKO_Octree::Kept::Yes: return false;
+      case VEKO_Octree::Kept::No: continue;
+      case VEKO_Octree::Kept::Unknown: return byTree();
+    }
+  }
+  return true;
 }
 
 Vector3 VEKO_Damage::NearestVertexWithOctree(int index, Vector3 localPoint) {

@@ -156,8 +156,7 @@ class VEKO_Damage : public VEKO_Component {
   struct FirstHitVertices {
     std::vector<engine::Vector3> vertices;
     engine::Vector3 lo, hi;  ///< box of the vertices that are numbers
-    bool anyNumber = false;
-    bool inTree = false;  ///< the octree holds them
+    bool inTree = false;     ///< the octree holds them
   };
   std::vector<std::unique_ptr<FirstHitVertices>> firstHit_;
   void TakeFirstHitVertices(size_t i, engine::MeshFilter& filter);

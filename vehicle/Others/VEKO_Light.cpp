@@ -66,7 +66,9 @@ void VEKO_Light::StartComponent() {
 
 void VEKO_Light::FindMainCamera() { mainCamera.Reset(engine::Camera::main()); }
 
-float VEKO_Light::TargetIntensity(const VEKO_Lights& l) const {
+float VEKO_Light::TargetIntensity(const VEKO_Lights& l) const { return Target(l); }
+
+inline float VEKO_Light::Target(const VEKO_Lights& l) const {
   bool blinkOn = l.indicatorTimer < 0.5f;
   switch (lightType) {
     case LightType::Headlight_LowBeam:
@@ -86,15 +88,28 @@ float VEKO_Light::TargetIntensity(const VEKO_Lights& l) const {
   return -1;
 }
 
+inline bool VEKO_Light::AtRest(const engine::Light* source, float target) const {
+  // The source's brightness and mode are compared too: other code may write them.
+  return source && source == rest_.source && SameBits(target, rest_.target) &&
+         SameBits(source->intensity, rest_.current) && source->renderMode == rest_.mode &&
+         lightRendererMode == rest_.mode && SameBits(emissiveColor, rest_.color) &&
+         cachedEmissiveMaterial.get() == rest_.material && additionalEmissiveRenderers.empty() &&
+         emissiveRenderer.get() == rest_.renderer && lensFlare.get() == rest_.flare &&
+         (!rest_.flare || rest_.flare->intensity == 0);
+}
+
 void VEKO_Light::Update() {
   VEKO_CarController* car = CarController();
   VEKO_Lights* lights = car ? car->Lights() : nullptr;
   if (!lights) return;
-  // Seven lamps a car, every frame: the source is resolved once and the fade written only when it moves.
+  // Seven lamps a car, every frame, most of them at rest: those only compare.
   engine::Light* source = LightSource();
-  float target = TargetIntensity(*lights);
+  float target = Target(*lights);
   if (target >= 0 && broken) target = 0;
-  if (AtRest(source, target)) return;
+  if (!AtRest(source, target)) Step(source, target);
+}
+
+void VEKO_Light::Step(engine::Light* source, float target) {
   if (target >= 0 && source) {
     if (source->intensity != target) {
       float k = Clamp01(engine::Time::deltaTime() * smoothness * 100);
@@ -137,16 +152,6 @@ void VEKO_Light::Update() {
   if (engine::LensFlareComponent* flare = lensFlare.get(); flare && (current != 0 || flare->intensity != 0))
     LensFlare_SRP();
   NoteRest(source, target);
-}
-
-bool VEKO_Light::AtRest(const engine::Light* source, float target) const {
-  // The source's brightness and mode are compared too: other code may write them.
-  return source && source == rest_.source && SameBits(target, rest_.target) &&
-         SameBits(source->intensity, rest_.current) && source->renderMode == rest_.mode &&
-         lightRendererMode == rest_.mode && SameBits(emissiveColor, rest_.color) &&
-         cachedEmissiveMaterial.get() == rest_.material && additionalEmissiveRenderers.empty() &&
-         emissiveRenderer.get() == rest_.renderer && lensFlare.get() == rest_.flare &&
-         (!rest_.flare || rest_.flare->intensity == 0);
 }
 
 void VEKO_Light::NoteRest(engine::Light* source, float target) {

@@ -16,6 +16,8 @@ class LensFlareComponent;
 class Material;
 }  // namespace engine
 
+class VEKO_Lights;
+
 class VEKO_Light : public VEKO_Component {
  public:
   CD_COMPONENT(VEKO_Light, VEKO_Component)
@@ -113,6 +115,9 @@ class VEKO_Light : public VEKO_Component {
     const engine::LensFlareComponent* flare = nullptr;
   } rest_;
   bool AtRest(const engine::Light* source, float target) const;
+  float Target(const VEKO_Lights& lights) const;
+  // The frame's work of a lamp not at rest: fade, glow, mode and flare, written where they change.
+  [[gnu::noinline]] void Step(engine::Light* source, float target);
   void NoteRest(engine::Light* source, float target);
 };
 

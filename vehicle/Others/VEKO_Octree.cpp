@@ -156,8 +156,9 @@ void VEKO_Octree::Subdivide(VEKO_OctreeNode& node) {
     (*node.children)[static_cast<size_t>(i)] = std::make_unique<VEKO_OctreeNode>(ChildBounds(node.bounds, i));
 }
 
-VEKO_Octree::Kept VEKO_Octree::KeptBelowSplitRoot(Vector3 vertex) const {
+VEKO_Octree::Kept VEKO_Octree::KeptBelowSplitRoot(Vector3 vertex, std::span<const Vector3> all) const {
   // The path Insert takes: the first octant holding the vertex, level by level; nodes at maxDepth never split.
+  std::vector<engine::Bounds> path;  // the nodes below the root the vertex went through
   engine::Bounds b = root->bounds;
   for (int depth = 0; depth < maxDepth; ++depth) {
     int into = -1;
@@ -166,7 +167,18 @@ VEKO_Octree::Kept VEKO_Octree::KeptBelowSplitRoot(Vector3 vertex) const {
         into = i;
         b = child;
       }
-    if (into < 0) return depth == 0 ? Kept::No : Kept::Unknown;
+    if (into >= 0) {
+      path.push_back(b);
+      continue;
+    }
+    // Dropped where it stands, unless a node above it is a leaf: one whose box holds too few vertices to split.
+    for (const engine::Bounds& node : path) {
+      int held = 0;
+      for (const Vector3& v : all)
+        if (ContainsClosed(node, v) && ++held > maxVerticesPerNode) break;
+      if (held <= maxVerticesPerNode) return Kept::Yes;
+    }
+    return depth == 0 ? Kept::No : Kept::Unknown;
   }
   return Kept::Yes;
 }

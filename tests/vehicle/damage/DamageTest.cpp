@@ -218,8 +218,8 @@ struct EagerDents {
     rootDir = rootDir.magnitude() > 1e-5f ? rootDir.normalized() : Vector3::zero();
     const Vector3 worldDir = root.TransformDirection(rootDir);
     const float r = d.deformationRadius, r2 = r * r;
-    const float push = std::min(impulse / VEKO_Damage::kImpulseScale, VEKO_Damage::kMaxImpulse) *
-                       (d.deformationMultiplier / 10);
+    const float push =
+        std::min(impulse / VEKO_Damage::kImpulseScale, VEKO_Damage::kMaxImpulse) * (d.deformationMultiplier / 10);
     for (size_t i = 0; i < meshes.size(); ++i) {
       const Vector3 p = meshes[i]->transform().InverseTransformPoint(point);
       if ((trees[i]->FindNearestVertex(p) - p).sqrMagnitude() > r2) continue;
@@ -270,9 +270,10 @@ TEST(Damage, DentsMatchTreesBuiltForEveryMeshAtTheFirstHit) {
   const struct {
     float impulse;
     Vector3 point;
-  } hits[] = {{40000, kFront},           {30000, {0.5f, 0.2f, 1}}, {75000, {0, 0.4f, -3.1f}},
-              {20000, {0.3f, 4.2f, 0.1f}}, {60000, {2, 0, 0}},      {50000, {0.6f, 0.5f, 1.2f}},
-              {45000, {0, 2, 0}},          {50000, {0.95f, -2.5f, 0}}, {40000, {-0.6f, -2.5f, 0}}};
+  } hits[] = {
+      {40000, kFront},           {30000, {0.5f, 0.2f, 1}},    {75000, {0, 0.4f, -3.1f}}, {20000, {0.3f, 4.2f, 0.1f}},
+      {60000, {2, 0, 0}},        {50000, {0.6f, 0.5f, 1.2f}}, {45000, {0, 2, 0}},        {50000, {0.95f, -2.5f, 0}},
+      {40000, {-0.6f, -2.5f, 0}}};
   for (const auto& h : hits) {
     rig.Hit(h.impulse, h.point);
     eager.Hit(*rig.damage, rig.car->transform(), h.impulse, h.point);
