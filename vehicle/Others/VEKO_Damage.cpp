@@ -524,6 +524,7 @@ void VEKO_Damage::FillOctree(size_t i) {
   if (!first || first->inTree || !octrees[i]) return;
   for (const Vector3& v : first->vertices) octrees[i]->Insert(v);
   first->inTree = true;
+  first->vertices = {};  // the tree answers from now on
 }
 
 bool VEKO_Damage::NearestWithinRadius(size_t i, Vector3 p) {
@@ -535,7 +536,7 @@ bool VEKO_Damage::NearestWithinRadius(size_t i, Vector3 p) {
   };
   if (!firstHit_[i] || firstHit_[i]->inTree || !std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
     return byTree();
-  const FirstHitVertices& first = *firstHit_[i];
+  FirstHitVertices& first = *firstHit_[i];
   // The tree's answer without filling it. A root that splits drops vertices that fit none of its octants; an
   // empty tree answers the origin.
   const bool splits = static_cast<int>(first.vertices.size()) > tree.maxVerticesPerNode && tree.maxDepth > 0;
@@ -543,6 +544,8 @@ bool VEKO_Damage::NearestWithinRadius(size_t i, Vector3 p) {
   // No vertex is nearer than their box; the distance is formed as the vertex's, so rounding agrees with it.
   const Vector3 closest = Vector3::Max(first.lo, Vector3::Min(p, first.hi));
   if (!((closest - p).sqrMagnitude() > r2)) {
+    // A mesh hit again is likely hit more: from its second close contact on the tree answers.
+    if (++first.closeContacts > 1) return byTree();
     for (const Vector3& v : first.vertices) {
       if (!((v - p).sqrMagnitude() <= r2)) continue;
       if (!splits) return true;

@@ -157,6 +157,7 @@ class VEKO_Damage : public VEKO_Component {
     std::vector<engine::Vector3> vertices;
     engine::Vector3 lo, hi;  ///< box of the vertices that are numbers
     bool inTree = false;     ///< the octree holds them
+    int closeContacts = 0;   ///< contacts that came within the radius of their box
   };
   std::vector<std::unique_ptr<FirstHitVertices>> firstHit_;
   void TakeFirstHitVertices(size_t i, engine::MeshFilter& filter);
