@@ -79,9 +79,7 @@ void VEKO_Exhaust::Smoke(float throttle, float speed, bool running) {
 void VEKO_Exhaust::FlameOff() {
   popping = false;
   SetEmission(flame.get(), false);
-  // Dark between pops nearly every frame: written only when it is not already a plain zero.
-  if (engine::Light* light = flameLight.get(); light && (light->intensity != 0 || std::signbit(light->intensity)))
-    light->intensity = 0;
+  if (engine::Light* light = flameLight.get()) light->intensity = 0;
 }
 
 void VEKO_Exhaust::Flame(float throttle, float rpm, float nitrous, bool running) {

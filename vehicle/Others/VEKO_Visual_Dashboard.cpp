@@ -58,7 +58,7 @@ void VEKO_Visual_Dashboard::InteriorLight::Update(bool state) {
   engine::Light* l = lightSource.get();
   if (!l) return;
   if (!l->enabled()) l->SetEnabled(true);
-  if (const float want = state ? intensity : 0; !SameBits(l->intensity, want)) l->intensity = want;
+  l->intensity = state ? intensity : 0;
 }
 
 void VEKO_Visual_Dashboard::StartComponent() {
