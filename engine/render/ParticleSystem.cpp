@@ -1,6 +1,7 @@
 #include "engine/render/ParticleSystem.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/core/Time.h"
@@ -40,8 +41,7 @@ class ParticleStepper : public WorldSystem {
         clocks_.push_back(&ps);
       }
     }
-    if (history_.size() >= kHistory)
-      for (ParticleSystem* ps : clocks_) CatchUp(*ps);
+    if (history_.size() >= kHistory) CatchUpAll();
     if (clocks_.empty() || history_.size() >= kHistory) {
       base_ = end();
       history_.clear();
@@ -71,6 +71,30 @@ class ParticleStepper : public WorldSystem {
 
  private:
   static constexpr size_t kHistory = 256;
+  // Systems that came to rest on the same step with the same clock (a car's wheel effects, a spark pool) run
+  // the same steps to the same result: one run serves them all.
+  void CatchUpAll() {
+    struct Run {
+      ParticleSystem::ClockKey key;
+      ParticleSystem::ClockRun result;
+    };
+    std::array<Run, 8> runs;
+    size_t made = 0;
+    for (ParticleSystem* ps : clocks_) {
+      const ParticleSystem::ClockKey key = ps->clockKey();
+      const Run* found = nullptr;
+      for (size_t i = 0; i < std::min(made, runs.size()) && !found; ++i)
+        if (runs[i].key == key) found = &runs[i];
+      if (!found) {
+        const size_t from = static_cast<size_t>(key.from - base_);
+        Run& run = runs[made++ % runs.size()];
+        run = {key, ParticleSystem::StepClock(key, history_.data() + from, history_.size() - from)};
+        found = &run;
+      }
+      ps->ApplyClock(found->result);
+      ps->clockFrom_ = end();
+    }
+  }
   uint64_t end() const { return base_ + history_.size(); }
   // Order on the lists does not matter (systems do not read each other): the last one takes the place.
   static void Drop(std::vector<ParticleSystem*>& list, ParticleSystem& ps, int ParticleSystem::*slot) {
@@ -259,18 +283,23 @@ void ParticleSystem::Advance(float seconds) {
     Vector3 gLocal = g;
     if (main.simulationSpace == SimulationSpace::Local && owner() && main.gravityModifier != 0)
       gLocal = transform().InverseTransformDirection(g);
-    // Aged, moved and the spent ones dropped in one pass, the survivors kept in order.
-    size_t kept = 0;
-    for (size_t i = 0, n = particles_.size(); i < n; ++i) {
-      Particle& p = particles_[i];
+    size_t spent = 0;
+    for (Particle& p : particles_) {
       p.remaining -= dt;
       p.velocity += gLocal * dt;
       p.position += p.velocity * dt;
-      if (p.remaining <= 0) continue;
-      if (kept != i) particles_[kept] = p;
-      ++kept;
+      spent += p.remaining <= 0;
     }
-    particles_.resize(kept);
+    // The survivors keep their order. Born in order with one lifetime, the spent ones are the oldest: one
+    // block at the front, dropped in one move.
+    if (spent > 0) {
+      const auto isSpent = [](const Particle& p) { return p.remaining <= 0; };
+      const auto firstAlive = std::find_if_not(particles_.begin(), particles_.end(), isSpent);
+      if (static_cast<size_t>(firstAlive - particles_.begin()) == spent)
+        particles_.erase(particles_.begin(), firstAlive);
+      else
+        particles_.erase(std::remove_if(particles_.begin(), particles_.end(), isSpent), particles_.end());
+    }
   }
 
   if (!playing_) return;
@@ -344,16 +373,19 @@ void ParticleSystem::EndCycle(const Cycle& c) {
   }
 }
 
-void ParticleSystem::RunClock(const float* seconds, size_t count) {
+ParticleSystem::ClockKey ParticleSystem::clockKey() const {
+  return {time_, delayLeft_, std::max(0.0f, main.simulationSpeed.value()), std::max(main.duration.value(), 1e-3f),
+          clockFrom_};
+}
+
+ParticleSystem::ClockRun ParticleSystem::StepClock(const ClockKey& k, const float* seconds, size_t count) {
   // What a step does to a resting cycle (no particles, emission off, looping, not paused; see Resting), on
   // local copies of the clock: the same operations as BeginCycle and EndCycle in the same order.
-  const float speed = std::max(0.0f, main.simulationSpeed.value());
-  const float duration = std::max(main.duration.value(), 1e-3f);
-  float t = time_, delay = delayLeft_;
+  float t = k.time, delay = k.delay;
   bool passed = false;
   for (size_t i = 0; i < count; ++i) {
     if (!(seconds[i] > 0)) continue;
-    float left = seconds[i] * speed;
+    float left = seconds[i] * k.speed;
     if (delay > 0) {
       const float d = std::min(delay, left);
       delay -= d;
@@ -362,14 +394,20 @@ void ParticleSystem::RunClock(const float* seconds, size_t count) {
     }
     passed = true;
     const float after = t + left;
-    t = after >= duration ? std::fmod(after, duration) : after;
+    t = after >= k.duration ? std::fmod(after, k.duration) : after;
   }
-  time_ = t;
-  delayLeft_ = delay;
-  if (passed) {
+  return {t, delay, passed};
+}
+
+void ParticleSystem::ApplyClock(const ClockRun& run) {
+  time_ = run.time;
+  delayLeft_ = run.delay;
+  if (run.passed) {
     hasLastPosition_ = false;
     emitCarry_ = 0;
   }
 }
+
+void ParticleSystem::RunClock(const float* seconds, size_t count) { ApplyClock(StepClock(clockKey(), seconds, count)); }
 
 }  // namespace engine

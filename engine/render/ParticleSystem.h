@@ -1,6 +1,7 @@
 #pragma once
 // A CPU particle emitter: main, emission and shape settings, Play/Stop/Emit/Clear and the live particles.
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -157,6 +158,19 @@ class ParticleSystem : public Component {
   void EndCycle(const Cycle& c);
   // Steps a resting cycle's clock through the frame times a resting system missed.
   void RunClock(const float* seconds, size_t count);
+  // A resting clock's state and the step it has seen up to; equal keys (bit for bit) step alike.
+  struct ClockKey {
+    float time, delay, speed, duration;
+    uint64_t from;
+    bool operator==(const ClockKey& o) const { return std::memcmp(this, &o, sizeof(ClockKey)) == 0; }
+  };
+  struct ClockRun {
+    float time, delay;
+    bool passed;  ///< some step moved the cycle
+  };
+  ClockKey clockKey() const;
+  static ClockRun StepClock(const ClockKey& key, const float* seconds, size_t count);
+  void ApplyClock(const ClockRun& run);
   // Nothing a step would change but the cycle clock (or not even that).
   bool Resting() const;
   // Brings a resting system's clock up to the last step and puts it back on the frame's list.

@@ -185,18 +185,15 @@ void VEKO_Damage::DamageMesh(float impulse) {
   // The push is toward the car's origin; each mesh takes it in its own axes.
   const Vector3 worldDir = root.TransformDirection(rootDir);
   if (octrees.size() != meshFilters.size()) octrees.resize(meshFilters.size());
+  if (firstHit_.size() != meshFilters.size()) firstHit_.resize(meshFilters.size());
   const float r2 = deformationRadius * deformationRadius;
   const size_t n = std::min({meshFilters.size(), originalMeshData.size(), damagedMeshData.size()});
   for (size_t i = 0; i < n; ++i) {
     engine::MeshFilter* f = meshFilters[i].get();
     if (!f || !f->sharedMesh() || !f->sceneObject().activeInHierarchy()) continue;
-    if (!octrees[i]) {
-      octrees[i] = std::make_unique<VEKO_Octree>(f);
-      for (const Vector3& v : f->sharedMesh()->vertices()) octrees[i]->Insert(v);
-    }
+    if (!octrees[i]) TakeFirstHitVertices(i, *f);
     const Vector3 p = f->transform().InverseTransformPoint(point);
-    const Vector3 nearest = NearestVertexWithOctree(static_cast<int>(i), p);
-    if ((nearest - p).sqrMagnitude() > r2) continue;
+    if (!NearestWithinRadius(i, p)) continue;
     const Vector3 dir = f->transform().InverseTransformDirection(worldDir);
     std::vector<Vector3>& damaged = damagedMeshData[i].meshVerts;
     const std::vector<Vector3>& original = originalMeshData[i].meshVerts;
@@ -507,11 +504,80 @@ void VEKO_Damage::EndPass(const std::shared_ptr<MeshPass>&) {
 
 // ---- nearest vertex ----
 
+void VEKO_Damage::TakeFirstHitVertices(size_t i, engine::MeshFilter& filter) {
+  octrees[i] = std::make_unique<VEKO_Octree>(&filter);
+  auto first = std::make_unique<FirstHitVertices>();
+  first->vertices = filter.sharedMesh()->vertices();
+  // Min and Max pass over a NaN coordinate; the box holds every vertex that has a distance at all.
+  constexpr float inf = std::numeric_limits<float>::infinity();
+  first->lo = {inf, inf, inf};
+  first->hi = {-inf, -inf, -inf};
+  for (const Vector3& v : first->vertices) {
+    first->lo = Vector3::Min(first->lo, v);
+    first->hi = Vector3::Max(first->hi, v);
+  }
+  firstHit_[i] = std::move(first);
+}
+
+void VEKO_Damage::FillOctree(size_t i) {
+  FirstHitVertices* first = i < firstHit_.size() ? firstHit_[i].get() : nullptr;
+  if (!first || first->inTree || !octrees[i]) return;
+  for (const Vector3& v : first->vertices) octrees[i]->Insert(v);
+  first->inTree = true;
+  first->vertices = {};  // the tree answers from now on
+}
+
+bool VEKO_Damage::NearestWithinRadius(size_t i, Vector3 p) {
+  const float r2 = deformationRadius * deformationRadius;
+  VEKO_Octree& tree = *octrees[i];
+  auto byTree = [&] {
+    FillOctree(i);
+    return !((tree.FindNearestVertex(p) - p).sqrMagnitude() > r2);
+  };
+  if (!firstHit_[i] || firstHit_[i]->inTree || !std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+    return byTree();
+  FirstHitVertices& first = *firstHit_[i];
+  // The tree's answer without filling it. A root that splits drops vertices that fit none of its octants; an
+  // empty tree answers the origin.
+  const bool splits = static_cast<int>(first.vertices.size()) > tree.maxVerticesPerNode && tree.maxDepth > 0;
+  const bool originNear = !((Vector3::zero() - p).sqrMagnitude() > r2);
+  // No vertex is nearer than their box; the distance is formed as the vertex's, so rounding agrees with it.
+  const Vector3 closest = Vector3::Max(first.lo, Vector3::Min(p, first.hi));
+  if (!((closest - p).sqrMagnitude() > r2)) {
+    // A mesh hit again is likely hit more: from its second close contact on the tree answers.
+    if (++first.closeContacts > 1) return byTree();
+    for (const Vector3& v : first.vertices) {
+      if (!((v - p).sqrMagnitude() <= r2)) continue;
+      if (!splits) return true;
+      switch (tree.KeptBelowSplitRoot(v, first.vertices)) {
+        case VEKO_Octree::Kept::Yes: return true;
+        case VEKO_Octree::Kept::No: continue;
+        case VEKO_Octree::Kept::Unknown: return byTree();
+      }
+    }
+  }
+  // Nothing stored within the radius: the tree's nearest is farther, or it is empty and gives the origin.
+  if (!originNear) return false;
+  if (!splits)
+    return std::none_of(first.vertices.begin(), first.vertices.end(),
+                        [](Vector3 v) { return v.x == v.x && v.y == v.y && v.z == v.z; });
+  // The tree is empty only when it drops every vertex.
+  for (const Vector3& v : first.vertices) {
+    switch (tree.KeptBelowSplitRoot(v, first.vertices)) {
+      case VEKO_Octree::Kept::Yes: return false;
+      case VEKO_Octree::Kept::No: continue;
+      case VEKO_Octree::Kept::Unknown: return byTree();
+    }
+  }
+  return true;
+}
+
 Vector3 VEKO_Damage::NearestVertexWithOctree(int index, Vector3 localPoint) {
   if (index < 0 || index >= static_cast<int>(octrees.size()) || !octrees[static_cast<size_t>(index)]) {
     engine::Log::Warning("Invalid Octree or mesh index.");
     return Vector3::zero();
   }
+  FillOctree(static_cast<size_t>(index));
   return octrees[static_cast<size_t>(index)]->FindNearestVertex(localPoint);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Layers.h"
+#include "engine/math/Bounds.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 #include "engine/physics/ContactPoint.h"
@@ -91,7 +92,7 @@ class VEKO_Damage : public VEKO_Component {
   float partDamageRadius = 1;  ///< m
   float partDamageMultiplier = 1;
   engine::ContactPoint contactPoint;                  ///< first contact of the last damaging collision
-  std::vector<std::unique_ptr<VEKO_Octree>> octrees;  ///< per mesh filter, built at the first damaging hit
+  std::vector<std::unique_ptr<VEKO_Octree>> octrees;  ///< per mesh filter, built at the first hit that reaches it
 
   CD_FIELDS(saveName, meshFilters, lights, parts, wheels, automaticInstallation, damageFilter, maximumDamage,
             processInactiveGameobjects, meshDeformation, deformationRadius, deformationMultiplier, minimumImpulse,
@@ -149,6 +150,20 @@ class VEKO_Damage : public VEKO_Component {
   void StartNextMesh(const std::shared_ptr<MeshPass>& pass);
   void EndPass(const std::shared_ptr<MeshPass>& pass);
   void RunAwaited();
+
+  // A mesh's vertices as they were at the first damaging hit, which its octree holds. The tree is filled only
+  // when a question needs it: whether a contact can dent the mesh is answered from these vertices directly.
+  struct FirstHitVertices {
+    std::vector<engine::Vector3> vertices;
+    engine::Vector3 lo, hi;  ///< box of the vertices that are numbers
+    bool inTree = false;     ///< the octree holds them
+    int closeContacts = 0;   ///< contacts that came within the radius of their box
+  };
+  std::vector<std::unique_ptr<FirstHitVertices>> firstHit_;
+  void TakeFirstHitVertices(size_t i, engine::MeshFilter& filter);
+  void FillOctree(size_t i);
+  // Whether the vertex of mesh `i`'s octree nearest `p` (mesh space) lies within the deformation radius.
+  bool NearestWithinRadius(size_t i, engine::Vector3 p);
 
   std::deque<std::shared_ptr<MeshPass>> passQueue_;
   bool passRunning_ = false;

@@ -29,12 +29,15 @@ bool SameColor(engine::Color a, engine::Color b) {
   return dr * dr + dg * dg + db * db + da * da < 1e-10f;
 }
 
-bool SameBits(engine::Color a, engine::Color b) { return std::memcmp(&a, &b, sizeof(a)) == 0; }
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 }  // namespace
 
-engine::Light* VEKO_Light::LightSource() {
-  if (!lightSource) lightSource.Reset(GetComponent<engine::Light>());
+engine::Light* VEKO_Light::FindLightSource() {
+  lightSource.Reset(GetComponent<engine::Light>());
   return lightSource.get();
 }
 
@@ -63,7 +66,9 @@ void VEKO_Light::StartComponent() {
 
 void VEKO_Light::FindMainCamera() { mainCamera.Reset(engine::Camera::main()); }
 
-float VEKO_Light::TargetIntensity(const VEKO_Lights& l) const {
+float VEKO_Light::TargetIntensity(const VEKO_Lights& l) const { return Target(l); }
+
+inline float VEKO_Light::Target(const VEKO_Lights& l) const {
   bool blinkOn = l.indicatorTimer < 0.5f;
   switch (lightType) {
     case LightType::Headlight_LowBeam:
@@ -83,15 +88,29 @@ float VEKO_Light::TargetIntensity(const VEKO_Lights& l) const {
   return -1;
 }
 
+inline bool VEKO_Light::AtRest(const engine::Light* source, float target) const {
+  // The source's brightness and mode are compared too: other code may write them.
+  return source && source == rest_.source && SameBits(target, rest_.target) &&
+         SameBits(source->intensity, rest_.current) && source->renderMode == rest_.mode &&
+         lightRendererMode == rest_.mode && SameBits(emissiveColor, rest_.color) &&
+         cachedEmissiveMaterial.get() == rest_.material && additionalEmissiveRenderers.empty() &&
+         emissiveRenderer.get() == rest_.renderer && lensFlare.get() == rest_.flare &&
+         (!rest_.flare || rest_.flare->intensity == 0);
+}
+
 void VEKO_Light::Update() {
   VEKO_CarController* car = CarController();
   VEKO_Lights* lights = car ? car->Lights() : nullptr;
   if (!lights) return;
-  // Seven lamps a car, every frame: the source is resolved once and the fade written only when it moves.
+  // Seven lamps a car, every frame, most of them at rest: those only compare.
   engine::Light* source = LightSource();
-  float target = TargetIntensity(*lights);
+  float target = Target(*lights);
+  if (target >= 0 && broken) target = 0;
+  if (!AtRest(source, target)) Step(source, target);
+}
+
+void VEKO_Light::Step(engine::Light* source, float target) {
   if (target >= 0 && source) {
-    if (broken) target = 0;
     if (source->intensity != target) {
       float k = Clamp01(engine::Time::deltaTime() * smoothness * 100);
       source->intensity += (target - source->intensity) * k;
@@ -132,6 +151,32 @@ void VEKO_Light::Update() {
   // A dark lamp's flare is nothing wherever the camera is: its angle and distance wait until it lights.
   if (engine::LensFlareComponent* flare = lensFlare.get(); flare && (current != 0 || flare->intensity != 0))
     LensFlare_SRP();
+  NoteRest(source, target);
+}
+
+void VEKO_Light::NoteRest(engine::Light* source, float target) {
+  rest_.source = nullptr;
+  if (!source || !additionalEmissiveRenderers.empty()) return;
+  const float current = source->intensity;
+  // Still fading, or a glow or a lit flare that the next frame would write again: not at rest.
+  if (target >= 0 && current != target) return;
+  if (engine::MeshRenderer* r = emissiveRenderer.get()) {
+    if (!cachedEmissiveMaterial || glowWrittenTo_ != cachedEmissiveMaterial.get() || !SameBits(current, glowFor_) ||
+        !SameBits(emissiveColor, glowColor_))
+      return;
+    rest_.renderer = r;
+  } else {
+    rest_.renderer = nullptr;
+  }
+  engine::LensFlareComponent* flare = lensFlare.get();
+  if (flare && (current != 0 || flare->intensity != 0)) return;
+  rest_.source = source;
+  rest_.target = target;
+  rest_.current = current;
+  rest_.mode = lightRendererMode;
+  rest_.color = emissiveColor;
+  rest_.material = cachedEmissiveMaterial.get();
+  rest_.flare = flare;
 }
 
 std::shared_ptr<engine::Material> VEKO_Light::EmissiveMaterial(engine::MeshRenderer& renderer, int index) {

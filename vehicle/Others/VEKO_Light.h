@@ -16,6 +16,8 @@ class LensFlareComponent;
 class Material;
 }  // namespace engine
 
+class VEKO_Lights;
+
 class VEKO_Light : public VEKO_Component {
  public:
   CD_COMPONENT(VEKO_Light, VEKO_Component)
@@ -71,7 +73,10 @@ class VEKO_Light : public VEKO_Component {
             emissiveMaterialIndex, emissiveColor, shaderKeywordEmissionEnable, shaderKeywordEmissionColor,
             additionalEmissiveRenderers, useLensFlares, flareBrightness, strength, breakPoint)
 
-  engine::Light* LightSource();
+  engine::Light* LightSource() {
+    if (engine::Light* l = lightSource.get()) return l;
+    return FindLightSource();
+  }
   void Lighting(float target);
   void LensFlare_SRP();
   void OnCollision(float impulse);
@@ -96,6 +101,24 @@ class VEKO_Light : public VEKO_Component {
   engine::Color glowWritten_;
   float glowFor_ = -1;  ///< the brightness and colour that glow was made from
   engine::Color glowColor_;
+  engine::Light* FindLightSource();
+  // The lamp as a frame left it when it had nothing more to do: the same aim, brightness and colour next
+  // frame would write nothing, so that frame only compares.
+  struct Rest {
+    engine::Light* source = nullptr;  ///< null: not at rest
+    float target = 0;
+    float current = 0;
+    engine::Light::RenderMode mode{};
+    engine::Color color;
+    const void* renderer = nullptr;
+    const engine::Material* material = nullptr;
+    const engine::LensFlareComponent* flare = nullptr;
+  } rest_;
+  bool AtRest(const engine::Light* source, float target) const;
+  float Target(const VEKO_Lights& lights) const;
+  // The frame's work of a lamp not at rest: fade, glow, mode and flare, written where they change.
+  [[gnu::noinline]] void Step(engine::Light* source, float target);
+  void NoteRest(engine::Light* source, float target);
 };
 
 CD_ENUM_NAMES(VEKO_Light::LightType, "Headlight_LowBeam", "Headlight_HighBeam", "Brakelight", "Taillight",

@@ -142,15 +142,45 @@ void VEKO_Octree::Insert(VEKO_OctreeNode& node, Vector3 vertex, int depth, uint3
   // Outside every octant (beyond the root's box): not stored.
 }
 
+engine::Bounds VEKO_Octree::ChildBounds(const engine::Bounds& bounds, int i) {
+  const Vector3 c = bounds.center, size = bounds.size();
+  const Vector3 quarter = size * 0.25f;
+  const Vector3 centre{c.x + ((i & 1) ? quarter.x : -quarter.x), c.y + ((i & 2) ? quarter.y : -quarter.y),
+                       c.z + ((i & 4) ? quarter.z : -quarter.z)};
+  return engine::Bounds(centre, size * 0.5f);
+}
+
 void VEKO_Octree::Subdivide(VEKO_OctreeNode& node) {
   node.children = std::make_unique<std::array<std::unique_ptr<VEKO_OctreeNode>, 8>>();
-  const Vector3 c = node.bounds.center, size = node.bounds.size();
-  const Vector3 quarter = size * 0.25f;
-  for (int i = 0; i < 8; ++i) {
-    const Vector3 centre{c.x + ((i & 1) ? quarter.x : -quarter.x), c.y + ((i & 2) ? quarter.y : -quarter.y),
-                         c.z + ((i & 4) ? quarter.z : -quarter.z)};
-    (*node.children)[static_cast<size_t>(i)] = std::make_unique<VEKO_OctreeNode>(engine::Bounds(centre, size * 0.5f));
+  for (int i = 0; i < 8; ++i)
+    (*node.children)[static_cast<size_t>(i)] = std::make_unique<VEKO_OctreeNode>(ChildBounds(node.bounds, i));
+}
+
+VEKO_Octree::Kept VEKO_Octree::KeptBelowSplitRoot(Vector3 vertex, std::span<const Vector3> all) const {
+  // The path Insert takes: the first octant holding the vertex, level by level; nodes at maxDepth never split.
+  std::vector<engine::Bounds> path;  // the nodes below the root the vertex went through
+  engine::Bounds b = root->bounds;
+  for (int depth = 0; depth < maxDepth; ++depth) {
+    int into = -1;
+    for (int i = 0; i < 8 && into < 0; ++i)
+      if (const engine::Bounds child = ChildBounds(b, i); ContainsClosed(child, vertex)) {
+        into = i;
+        b = child;
+      }
+    if (into >= 0) {
+      path.push_back(b);
+      continue;
+    }
+    // Dropped where it stands, unless a node above it is a leaf: one whose box holds too few vertices to split.
+    for (const engine::Bounds& node : path) {
+      int held = 0;
+      for (const Vector3& v : all)
+        if (ContainsClosed(node, v) && ++held > maxVerticesPerNode) break;
+      if (held <= maxVerticesPerNode) return Kept::Yes;
+    }
+    return depth == 0 ? Kept::No : Kept::Unknown;
   }
+  return Kept::Yes;
 }
 
 Vector3 VEKO_Octree::FindNearestVertex(const VEKO_OctreeNode& node, Vector3 point) {

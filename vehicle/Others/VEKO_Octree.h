@@ -2,6 +2,7 @@
 // Vertices of one body mesh in its local space, split into octants, answering "which vertex is nearest".
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "vehicle/Others/VEKO_OctreeNode.h"
 
@@ -18,6 +19,14 @@ class VEKO_Octree {
   void Insert(engine::Vector3 vertex) { Insert(*root, vertex, 0, inserted_++); }
   void Insert(VEKO_OctreeNode& node, engine::Vector3 vertex, int depth) { Insert(node, vertex, depth, inserted_++); }
   static void Subdivide(VEKO_OctreeNode& node);
+  // Octant `i`'s box of a node covering `bounds`, as Subdivide makes it.
+  static engine::Bounds ChildBounds(const engine::Bounds& bounds, int i);
+
+  // Whether `vertex`, one of `all`, would be stored by a tree of `all` whose root has split: a vertex that fits
+  // no octant on its way down is dropped, unless a node on its way holds too few of `all` to have split.
+  // Unknown when that cannot be told without building the tree.
+  enum class Kept { Yes, No, Unknown };
+  Kept KeptBelowSplitRoot(engine::Vector3 vertex, std::span<const engine::Vector3> all) const;
 
   // The stored vertex nearest `point`; of equally near ones the first inserted, as a scan in insertion order
   // finds it. Zero for an empty tree. Queries build per-leaf indexes, so one tree is queried from one thread.

@@ -31,15 +31,18 @@ void VEKO_Visual_Dashboard::RPMDial::Update(float value) {
   engine::SceneObject* d = dial.get();
   if (!d) return;
   engine::Transform& t = d->transform();
-  if (shown && SameBits(value, shownValue) && SameBits(t.localRotation(), shownRotation) &&
-      SameBits(multiplier, shownMultiplier) && rotateAround == shownAxis && SameBits(dialDefaultRotation, shownFrom))
-    return;
+  if (shown && SameBits(t.localRotation(), shownRotation) && SameBits(multiplier, shownMultiplier) &&
+      rotateAround == shownAxis && SameBits(dialDefaultRotation, shownFrom)) {
+    if (SameBits(value, shownValue)) return;
+    if (sinceShown < kPeriod && std::fabs(multiplier * (value - shownValue)) < kSwing) return;
+  }
   Vector3 axis = rotateAround == RotateAround::X   ? Vector3::right()
                  : rotateAround == RotateAround::Y ? Vector3::up()
                                                    : Vector3::forward();
   t.SetLocalRotation(dialDefaultRotation * Quaternion::AngleAxis(-multiplier * value, axis));
   if (engine::TextMesh* tm = text.get()) tm->text = engine::TextFormat::Format(value, "F0");
   shown = true;
+  sinceShown = 0;
   shownValue = value;
   shownMultiplier = multiplier;
   shownAxis = rotateAround;
@@ -111,6 +114,9 @@ void VEKO_Visual_Dashboard::SteeringWheel() {
 void VEKO_Visual_Dashboard::Dials() {
   VEKO_CarController* car = CarController();
   if (!car) return;
+  const float dt = engine::Time::deltaTime();
+  rPMDial.sinceShown += dt;
+  speedDial.sinceShown += dt;
   rPMDial.Update(car->engineRPM);
   speedDial.Update(std::fabs(car->speed));
 }

@@ -27,6 +27,11 @@ class VEKO_Visual_Dashboard : public VEKO_Component {
     CD_PLAIN_FIELDS(dial, multiplier, rotateAround, text)
     void Init();
     void Update(float value);
+    // A needle is turned at most this often, unless it swings at least kSwing degrees: finer steps are not
+    // seen, and most frames the needles creep.
+    static constexpr float kPeriod = 1.0f / 30;
+    static constexpr float kSwing = 2;
+    float sinceShown = 0;  ///< seconds since the needle was last turned; the dashboard adds the frame times
     // The value last shown and the rotation it gave the needle: a needle that has not moved is not turned again.
     bool shown = false;
     float shownValue = 0;

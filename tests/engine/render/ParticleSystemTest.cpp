@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/render/ParticleSystem.h"
 #include "support/Harness.h"
@@ -184,6 +187,84 @@ TEST_F(ParticleFrames, ACopysSettingsWakeTheCopyAndNotTheOriginal) {
   world.Step(0.1f);
   EXPECT_GT(copy->particleCount(), 0);
   EXPECT_EQ(ps.particleCount(), 0);
+}
+
+// Resting clocks are brought up to date together every few hundred frames: systems sharing a clock and ones
+// differing in one part of it (the frame they came to rest on, start delay, speed, cycle) keep their own time.
+TEST_F(ParticleFrames, RestingClocksCaughtUpTogetherKeepTheirOwnTime) {
+  using Fn = std::function<void(ParticleSystem&)>;
+  const Fn none = [](ParticleSystem&) {};
+  struct Variant {
+    const char* name;
+    Fn set;
+    int restFrom = 0;  // frame on which the emission goes off
+  };
+  const Variant variants[] = {
+      {"plain", none},
+      {"plain, a second one", none},
+      {"a frame later", none, 1},
+      {"start delay", [](ParticleSystem& ps) { ps.main.startDelay = 0.3f; }},
+      {"faster", [](ParticleSystem& ps) { ps.main.simulationSpeed = 1.5f; }},
+      {"shorter cycle", [](ParticleSystem& ps) { ps.main.duration = 0.7f; }},
+      {"plain, a third one", none},
+  };
+  std::vector<std::pair<ParticleSystem*, ParticleSystem*>> pairs;
+  for (const Variant& v : variants) {
+    ParticleSystem& ps = Make(v.name);
+    ParticleSystem& twin = Make("Twin");
+    twin.SetEnabled(false);
+    for (ParticleSystem* s : {&ps, &twin}) {
+      s->emission.rateOverTime = 0;
+      s->emission.enabled = false;
+      v.set(*s);
+      if (v.restFrom > 0) s->emission.enabled = true;
+    }
+    pairs.emplace_back(&ps, &twin);
+  }
+  for (int i = 0; i < 600; ++i) {
+    const float dt = FrameTime(frame_++);
+    world.Step(dt);
+    for (size_t k = 0; k < pairs.size(); ++k) {
+      pairs[k].second->Simulate(dt);
+      if (i + 1 == variants[k].restFrom)
+        for (ParticleSystem* s : {pairs[k].first, pairs[k].second}) s->emission.enabled = false;
+    }
+  }
+  for (size_t k = 0; k < pairs.size(); ++k) {
+    EXPECT_FALSE(pairs[k].first->isAwake()) << variants[k].name;
+    ExpectSame(*pairs[k].first, *pairs[k].second, variants[k].name);
+  }
+}
+
+// Spent particles leave and the rest keep their order and age, whether the spent ones are the oldest or not.
+TEST(ParticleAging, SpentParticlesLeaveAndTheRestKeepTheirOrder) {
+  struct Case {
+    std::vector<float> lifetimes;  // in birth order
+    float step;
+    std::vector<float> left;  // lifetimes of the survivors, in order
+  } cases[] = {
+      {{0.1f, 0.1f, 0.5f, 0.6f}, 0.15f, {0.5f, 0.6f}},        // the oldest
+      {{0.3f, 0.1f, 0.5f, 0.2f}, 0.15f, {0.3f, 0.5f, 0.2f}},  // one in the middle
+      {{0.1f, 0.4f, 0.1f, 0.1f}, 0.15f, {0.4f}},
+      {{0.1f, 0.1f}, 0.15f, {}},
+      {{0.4f, 0.5f}, 0.15f, {0.4f, 0.5f}},
+  };
+  for (const Case& c : cases) {
+    World world;
+    ParticleSystem& ps = world.CreateObject("Sparks").AddComponent<ParticleSystem>();
+    ps.Stop();  // only the particles emitted here
+    ps.shape.enabled = false;
+    for (float life : c.lifetimes) {
+      ps.main.startLifetime = life;
+      ps.Emit(1);
+    }
+    ps.Simulate(c.step);
+    ASSERT_EQ(ps.particleCount(), static_cast<int>(c.left.size())) << c.lifetimes.size();
+    for (size_t i = 0; i < c.left.size(); ++i) {
+      EXPECT_EQ(ps.particles()[i].lifetime, c.left[i]) << i;
+      EXPECT_EQ(ps.particles()[i].remaining, c.left[i] - c.step) << i;
+    }
+  }
 }
 
 }  // namespace

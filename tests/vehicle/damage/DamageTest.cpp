@@ -1,6 +1,11 @@
 // The damage part: impulse scaling, dents, wheels, repair, and the worker passes giving the same result.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
 #include "DamageRig.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/MeshCollider.h"
@@ -192,4 +197,92 @@ TEST(Damage, OctreeMissLogsAndGivesZero) {
   engine::LogCapture log;
   EXPECT_EQ(rig.damage->NearestVertexWithOctree(7, kFront), Vector3::zero());
   EXPECT_TRUE(log.Contains("Invalid Octree or mesh index."));
+}
+
+namespace {
+
+// The dents as every mesh's octree built at the first hit and asked for each hit would make them: the vertex
+// nearest the contact gates the mesh, then every vertex within the radius moves.
+struct EagerDents {
+  std::vector<engine::MeshFilter*> meshes;
+  std::vector<std::unique_ptr<VEKO_Octree>> trees;
+  std::vector<std::vector<Vector3>> dented, original;
+
+  void Hit(const VEKO_Damage& d, engine::Transform& root, float impulse, Vector3 point) {
+    if (trees.empty())
+      for (engine::MeshFilter* f : meshes) {
+        trees.push_back(std::make_unique<VEKO_Octree>(f->sharedMesh()->bounds()));
+        for (const Vector3& v : f->sharedMesh()->vertices()) trees.back()->Insert(v);
+      }
+    Vector3 rootDir = root.InverseTransformPoint(point);
+    rootDir = rootDir.magnitude() > 1e-5f ? rootDir.normalized() : Vector3::zero();
+    const Vector3 worldDir = root.TransformDirection(rootDir);
+    const float r = d.deformationRadius, r2 = r * r;
+    const float push =
+        std::min(impulse / VEKO_Damage::kImpulseScale, VEKO_Damage::kMaxImpulse) * (d.deformationMultiplier / 10);
+    for (size_t i = 0; i < meshes.size(); ++i) {
+      const Vector3 p = meshes[i]->transform().InverseTransformPoint(point);
+      if ((trees[i]->FindNearestVertex(p) - p).sqrMagnitude() > r2) continue;
+      const Vector3 dir = meshes[i]->transform().InverseTransformDirection(worldDir);
+      for (size_t k = 0; k < dented[i].size(); ++k) {
+        Vector3& v = dented[i][k];
+        const float d2 = (p - v).sqrMagnitude();
+        if (d2 > r2) continue;
+        v = v - dir * ((1 - std::clamp(std::sqrt(d2) / r, 0.0f, 1.0f)) * push);
+        const Vector3 offset = v - original[i][k];
+        if (offset.magnitude() > d.maximumDamage) v = original[i][k] + offset.normalized() * d.maximumDamage;
+      }
+    }
+  }
+};
+
+}  // namespace
+
+// Meshes out of a contact's reach skip the tree; the dents must be those of trees built for every mesh at the
+// first hit, also for a mesh whose bounds no longer hold its vertices and hits landing after earlier dents.
+TEST(Damage, DentsMatchTreesBuiltForEveryMeshAtTheFirstHit) {
+  DamageRig rig(false);
+  auto addMesh = [&](const char* name, Vector3 at, std::shared_ptr<engine::Mesh> mesh) {
+    auto& o = rig.car->sceneObject().CreateChild(name);
+    o.transform().SetLocalPosition(at);
+    o.transform().SetLocalRotation(engine::Quaternion::Euler(0, 30, 0));
+    o.AddComponent<engine::MeshFilter>().SetSharedMesh(std::move(mesh));
+  };
+  addMesh("Rear", {0, 0, -3}, veko_test::PanelMesh(0));
+  addMesh("Roof", {0, 4, 0}, veko_test::PanelMesh(0, 7, 5));
+  auto stale = veko_test::PanelMesh(0.5f);
+  stale->SetBounds(engine::Bounds({0, 3, 0}, {0.2f, 0.2f, 0.2f}));  // away from its vertices and its origin
+  addMesh("Stale", {2, 0, 0}, stale);
+  // Enough vertices for the tree to split, with bounds over its left half only: the right half is dropped.
+  auto big = veko_test::PanelMesh(0, 80, 70);
+  big->SetBounds(engine::Bounds({-0.5f, 0.5f, 0}, {1, 1, 0.1f}));
+  addMesh("Big", {0, -3, 0}, big);
+  rig.damage->initialized = false;
+  rig.damage->Initialize();
+  ASSERT_EQ(rig.damage->meshFilters.size(), 5u);
+
+  EagerDents eager;
+  for (const auto& f : rig.damage->meshFilters) {
+    eager.meshes.push_back(f.get());
+    eager.dented.push_back(f->sharedMesh()->vertices());
+    eager.original.push_back(f->sharedMesh()->vertices());
+  }
+  const struct {
+    float impulse;
+    Vector3 point;
+  } hits[] = {
+      {40000, kFront},           {30000, {0.5f, 0.2f, 1}},    {75000, {0, 0.4f, -3.1f}}, {20000, {0.3f, 4.2f, 0.1f}},
+      {60000, {2, 0, 0}},        {50000, {0.6f, 0.5f, 1.2f}}, {45000, {0, 2, 0}},        {50000, {0.95f, -2.5f, 0}},
+      {40000, {-0.6f, -2.5f, 0}}};
+  for (const auto& h : hits) {
+    rig.Hit(h.impulse, h.point);
+    eager.Hit(*rig.damage, rig.car->transform(), h.impulse, h.point);
+    rig.t.Frames(1);
+  }
+  for (size_t i = 0; i < eager.meshes.size(); ++i) {
+    EXPECT_EQ(rig.damage->damagedMeshData[i].meshVerts, eager.dented[i]) << eager.meshes[i]->sceneObject().name();
+    EXPECT_EQ(eager.meshes[i]->sharedMesh()->vertices(), eager.dented[i]) << eager.meshes[i]->sceneObject().name();
+  }
+  // Every mesh took a dent, so the hits cover each gate's both sides.
+  for (size_t i = 0; i < eager.meshes.size(); ++i) EXPECT_NE(eager.dented[i], eager.original[i]) << i;
 }

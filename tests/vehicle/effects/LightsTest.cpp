@@ -224,3 +224,34 @@ TEST(InteriorDashboard, NeedleSteeringWheelAndLamps) {
   c.t.Frames(1);
   EXPECT_EQ(lamp.intensity, 1);
 }
+
+// Needles follow their value at most thirty times a second, except for a swing one frame shows, and always
+// come to rest on the last value.
+TEST(InteriorDashboard, NeedlesTurnAtTheRateAPlayerSees) {
+  LitCar c;
+  auto& addons = AddPart<VEKO_OtherAddons>(c.car->sceneObject(), "OtherAddons");
+  auto& dash = AddPart<VEKO_Visual_Dashboard>(addons.sceneObject(), "Dashboard");
+  auto& needle = dash.sceneObject().CreateChild("Needle");
+  dash.rPMDial.dial.Reset(&needle);
+  c.car->engineRPM = 1000;
+  c.t.Frames(1);
+  auto shown = [&] {
+    return engine::Quaternion::Angle(needle.transform().localRotation(), engine::Quaternion::identity());
+  };
+  ASSERT_NEAR(shown(), 50, 0.01f);
+  struct Frame {
+    float rpm, dt, degrees;
+  } frames[] = {
+      {1010, 0.01f, 50},                       // half a degree 0.01 s after the last turn: not yet
+      {1020, 0.01f, 50},   {1020, 0.02f, 51},  // 0.04 s since the last turn
+      {1100, 0.01f, 55},                       // a four-degree swing shows at once
+      {1100, 0.01f, 55},   {1102, 0.01f, 55},
+      {1102, 0.01f, 55},   {1102, 0.02f, 55.1f},  // the last value, once its time has come
+      {1102, 0.1f, 55.1f},
+  };
+  for (const Frame& f : frames) {
+    c.car->engineRPM = f.rpm;
+    c.t.Frames(1, f.dt);
+    EXPECT_NEAR(shown(), f.degrees, 0.01f) << f.rpm << " after " << f.dt;
+  }
+}
