@@ -104,7 +104,8 @@ Transform::Transform() { SetReceivesUpdates(false); }
 
 void Transform::MarkDirty() {
   changeStamp_ = ++lastStamp_;
-  NoteMove();
+  // The test in line, the report (rare: a listener that has not heard yet) through the call.
+  if (moveQueue_ && !moveNoted_) NoteMove();
   // Descendants of a dirty transform are dirty already (a clean one recomputed its parents first), so the
   // walk stops there. Most moves find their transform dirty: they end here without the walk's setup.
   if (!dirty_) MarkSubtreeDirty();
@@ -114,12 +115,12 @@ void Transform::MarkSubtreeDirty() const {
   // Pre-order over the child links, as a recursion in child order would go (listeners hear moves in that
   // order), without a call per part.
   dirty_ = true;
-  NoteMove();
+  if (moveQueue_ && !moveNoted_) NoteMove();
   const Transform* t = firstChild_;
   while (t) {
     if (!t->dirty_) {
       t->dirty_ = true;
-      t->NoteMove();
+      if (t->moveQueue_ && !t->moveNoted_) t->NoteMove();
       if (t->firstChild_) {
         t = t->firstChild_;
         continue;
