@@ -23,7 +23,9 @@ SceneObject::SceneObject(std::string name) {
 }
 
 SceneObject::~SceneObject() {
-  // Children first, then components in reverse order of addition.
+  // Children first, then components in reverse order of addition. No walk may reach the children's
+  // transforms while they go.
+  transform_->firstChild_ = transform_->lastChild_ = nullptr;
   children_.clear();
   while (!components_.empty()) components_.pop_back();
 }
@@ -78,6 +80,10 @@ void SceneObject::SetSiblingIndex(int index) {
   auto holder = std::move(list[static_cast<size_t>(cur)]);
   list.erase(list.begin() + cur);
   list.insert(list.begin() + index, std::move(holder));
+  if (parent_) {
+    parent_->transform_->UnlinkChild(*transform_);
+    parent_->transform_->LinkChild(*transform_, index);
+  }
 }
 
 void SceneObject::SetLayer(int layer) {
@@ -232,6 +238,7 @@ std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject* c) {
       auto holder = std::move(*it);
       children_.erase(it);
       holder->parent_ = nullptr;
+      transform_->UnlinkChild(*holder->transform_);
       holder->RefreshActive();
       NoteStructureChange();
       NoteSubtreeChange(this);
@@ -247,6 +254,7 @@ void SceneObject::AdoptChild(std::unique_ptr<SceneObject> c, int index) {
   NoteSubtreeChange(this);
   if (layoutObserved_ || c->layoutObserved_) NoteObservedChange();
   c->parent_ = this;
+  transform_->LinkChild(*c->transform_, index);
   c->RefreshActive();
   NoteSubtreeChange(c.get());
   c->SetSceneRecursive(scene_);

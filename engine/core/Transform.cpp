@@ -104,18 +104,52 @@ Transform::Transform() { SetReceivesUpdates(false); }
 
 void Transform::MarkDirty() {
   changeStamp_ = ++lastStamp_;
-  NoteMove();
+  // The test in line, the report (rare: a listener that has not heard yet) through the call.
+  if (moveQueue_ && !moveNoted_) NoteMove();
   // Descendants of a dirty transform are dirty already (a clean one recomputed its parents first), so the
   // walk stops there. Most moves find their transform dirty: they end here without the walk's setup.
   if (!dirty_) MarkSubtreeDirty();
 }
 
 void Transform::MarkSubtreeDirty() const {
-  if (dirty_) return;
+  // Pre-order over the child links, as a recursion in child order would go (listeners hear moves in that
+  // order), without a call per part.
   dirty_ = true;
-  NoteMove();
-  if (owner())
-    for (const auto& c : owner()->children()) c->transform().MarkSubtreeDirty();
+  if (moveQueue_ && !moveNoted_) NoteMove();
+  const Transform* t = firstChild_;
+  while (t) {
+    if (!t->dirty_) {
+      t->dirty_ = true;
+      if (t->moveQueue_ && !t->moveNoted_) t->NoteMove();
+      if (t->firstChild_) {
+        t = t->firstChild_;
+        continue;
+      }
+    }
+    // A dirty transform's subtree is dirty already: on to the next sibling, climbing where there is none.
+    while (!t->nextSibling_) {
+      t = t->parent_;
+      if (t == this) return;
+    }
+    t = t->nextSibling_;
+  }
+}
+
+void Transform::LinkChild(Transform& c, int index) {
+  c.parent_ = this;
+  Transform* at = firstChild_;  // the child that `c` goes before; null: at the end
+  if (index < 0) at = nullptr;
+  for (int i = 0; at && i < index; ++i) at = at->nextSibling_;
+  c.nextSibling_ = at;
+  c.prevSibling_ = at ? at->prevSibling_ : lastChild_;
+  (c.prevSibling_ ? c.prevSibling_->nextSibling_ : firstChild_) = &c;
+  (at ? at->prevSibling_ : lastChild_) = &c;
+}
+
+void Transform::UnlinkChild(Transform& c) {
+  (c.prevSibling_ ? c.prevSibling_->nextSibling_ : firstChild_) = c.nextSibling_;
+  (c.nextSibling_ ? c.nextSibling_->prevSibling_ : lastChild_) = c.prevSibling_;
+  c.parent_ = c.nextSibling_ = c.prevSibling_ = nullptr;
 }
 
 void Transform::RecomputeDirty() const {
@@ -166,7 +200,6 @@ void Transform::RecomputeDirty() const {
     // Unit rotations stay unit when multiplied: only the ones that are set are normalised.
     worldRotation_ = Compose(p->worldRotation_, localRotation_);
   }
-  worldPosition_ = localToWorld_.GetPosition();
   inverseValid_ = false;
   dirty_ = false;
 }
@@ -193,18 +226,6 @@ void Transform::SetLocalScale(Vector3 s) {
   MarkDirty();
 }
 
-Vector3 Transform::position() const {
-  Recompute();
-  return worldPosition_;
-}
-Quaternion Transform::rotation() const {
-  Recompute();
-  return worldRotation_;
-}
-const Matrix4x4& Transform::localToWorldMatrix() const {
-  Recompute();
-  return localToWorld_;
-}
 const Matrix4x4& Transform::worldToLocalMatrix() const {
   Recompute();
   if (!inverseValid_) {
@@ -270,9 +291,6 @@ void Transform::LookAt(Vector3 worldPoint, Vector3 up) {
   SetRotation(Quaternion::LookRotation(dir, up));
 }
 
-Transform* Transform::parent() const {
-  return owner() && owner()->parent() ? &owner()->parent()->transform() : nullptr;
-}
 void Transform::SetParent(Transform* p, bool worldPositionStays) {
   if (owner()) owner()->SetParent(p ? p->owner() : nullptr, worldPositionStays);
 }

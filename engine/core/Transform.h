@@ -25,8 +25,15 @@ class Transform final : public Component {
   void SetLocalScale(Vector3 s);
   void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
 
-  Vector3 position() const;
-  Quaternion rotation() const;
+  // Inline: most asks find the pose clean and read one field.
+  Vector3 position() const {
+    Recompute();
+    return localToWorld_.GetPosition();
+  }
+  Quaternion rotation() const {
+    Recompute();
+    return worldRotation_;
+  }
   Vector3 eulerAngles() const { return rotation().eulerAngles(); }
   Vector3 lossyScale() const;
   void SetPosition(Vector3 p);
@@ -39,7 +46,10 @@ class Transform final : public Component {
   Vector3 up() const { return rotation() * Vector3::up(); }
   void SetForward(Vector3 f) { SetRotation(Quaternion::LookRotation(f, Vector3::up())); }
 
-  const Matrix4x4& localToWorldMatrix() const;
+  const Matrix4x4& localToWorldMatrix() const {
+    Recompute();
+    return localToWorld_;
+  }
   const Matrix4x4& worldToLocalMatrix() const;
   Vector3 TransformPoint(Vector3 p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
   Vector3 InverseTransformPoint(Vector3 p) const;
@@ -55,7 +65,7 @@ class Transform final : public Component {
   void LookAt(Vector3 worldPoint, Vector3 up = Vector3::up());
 
   // Hierarchy views over the owning object.
-  Transform* parent() const;
+  Transform* parent() const { return parent_; }
   void SetParent(Transform* p, bool worldPositionStays = true);
   Transform* root() const;
   int childCount() const;
@@ -108,21 +118,33 @@ class Transform final : public Component {
     }
   }
 
-  mutable std::vector<uint32_t>* moveQueue_ = nullptr;  // kept beside the dirty flag: both are read together
-  Vector3 localPosition_;
-  Quaternion localRotation_;
-  Vector3 localScale_ = Vector3::one();
-  mutable bool dirty_ = true;
-  mutable bool inverseValid_ = false;
+  // What a move's walk reads comes first, on one cache line of its own: a moved car marks all its parts and
+  // most of them only have this line touched. The children are linked through their transforms in the
+  // owner's child order, so the walk never leaves the transforms.
+  alignas(64) mutable bool dirty_ = true;
   mutable bool moveNoted_ = false;
+  mutable bool inverseValid_ = false;
   mutable uint32_t moveTag_ = 0;
-  mutable Matrix4x4 worldToLocal_;
-  mutable Vector3 worldPosition_;
-  mutable Quaternion worldRotation_;
-  mutable Matrix4x4 localToWorld_;
+  mutable std::vector<uint32_t>* moveQueue_ = nullptr;
+  Transform* parent_ = nullptr;
+  Transform* firstChild_ = nullptr;
+  Transform* nextSibling_ = nullptr;
   uint64_t changeStamp_ = 0;  // when this transform's own pose or parent last changed
   mutable uint64_t worldStamp_ = 0;  // the newest changeStamp_ along the parent chain, as of the last Recompute
+  // The recompute's own inputs and the parent's rotation it reads, on the next line.
+  alignas(64) Vector3 localPosition_;
+  Quaternion localRotation_;
+  Vector3 localScale_ = Vector3::one();
+  mutable Quaternion worldRotation_;
+  alignas(64) mutable Matrix4x4 localToWorld_;
+  // Rarely read: the inverse, the hasChanged mark and the links only a change of the hierarchy uses.
+  mutable Matrix4x4 worldToLocal_;
   uint64_t clearedAt_ = 0;
+  Transform* lastChild_ = nullptr;
+  Transform* prevSibling_ = nullptr;
+  // Links `c` in as child number `index` (past the end: last); Unlink takes it out again.
+  void LinkChild(Transform& c, int index);
+  void UnlinkChild(Transform& c);
   inline static uint64_t lastStamp_ = 0;
 };
 

@@ -191,3 +191,58 @@ TEST_F(TransformTest, WorldPosesAreTheFullProductExactly) {
 }
 
 }  // namespace
+
+namespace {
+
+// The move walk follows its own child links: after every kind of change to the hierarchy a move of the root
+// must reach each part below it once, in the objects' child order, and leave their world poses right.
+TEST_F(TransformTest, MovesReachEveryPartInChildOrderAfterTheHierarchyChanges) {
+  SceneObject& a = mid.CreateChild("a");
+  SceneObject& b = mid.CreateChild("b");
+  SceneObject& c = root.CreateChild("c");
+  b.CreateChild("b1");
+  SceneObject& gone = mid.CreateChild("gone");
+  gone.CreateChild("gone1");
+  std::vector<uint32_t> heard;
+  std::vector<SceneObject*> tagged;  // index = tag
+  auto preOrder = [](SceneObject& o, std::vector<SceneObject*>& out, auto&& self) -> void {
+    out.push_back(&o);
+    for (const auto& ch : o.children()) self(*ch, out, self);
+  };
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+  };
+  const Change changes[] = {
+      {"as built", [] {}},
+      {"last child made first", [&] { gone.SetSiblingIndex(0); }},
+      {"first child made last", [&] { gone.transform().SetAsLastSibling(); }},
+      {"child moved to the middle", [&] { a.transform().SetSiblingIndex(1); }},
+      {"middle destroyed", [&] { world.DestroyImmediate(&gone); }},
+      {"subtree moved under another", [&] { b.SetParent(&c, true); }},
+      {"inserted before the first", [&] {
+         SceneObject& n = root.CreateChild("n");
+         n.SetSiblingIndex(0);
+       }},
+      {"children detached", [&] { c.transform().DetachChildren(); }},
+      {"detached one adopted back", [&] { b.SetParent(&leaf, false); }},
+  };
+  for (const Change& ch : changes) {
+    SCOPED_TRACE(ch.what);
+    ch.apply();
+    tagged.clear();
+    preOrder(root, tagged, preOrder);
+    for (uint32_t i = 0; i < tagged.size(); ++i) tagged[i]->transform().ListenForMoves(&heard, i);
+    heard.clear();
+    root.transform().SetLocalPosition(root.transform().localPosition() + Vector3{0.5f, 0, 0});
+    std::vector<uint32_t> want(tagged.size());
+    for (uint32_t i = 0; i < want.size(); ++i) want[i] = i;
+    EXPECT_EQ(heard, want);
+    for (SceneObject* o : tagged) {
+      ExpectMatrix(o->transform().localToWorldMatrix(), Expected(o->transform()));
+      o->transform().ListenForMoves(nullptr, 0);
+    }
+  }
+}
+
+}  // namespace
