@@ -69,7 +69,7 @@ engine::AudioSource* VEKO_Audio::OneShotSource(const Clip& clip, float minDistan
     s->maxDistance = maxDistance;
     s->volume = volume;
     s->clip = clip;
-    s->spatialBlend = (minDistance == 0 && maxDistance == 0) ? 0.0f : 1.0f;
+    s->spatialBlend = VEKO_AudioSource::SpatialBlendFor(minDistance, maxDistance);
     s->Play();
     return s;
   }

@@ -40,7 +40,7 @@ engine::AudioSource* VEKO_AudioSource::NewAudioSource(std::shared_ptr<engine::Au
   source.ignoreListenerPause = false;
   source.ignoreListenerVolume = false;
   source.rolloffMode = engine::AudioSource::RolloffMode::Logarithmic;
-  source.spatialBlend = (minDistance == 0 && maxDistance == 0) ? 0.0f : 1.0f;
+  source.spatialBlend = SpatialBlendFor(minDistance, maxDistance);
   source.playOnAwake = playNow;
   if (playNow) source.Play();
   // Outside a frame a source with nothing to play goes at once: hand back nullptr then, never a freed one.

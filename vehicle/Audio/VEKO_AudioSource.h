@@ -23,6 +23,10 @@ class VEKO_AudioSource {
                                              float maxDistance, float volume,
                                              std::shared_ptr<engine::AudioClip> audioClip, bool loop, bool playNow,
                                              bool destroyAfterFinished);
+  // A sound given no distances plays flat (2D); any other is placed in the world.
+  static float SpatialBlendFor(float minDistance, float maxDistance) {
+    return (minDistance == 0 && maxDistance == 0) ? 0.0f : 1.0f;
+  }
   static void NewHighPassFilter(engine::AudioSource* source, float freq, int level);
   static void NewLowPassFilter(engine::AudioSource* source, float freq);
 };
