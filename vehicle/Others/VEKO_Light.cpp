@@ -102,11 +102,24 @@ void VEKO_Light::Update() {
   VEKO_CarController* car = CarController();
   VEKO_Lights* lights = car ? car->Lights() : nullptr;
   if (!lights) return;
-  // Seven lamps a car, every frame, most of them at rest: those only compare.
-  engine::Light* source = LightSource();
   float target = Target(*lights);
   if (target >= 0 && broken) target = 0;
+  // Seven lamps a car, every frame, most of them at rest. A lamp found at rest, asked for the same with the
+  // same colour and mode while nothing in its car came or went, is still at rest: it reads nothing more.
+  // Only the lamp writes its light source, flare and glow, so those need no second look.
+  const uint64_t stamp = car->sceneObject().subtreeChangeCount();
+  if (quick_ && SameBits(target, quickTarget_) && stamp == quickStamp_ && lightRendererMode == quickMode_ &&
+      SameBits(emissiveColor, quickColor_))
+    return;
+  quick_ = false;
+  engine::Light* source = LightSource();
   if (!AtRest(source, target)) Step(source, target);
+  if (!rest_.source) return;
+  quick_ = true;
+  quickStamp_ = stamp;
+  quickTarget_ = target;
+  quickMode_ = lightRendererMode;
+  quickColor_ = emissiveColor;
 }
 
 void VEKO_Light::Step(engine::Light* source, float target) {
@@ -194,6 +207,7 @@ std::shared_ptr<engine::Material> VEKO_Light::EmissiveMaterial(engine::MeshRende
 }
 
 void VEKO_Light::Lighting(float target) {
+  quick_ = false;
   engine::Light* source = LightSource();
   if (!source) return;
   if (broken) target = 0;
@@ -202,6 +216,7 @@ void VEKO_Light::Lighting(float target) {
 }
 
 void VEKO_Light::LensFlare_SRP() {
+  quick_ = false;
   if (!useLensFlares || !mainCamera) return;
   engine::LensFlareComponent* flare = lensFlare.get();
   if (!flare) return;
@@ -241,6 +256,7 @@ engine::Color VEKO_Light::GetLightColor() {
 }
 
 void VEKO_Light::Reload() {
+  quick_ = false;
   if (engine::Light* s = LightSource()) s->intensity = 0;
   finalFlareBrightness = 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // One lamp of a car: fades its light source towards what the light manager's switches ask for, makes emissive
 // materials glow with it, drives a lens flare, and breaks under collision damage until repaired.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,16 +47,31 @@ class VEKO_Light : public VEKO_Component {
     engine::Color written;                  ///< and the colour it got
   };
 
-  engine::Ref<engine::Light> lightSource;
+  // Declared first, beside the hub handle: a lamp at rest reads only these each frame (see Update).
   LightType lightType = LightType::Headlight_LowBeam;
+  float intensity = 1;  ///< light-source intensity when lit
   engine::Light::RenderMode lightRendererMode = engine::Light::RenderMode::Auto;
+  bool broken = false;
+
+ private:
+  bool quick_ = false;  ///< at rest as last checked in full; the fields below say for what
+
+ public:
+  engine::Color emissiveColor = engine::Color::white();
+
+ private:
+  uint64_t quickStamp_ = 0;  ///< the car's structure stamp
+  float quickTarget_ = 0;
+  engine::Light::RenderMode quickMode_{};
+  engine::Color quickColor_;
+
+ public:
+  engine::Ref<engine::Light> lightSource;
   bool overrideRenderMode = false;
-  float intensity = 1;      ///< light-source intensity when lit
   float smoothness = 0.5f;  ///< fade speed factor
   engine::Ref<engine::MeshRenderer> emissiveRenderer;
   int emissiveMaterialIndex = 0;
   std::shared_ptr<engine::Material> cachedEmissiveMaterial;
-  engine::Color emissiveColor = engine::Color::white();
   std::string shaderKeywordEmissionEnable = "_EMISSION";
   std::string shaderKeywordEmissionColor = "_EmissionColor";
   std::vector<VEKO_EmissiveRenderer> additionalEmissiveRenderers;
@@ -66,7 +82,6 @@ class VEKO_Light : public VEKO_Component {
   float strength = 100;
   int breakPoint = 35;
   float originalStrength = 100;
-  bool broken = false;
   engine::Ref<engine::Camera> mainCamera;
 
   CD_FIELDS(lightType, lightRendererMode, overrideRenderMode, intensity, smoothness, emissiveRenderer,

@@ -49,8 +49,14 @@ std::vector<VEKO_Light*> VEKO_Lights::Indicatorlights() const {
 }
 
 void VEKO_Lights::Update() {
-  std::erase_if(lights, [](const engine::Ref<VEKO_Light>& l) { return !l; });
-  if (VEKO_CarController* car = CarController()) {
+  VEKO_CarController* car = CarController();
+  // Seven handles a car every frame for lamps that hardly ever go: swept only after something in the car did.
+  const uint64_t stamp = car ? car->sceneObject().subtreeChangeCount() : ~uint64_t{0};
+  if (!car || stamp != sweptAt_) {
+    std::erase_if(lights, [](const engine::Ref<VEKO_Light>& l) { return !l; });
+    sweptAt_ = stamp;
+  }
+  if (car) {
     brakeLights = car->brakeInput_V >= 0.1f;
     reverseLights = car->reversingNow;
   }

@@ -1,6 +1,7 @@
 #pragma once
 // The car's light manager: the switches of every light group, brake and reverse taken from the car each frame,
 // and the indicators' 1 s blink cycle; the lamps below it read these and fade themselves.
+#include <cstdint>
 #include <vector>
 
 #include "vehicle/Base/VEKO_Component.h"
@@ -35,4 +36,8 @@ class VEKO_Lights : public VEKO_Component {
   // Indicators are lit for the first half of each second.
   bool IndicatorLit() const { return indicatorTimer < 0.5f; }
   void Update() override;
+
+ private:
+  // The car's structure stamp when the list was last swept: a lamp cannot go while it stands.
+  uint64_t sweptAt_ = ~uint64_t{0};
 };
