@@ -20,6 +20,8 @@ namespace {
 // Closer than this the camera sits in the pipe; the flare keeps the brightness it had at that distance.
 constexpr float kMinFlareDistance = 0.1f;
 
+bool SameColor(engine::Color a, engine::Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
 void SetEmission(engine::ParticleSystem* ps, bool on) {
   if (ps && ps->emission.enabled != on) ps->emission.enabled = on;
 }
@@ -51,29 +53,50 @@ void VEKO_Exhaust::StartComponent() {
 }
 
 void VEKO_Exhaust::Update() {
-  if (!smokeParticles) return;
   VEKO_CarController* car = CarController();
   VEKO_Engine* engine = car ? car->Engine() : nullptr;
+  if (rested_ && engine) {
+    const float throttle = car->throttleInput_V;
+    const bool running = engine->engineRunning;
+    // The flare stays dark in the flame light's colour, which others may set.
+    const engine::Light* light = flameLight.get();
+    if (!Pops(throttle, car->engineRPM, car->nosInput_V, running) &&
+        SmokeFor(throttle, car->speed, running) == restSmoke_ && (!light || SameColor(light->color, restColor_)))
+      return;
+  }
+  rested_ = false;
+  if (!smokeParticles) return;
   if (!engine) {
     SetEmission(smokeParticles.get(), false);
     return;
   }
-  float throttle = car->throttleInput_V;
-  Smoke(throttle, car->speed, engine->engineRunning);
-  Flame(throttle, car->engineRPM, car->nosInput_V, engine->engineRunning);
-  if (lensFlare) LensFlareStep();
+  const float throttle = car->throttleInput_V;
+  const bool running = engine->engineRunning;
+  const SmokeSet smoke = SmokeFor(throttle, car->speed, running);
+  Smoke(smoke);
+  const bool pop = Pops(throttle, car->engineRPM, car->nosInput_V, running);
+  Flame(pop, car->nosInput_V, running);
+  const bool dark = !lensFlare || LensFlareStep();
+  if (!pop && dark) {
+    rested_ = true;
+    restSmoke_ = smoke;
+    if (const engine::Light* light = flameLight.get()) restColor_ = light->color;
+  }
 }
 
-void VEKO_Exhaust::Smoke(float throttle, float speed, bool running) {
+VEKO_Exhaust::SmokeSet VEKO_Exhaust::SmokeFor(float throttle, float speed, bool running) const {
+  if (!running || std::fabs(speed) > 20) return {};
+  return {true, std::clamp(maxEmission * throttle, minEmission, maxEmission),
+          std::clamp(maxSpeed * throttle, minSpeed, maxSpeed), std::clamp(maxSize * throttle, minSize, maxSize)};
+}
+
+void VEKO_Exhaust::Smoke(const SmokeSet& set) {
   engine::ParticleSystem* ps = smokeParticles.get();
-  if (!running || std::fabs(speed) > 20) {
-    SetEmission(ps, false);
-    return;
-  }
-  SetEmission(ps, true);
-  ps->emission.SetRateOverTimeMultiplier(std::clamp(maxEmission * throttle, minEmission, maxEmission));
-  ps->main.startSpeed = std::clamp(maxSpeed * throttle, minSpeed, maxSpeed);
-  ps->main.startSize = std::clamp(maxSize * throttle, minSize, maxSize);
+  SetEmission(ps, set.on);
+  if (!set.on) return;
+  ps->emission.SetRateOverTimeMultiplier(set.rate);
+  ps->main.startSpeed = set.speed;
+  ps->main.startSize = set.size;
 }
 
 void VEKO_Exhaust::FlameOff() {
@@ -82,16 +105,15 @@ void VEKO_Exhaust::FlameOff() {
   if (engine::Light* light = flameLight.get()) light->intensity = 0;
 }
 
-void VEKO_Exhaust::Flame(float throttle, float rpm, float nitrous, bool running) {
-  // A stopped engine also ends the pop, so the pop sound that follows `popping` stops with it.
-  if (!running) {
-    FlameOff();
-    return;
-  }
+bool VEKO_Exhaust::Pops(float throttle, float rpm, float nitrous, bool running) {
+  if (!running) return false;
   if (throttle >= 0.25f) flameTime = 0;
-  bool pop =
-      (flameOnCutOff && rpm >= 5000 && rpm <= 5500 && throttle <= 0.25f && flameTime <= 0.5f) || nitrous >= 0.75f;
-  if (!pop) {
+  return (flameOnCutOff && rpm >= 5000 && rpm <= 5500 && throttle <= 0.25f && flameTime <= 0.5f) || nitrous >= 0.75f;
+}
+
+void VEKO_Exhaust::Flame(bool pop, float nitrous, bool running) {
+  // A stopped engine also ends the pop, so the pop sound that follows `popping` stops with it.
+  if (!running || !pop) {
     FlameOff();
     return;
   }
@@ -105,16 +127,16 @@ void VEKO_Exhaust::Flame(float throttle, float rpm, float nitrous, bool running)
   if (light) light->color = color;
 }
 
-void VEKO_Exhaust::LensFlareStep() {
+bool VEKO_Exhaust::LensFlareStep() {
   // The flame's light is off between pops: a flare already written dark in its colour stays so without the
   // camera's angle and distance.
   if (engine::Light* light = flameLight.get(); light && light->intensity == 0)
     if (engine::LensFlare* lf = lensFlare.get(); lf && lf->brightness == 0 && lf->color.r == light->color.r &&
                                                  lf->color.g == light->color.g && lf->color.b == light->color.b &&
                                                  lf->color.a == light->color.a)
-      return;
+      return true;
   engine::Camera* cam = engine::Camera::main();
-  if (!cam) return;
+  if (!cam) return false;
   engine::Vector3 toCamera = cam->transform().position() - transform().position();
   engine::Vector3 forward = transform().forward();
   float angle =
@@ -125,4 +147,5 @@ void VEKO_Exhaust::LensFlareStep() {
     lf->brightness = finalFlareBrightness * light->intensity;
     lf->color = light->color;
   }
+  return false;
 }

@@ -37,8 +37,23 @@ class VEKO_Exhaust : public VEKO_Component {
   static float FlareBrightness(float angle, float distance, float flareBrightness);
 
  private:
-  void Smoke(float throttle, float speed, bool running);
-  void Flame(float throttle, float rpm, float nitrous, bool running);
-  void LensFlareStep();
+  // What the smoke is set to for a frame's throttle and speed.
+  struct SmokeSet {
+    bool on = false;
+    float rate = 0, speed = 0, size = 0;
+    bool operator==(const SmokeSet&) const = default;
+  };
+  SmokeSet SmokeFor(float throttle, float speed, bool running) const;
+  void Smoke(const SmokeSet& set);
+  // Whether this frame pops; resets the lift-off time on throttle as the pop rule reads it.
+  bool Pops(float throttle, float rpm, float nitrous, bool running);
+  void Flame(bool pop, float nitrous, bool running);
+  // False when it had to aim the flare at the camera (a lit flame, or no light to tell).
+  bool LensFlareStep();
   void FlameOff();
+  // The frame left the pipe with nothing more to do: no pop, the flare dark, and this smoke set written.
+  // The same smoke and no pop next frame write the same again, so that frame reads none of its parts.
+  bool rested_ = false;
+  SmokeSet restSmoke_;
+  engine::Color restColor_;
 };

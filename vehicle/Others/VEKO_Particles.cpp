@@ -115,11 +115,14 @@ void VEKO_Particles::Update() {
     VEKO_WheelCollider* w = entry.wheelCollider.get();
     engine::WheelCollider* wc = w ? w->WheelCollider() : nullptr;
     const bool rolling = wc && wc->enabled();
-    if (i < wheelSparkles.size())
-      if (engine::ParticleSystem* ps = wheelSparkles[i].get(); ps && w) {
-        bool emit = rolling && w->deflated && std::fabs(wc->rpm()) >= 250;
-        if (ps->emission.enabled != emit) SetEmission(ps, emit);
-      }
+    if (i < wheelSparkles.size() && w) {
+      const bool emit = rolling && w->deflated && std::fabs(wc->rpm()) >= 250;
+      if (entry.sparksSetTo != static_cast<signed char>(emit))
+        if (engine::ParticleSystem* ps = wheelSparkles[i].get()) {
+          if (ps->emission.enabled != emit) SetEmission(ps, emit);
+          entry.sparksSetTo = static_cast<signed char>(emit);
+        }
+    }
     if (rolling && w->isSkidding) entry.EnableParticleByIndex(w->groundIndex, w->totalSlip, w->totalWheelTemp);
     else
       entry.DisableParticles();

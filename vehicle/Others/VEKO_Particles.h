@@ -30,6 +30,8 @@ class VEKO_Particles : public VEKO_Component {
     // How many effects were all switched off by the last DisableParticles, while nothing was enabled since
     // (a wheel rolls without skidding most of the time).
     size_t offFor = SIZE_MAX;
+    // The emission last given to this wheel's rim sparks (-1: none yet); nothing else switches them.
+    signed char sparksSetTo = -1;
   };
 
   std::string contactSparklePrefab;  ///< template names

@@ -156,6 +156,42 @@ TEST(VehicleLights, GlowIsRangeCheckedAndFlareNeverNegative) {
   }
 }
 
+// A lamp that holds its brightness does nothing more each frame, yet wakes for whatever changes its aim or
+// takes away a part of it.
+TEST(VehicleLights, ALampAtRestWakesForEveryChange) {
+  LitCar c;
+  VEKO_Light& low = c.Add(T::Headlight_LowBeam, "Low");
+  auto& lamp = low.sceneObject().CreateChild("Lamp");
+  lamp.AddComponent<engine::MeshFilter>();
+  auto& r = lamp.AddComponent<engine::MeshRenderer>();
+  r.SetMaterials({std::make_shared<engine::Material>()});
+  low.emissiveRenderer.Reset(&r);
+  low.smoothness = 100;  // no fade: each change shows in one frame
+  auto glow = [&] { return r.MaterialInstance(0)->GetColor("_EmissionColor").r; };
+  c.lights->lowBeamHeadlights = true;
+  c.t.Frames(10);
+  ASSERT_EQ(low.LightSource()->intensity, 1);
+  ASSERT_EQ(glow(), 1);
+  low.Reload();  // the source put out from outside the frame
+  c.t.Frames(1);
+  EXPECT_EQ(low.LightSource()->intensity, 1);
+  c.t.Frames(5);
+  low.broken = true;  // as restored damage data sets it
+  c.t.Frames(1);
+  EXPECT_EQ(glow(), 0);
+  low.broken = false;
+  c.t.Frames(5);
+  EXPECT_EQ(glow(), 1);
+  low.lightRendererMode = engine::Light::RenderMode::ForcePixel;
+  c.t.Frames(1);
+  EXPECT_EQ(low.LightSource()->renderMode, engine::Light::RenderMode::ForcePixel);
+  c.t.Frames(5);
+  // Its light source goes: the lamp is dark from then on.
+  c.t.world.DestroyImmediate(low.LightSource());
+  c.t.Frames(1);
+  EXPECT_EQ(glow(), 0);
+}
+
 // Red in even seconds, blue in odd ones, each flash one twentieth of a second in three.
 TEST(PoliceLightBar, StrobePhase) {
   VekoWorld t;

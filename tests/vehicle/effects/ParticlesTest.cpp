@@ -205,6 +205,43 @@ TEST(Exhausts, FlareFollowsTheFlameLight) {
   EXPECT_GT(lf.brightness, 0);
 }
 
+// A pipe left alone at a steady throttle does nothing more each frame, yet still answers every change.
+TEST(Exhausts, APipeAtRestStillFollowsEveryChange) {
+  ExhaustCar c;
+  auto& lf = c.light->sceneObject().AddComponent<engine::LensFlare>();
+  c.exhaust->lensFlare.Reset(&lf);
+  auto& cam = c.t.world.CreateObject("Camera");
+  cam.SetTag("MainCamera");
+  cam.AddComponent<engine::Camera>();
+  cam.transform().SetPosition(c.exhaust->transform().position() + c.exhaust->transform().forward() * 5);
+  auto rest = [&] {
+    for (int i = 0; i < 5; ++i) c.Step(0.5f, 2000);
+  };
+  rest();
+  EXPECT_NEAR(c.smoke->emission.rateOverTime, 10, 1e-5f);
+  c.exhaust->minEmission = 12;  // a designer change to the pipe itself
+  c.Step(0.5f, 2000);
+  EXPECT_NEAR(c.smoke->emission.rateOverTime, 12, 1e-5f);
+  rest();
+  c.Step(0.5f, 2000, 25);  // too fast for smoke
+  EXPECT_FALSE(c.smoke->emission.enabled);
+  rest();
+  ASSERT_EQ(lf.brightness, 0);
+  c.light->color = engine::Color(0, 0.5f, 0, 1);
+  c.Step(0.5f, 2000);
+  EXPECT_EQ(lf.color.g, 0.5f);
+  EXPECT_EQ(lf.brightness, 0);
+  rest();
+  c.Step(0.5f, 2000, 0, 1);
+  EXPECT_TRUE(c.exhaust->popping);
+  rest();
+  EXPECT_FALSE(c.exhaust->popping);
+  EXPECT_EQ(c.light->intensity, 0);
+  c.engine->engineRunning = false;
+  c.Step(0.5f, 2000);
+  EXPECT_FALSE(c.smoke->emission.enabled);
+}
+
 TEST(Exhausts, FlareBrightnessIsFiniteAndNeverNegative) {
   EXPECT_NEAR(VEKO_Exhaust::FlareBrightness(90, 4, 1), 0.001f * 0.5f, 1e-6f);
   EXPECT_EQ(VEKO_Exhaust::FlareBrightness(120, 4, 1), 0);
