@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Layers.h"
@@ -33,6 +34,8 @@ namespace {
 constexpr float kCreepSpeed = 15;
 
 float Heading(Vector3 f) { return std::atan2(f.x, f.z) * engine::Mathf::Rad2Deg; }
+
+bool SameBits(Vector3 a, Vector3 b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 }  // namespace
 
@@ -477,9 +480,17 @@ void ZELM_CarController::Navigation() {
       look = ZELM::ClampVector(look, cur, p);
     }
     if (engine::Transform* nav = navigator.get()) {
-      Vector3 aim = (past ? look : cur) - nav->position();
-      aim.y = 0;
-      if (aim.sqrMagnitude() > 1e-8f) nav->SetRotation(engine::Quaternion::LookRotation(aim.normalized()));
+      // Frames without a physics step find the car where the last one left it: the same point seen from the
+      // same place turns the navigator the same way, so it is neither turned again nor its pose rebuilt.
+      const Vector3 target = past ? look : cur;
+      if (!navAimed_ || nav->changeCount() != navAimedAt_ || !SameBits(target, navTarget_)) {
+        Vector3 aim = target - nav->position();
+        aim.y = 0;
+        if (aim.sqrMagnitude() > 1e-8f) nav->SetRotation(engine::Quaternion::LookRotation(aim.normalized()));
+        navTarget_ = target;
+        navAimedAt_ = nav->changeCount();
+        navAimed_ = true;
+      }
     }
     if (Vector3::Distance(look, cur) < current->radius) {
       PassWaypoint();

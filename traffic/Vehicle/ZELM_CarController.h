@@ -53,6 +53,8 @@ class ZELM_CarController : public ZELM_Core {
     engine::Vector3 hubLocal, hubCenter;
     float hubTravel = 0;
     uint64_t hubStamp = 0;
+    bool scaleKnown = false, unitScale = false;
+    uint64_t scaleStamp = 0;
   };
   struct Bound {
     float front = 2.5f, rear = -2.5f, left = -1, right = 1, up = 0.5f, down = -0.5f;
@@ -239,7 +241,7 @@ class ZELM_CarController : public ZELM_Core {
   engine::Routine ShiftTo(int gear);
   engine::Routine BackOut();
   void RejoinIfBehind();
-  void AlignLocal(Wheel& w, engine::Transform& model, const engine::WheelCollider& wc);
+  void AlignLocal(Wheel& w, engine::Transform& model, const engine::WheelCollider& wc, uint64_t stamp);
   void DriveLight(Lights& l, float target);
   void UpdateFlare(Lights& l, engine::Camera* cam);
   bool IsPartOfThisCar(const engine::Collider* c) const;
@@ -250,6 +252,10 @@ class ZELM_CarController : public ZELM_Core {
   bool stoppedByLight_ = false;  // the front rays' nearest hit is a signal's stop box
   float projectorYaw_ = 0;        // the projector box's turn as last written
   bool projectorTurned_ = false;
+  // What the navigator was last turned toward, and its pose's change count right after.
+  engine::Vector3 navTarget_;
+  uint64_t navAimedAt_ = 0;
+  bool navAimed_ = false;
 };
 
 CD_ENUM_NAMES(ZELM_CarController::LightType, "Brake", "Indicator_L", "Indicator_R", "Headlight")

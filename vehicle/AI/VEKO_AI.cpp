@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/core/Log.h"
@@ -126,7 +127,12 @@ void VEKO_AI::Update() {
     ZeroOutputs();
     return;
   }
-  if (engine::SceneObject* nav = navigator_.get()) nav->transform().SetLocalPosition({0, 0, FrontAxleZ()});
+  if (engine::SceneObject* nav = navigator_.get()) {
+    // Set only when it moved: each write would make the agent's pose be rebuilt every frame.
+    const Vector3 to{0, 0, FrontAxleZ()};
+    engine::Transform& nt = nav->transform();
+    if (const Vector3 at = nt.localPosition(); std::memcmp(&at, &to, sizeof at) != 0) nt.SetLocalPosition(to);
+  }
   FeedVEK();
   CheckReset();
   CheckTargets();
