@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "city/Base/NAVO_Events.h"
 #include "city/Managers/NAVO_GameplayManager.h"
@@ -170,7 +171,10 @@ void NAVO_AI_Cop::Update() {
     float z = 0;
     if (car && !car->wheels.empty())
       if (engine::WheelCollider* w = car->wheels[0].wheelCollider.get()) z = w->transform().localPosition().z;
-    nav->transform().SetLocalPosition({0, 0, z});
+    // Set only when it moved: each write would make the agent's pose be rebuilt every frame.
+    const Vector3 to{0, 0, z};
+    engine::Transform& nt = nav->transform();
+    if (const Vector3 at = nt.localPosition(); std::memcmp(&at, &to, sizeof at) != 0) nt.SetLocalPosition(to);
   }
   if (damage >= 100) {
     HoldWrecked();

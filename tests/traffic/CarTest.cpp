@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "TrafficTest.h"
+#include "engine/math/Mathf.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/LensFlareComponent.h"
 #include "engine/render/Light.h"
@@ -131,6 +132,30 @@ TEST_F(CarTest, DrivesTheLaneAndStopsForAWaitingWaypoint) {
   EXPECT_NEAR(movedAgainAt - stoppedAt, 2, 0.1f);
   EXPECT_GT(car.transform().position().z, 40) << "did not drive on along the lane";
   EXPECT_LT(std::fabs(car.transform().position().x), 2.5f);
+}
+
+// A car moved by hand between physics steps (time stopped, so no step runs): the navigator aims from where
+// the car now stands, in the world, whichever way the car was turned.
+TEST_F(CarTest, TheNavigatorAimsFromWhereTheCarWasPutBetweenSteps) {
+  TwoLanes();
+  ZELM_CarController& car = Car("ZELM_Sedan", {0, 0.5f, 0});
+  car.SetWaypoint(main_->waypoints[1].get());
+  Frames(50);
+  ASSERT_TRUE(car.navigator);
+  auto heading = [&] {
+    const Vector3 f = car.navigator->forward();
+    return std::atan2(f.x, f.z) * engine::Mathf::Rad2Deg;
+  };
+  EXPECT_LT(std::fabs(heading()), 10) << "looks down the lane";
+  world.time().timeScale = 0;
+  Transform& t = car.transform();
+  t.SetPosition(t.position() + Vector3{-15, 0, 0});
+  Frames(2);
+  const float back = heading();
+  EXPECT_GT(back, 20) << "beside the lane it still looks straight ahead";
+  t.SetRotation(Quaternion::Euler(0, 90, 0));
+  Frames(2);
+  EXPECT_NEAR(heading(), back, 0.01f) << "the turn of the car carried the navigator with it";
 }
 
 TEST_F(CarTest, BackOutRunsOnceAtATime) {
@@ -364,6 +389,14 @@ TEST_F(TrafficTest, WheelModelsFollowTheirCollidersRollingTurningAndStanding) {
   wheel.SetLocalScale({1, 1, 1});
   Frames(1);
   expectPosed("scaled back");
+  // The same for a scale above the wheel.
+  Transform& holder = *wheel.parent();
+  holder.SetLocalScale({1, 1.5f, 1});
+  Frames(1);
+  expectPosed("under a scaled holder");
+  holder.SetLocalScale({1, 1, 1});
+  Frames(1);
+  expectPosed("holder scaled back");
 
   // A model hung on the body instead of its wheel takes the world pose.
   model.SetParent(&car.transform());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Layers.h"
@@ -14,6 +15,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/StepRays.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/wheel/WheelCollider.h"
 #include "traffic/Base/ZELM.h"
@@ -33,6 +35,8 @@ namespace {
 constexpr float kCreepSpeed = 15;
 
 float Heading(Vector3 f) { return std::atan2(f.x, f.z) * engine::Mathf::Rad2Deg; }
+
+bool SameBits(Vector3 a, Vector3 b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 }  // namespace
 
@@ -317,6 +321,23 @@ void ForEachHit(Vector3 origin, Vector3 dir, float distance, engine::LayerMask m
   for (const engine::RaycastHit& h : engine::Physics::RaycastAll(origin, dir, distance, mask)) f(h);
 }
 
+// The nearest hit past the car's own body, as Physics::RaycastPastBody answers it, with the still colliders
+// near the ray kept in `cache` from step to step: the city's fixed set is then not walked for every ray.
+engine::Physics::PastBody CastPastBody(Vector3 origin, Vector3 dir, float distance, engine::LayerMask mask,
+                                       const engine::RigidBody* body, engine::RayCache& cache,
+                                       engine::RaycastHit& hit) {
+  using PastBody = engine::Physics::PastBody;
+  if (engine::Physics::autoSyncTransforms()) return PastBody::Unanswered;
+  engine::World* w = engine::World::CurrentOrNull();
+  engine::PhysicsWorld* pw = w ? w->GetSystem<engine::PhysicsWorld>() : nullptr;
+  if (!pw) return PastBody::Unanswered;
+  engine::PhysicsWorld::QueryFilter f;
+  f.mask = mask;
+  f.hitTriggers = engine::Physics::queriesHitTriggers();
+  f.ignore = body;
+  return pw->Raycast(origin, dir, distance, f, cache, &hit) ? PastBody::Hit : PastBody::Nothing;
+}
+
 }  // namespace
 
 void ZELM_CarController::FrontRays() {
@@ -344,8 +365,8 @@ void ZELM_CarController::FrontRays() {
   // that one is asked for alone, past the car's own body; every hit is listed only when it still belongs to
   // the car (a part not on its body).
   engine::RaycastHit nearest;
-  const auto past = engine::Physics::RaycastPastBody(origin, dir, raycastDistance, raycastLayermask,
-                                                     engine::Physics::Q::UseGlobal, Rigid(), nearest);
+  const auto past = CastPastBody(origin, dir, raycastDistance, raycastLayermask, Rigid(),
+                                 frontRayCaches_[static_cast<size_t>(raycastOrder + 1)], nearest);
   using PastBody = engine::Physics::PastBody;
   const bool listAll = past == PastBody::Unanswered ||
                        (past == PastBody::Hit && (!nearest.collider || IsPartOfThisCar(nearest.collider.get())));
@@ -477,9 +498,17 @@ void ZELM_CarController::Navigation() {
       look = ZELM::ClampVector(look, cur, p);
     }
     if (engine::Transform* nav = navigator.get()) {
-      Vector3 aim = (past ? look : cur) - nav->position();
-      aim.y = 0;
-      if (aim.sqrMagnitude() > 1e-8f) nav->SetRotation(engine::Quaternion::LookRotation(aim.normalized()));
+      // Frames without a physics step find the car where the last one left it: the same point seen from the
+      // same place turns the navigator the same way, so it is neither turned again nor its pose rebuilt.
+      const Vector3 target = past ? look : cur;
+      if (!navAimed_ || nav->changeCount() != navAimedAt_ || !SameBits(target, navTarget_)) {
+        Vector3 aim = target - nav->position();
+        aim.y = 0;
+        if (aim.sqrMagnitude() > 1e-8f) nav->SetRotation(engine::Quaternion::LookRotation(aim.normalized()));
+        navTarget_ = target;
+        navAimedAt_ = nav->changeCount();
+        navAimed_ = true;
+      }
     }
     if (Vector3::Distance(look, cur) < current->radius) {
       PassWaypoint();

@@ -3,6 +3,7 @@
 // waypoint by waypoint, takes a junction link now and then, slows for turns, watches the road with a fan
 // of rays (cars, signal stop boxes, obstacles), backs out when stuck, rights itself and can be driven from
 // outside. Its compact engine, clutch, gearbox, lights, sound and paint are in ZELM_CarControllerDrive.cpp.
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Color.h"
 #include "engine/math/Random.h"
+#include "engine/physics/RayCache.h"
 #include "engine/physics/RaycastHit.h"
 #include "traffic/Base/ZELM_VehicleTypes.h"
 #include "traffic/Vehicle/ZELM_Core.h"
@@ -53,6 +55,8 @@ class ZELM_CarController : public ZELM_Core {
     engine::Vector3 hubLocal, hubCenter;
     float hubTravel = 0;
     uint64_t hubStamp = 0;
+    bool scaleKnown = false, unitScale = false;
+    uint64_t scaleStamp = 0;
   };
   struct Bound {
     float front = 2.5f, rear = -2.5f, left = -1, right = 1, up = 0.5f, down = -0.5f;
@@ -239,7 +243,7 @@ class ZELM_CarController : public ZELM_Core {
   engine::Routine ShiftTo(int gear);
   engine::Routine BackOut();
   void RejoinIfBehind();
-  void AlignLocal(Wheel& w, engine::Transform& model, const engine::WheelCollider& wc);
+  void AlignLocal(Wheel& w, engine::Transform& model, const engine::WheelCollider& wc, uint64_t stamp);
   void DriveLight(Lights& l, float target);
   void UpdateFlare(Lights& l, engine::Camera* cam);
   bool IsPartOfThisCar(const engine::Collider* c) const;
@@ -250,6 +254,12 @@ class ZELM_CarController : public ZELM_Core {
   bool stoppedByLight_ = false;  // the front rays' nearest hit is a signal's stop box
   float projectorYaw_ = 0;        // the projector box's turn as last written
   bool projectorTurned_ = false;
+  // The still colliders near each of the three front rays (left, middle, right), kept between steps.
+  std::array<engine::RayCache, 3> frontRayCaches_;
+  // What the navigator was last turned toward, and its pose's change count right after.
+  engine::Vector3 navTarget_;
+  uint64_t navAimedAt_ = 0;
+  bool navAimed_ = false;
 };
 
 CD_ENUM_NAMES(ZELM_CarController::LightType, "Brake", "Indicator_L", "Indicator_R", "Headlight")

@@ -145,8 +145,16 @@ void ZELM_CarController::WheelAlign() {
     engine::Transform* model = w.wheelModel.get();
     engine::WheelCollider* wc = w.wheelCollider.get();
     if (!model || !wc) continue;
-    if (model->parent() == &wc->transform() && UnitScale(wc->transform())) {
-      AlignLocal(w, *model, *wc);
+    // A scale change moves the wheel's change count too: the scale chain is walked only after one.
+    const engine::Transform& wt = wc->transform();
+    const uint64_t stamp = wt.changeCount();
+    if (!w.scaleKnown || stamp != w.scaleStamp) {
+      w.unitScale = UnitScale(wt);
+      w.scaleStamp = stamp;
+      w.scaleKnown = true;
+    }
+    if (model->parent() == &wt && w.unitScale) {
+      AlignLocal(w, *model, *wc, stamp);
       continue;
     }
     // A model elsewhere in the car (or under a scaled wheel) takes the collider's world pose.
@@ -160,7 +168,8 @@ void ZELM_CarController::WheelAlign() {
 
 // A model on its wheel collider's object: its pose there is the hub's drop along the suspension and the
 // spin about the axle under the steer, all in the wheel's own frame, with no world round trip.
-void ZELM_CarController::AlignLocal(Wheel& w, engine::Transform& model, const engine::WheelCollider& wc) {
+void ZELM_CarController::AlignLocal(Wheel& w, engine::Transform& model, const engine::WheelCollider& wc,
+                                    uint64_t stamp) {
   const float spin = wc.spinAngle();
   const float steer = std::isfinite(wc.steerAngle) ? wc.steerAngle : 0;
   if (!w.posed || spin != w.shownSpin || steer != w.shownSteer || !Same(model.localRotation(), w.shownRotation)) {
@@ -181,7 +190,6 @@ void ZELM_CarController::AlignLocal(Wheel& w, engine::Transform& model, const en
   }
   // The suspension moves only with the body: while the wheel's object has not moved, the hub stays put.
   const engine::Transform& t = wc.transform();
-  const uint64_t stamp = t.changeCount();
   if (!w.hubKnown || stamp != w.hubStamp || !Same(wc.center, w.hubCenter) || wc.suspensionDistance != w.hubTravel) {
     w.hubLocal = engine::Quaternion::Inverse(t.rotation()) * (wc.hubPosition() - t.position());
     w.hubStamp = stamp;

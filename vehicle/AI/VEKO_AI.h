@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Layers.h"
+#include "engine/physics/RayCache.h"
 #include "engine/math/Vector.h"
 #include "vehicle/AI/VEKO_AIBrakeZone.h"
 #include "vehicle/AI/VEKO_AIWaypointsContainer.h"
@@ -120,6 +121,8 @@ class VEKO_AI : public VEKO_Component {
   engine::Ref<engine::SceneObject> navigator_;
   engine::Ref<engine::NavMeshAgent> navigatorAgent_;
   engine::Ref<engine::SphereCollider> detector_;
+  // The still colliders near each of the five obstacle rays, kept between steps.
+  std::array<engine::RayCache, 5> rayCaches_;
 };
 
 CD_ENUM_NAMES(VEKO_AI::NavigationMode, "FollowWaypoints", "ChaseTarget", "FollowTarget", "Off")
