@@ -271,12 +271,17 @@ void PhysicsWorld::Impl::WriteBack() {
         b.body->setWorldTransform(BodyPose(rb) * ComOffset(rb));
         continue;
       }
+      const size_t queued = movedWatches.size();
       rb.transform().SetPositionAndRotation(p, q);
       MarkSeen(b);
       for (int cs : b.colliders) {
         ColRec& r = colliders[static_cast<size_t>(cs)];
         r.seenChange = r.t->changeCount();
       }
+      // While this body's records are still in the cache. What it moved can be moved by no later write
+      // (a transform under a body belongs to it, not to the body above), so the answer is the one a look
+      // after all writes would give.
+      SettleQueued(queued);
     }
   // Triggers riding on bodies follow their transforms. A slot that no longer holds one leaves the list
   // (it joins again when a rider is attached there).
@@ -293,10 +298,15 @@ void PhysicsWorld::Impl::WriteBack() {
     r.seenChange = r.t->changeCount();
     ++i;
   }
-  // The writes queued the transforms they moved. One whose colliders were all taken up above (a car's
-  // panels) would be visited at the next sync only to find nothing new: it is cleaned already, so it
-  // can listen again now.
-  for (size_t i = queuedBefore; i < movedWatches.size();) {
+  // What is left: transforms with riders or with colliders of a body written later on them.
+  SettleQueued(queuedBefore);
+}
+
+// The writes queued the transforms they moved. One whose colliders were all taken up (a car's panels)
+// would be visited at the next sync only to find nothing new: it is cleaned already, so it can listen
+// again now.
+void PhysicsWorld::Impl::SettleQueued(size_t from) {
+  for (size_t i = from; i < movedWatches.size();) {
     const uint32_t id = movedWatches[i];
     const WatchRec* w = id < watches.size() ? &watches[id] : nullptr;
     bool seen = w && w->t && w->first >= 0;
