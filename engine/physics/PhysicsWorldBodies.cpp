@@ -275,8 +275,8 @@ void PhysicsWorld::Impl::WriteBack() {
       rb.transform().SetPositionAndRotation(p, q);
       MarkSeen(b);
       for (int cs : b.colliders) {
-        ColRec& r = colliders[static_cast<size_t>(cs)];
-        r.seenChange = r.t->changeCount();
+        ColHot& h = colHot[static_cast<size_t>(cs)];
+        h.seenChange = h.t->changeCount();
       }
       // While this body's records are still in the cache. What it moved can be moved by no later write
       // (a transform under a body belongs to it, not to the body above), so the answer is the one a look
@@ -295,7 +295,8 @@ void PhysicsWorld::Impl::WriteBack() {
       continue;
     }
     r.object->setWorldTransform(ColliderPose(*r.c));
-    r.seenChange = r.t->changeCount();
+    ColHot& h = colHot[static_cast<size_t>(slot)];
+    h.seenChange = h.t->changeCount();
     ++i;
   }
   // What is left: transforms with riders or with colliders of a body written later on them.
@@ -310,9 +311,9 @@ void PhysicsWorld::Impl::SettleQueued(size_t from) {
     const uint32_t id = movedWatches[i];
     const WatchRec* w = id < watches.size() ? &watches[id] : nullptr;
     bool seen = w && w->t && w->first >= 0;
-    for (int slot = seen ? w->first : -1; seen && slot >= 0; slot = colliders[static_cast<size_t>(slot)].nextOnWatch) {
-      const ColRec& r = colliders[static_cast<size_t>(slot)];
-      seen = r.c && r.seenChange == w->t->changeCount();
+    for (int slot = seen ? w->first : -1; seen && slot >= 0; slot = colHot[static_cast<size_t>(slot)].nextOnWatch) {
+      const ColHot& h = colHot[static_cast<size_t>(slot)];
+      seen = h.t && h.seenChange == w->t->changeCount();
     }
     if (!seen) {
       ++i;

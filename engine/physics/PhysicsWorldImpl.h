@@ -64,17 +64,18 @@ struct TrackedBroadphase : btDbvtBroadphase {
 
 struct PhysicsWorld::Impl {
   // ---- records (one per registered component) ----
-  // Each record starts on a cache line with what the write-back and the sync read of every collider, so a
-  // car's panels cost one line each there.
+  // What the write-back and the sync's move test read of every collider, kept apart from the rest in a
+  // table of their own (`colHot`, by slot), so a car's panels share two or three cache lines there.
+  struct ColHot {
+    const Transform* t = nullptr;  // the collider's; null while the slot is free
+    uint64_t seenChange = ~0ull;
+    int nextOnWatch = -1;  // the next collider slot on the same transform
+  };
+  // The rest of a collider's record starts on a cache line with what contacts and the sync read.
   struct alignas(64) ColRec {
     Collider* c = nullptr;
-    const Transform* t = nullptr;  // the collider's, kept so the sync reaches it without a hop through c
-    uint64_t seenChange = ~0ull;
-    int body = -1;  // body slot when a compound child
-    // What the sync needs to visit it only when it changed: its transform's entry in `watches` and the
-    // next collider slot on the same transform.
-    int watch = -1;
-    int nextOnWatch = -1;
+    int body = -1;   // body slot when a compound child
+    int watch = -1;  // its transform's entry in `watches`
     int child = -1;
     uint32_t gen = 0;  // bumped whenever the slot changes hands, so contact ids of the old holder go stale
     bool trigger = false;
@@ -93,7 +94,7 @@ struct PhysicsWorld::Impl {
     SceneObject* boundParent = nullptr;
     btTransform local = btTransform::getIdentity();  // pose in the body frame
   };
-  // A transform with colliders of this world on it, the first of them (ColRec::nextOnWatch links the rest).
+  // A transform with colliders of this world on it, the first of them (ColHot::nextOnWatch links the rest).
   struct WatchRec {
     const Transform* t = nullptr;
     int first = -1;
@@ -208,6 +209,7 @@ struct PhysicsWorld::Impl {
 
   // ---- colliders and wheels (PhysicsWorldColliders.cpp) ----
   std::vector<ColRec> colliders;
+  std::vector<ColHot> colHot;  // beside `colliders`, slot for slot
   std::vector<int> freeColliders;
   std::vector<WheelRec> wheels;
   // Slots that hold (or held) a trigger riding on a body, so the write-back follows them without a walk

@@ -178,21 +178,25 @@ TEST_F(ColliderSyncTest, AColliderCentreWrittenOnABodyMovesItsShape) {
 // of an object between it and the body) must still reach the next step.
 TEST_F(ColliderSyncTest, ALocalMoveUnderABodyWrittenEveryStepIsSeen) {
   const char* moved[] = {"Car/Mount/Panel", "Car/Mount"};
-  for (const char* path : moved) {
-    SceneObject& car = Probe("Car", {0, 1, 5});
-    SceneObject& mount = Probe("Mount", {0, 1, 5}, &car);
-    Probe("Panel", {0, 1, 5}, &mount).AddComponent<BoxCollider>();
-    auto& rb = car.AddComponent<RigidBody>();
-    rb.useGravity = false;
-    rb.angularDrag = 0;
-    rb.SetAngularVelocity({0, 0, 1});  // spins about the ray: written back every step, the face stays put
-    Frames(50);
-    ASSERT_NEAR(Ray(), 4.5f, 2e-3f) << path;
-    world.Find(path)->transform().SetLocalPosition({0, 0, 3});
-    Frames(1);
-    EXPECT_NEAR(Ray(), 7.5f, 2e-3f) << path;
-    world.DestroyImmediate(&car);
-  }
+  // A trigger beside the panel's box rides on the body: their transform is settled after the riders.
+  for (bool trigger : {false, true})
+    for (const char* path : moved) {
+      SceneObject& car = Probe("Car", {0, 1, 5});
+      SceneObject& mount = Probe("Mount", {0, 1, 5}, &car);
+      SceneObject& panel = Probe("Panel", {0, 1, 5}, &mount);
+      panel.AddComponent<BoxCollider>();
+      if (trigger) panel.AddComponent<SphereCollider>().isTrigger = true;
+      auto& rb = car.AddComponent<RigidBody>();
+      rb.useGravity = false;
+      rb.angularDrag = 0;
+      rb.SetAngularVelocity({0, 0, 1});  // spins about the ray: written back every step, the face stays put
+      Frames(50);
+      ASSERT_NEAR(Ray(), 4.5f, 2e-3f) << path << " trigger " << trigger;
+      world.Find(path)->transform().SetLocalPosition({0, 0, 3});
+      Frames(1);
+      EXPECT_NEAR(Ray(), 7.5f, 2e-3f) << path << " trigger " << trigger;
+      world.DestroyImmediate(&car);
+    }
 }
 
 TEST_F(ColliderSyncTest, AMeshEditedInPlaceIsRebuilt) {
