@@ -231,6 +231,13 @@ void PhysicsWorld::Impl::SyncColliders() {
     Mark(visitBits, static_cast<size_t>(slot));
     Mark(editBits, static_cast<size_t>(slot));
   }
+  // Colliders the write-back left dirty hear no move of the body above them; a move of it from outside
+  // (a teleport, a new scale or parent) is what their reports would have told.
+  for (BodyRec& b : bodies) {
+    if (!b.rb || b.lazyStamp == 0 || b.rb->transform().changeCount() == b.lazyStamp) continue;
+    b.lazyStamp = 0;
+    for (int slot : b.colliders) Mark(visitBits, static_cast<size_t>(slot));
+  }
   for (size_t word = 0; word < words; ++word)
     for (uint64_t bits = visitBits[word]; bits; bits &= bits - 1) {
       const int bit = __builtin_ctzll(bits);

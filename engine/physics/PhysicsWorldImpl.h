@@ -117,6 +117,9 @@ struct PhysicsWorld::Impl {
     bool carries = false;         // some body has this one as its carrier
     bool movedAtRebuild = false;  // a rebuild took up an outside move; what it carries must follow at the sync
     float mass = -1;
+    // The write that left colliders right under the body dirty with nothing reported (0: none); a body
+    // moved from outside since has them visited at the sync, as their reports would have.
+    uint64_t lazyStamp = 0;
     uint32_t constraints = 0;
     std::unique_ptr<btCompoundShape> compound;
     std::vector<WheelCollider*> wheels;
@@ -206,6 +209,7 @@ struct PhysicsWorld::Impl {
   void WriteBack();
   // Lets the transforms queued at `from` and after listen again when all their colliders were taken up.
   void SettleQueued(size_t from);
+  void SettleWritten(size_t from, uint64_t stamp);
 
   // ---- colliders and wheels (PhysicsWorldColliders.cpp) ----
   std::vector<ColRec> colliders;

@@ -199,6 +199,42 @@ TEST_F(ColliderSyncTest, ALocalMoveUnderABodyWrittenEveryStepIsSeen) {
     }
 }
 
+// A panel right under a body that is written every step is not recomputed by the write-back; what the body
+// goes through from outside must still reach the panel's shape, a rebuild of the body in between too.
+TEST_F(ColliderSyncTest, APanelUnderAWrittenBodyFollowsTheBodyChangedFromOutside) {
+  struct Case {
+    const char* what;
+    std::function<void(SceneObject& car)> change;
+    float distance;
+  };
+  const Case cases[] = {
+      {"teleported", [](SceneObject& car) { car.transform().SetPosition({0, 1, 7}); }, 6.5f},
+      {"scaled", [](SceneObject& car) { car.transform().SetLocalScale({3, 3, 3}); }, 3.5f},
+      {"scaled, then given another collider",
+       [](SceneObject& car) {
+         car.transform().SetLocalScale({3, 3, 3});
+         auto& extra = car.AddComponent<SphereCollider>();  // rebuilds the body before the step
+         extra.center = {0, 3, 0};
+         extra.radius = 0.1f;
+       },
+       3.5f},
+  };
+  for (const Case& c : cases) {
+    SceneObject& car = Probe("Car", {0, 1, 5});
+    Probe("Panel", {0, 1, 5}, &car).AddComponent<BoxCollider>();
+    auto& rb = car.AddComponent<RigidBody>();
+    rb.useGravity = false;
+    rb.angularDrag = 0;
+    rb.SetAngularVelocity({0, 0, 1});  // spins about the ray: written back every step, the face stays put
+    Frames(50);
+    ASSERT_NEAR(Ray(), 4.5f, 2e-3f) << c.what;
+    c.change(car);
+    Frames(1);
+    EXPECT_NEAR(Ray(), c.distance, 2e-3f) << c.what;
+    world.DestroyImmediate(&car);
+  }
+}
+
 TEST_F(ColliderSyncTest, AMeshEditedInPlaceIsRebuilt) {
   auto mesh = std::make_shared<PhysicsMesh>();
   for (int i = 0; i < 8; ++i) mesh->vertices.push_back({i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f});
