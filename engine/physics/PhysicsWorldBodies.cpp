@@ -273,15 +273,14 @@ void PhysicsWorld::Impl::WriteBack() {
       }
       const size_t queued = movedWatches.size();
       const uint64_t before = b.seenChange;
-      Transform& bt = rb.transform();
-      bt.SetPositionAndRotation(p, q);
+      rb.transform().SetPositionAndRotation(p, q);
       MarkSeen(b);
       // The write's stamp is the newest there is, so a collider right under the body (a car's panel) has
       // it as its change: its pose is left for whoever reads it next to recompute (nothing may, headless).
       const bool stamped = b.seenChange != before;
       for (int cs : b.colliders) {
         ColHot& h = colHot[static_cast<size_t>(cs)];
-        if (stamped && h.t->parent() == &bt) {
+        if (stamped && h.underBody) {
           h.seenChange = b.seenChange;
           b.lazyStamp = b.seenChange;
         } else {

@@ -98,6 +98,7 @@ void PhysicsWorld::Impl::AttachCollider(int slot) {
   BuildShape(r);
   r.boundParent = r.c->owner() ? r.c->owner()->parent() : nullptr;
   colHot[static_cast<size_t>(slot)].seenChange = r.c->transform().changeCount();
+  colHot[static_cast<size_t>(slot)].underBody = false;
   int bodySlot = WantedBody(*r.c);
   r.boundBody = bodySlot;
   if (!r.shape) return;
@@ -123,6 +124,7 @@ void PhysicsWorld::Impl::AttachCollider(int slot) {
     b.colliders.push_back(slot);
     b.dirty = true;
     r.local = BodyPose(*b.rb).inverse() * ColliderPose(*r.c);
+    colHot[static_cast<size_t>(slot)].underBody = r.c->transform().parent() == &b.rb->transform();
     return;
   }
   r.object = std::make_unique<btCollisionObject>();
@@ -253,6 +255,7 @@ void PhysicsWorld::Impl::VisitCollider(size_t slot, bool edited) {
   bool moved = change != h.seenChange;
   // A new parent always stamps the transform, so an unmoved collider kept its parent.
   if (moved) {
+    h.underBody = r.body >= 0 && h.t->parent() == &bodies[static_cast<size_t>(r.body)].rb->transform();
     SceneObject* parent = r.c->owner() ? r.c->owner()->parent() : nullptr;
     if (parent != r.boundParent) {
       membershipDirty = true;

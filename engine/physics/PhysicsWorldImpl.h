@@ -70,6 +70,9 @@ struct PhysicsWorld::Impl {
     const Transform* t = nullptr;  // the collider's; null while the slot is free
     uint64_t seenChange = ~0ull;
     int nextOnWatch = -1;  // the next collider slot on the same transform
+    // A body's collider whose transform is a child of the body's: it moves only with the body. Set where
+    // it is attached and at each visit that finds it moved (a new parent always stamps the transform).
+    bool underBody = false;
   };
   // The rest of a collider's record starts on a cache line with what contacts and the sync read.
   struct alignas(64) ColRec {

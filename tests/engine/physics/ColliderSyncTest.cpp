@@ -235,6 +235,26 @@ TEST_F(ColliderSyncTest, APanelUnderAWrittenBodyFollowsTheBodyChangedFromOutside
   }
 }
 
+// Taken from right under the body to under a mount, the panel hears the mount's moves again.
+TEST_F(ColliderSyncTest, APanelReparentedUnderAMountOfTheBodyHearsTheMount) {
+  SceneObject& car = Probe("Car", {0, 1, 5});
+  SceneObject& mount = Probe("Mount", {0, 1, 5}, &car);
+  SceneObject& panel = Probe("Panel", {0, 1, 5}, &car);
+  panel.AddComponent<BoxCollider>();
+  auto& rb = car.AddComponent<RigidBody>();
+  rb.useGravity = false;
+  rb.angularDrag = 0;
+  rb.SetAngularVelocity({0, 0, 1});  // spins about the ray: written back every step, the face stays put
+  Frames(50);
+  ASSERT_NEAR(Ray(), 4.5f, 2e-3f);
+  panel.SetParent(&mount, true);
+  Frames(5);
+  ASSERT_NEAR(Ray(), 4.5f, 2e-3f);
+  mount.transform().SetLocalPosition({0, 0, 3});
+  Frames(1);
+  EXPECT_NEAR(Ray(), 7.5f, 2e-3f);
+}
+
 TEST_F(ColliderSyncTest, AMeshEditedInPlaceIsRebuilt) {
   auto mesh = std::make_shared<PhysicsMesh>();
   for (int i = 0; i < 8; ++i) mesh->vertices.push_back({i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f});
