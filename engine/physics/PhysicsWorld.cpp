@@ -36,6 +36,7 @@ PhysicsWorld::Impl::Impl(World& w, PhysicsWorld& owner) : self(owner), world(w) 
   probe.setCollisionShape(&probeShape);
   probe.setUserPointer(&self);
   colliders.reserve(64);
+  colHot.reserve(64);
   bodies.reserve(16);
 }
 

@@ -271,12 +271,26 @@ void PhysicsWorld::Impl::WriteBack() {
         b.body->setWorldTransform(BodyPose(rb) * ComOffset(rb));
         continue;
       }
+      const size_t queued = movedWatches.size();
+      const uint64_t before = b.seenChange;
       rb.transform().SetPositionAndRotation(p, q);
       MarkSeen(b);
+      // The write's stamp is the newest there is, so a collider right under the body (a car's panel) has
+      // it as its change: its pose is left for whoever reads it next to recompute (nothing may, headless).
+      const bool stamped = b.seenChange != before;
       for (int cs : b.colliders) {
-        ColRec& r = colliders[static_cast<size_t>(cs)];
-        r.seenChange = r.t->changeCount();
+        ColHot& h = colHot[static_cast<size_t>(cs)];
+        if (stamped && h.underBody) {
+          h.seenChange = b.seenChange;
+          b.lazyStamp = b.seenChange;
+        } else {
+          h.seenChange = h.t->changeCount();
+        }
       }
+      // While this body's records are still in the cache. What it moved can be moved by no later write
+      // (a transform under a body belongs to it, not to the body above), so the answer is the one a look
+      // after all writes would give.
+      SettleWritten(queued, b.seenChange);
     }
   // Triggers riding on bodies follow their transforms. A slot that no longer holds one leaves the list
   // (it joins again when a rider is attached there).
@@ -290,19 +304,47 @@ void PhysicsWorld::Impl::WriteBack() {
       continue;
     }
     r.object->setWorldTransform(ColliderPose(*r.c));
-    r.seenChange = r.t->changeCount();
+    ColHot& h = colHot[static_cast<size_t>(slot)];
+    h.seenChange = h.t->changeCount();
     ++i;
   }
-  // The writes queued the transforms they moved. One whose colliders were all taken up above (a car's
-  // panels) would be visited at the next sync only to find nothing new: it is cleaned already, so it
-  // can listen again now.
-  for (size_t i = queuedBefore; i < movedWatches.size();) {
+  // What is left: transforms with riders or with colliders of a body written later on them.
+  SettleQueued(queuedBefore);
+}
+
+// The transforms a body's write queued whose colliders all took up that write's stamp (`stamp`, fresh, so
+// no other collider has it) are seen: they listen again at once. One right under the body stays dirty
+// without a report pending; the sync looks at it when the body is moved from outside (see SyncColliders).
+void PhysicsWorld::Impl::SettleWritten(size_t from, uint64_t stamp) {
+  for (size_t i = from; i < movedWatches.size();) {
     const uint32_t id = movedWatches[i];
     const WatchRec* w = id < watches.size() ? &watches[id] : nullptr;
     bool seen = w && w->t && w->first >= 0;
-    for (int slot = seen ? w->first : -1; seen && slot >= 0; slot = colliders[static_cast<size_t>(slot)].nextOnWatch) {
-      const ColRec& r = colliders[static_cast<size_t>(slot)];
-      seen = r.c && r.seenChange == w->t->changeCount();
+    for (int slot = seen ? w->first : -1; seen && slot >= 0; slot = colHot[static_cast<size_t>(slot)].nextOnWatch) {
+      const ColHot& h = colHot[static_cast<size_t>(slot)];
+      seen = h.t && h.seenChange == stamp;
+    }
+    if (!seen) {
+      ++i;
+      continue;
+    }
+    w->t->ClearMoveNoted();
+    movedWatches[i] = movedWatches.back();
+    movedWatches.pop_back();
+  }
+}
+
+// The writes queued the transforms they moved. One whose colliders were all taken up (a car's panels)
+// would be visited at the next sync only to find nothing new: it is cleaned already, so it can listen
+// again now.
+void PhysicsWorld::Impl::SettleQueued(size_t from) {
+  for (size_t i = from; i < movedWatches.size();) {
+    const uint32_t id = movedWatches[i];
+    const WatchRec* w = id < watches.size() ? &watches[id] : nullptr;
+    bool seen = w && w->t && w->first >= 0;
+    for (int slot = seen ? w->first : -1; seen && slot >= 0; slot = colHot[static_cast<size_t>(slot)].nextOnWatch) {
+      const ColHot& h = colHot[static_cast<size_t>(slot)];
+      seen = h.t && h.seenChange == w->t->changeCount();
     }
     if (!seen) {
       ++i;

@@ -97,7 +97,8 @@ void PhysicsWorld::Impl::AttachCollider(int slot) {
   DetachCollider(r);
   BuildShape(r);
   r.boundParent = r.c->owner() ? r.c->owner()->parent() : nullptr;
-  r.seenChange = r.c->transform().changeCount();
+  colHot[static_cast<size_t>(slot)].seenChange = r.c->transform().changeCount();
+  colHot[static_cast<size_t>(slot)].underBody = false;
   int bodySlot = WantedBody(*r.c);
   r.boundBody = bodySlot;
   if (!r.shape) return;
@@ -123,6 +124,7 @@ void PhysicsWorld::Impl::AttachCollider(int slot) {
     b.colliders.push_back(slot);
     b.dirty = true;
     r.local = BodyPose(*b.rb).inverse() * ColliderPose(*r.c);
+    colHot[static_cast<size_t>(slot)].underBody = r.c->transform().parent() == &b.rb->transform();
     return;
   }
   r.object = std::make_unique<btCollisionObject>();
@@ -223,13 +225,20 @@ void PhysicsWorld::Impl::SyncColliders() {
     // Clean again, so its next change reports again.
     w.t->changeCount();
     w.t->ClearMoveNoted();
-    for (int slot = w.first; slot >= 0; slot = colliders[static_cast<size_t>(slot)].nextOnWatch)
+    for (int slot = w.first; slot >= 0; slot = colHot[static_cast<size_t>(slot)].nextOnWatch)
       Mark(visitBits, static_cast<size_t>(slot));
   }
   drainedWatches.clear();
   for (int slot : polled) {
     Mark(visitBits, static_cast<size_t>(slot));
     Mark(editBits, static_cast<size_t>(slot));
+  }
+  // Colliders the write-back left dirty hear no move of the body above them; a move of it from outside
+  // (a teleport, a new scale or parent) is what their reports would have told.
+  for (BodyRec& b : bodies) {
+    if (!b.rb || b.lazyStamp == 0 || b.rb->transform().changeCount() == b.lazyStamp) continue;
+    b.lazyStamp = 0;
+    for (int slot : b.colliders) Mark(visitBits, static_cast<size_t>(slot));
   }
   for (size_t word = 0; word < words; ++word)
     for (uint64_t bits = visitBits[word]; bits; bits &= bits - 1) {
@@ -241,10 +250,12 @@ void PhysicsWorld::Impl::SyncColliders() {
 void PhysicsWorld::Impl::VisitCollider(size_t slot, bool edited) {
   ColRec& r = colliders[slot];
   if (!r.c) return;
-  uint64_t change = r.t->changeCount();
-  bool moved = change != r.seenChange;
+  ColHot& h = colHot[slot];
+  uint64_t change = h.t->changeCount();
+  bool moved = change != h.seenChange;
   // A new parent always stamps the transform, so an unmoved collider kept its parent.
   if (moved) {
+    h.underBody = r.body >= 0 && h.t->parent() == &bodies[static_cast<size_t>(r.body)].rb->transform();
     SceneObject* parent = r.c->owner() ? r.c->owner()->parent() : nullptr;
     if (parent != r.boundParent) {
       membershipDirty = true;
@@ -263,7 +274,7 @@ void PhysicsWorld::Impl::VisitCollider(size_t slot, bool edited) {
     moved = true;
   }
   if (!moved) return;
-  r.seenChange = change;
+  h.seenChange = change;
   if (r.body >= 0) {
     BodyRec& b = bodies[static_cast<size_t>(r.body)];
     btTransform local = BodyPose(*b.rb).inverse() * ColliderPose(*r.c);
@@ -283,13 +294,14 @@ void PhysicsWorld::Impl::WatchCollider(int slot) {
   r.c->shapeEdits_ = &shapeEdits;
   r.c->shapeEditNoted_ = false;
   r.polled = r.c->shapeReadsData();
+  ColHot& h = colHot[static_cast<size_t>(slot)];
   r.watch = -1;
-  r.nextOnWatch = -1;
-  const Transform& t = *r.t;
+  h.nextOnWatch = -1;
+  const Transform& t = *h.t;
   if (t.moveQueue() == &movedWatches) {
     r.watch = static_cast<int>(t.moveTag());
     WatchRec& w = watches[static_cast<size_t>(r.watch)];
-    r.nextOnWatch = w.first;
+    h.nextOnWatch = w.first;
     w.first = slot;
   } else if (!t.moveQueue()) {
     uint32_t id;
@@ -311,6 +323,7 @@ void PhysicsWorld::Impl::WatchCollider(int slot) {
 
 void PhysicsWorld::Impl::UnwatchCollider(int slot) {
   ColRec& r = colliders[static_cast<size_t>(slot)];
+  ColHot& h = colHot[static_cast<size_t>(slot)];
   if (r.c) {
     r.c->shapeEdits_ = nullptr;
     r.c->shapeEditNoted_ = false;
@@ -321,12 +334,11 @@ void PhysicsWorld::Impl::UnwatchCollider(int slot) {
   if (r.watch >= 0) {
     WatchRec& w = watches[static_cast<size_t>(r.watch)];
     if (w.first == slot) {
-      w.first = r.nextOnWatch;
+      w.first = h.nextOnWatch;
     } else {
       int at = w.first;
-      while (at >= 0 && colliders[static_cast<size_t>(at)].nextOnWatch != slot)
-        at = colliders[static_cast<size_t>(at)].nextOnWatch;
-      if (at >= 0) colliders[static_cast<size_t>(at)].nextOnWatch = r.nextOnWatch;
+      while (at >= 0 && colHot[static_cast<size_t>(at)].nextOnWatch != slot) at = colHot[static_cast<size_t>(at)].nextOnWatch;
+      if (at >= 0) colHot[static_cast<size_t>(at)].nextOnWatch = h.nextOnWatch;
     }
     if (w.first < 0) {
       w.t->ListenForMoves(nullptr, 0);
@@ -335,7 +347,7 @@ void PhysicsWorld::Impl::UnwatchCollider(int slot) {
     }
   }
   r.watch = -1;
-  r.nextOnWatch = -1;
+  h.nextOnWatch = -1;
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -381,13 +393,14 @@ void PhysicsWorld::AddCollider(Collider& c) {
   } else {
     slot = static_cast<int>(m.colliders.size());
     m.colliders.emplace_back();
+    m.colHot.emplace_back();
   }
   PhysicsWorld::Impl::ColRec& r = m.colliders[static_cast<size_t>(slot)];
   uint32_t gen = r.gen + 1;
   r = PhysicsWorld::Impl::ColRec();
   r.gen = gen;
   r.c = &c;
-  r.t = &c.transform();
+  m.colHot[static_cast<size_t>(slot)] = {&c.transform(), ~0ull, -1};
   c.physicsWorld_ = this;
   c.proxy_ = slot;
   m.WatchCollider(slot);
@@ -410,7 +423,7 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
   m.DetachCollider(r);
   r.shape.reset();
   r.c = nullptr;
-  r.t = nullptr;
+  m.colHot[static_cast<size_t>(slot)].t = nullptr;
   r.gen++;
   m.freeColliders.push_back(slot);
   c.physicsWorld_ = nullptr;

@@ -64,59 +64,68 @@ struct TrackedBroadphase : btDbvtBroadphase {
 
 struct PhysicsWorld::Impl {
   // ---- records (one per registered component) ----
-  struct ColRec {
-    Collider* c = nullptr;
-    const Transform* t = nullptr;  // the collider's, kept so the sync reaches it without a hop through c
-    std::unique_ptr<btCollisionShape> shape;
-    std::unique_ptr<btCollisionObject> object;  // static or trigger collision object
-    int body = -1;                              // body slot when a compound child
-    int child = -1;
-    uint64_t key = 0;
-    Vector3 scale;
+  // What the write-back and the sync's move test read of every collider, kept apart from the rest in a
+  // table of their own (`colHot`, by slot), so a car's panels share two or three cache lines there.
+  struct ColHot {
+    const Transform* t = nullptr;  // the collider's; null while the slot is free
     uint64_t seenChange = ~0ull;
-    SceneObject* boundParent = nullptr;
+    int nextOnWatch = -1;  // the next collider slot on the same transform
+    // A body's collider whose transform is a child of the body's: it moves only with the body. Set where
+    // it is attached and at each visit that finds it moved (a new parent always stamps the transform).
+    bool underBody = false;
+  };
+  // The rest of a collider's record starts on a cache line with what contacts and the sync read.
+  struct alignas(64) ColRec {
+    Collider* c = nullptr;
+    int body = -1;   // body slot when a compound child
+    int watch = -1;  // its transform's entry in `watches`
+    int child = -1;
+    uint32_t gen = 0;  // bumped whenever the slot changes hands, so contact ids of the old holder go stale
     bool trigger = false;
     bool inWorld = false;
-    uint32_t gen = 0;  // bumped whenever the slot changes hands, so contact ids of the old holder go stale
-    btTransform local = btTransform::getIdentity();  // pose in the body frame
-    int boundBody = -2;                              // body slot chosen at the last attach, -1 static
+    bool polled = false;  // visited at every sync
     // A switched-off body's collider riding in the body above (a panel welded to its car): it adds its
     // own body's mass (split over that body's colliders) but takes no share of the carrier's.
     bool shapeOnly = false;
     float weldMass = 0;
-    // What the sync needs to visit it only when it changed: its transform's entry in `watches` and the
-    // next collider slot on the same transform, whether it is visited at every sync, and the centre its
-    // pose was last placed with.
-    int watch = -1;
-    int nextOnWatch = -1;
-    bool polled = false;
-    Vector3 center;
+    int boundBody = -2;  // body slot chosen at the last attach, -1 static
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> object;  // static or trigger collision object
+    uint64_t key = 0;
+    Vector3 scale;
+    Vector3 center;  // the centre its pose was last placed with
+    SceneObject* boundParent = nullptr;
+    btTransform local = btTransform::getIdentity();  // pose in the body frame
   };
-  // A transform with colliders of this world on it, the first of them (ColRec::nextOnWatch links the rest).
+  // A transform with colliders of this world on it, the first of them (ColHot::nextOnWatch links the rest).
   struct WatchRec {
     const Transform* t = nullptr;
     int first = -1;
   };
-  struct BodyRec {
+  // What the write-back reads of a body comes first, on one cache line.
+  struct alignas(64) BodyRec {
     RigidBody* rb = nullptr;
     std::unique_ptr<btRigidBody> body;
-    std::unique_ptr<btCompoundShape> compound;
     std::vector<int> colliders;  // solid children
-    std::vector<WheelCollider*> wheels;
     uint64_t seenChange = ~0ull;
-    bool dirty = true;
-    bool kinematic = false;
-    float mass = -1;
-    bool gravity = true;
-    uint32_t constraints = 0;
-    bool reportedMass = false;
     // The nearest body above this one in the transform tree (-1: none) and how many such bodies are above.
     // A carried body is simulated in world space: its carrier's steps do not move it, only the joint does.
     int carrier = -1;
     int depth = 0;
+    bool kinematic = false;
+    bool dirty = true;
+    bool gravity = true;
+    bool reportedMass = false;
     bool teleported = false;      // moved from outside at this step's sync
     bool carries = false;         // some body has this one as its carrier
     bool movedAtRebuild = false;  // a rebuild took up an outside move; what it carries must follow at the sync
+    float mass = -1;
+    // The write that left colliders right under the body dirty with nothing reported (0: none); a body
+    // moved from outside since has them visited at the sync, as their reports would have.
+    uint64_t lazyStamp = 0;
+    uint32_t constraints = 0;
+    std::unique_ptr<btCompoundShape> compound;
+    std::vector<WheelCollider*> wheels;
     btTransform seenRelative = btTransform::getIdentity();  // carried: pose in the carrier's frame when last seen
   };
   struct WheelRec {
@@ -201,9 +210,13 @@ struct PhysicsWorld::Impl {
   int deepestCarried = 0;
   void ApplyDamping(float dt);
   void WriteBack();
+  // Lets the transforms queued at `from` and after listen again when all their colliders were taken up.
+  void SettleQueued(size_t from);
+  void SettleWritten(size_t from, uint64_t stamp);
 
   // ---- colliders and wheels (PhysicsWorldColliders.cpp) ----
   std::vector<ColRec> colliders;
+  std::vector<ColHot> colHot;  // beside `colliders`, slot for slot
   std::vector<int> freeColliders;
   std::vector<WheelRec> wheels;
   // Slots that hold (or held) a trigger riding on a body, so the write-back follows them without a walk

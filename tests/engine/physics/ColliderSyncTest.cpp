@@ -178,21 +178,81 @@ TEST_F(ColliderSyncTest, AColliderCentreWrittenOnABodyMovesItsShape) {
 // of an object between it and the body) must still reach the next step.
 TEST_F(ColliderSyncTest, ALocalMoveUnderABodyWrittenEveryStepIsSeen) {
   const char* moved[] = {"Car/Mount/Panel", "Car/Mount"};
-  for (const char* path : moved) {
+  // A trigger beside the panel's box rides on the body: their transform is settled after the riders.
+  for (bool trigger : {false, true})
+    for (const char* path : moved) {
+      SceneObject& car = Probe("Car", {0, 1, 5});
+      SceneObject& mount = Probe("Mount", {0, 1, 5}, &car);
+      SceneObject& panel = Probe("Panel", {0, 1, 5}, &mount);
+      panel.AddComponent<BoxCollider>();
+      if (trigger) panel.AddComponent<SphereCollider>().isTrigger = true;
+      auto& rb = car.AddComponent<RigidBody>();
+      rb.useGravity = false;
+      rb.angularDrag = 0;
+      rb.SetAngularVelocity({0, 0, 1});  // spins about the ray: written back every step, the face stays put
+      Frames(50);
+      ASSERT_NEAR(Ray(), 4.5f, 2e-3f) << path << " trigger " << trigger;
+      world.Find(path)->transform().SetLocalPosition({0, 0, 3});
+      Frames(1);
+      EXPECT_NEAR(Ray(), 7.5f, 2e-3f) << path << " trigger " << trigger;
+      world.DestroyImmediate(&car);
+    }
+}
+
+// A panel right under a body that is written every step is not recomputed by the write-back; what the body
+// goes through from outside must still reach the panel's shape, a rebuild of the body in between too.
+TEST_F(ColliderSyncTest, APanelUnderAWrittenBodyFollowsTheBodyChangedFromOutside) {
+  struct Case {
+    const char* what;
+    std::function<void(SceneObject& car)> change;
+    float distance;
+  };
+  const Case cases[] = {
+      {"teleported", [](SceneObject& car) { car.transform().SetPosition({0, 1, 7}); }, 6.5f},
+      {"scaled", [](SceneObject& car) { car.transform().SetLocalScale({3, 3, 3}); }, 3.5f},
+      {"scaled, then given another collider",
+       [](SceneObject& car) {
+         car.transform().SetLocalScale({3, 3, 3});
+         auto& extra = car.AddComponent<SphereCollider>();  // rebuilds the body before the step
+         extra.center = {0, 3, 0};
+         extra.radius = 0.1f;
+       },
+       3.5f},
+  };
+  for (const Case& c : cases) {
     SceneObject& car = Probe("Car", {0, 1, 5});
-    SceneObject& mount = Probe("Mount", {0, 1, 5}, &car);
-    Probe("Panel", {0, 1, 5}, &mount).AddComponent<BoxCollider>();
+    Probe("Panel", {0, 1, 5}, &car).AddComponent<BoxCollider>();
     auto& rb = car.AddComponent<RigidBody>();
     rb.useGravity = false;
     rb.angularDrag = 0;
     rb.SetAngularVelocity({0, 0, 1});  // spins about the ray: written back every step, the face stays put
     Frames(50);
-    ASSERT_NEAR(Ray(), 4.5f, 2e-3f) << path;
-    world.Find(path)->transform().SetLocalPosition({0, 0, 3});
+    ASSERT_NEAR(Ray(), 4.5f, 2e-3f) << c.what;
+    c.change(car);
     Frames(1);
-    EXPECT_NEAR(Ray(), 7.5f, 2e-3f) << path;
+    EXPECT_NEAR(Ray(), c.distance, 2e-3f) << c.what;
     world.DestroyImmediate(&car);
   }
+}
+
+// Taken from right under the body to under a mount, the panel hears the mount's moves again.
+TEST_F(ColliderSyncTest, APanelReparentedUnderAMountOfTheBodyHearsTheMount) {
+  SceneObject& car = Probe("Car", {0, 1, 5});
+  SceneObject& mount = Probe("Mount", {0, 1, 5}, &car);
+  SceneObject& panel = Probe("Panel", {0, 1, 5}, &car);
+  panel.AddComponent<BoxCollider>();
+  auto& rb = car.AddComponent<RigidBody>();
+  rb.useGravity = false;
+  rb.angularDrag = 0;
+  rb.SetAngularVelocity({0, 0, 1});  // spins about the ray: written back every step, the face stays put
+  Frames(50);
+  ASSERT_NEAR(Ray(), 4.5f, 2e-3f);
+  panel.SetParent(&mount, true);
+  Frames(5);
+  ASSERT_NEAR(Ray(), 4.5f, 2e-3f);
+  mount.transform().SetLocalPosition({0, 0, 3});
+  Frames(1);
+  EXPECT_NEAR(Ray(), 7.5f, 2e-3f);
 }
 
 TEST_F(ColliderSyncTest, AMeshEditedInPlaceIsRebuilt) {
