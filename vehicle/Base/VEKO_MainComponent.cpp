@@ -32,33 +32,54 @@ VEKO_Settings* VEKO_MainComponent::VEKOSettings() {
 
 // A cache that reads as empty once its part is destroyed is filled again from the root's direct children.
 template <class T>
-T* VEKO_MainComponent::Find(engine::Ref<T>& cache) {
-  cache.Reset(VEKO_TryGetComponentInChildren::Get<T>(sceneObject()));
-  return cache.get();
+T* VEKO_MainComponent::Keep(VEKO_PartSlot<T>& slot, T* hit) {
+  const engine::SceneObject* hub = &sceneObject();
+  const engine::SceneObject* o = static_cast<const engine::Component*>(hit)->owner();
+  while (o && o != hub) o = o->parent();
+  slot.seen = o ? hit : nullptr;
+  slot.at = hub->subtreeChangeCount();
+  return hit;
+}
+template <class T>
+T* VEKO_MainComponent::Find(VEKO_PartSlot<T>& cache) {
+  T* hit = cache.get();
+  if (!hit) {
+    cache.Reset(VEKO_TryGetComponentInChildren::Get<T>(sceneObject()));
+    hit = cache.get();
+  }
+  return hit ? Keep(cache, hit) : nullptr;
 }
 VEKO_CarController* VEKO_MainComponent::FindCarController() {
-  carController_.Reset(GetComponent<VEKO_CarController>());
-  return carController_.get();
+  VEKO_CarController* hit = carController_.get();
+  if (!hit) {
+    carController_.Reset(GetComponent<VEKO_CarController>());
+    hit = carController_.get();
+  }
+  return hit ? Keep(carController_, hit) : nullptr;
 }
 engine::RigidBody* VEKO_MainComponent::FindRigid() {
-  rigid_.Reset(GetComponent<engine::RigidBody>());
-  return rigid_.get();
+  engine::RigidBody* hit = rigid_.get();
+  if (!hit) {
+    rigid_.Reset(GetComponent<engine::RigidBody>());
+    hit = rigid_.get();
+  }
+  return hit ? Keep(rigid_, hit) : nullptr;
 }
-template VEKO_Engine* VEKO_MainComponent::Find(engine::Ref<VEKO_Engine>&);
-template VEKO_Clutch* VEKO_MainComponent::Find(engine::Ref<VEKO_Clutch>&);
-template VEKO_Gearbox* VEKO_MainComponent::Find(engine::Ref<VEKO_Gearbox>&);
-template VEKO_Differential* VEKO_MainComponent::Find(engine::Ref<VEKO_Differential>&);
-template VEKO_Axles* VEKO_MainComponent::Find(engine::Ref<VEKO_Axles>&);
-template VEKO_AeroDynamics* VEKO_MainComponent::Find(engine::Ref<VEKO_AeroDynamics>&);
-template VEKO_Input* VEKO_MainComponent::Find(engine::Ref<VEKO_Input>&);
-template VEKO_Audio* VEKO_MainComponent::Find(engine::Ref<VEKO_Audio>&);
-template VEKO_Lights* VEKO_MainComponent::Find(engine::Ref<VEKO_Lights>&);
-template VEKO_Stability* VEKO_MainComponent::Find(engine::Ref<VEKO_Stability>&);
-template VEKO_Damage* VEKO_MainComponent::Find(engine::Ref<VEKO_Damage>&);
-template VEKO_Particles* VEKO_MainComponent::Find(engine::Ref<VEKO_Particles>&);
-template VEKO_Customizer* VEKO_MainComponent::Find(engine::Ref<VEKO_Customizer>&);
-template VEKO_Lod* VEKO_MainComponent::Find(engine::Ref<VEKO_Lod>&);
-template VEKO_OtherAddons* VEKO_MainComponent::Find(engine::Ref<VEKO_OtherAddons>&);
+template VEKO_Engine* VEKO_MainComponent::Find(VEKO_PartSlot<VEKO_Engine>&);
+template VEKO_Clutch* VEKO_MainComponent::Find(VEKO_PartSlot<VEKO_Clutch>&);
+template VEKO_Gearbox* VEKO_MainComponent::Find(VEKO_PartSlot<VEKO_Gearbox>&);
+template VEKO_Differential* VEKO_MainComponent::Find(VEKO_PartSlot<VEKO_Differential>&);
+template VEKO_Axles* VEKO_MainComponent::Find(VEKO_PartSlot<VEKO_Axles>&);
+template VEKO_AeroDynamics* VEKO_MainComponent::Find(VEKO_PartSlot<VEKO_AeroDynamics>&);
+template VEKO_Input* VEKO_MainComponent::Find(VEKO_PartSlot<VEKO_Input>&);
+template VEKO_Audio* VEKO_MainComponent::Find(VEKO_PartSlot<VEKO_Audio>&);
+template VEKO_Lights* VEKO_MainComponent::Find(VEKO_PartSlot<VEKO_Lights>&);
+template VEKO_Stability* VEKO_MainComponent::Find(VEKO_PartSlot<VEKO_Stability>&);
+template VEKO_Damage* VEKO_MainComponent::Find(VEKO_PartSlot<VEKO_Damage>&);
+template VEKO_Particles* VEKO_MainComponent::Find(VEKO_PartSlot<VEKO_Particles>&);
+template VEKO_Customizer* VEKO_MainComponent::Find(VEKO_PartSlot<VEKO_Customizer>&);
+template VEKO_Lod* VEKO_MainComponent::Find(VEKO_PartSlot<VEKO_Lod>&);
+template VEKO_OtherAddons* VEKO_MainComponent::Find(VEKO_PartSlot<VEKO_OtherAddons>&);
 
 const VEKO_MainComponent::WheelList& VEKO_MainComponent::AllWheelColliders() {
   if (allWheelColliders_.empty()) {

@@ -2,7 +2,10 @@
 // Base of the car hub: one cached accessor per vehicle part, each found again while its cache is empty.
 #include <vector>
 
+#include <cstdint>
+
 #include "engine/core/Component.h"
+#include "engine/core/SceneObject.h"
 
 class IVEKO_Component;
 class IVEKO_UpgradeComponent;
@@ -30,6 +33,22 @@ namespace engine {
 class RigidBody;
 }
 
+// A part handle of the hub with the part's address kept beside it. The address answers while the hub's
+// object has seen no change below it (an object or component added, removed, moved or destroyed bumps its
+// subtree count), so a read touches neither the handle's life record nor the handle: a car asks for its
+// parts a few hundred times a step.
+template <class T>
+struct VEKO_PartSlot {
+  engine::Ref<T> ref;
+  T* seen = nullptr;    ///< ref's target below the hub when `at` was taken; nullptr asks the handle
+  uint64_t at = 0;      ///< the hub object's subtree count when `seen` was taken
+  void Reset(T* target = nullptr) {
+    ref.Reset(target);
+    seen = nullptr;
+  }
+  T* get() const { return ref.get(); }
+};
+
 class VEKO_MainComponent : public engine::Component {
  public:
   CD_COMPONENT(VEKO_MainComponent, engine::Component)
@@ -40,11 +59,11 @@ class VEKO_MainComponent : public engine::Component {
   // Read by the parts many times a step: a live cache answers inline, an empty one is filled again.
   VEKO_Settings* VEKOSettings();
   VEKO_CarController* CarController() {
-    if (VEKO_CarController* hit = carController_.get()) return hit;
+    if (VEKO_CarController* hit = Seen(carController_)) return hit;
     return FindCarController();
   }
   engine::RigidBody* Rigid() {
-    if (engine::RigidBody* hit = rigid_.get()) return hit;
+    if (engine::RigidBody* hit = Seen(rigid_)) return hit;
     return FindRigid();
   }
   VEKO_Engine* Engine() { return Read(engine_); }
@@ -105,13 +124,21 @@ class VEKO_MainComponent : public engine::Component {
  private:
   friend class VEKO_Component;
   template <class T>
-  T* Read(engine::Ref<T>& cache) {
-    if (T* hit = cache.get()) return hit;
+  T* Seen(const VEKO_PartSlot<T>& slot) const {
+    return slot.seen && slot.at == sceneObject().subtreeChangeCount() ? slot.seen : nullptr;
+  }
+  // Keeps the address of a live part found through the handle; only a part below the hub, whose loss or
+  // move the hub's count shows.
+  template <class T>
+  T* Keep(VEKO_PartSlot<T>& slot, T* hit);
+  template <class T>
+  T* Read(VEKO_PartSlot<T>& cache) {
+    if (T* hit = Seen(cache)) return hit;
     return Find(cache);
   }
-  // Fills an empty cache from the root's direct children.
+  // Reads the handle; fills an empty one from the root's direct children.
   template <class T>
-  T* Find(engine::Ref<T>& cache);
+  T* Find(VEKO_PartSlot<T>& cache);
   VEKO_CarController* FindCarController();
   engine::RigidBody* FindRigid();
   VEKO_Axle* ChooseEndAxle(bool front);
@@ -120,28 +147,28 @@ class VEKO_MainComponent : public engine::Component {
   VEKO_Settings* settings_ = nullptr;
   std::vector<IVEKO_Component*> components_;
   std::vector<IVEKO_UpgradeComponent*> upgradeComponents_;
-  engine::Ref<VEKO_CarController> carController_;
-  engine::Ref<engine::RigidBody> rigid_;
-  engine::Ref<VEKO_Input> inputs_;
-  engine::Ref<VEKO_Engine> engine_;
-  engine::Ref<VEKO_Clutch> clutch_;
-  engine::Ref<VEKO_Gearbox> gearbox_;
-  engine::Ref<VEKO_Differential> differential_;
-  engine::Ref<VEKO_Axles> axles_;
+  VEKO_PartSlot<VEKO_CarController> carController_;
+  VEKO_PartSlot<engine::RigidBody> rigid_;
+  VEKO_PartSlot<VEKO_Input> inputs_;
+  VEKO_PartSlot<VEKO_Engine> engine_;
+  VEKO_PartSlot<VEKO_Clutch> clutch_;
+  VEKO_PartSlot<VEKO_Gearbox> gearbox_;
+  VEKO_PartSlot<VEKO_Differential> differential_;
+  VEKO_PartSlot<VEKO_Axles> axles_;
   engine::Ref<VEKO_Axle> axleFront_;
   engine::Ref<VEKO_Axle> axleRear_;
   AxleList poweredAxles_;
   AxleList brakedAxles_;
   AxleList steeredAxles_;
   AxleList handbrakedAxles_;
-  engine::Ref<VEKO_AeroDynamics> aero_;
-  engine::Ref<VEKO_Audio> audio_;
-  engine::Ref<VEKO_Lights> lights_;
-  engine::Ref<VEKO_Stability> stability_;
-  engine::Ref<VEKO_Damage> damage_;
-  engine::Ref<VEKO_Particles> particles_;
-  engine::Ref<VEKO_OtherAddons> otherAddons_;
+  VEKO_PartSlot<VEKO_AeroDynamics> aero_;
+  VEKO_PartSlot<VEKO_Audio> audio_;
+  VEKO_PartSlot<VEKO_Lights> lights_;
+  VEKO_PartSlot<VEKO_Stability> stability_;
+  VEKO_PartSlot<VEKO_Damage> damage_;
+  VEKO_PartSlot<VEKO_Particles> particles_;
+  VEKO_PartSlot<VEKO_OtherAddons> otherAddons_;
   WheelList allWheelColliders_;
-  engine::Ref<VEKO_Customizer> customizer_;
-  engine::Ref<VEKO_Lod> lod_;
+  VEKO_PartSlot<VEKO_Customizer> customizer_;
+  VEKO_PartSlot<VEKO_Lod> lod_;
 };
