@@ -1,8 +1,7 @@
 #pragma once
 // Base of the car hub: one cached accessor per vehicle part, each found again while its cache is empty.
-#include <vector>
-
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
@@ -33,22 +32,6 @@ namespace engine {
 class RigidBody;
 }
 
-// A part handle of the hub with the part's address kept beside it. The address answers while the hub's
-// object has seen no change below it (an object or component added, removed, moved or destroyed bumps its
-// subtree count), so a read touches neither the handle's life record nor the handle: a car asks for its
-// parts a few hundred times a step.
-template <class T>
-struct VEKO_PartSlot {
-  engine::Ref<T> ref;
-  T* seen = nullptr;    ///< ref's target below the hub when `at` was taken; nullptr asks the handle
-  uint64_t at = 0;      ///< the hub object's subtree count when `seen` was taken
-  void Reset(T* target = nullptr) {
-    ref.Reset(target);
-    seen = nullptr;
-  }
-  T* get() const { return ref.get(); }
-};
-
 class VEKO_MainComponent : public engine::Component {
  public:
   CD_COMPONENT(VEKO_MainComponent, engine::Component)
@@ -59,28 +42,28 @@ class VEKO_MainComponent : public engine::Component {
   // Read by the parts many times a step: a live cache answers inline, an empty one is filled again.
   VEKO_Settings* VEKOSettings();
   VEKO_CarController* CarController() {
-    if (VEKO_CarController* hit = Seen(carController_)) return hit;
+    if (void* hit = Seen(kCarPart)) return static_cast<VEKO_CarController*>(hit);
     return FindCarController();
   }
   engine::RigidBody* Rigid() {
-    if (engine::RigidBody* hit = Seen(rigid_)) return hit;
+    if (void* hit = Seen(kRigidPart)) return static_cast<engine::RigidBody*>(hit);
     return FindRigid();
   }
-  VEKO_Engine* Engine() { return Read(engine_); }
-  VEKO_Clutch* Clutch() { return Read(clutch_); }
-  VEKO_Gearbox* Gearbox() { return Read(gearbox_); }
-  VEKO_Differential* Differential() { return Read(differential_); }
-  VEKO_Axles* AxleManager() { return Read(axles_); }
-  VEKO_AeroDynamics* AeroDynamics() { return Read(aero_); }
-  VEKO_Input* Inputs() { return Read(inputs_); }
-  VEKO_Audio* Audio() { return Read(audio_); }
-  VEKO_Lights* Lights() { return Read(lights_); }
-  VEKO_Stability* Stability() { return Read(stability_); }
-  VEKO_Damage* Damage() { return Read(damage_); }
-  VEKO_Particles* Particles() { return Read(particles_); }
-  VEKO_Customizer* Customizer() { return Read(customizer_); }
-  VEKO_Lod* LOD() { return Read(lod_); }
-  VEKO_OtherAddons* OtherAddonsManager() { return Read(otherAddons_); }
+  VEKO_Engine* Engine() { return Read(engine_, kEnginePart); }
+  VEKO_Clutch* Clutch() { return Read(clutch_, kClutchPart); }
+  VEKO_Gearbox* Gearbox() { return Read(gearbox_, kGearboxPart); }
+  VEKO_Differential* Differential() { return Read(differential_, kDifferentialPart); }
+  VEKO_Axles* AxleManager() { return Read(axles_, kAxlesPart); }
+  VEKO_AeroDynamics* AeroDynamics() { return Read(aero_, kAeroPart); }
+  VEKO_Input* Inputs() { return Read(inputs_, kInputsPart); }
+  VEKO_Audio* Audio() { return Read(audio_, kAudioPart); }
+  VEKO_Lights* Lights() { return Read(lights_, kLightsPart); }
+  VEKO_Stability* Stability() { return Read(stability_, kStabilityPart); }
+  VEKO_Damage* Damage() { return Read(damage_, kDamagePart); }
+  VEKO_Particles* Particles() { return Read(particles_, kParticlesPart); }
+  VEKO_Customizer* Customizer() { return Read(customizer_, kCustomizerPart); }
+  VEKO_Lod* LOD() { return Read(lod_, kLodPart); }
+  VEKO_OtherAddons* OtherAddonsManager() { return Read(otherAddons_, kAddonsPart); }
   // Every wheel below the root, inactive ones included; searched again while empty.
   const WheelList& AllWheelColliders();
   // Chosen again on every read: the axle whose left wheel sits furthest forward / back; nullptr below 2 axles.
@@ -123,52 +106,60 @@ class VEKO_MainComponent : public engine::Component {
 
  private:
   friend class VEKO_Component;
-  template <class T>
-  T* Seen(const VEKO_PartSlot<T>& slot) const {
-    return slot.seen && slot.at == sceneObject().subtreeChangeCount() ? slot.seen : nullptr;
-  }
-  // Keeps the address of a live part found through the handle; only a part below the hub, whose loss or
+  enum Part {
+    kCarPart, kRigidPart, kInputsPart, kEnginePart, kClutchPart, kGearboxPart, kDifferentialPart, kAxlesPart,
+    kAeroPart, kAudioPart, kLightsPart, kStabilityPart, kDamagePart, kParticlesPart, kAddonsPart,
+    kCustomizerPart, kLodPart, kPartCount
+  };
+  // A part's address as its handle last gave it, while the hub's object has seen no change below it (an
+  // object or component added, removed, moved or destroyed there bumps its subtree count) and no slot was
+  // set: then a read touches neither the handle nor the part's life record. The addresses sit together,
+  // so the many reads of a step share a line or two.
+  void* Seen(Part p) const { return partsAt_ == sceneObject().subtreeChangeCount() ? seen_[p] : nullptr; }
+  // Keeps the address of a live part found through its handle; only a part below the hub, whose loss or
   // move the hub's count shows.
+  void Keep(Part p, const engine::Component& part, void* address);
+  void ForgetParts() { partsAt_ = UINT64_MAX; }
   template <class T>
-  T* Keep(VEKO_PartSlot<T>& slot, T* hit);
-  template <class T>
-  T* Read(VEKO_PartSlot<T>& cache) {
-    if (T* hit = Seen(cache)) return hit;
-    return Find(cache);
+  T* Read(engine::Ref<T>& cache, Part p) {
+    if (void* hit = Seen(p)) return static_cast<T*>(hit);
+    return Find(cache, p);
   }
   // Reads the handle; fills an empty one from the root's direct children.
   template <class T>
-  T* Find(VEKO_PartSlot<T>& cache);
+  T* Find(engine::Ref<T>& cache, Part p);
   VEKO_CarController* FindCarController();
   engine::RigidBody* FindRigid();
   VEKO_Axle* ChooseEndAxle(bool front);
   AxleList& RefillAxles(AxleList& list, bool VEKO_Axle::*flag);
 
+  uint64_t partsAt_ = UINT64_MAX;
+  void* seen_[kPartCount] = {};
   VEKO_Settings* settings_ = nullptr;
   std::vector<IVEKO_Component*> components_;
   std::vector<IVEKO_UpgradeComponent*> upgradeComponents_;
-  VEKO_PartSlot<VEKO_CarController> carController_;
-  VEKO_PartSlot<engine::RigidBody> rigid_;
-  VEKO_PartSlot<VEKO_Input> inputs_;
-  VEKO_PartSlot<VEKO_Engine> engine_;
-  VEKO_PartSlot<VEKO_Clutch> clutch_;
-  VEKO_PartSlot<VEKO_Gearbox> gearbox_;
-  VEKO_PartSlot<VEKO_Differential> differential_;
-  VEKO_PartSlot<VEKO_Axles> axles_;
+  engine::Ref<VEKO_CarController> carController_;
+  engine::Ref<engine::RigidBody> rigid_;
+  engine::Ref<VEKO_Input> inputs_;
+  engine::Ref<VEKO_Engine> engine_;
+  engine::Ref<VEKO_Clutch> clutch_;
+  engine::Ref<VEKO_Gearbox> gearbox_;
+  engine::Ref<VEKO_Differential> differential_;
+  engine::Ref<VEKO_Axles> axles_;
   engine::Ref<VEKO_Axle> axleFront_;
   engine::Ref<VEKO_Axle> axleRear_;
   AxleList poweredAxles_;
   AxleList brakedAxles_;
   AxleList steeredAxles_;
   AxleList handbrakedAxles_;
-  VEKO_PartSlot<VEKO_AeroDynamics> aero_;
-  VEKO_PartSlot<VEKO_Audio> audio_;
-  VEKO_PartSlot<VEKO_Lights> lights_;
-  VEKO_PartSlot<VEKO_Stability> stability_;
-  VEKO_PartSlot<VEKO_Damage> damage_;
-  VEKO_PartSlot<VEKO_Particles> particles_;
-  VEKO_PartSlot<VEKO_OtherAddons> otherAddons_;
+  engine::Ref<VEKO_AeroDynamics> aero_;
+  engine::Ref<VEKO_Audio> audio_;
+  engine::Ref<VEKO_Lights> lights_;
+  engine::Ref<VEKO_Stability> stability_;
+  engine::Ref<VEKO_Damage> damage_;
+  engine::Ref<VEKO_Particles> particles_;
+  engine::Ref<VEKO_OtherAddons> otherAddons_;
   WheelList allWheelColliders_;
-  VEKO_PartSlot<VEKO_Customizer> customizer_;
-  VEKO_PartSlot<VEKO_Lod> lod_;
+  engine::Ref<VEKO_Customizer> customizer_;
+  engine::Ref<VEKO_Lod> lod_;
 };
