@@ -172,67 +172,67 @@ VEKO_MainComponent::AxleList& VEKO_MainComponent::HandbrakedAxles() {
   return RefillAxles(handbrakedAxles_, &VEKO_Axle::isHandbrake);
 }
 
-void VEKO_MainComponent::CarController(VEKO_CarController* v) { 
+void VEKO_MainComponent::CarController(VEKO_CarController* v) {
   carController_.Reset(v);
   ForgetParts();
 }
-void VEKO_MainComponent::Engine(VEKO_Engine* v) { 
+void VEKO_MainComponent::Engine(VEKO_Engine* v) {
   engine_.Reset(v);
   ForgetParts();
 }
-void VEKO_MainComponent::Clutch(VEKO_Clutch* v) { 
+void VEKO_MainComponent::Clutch(VEKO_Clutch* v) {
   clutch_.Reset(v);
   ForgetParts();
 }
-void VEKO_MainComponent::Gearbox(VEKO_Gearbox* v) { 
+void VEKO_MainComponent::Gearbox(VEKO_Gearbox* v) {
   gearbox_.Reset(v);
   ForgetParts();
 }
-void VEKO_MainComponent::Differential(VEKO_Differential* v) { 
+void VEKO_MainComponent::Differential(VEKO_Differential* v) {
   differential_.Reset(v);
   ForgetParts();
 }
-void VEKO_MainComponent::AxleManager(VEKO_Axles* v) { 
+void VEKO_MainComponent::AxleManager(VEKO_Axles* v) {
   axles_.Reset(v);
   ForgetParts();
 }
-void VEKO_MainComponent::AeroDynamics(VEKO_AeroDynamics* v) { 
+void VEKO_MainComponent::AeroDynamics(VEKO_AeroDynamics* v) {
   aero_.Reset(v);
   ForgetParts();
 }
-void VEKO_MainComponent::Inputs(VEKO_Input* v) { 
+void VEKO_MainComponent::Inputs(VEKO_Input* v) {
   inputs_.Reset(v);
   ForgetParts();
 }
-void VEKO_MainComponent::Audio(VEKO_Audio* v) { 
+void VEKO_MainComponent::Audio(VEKO_Audio* v) {
   audio_.Reset(v);
   ForgetParts();
 }
-void VEKO_MainComponent::Lights(VEKO_Lights* v) { 
+void VEKO_MainComponent::Lights(VEKO_Lights* v) {
   lights_.Reset(v);
   ForgetParts();
 }
-void VEKO_MainComponent::Stability(VEKO_Stability* v) { 
+void VEKO_MainComponent::Stability(VEKO_Stability* v) {
   stability_.Reset(v);
   ForgetParts();
 }
-void VEKO_MainComponent::Damage(VEKO_Damage* v) { 
+void VEKO_MainComponent::Damage(VEKO_Damage* v) {
   damage_.Reset(v);
   ForgetParts();
 }
-void VEKO_MainComponent::Particles(VEKO_Particles* v) { 
+void VEKO_MainComponent::Particles(VEKO_Particles* v) {
   particles_.Reset(v);
   ForgetParts();
 }
-void VEKO_MainComponent::Customizer(VEKO_Customizer* v) { 
+void VEKO_MainComponent::Customizer(VEKO_Customizer* v) {
   customizer_.Reset(v);
   ForgetParts();
 }
-void VEKO_MainComponent::LOD(VEKO_Lod* v) { 
+void VEKO_MainComponent::LOD(VEKO_Lod* v) {
   lod_.Reset(v);
   ForgetParts();
 }
-void VEKO_MainComponent::OtherAddonsManager(VEKO_OtherAddons* v) { 
+void VEKO_MainComponent::OtherAddonsManager(VEKO_OtherAddons* v) {
   otherAddons_.Reset(v);
   ForgetParts();
 }

@@ -107,9 +107,24 @@ class VEKO_MainComponent : public engine::Component {
  private:
   friend class VEKO_Component;
   enum Part {
-    kCarPart, kRigidPart, kInputsPart, kEnginePart, kClutchPart, kGearboxPart, kDifferentialPart, kAxlesPart,
-    kAeroPart, kAudioPart, kLightsPart, kStabilityPart, kDamagePart, kParticlesPart, kAddonsPart,
-    kCustomizerPart, kLodPart, kPartCount
+    kCarPart,
+    kRigidPart,
+    kInputsPart,
+    kEnginePart,
+    kClutchPart,
+    kGearboxPart,
+    kDifferentialPart,
+    kAxlesPart,
+    kAeroPart,
+    kAudioPart,
+    kLightsPart,
+    kStabilityPart,
+    kDamagePart,
+    kParticlesPart,
+    kAddonsPart,
+    kCustomizerPart,
+    kLodPart,
+    kPartCount
   };
   // A part's address as its handle last gave it, while the hub's object has seen no change below it (an
   // object or component added, removed, moved or destroyed there bumps its subtree count) and no slot was
