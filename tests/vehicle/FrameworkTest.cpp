@@ -35,6 +35,36 @@ TEST(VehicleFramework, LaterRegistrationOfTheSameKindHoldsTheSlot) {
   EXPECT_EQ(car.Engine(), &second);
 }
 
+// The hub answers repeated reads from the part's kept address: a part destroyed, replaced or moved off the
+// car must never be answered from it afterwards.
+TEST(VehicleFramework, HubForgetsAPartThatIsDestroyedReplacedOrMovedAway) {
+  VekoWorld t;
+  auto& car = MakeHub(t.world);
+  auto& first = AddPart<VEKO_Engine>(car.sceneObject(), "EngineA");
+  ASSERT_EQ(car.Engine(), &first);
+  ASSERT_EQ(car.Engine(), &first);
+  t.world.Destroy(&first.sceneObject());
+  EXPECT_EQ(car.Engine(), nullptr);
+
+  auto& second = AddPart<VEKO_Engine>(car.sceneObject(), "EngineB");
+  EXPECT_EQ(car.Engine(), &second);
+  car.Engine(nullptr);
+  EXPECT_EQ(car.Engine(), &second);  // an emptied slot is filled again from the children
+
+  // Off the car the handle still holds the part, until it goes with its new parent.
+  auto& elsewhere = t.world.CreateObject("Elsewhere");
+  second.sceneObject().SetParent(&elsewhere);
+  EXPECT_EQ(car.Engine(), &second);
+  EXPECT_EQ(car.Engine(), &second);
+  t.world.Destroy(&elsewhere);
+  EXPECT_EQ(car.Engine(), nullptr);
+
+  engine::RigidBody* body = car.Rigid();
+  ASSERT_NE(body, nullptr);
+  t.world.Destroy(body);
+  EXPECT_EQ(car.Rigid(), nullptr);
+}
+
 TEST(VehicleFramework, PartOutsideACarIsSwitchedOffWithAnError) {
   VekoWorld t;
   engine::LogCapture cap;

@@ -118,15 +118,15 @@ void VEKO_Component::Register(VEKO_CarController* car, VEKO_Component* component
       component->SetEnabled(false);
   };
 
-  if (auto* e = As<VEKO_Engine>(component)) car->engine_.Reset(e);
+  if (auto* e = As<VEKO_Engine>(component)) car->Engine(e);
   else if (auto* c = As<VEKO_Clutch>(component))
-    car->clutch_.Reset(c);
+    car->Clutch(c);
   else if (auto* g = As<VEKO_Gearbox>(component))
-    car->gearbox_.Reset(g);
+    car->Gearbox(g);
   else if (auto* d = As<VEKO_Differential>(component))
-    car->differential_.Reset(d);
+    car->Differential(d);
   else if (auto* am = As<VEKO_Axles>(component))
-    car->axles_.Reset(am);
+    car->AxleManager(am);
   else if (auto* axle = As<VEKO_Axle>(component)) {
     if (VEKO_Axles* manager = car->AxleManager()) {
       auto& list = manager->Axles();
@@ -137,29 +137,29 @@ void VEKO_Component::Register(VEKO_CarController* car, VEKO_Component* component
     }
   } else if (As<VEKO_WheelCollider>(component)) {
   } else if (auto* aero = As<VEKO_AeroDynamics>(component))
-    car->aero_.Reset(aero);
+    car->AeroDynamics(aero);
   else if (auto* audio = As<VEKO_Audio>(component))
-    car->audio_.Reset(audio);
+    car->Audio(audio);
   else if (auto* input = As<VEKO_Input>(component))
-    car->inputs_.Reset(input);
+    car->Inputs(input);
   else if (auto* lights = As<VEKO_Lights>(component))
-    car->lights_.Reset(lights);
+    car->Lights(lights);
   else if (auto* light = As<VEKO_Light>(component)) {
     if (VEKO_Lights* manager = car->Lights()) manager->RegisterLight(light);
   } else if (auto* st = As<VEKO_Stability>(component))
-    car->stability_.Reset(st);
+    car->Stability(st);
   else if (auto* dmg = As<VEKO_Damage>(component))
-    car->damage_.Reset(dmg);
+    car->Damage(dmg);
   else if (auto* p = As<VEKO_Particles>(component))
-    car->particles_.Reset(p);
+    car->Particles(p);
   else if (auto* cz = As<VEKO_Customizer>(component))
-    car->customizer_.Reset(cz);
+    car->Customizer(cz);
   else if (auto* lod = As<VEKO_Lod>(component))
-    car->lod_.Reset(lod);
+    car->LOD(lod);
   else if (auto* rec = As<VEKO_Recorder>(component))
     addon([&](VEKO_OtherAddons& o) { o.recorder_.Reset(rec); });
   else if (auto* oa = As<VEKO_OtherAddons>(component))
-    car->otherAddons_.Reset(oa);
+    car->OtherAddonsManager(oa);
   else if (auto* ex = As<VEKO_Exhausts>(component))
     addon([&](VEKO_OtherAddons& o) { o.exhausts_.Reset(ex); });
   else if (auto* lim = As<VEKO_Limiter>(component))

@@ -31,34 +31,63 @@ VEKO_Settings* VEKO_MainComponent::VEKOSettings() {
 }
 
 // A cache that reads as empty once its part is destroyed is filled again from the root's direct children.
+void VEKO_MainComponent::Keep(Part p, const engine::Component& part, void* address) {
+  const engine::SceneObject* hub = &sceneObject();
+  const uint64_t now = hub->subtreeChangeCount();
+  if (partsAt_ != now) {
+    for (void*& s : seen_) s = nullptr;
+    partsAt_ = now;
+  }
+  const engine::SceneObject* o = part.owner();
+  while (o && o != hub) o = o->parent();
+  seen_[p] = o ? address : nullptr;
+}
 template <class T>
-T* VEKO_MainComponent::Find(engine::Ref<T>& cache) {
-  cache.Reset(VEKO_TryGetComponentInChildren::Get<T>(sceneObject()));
-  return cache.get();
+T* VEKO_MainComponent::Find(engine::Ref<T>& cache, Part p) {
+  T* hit = cache.get();
+  if (!hit) {
+    cache.Reset(VEKO_TryGetComponentInChildren::Get<T>(sceneObject()));
+    ForgetParts();
+    hit = cache.get();
+  }
+  if (hit) Keep(p, *hit, hit);
+  return hit;
 }
 VEKO_CarController* VEKO_MainComponent::FindCarController() {
-  carController_.Reset(GetComponent<VEKO_CarController>());
-  return carController_.get();
+  VEKO_CarController* hit = carController_.get();
+  if (!hit) {
+    carController_.Reset(GetComponent<VEKO_CarController>());
+    ForgetParts();
+    hit = carController_.get();
+  }
+  if (hit) Keep(kCarPart, *hit, hit);
+  return hit;
 }
 engine::RigidBody* VEKO_MainComponent::FindRigid() {
-  rigid_.Reset(GetComponent<engine::RigidBody>());
-  return rigid_.get();
+  engine::RigidBody* hit = rigid_.get();
+  if (!hit) {
+    rigid_.Reset(GetComponent<engine::RigidBody>());
+    ForgetParts();
+    hit = rigid_.get();
+  }
+  if (hit) Keep(kRigidPart, *hit, hit);
+  return hit;
 }
-template VEKO_Engine* VEKO_MainComponent::Find(engine::Ref<VEKO_Engine>&);
-template VEKO_Clutch* VEKO_MainComponent::Find(engine::Ref<VEKO_Clutch>&);
-template VEKO_Gearbox* VEKO_MainComponent::Find(engine::Ref<VEKO_Gearbox>&);
-template VEKO_Differential* VEKO_MainComponent::Find(engine::Ref<VEKO_Differential>&);
-template VEKO_Axles* VEKO_MainComponent::Find(engine::Ref<VEKO_Axles>&);
-template VEKO_AeroDynamics* VEKO_MainComponent::Find(engine::Ref<VEKO_AeroDynamics>&);
-template VEKO_Input* VEKO_MainComponent::Find(engine::Ref<VEKO_Input>&);
-template VEKO_Audio* VEKO_MainComponent::Find(engine::Ref<VEKO_Audio>&);
-template VEKO_Lights* VEKO_MainComponent::Find(engine::Ref<VEKO_Lights>&);
-template VEKO_Stability* VEKO_MainComponent::Find(engine::Ref<VEKO_Stability>&);
-template VEKO_Damage* VEKO_MainComponent::Find(engine::Ref<VEKO_Damage>&);
-template VEKO_Particles* VEKO_MainComponent::Find(engine::Ref<VEKO_Particles>&);
-template VEKO_Customizer* VEKO_MainComponent::Find(engine::Ref<VEKO_Customizer>&);
-template VEKO_Lod* VEKO_MainComponent::Find(engine::Ref<VEKO_Lod>&);
-template VEKO_OtherAddons* VEKO_MainComponent::Find(engine::Ref<VEKO_OtherAddons>&);
+template VEKO_Engine* VEKO_MainComponent::Find(engine::Ref<VEKO_Engine>&, Part);
+template VEKO_Clutch* VEKO_MainComponent::Find(engine::Ref<VEKO_Clutch>&, Part);
+template VEKO_Gearbox* VEKO_MainComponent::Find(engine::Ref<VEKO_Gearbox>&, Part);
+template VEKO_Differential* VEKO_MainComponent::Find(engine::Ref<VEKO_Differential>&, Part);
+template VEKO_Axles* VEKO_MainComponent::Find(engine::Ref<VEKO_Axles>&, Part);
+template VEKO_AeroDynamics* VEKO_MainComponent::Find(engine::Ref<VEKO_AeroDynamics>&, Part);
+template VEKO_Input* VEKO_MainComponent::Find(engine::Ref<VEKO_Input>&, Part);
+template VEKO_Audio* VEKO_MainComponent::Find(engine::Ref<VEKO_Audio>&, Part);
+template VEKO_Lights* VEKO_MainComponent::Find(engine::Ref<VEKO_Lights>&, Part);
+template VEKO_Stability* VEKO_MainComponent::Find(engine::Ref<VEKO_Stability>&, Part);
+template VEKO_Damage* VEKO_MainComponent::Find(engine::Ref<VEKO_Damage>&, Part);
+template VEKO_Particles* VEKO_MainComponent::Find(engine::Ref<VEKO_Particles>&, Part);
+template VEKO_Customizer* VEKO_MainComponent::Find(engine::Ref<VEKO_Customizer>&, Part);
+template VEKO_Lod* VEKO_MainComponent::Find(engine::Ref<VEKO_Lod>&, Part);
+template VEKO_OtherAddons* VEKO_MainComponent::Find(engine::Ref<VEKO_OtherAddons>&, Part);
 
 const VEKO_MainComponent::WheelList& VEKO_MainComponent::AllWheelColliders() {
   if (allWheelColliders_.empty()) {
@@ -143,26 +172,75 @@ VEKO_MainComponent::AxleList& VEKO_MainComponent::HandbrakedAxles() {
   return RefillAxles(handbrakedAxles_, &VEKO_Axle::isHandbrake);
 }
 
-void VEKO_MainComponent::CarController(VEKO_CarController* v) { carController_.Reset(v); }
-void VEKO_MainComponent::Engine(VEKO_Engine* v) { engine_.Reset(v); }
-void VEKO_MainComponent::Clutch(VEKO_Clutch* v) { clutch_.Reset(v); }
-void VEKO_MainComponent::Gearbox(VEKO_Gearbox* v) { gearbox_.Reset(v); }
-void VEKO_MainComponent::Differential(VEKO_Differential* v) { differential_.Reset(v); }
-void VEKO_MainComponent::AxleManager(VEKO_Axles* v) { axles_.Reset(v); }
-void VEKO_MainComponent::AeroDynamics(VEKO_AeroDynamics* v) { aero_.Reset(v); }
-void VEKO_MainComponent::Inputs(VEKO_Input* v) { inputs_.Reset(v); }
-void VEKO_MainComponent::Audio(VEKO_Audio* v) { audio_.Reset(v); }
-void VEKO_MainComponent::Lights(VEKO_Lights* v) { lights_.Reset(v); }
-void VEKO_MainComponent::Stability(VEKO_Stability* v) { stability_.Reset(v); }
-void VEKO_MainComponent::Damage(VEKO_Damage* v) { damage_.Reset(v); }
-void VEKO_MainComponent::Particles(VEKO_Particles* v) { particles_.Reset(v); }
-void VEKO_MainComponent::Customizer(VEKO_Customizer* v) { customizer_.Reset(v); }
-void VEKO_MainComponent::LOD(VEKO_Lod* v) { lod_.Reset(v); }
-void VEKO_MainComponent::OtherAddonsManager(VEKO_OtherAddons* v) { otherAddons_.Reset(v); }
+void VEKO_MainComponent::CarController(VEKO_CarController* v) {
+  carController_.Reset(v);
+  ForgetParts();
+}
+void VEKO_MainComponent::Engine(VEKO_Engine* v) {
+  engine_.Reset(v);
+  ForgetParts();
+}
+void VEKO_MainComponent::Clutch(VEKO_Clutch* v) {
+  clutch_.Reset(v);
+  ForgetParts();
+}
+void VEKO_MainComponent::Gearbox(VEKO_Gearbox* v) {
+  gearbox_.Reset(v);
+  ForgetParts();
+}
+void VEKO_MainComponent::Differential(VEKO_Differential* v) {
+  differential_.Reset(v);
+  ForgetParts();
+}
+void VEKO_MainComponent::AxleManager(VEKO_Axles* v) {
+  axles_.Reset(v);
+  ForgetParts();
+}
+void VEKO_MainComponent::AeroDynamics(VEKO_AeroDynamics* v) {
+  aero_.Reset(v);
+  ForgetParts();
+}
+void VEKO_MainComponent::Inputs(VEKO_Input* v) {
+  inputs_.Reset(v);
+  ForgetParts();
+}
+void VEKO_MainComponent::Audio(VEKO_Audio* v) {
+  audio_.Reset(v);
+  ForgetParts();
+}
+void VEKO_MainComponent::Lights(VEKO_Lights* v) {
+  lights_.Reset(v);
+  ForgetParts();
+}
+void VEKO_MainComponent::Stability(VEKO_Stability* v) {
+  stability_.Reset(v);
+  ForgetParts();
+}
+void VEKO_MainComponent::Damage(VEKO_Damage* v) {
+  damage_.Reset(v);
+  ForgetParts();
+}
+void VEKO_MainComponent::Particles(VEKO_Particles* v) {
+  particles_.Reset(v);
+  ForgetParts();
+}
+void VEKO_MainComponent::Customizer(VEKO_Customizer* v) {
+  customizer_.Reset(v);
+  ForgetParts();
+}
+void VEKO_MainComponent::LOD(VEKO_Lod* v) {
+  lod_.Reset(v);
+  ForgetParts();
+}
+void VEKO_MainComponent::OtherAddonsManager(VEKO_OtherAddons* v) {
+  otherAddons_.Reset(v);
+  ForgetParts();
+}
 void VEKO_MainComponent::AllWheelColliders(WheelList v) { allWheelColliders_ = std::move(v); }
 
 void VEKO_MainComponent::GetAllComponents() {
   carController_.Reset(dynamic_cast<VEKO_CarController*>(this));
+  ForgetParts();
   CarController();
   Rigid();
   Engine();

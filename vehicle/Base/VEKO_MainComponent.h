@@ -1,8 +1,10 @@
 #pragma once
 // Base of the car hub: one cached accessor per vehicle part, each found again while its cache is empty.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/SceneObject.h"
 
 class IVEKO_Component;
 class IVEKO_UpgradeComponent;
@@ -40,28 +42,28 @@ class VEKO_MainComponent : public engine::Component {
   // Read by the parts many times a step: a live cache answers inline, an empty one is filled again.
   VEKO_Settings* VEKOSettings();
   VEKO_CarController* CarController() {
-    if (VEKO_CarController* hit = carController_.get()) return hit;
+    if (void* hit = Seen(kCarPart)) return static_cast<VEKO_CarController*>(hit);
     return FindCarController();
   }
   engine::RigidBody* Rigid() {
-    if (engine::RigidBody* hit = rigid_.get()) return hit;
+    if (void* hit = Seen(kRigidPart)) return static_cast<engine::RigidBody*>(hit);
     return FindRigid();
   }
-  VEKO_Engine* Engine() { return Read(engine_); }
-  VEKO_Clutch* Clutch() { return Read(clutch_); }
-  VEKO_Gearbox* Gearbox() { return Read(gearbox_); }
-  VEKO_Differential* Differential() { return Read(differential_); }
-  VEKO_Axles* AxleManager() { return Read(axles_); }
-  VEKO_AeroDynamics* AeroDynamics() { return Read(aero_); }
-  VEKO_Input* Inputs() { return Read(inputs_); }
-  VEKO_Audio* Audio() { return Read(audio_); }
-  VEKO_Lights* Lights() { return Read(lights_); }
-  VEKO_Stability* Stability() { return Read(stability_); }
-  VEKO_Damage* Damage() { return Read(damage_); }
-  VEKO_Particles* Particles() { return Read(particles_); }
-  VEKO_Customizer* Customizer() { return Read(customizer_); }
-  VEKO_Lod* LOD() { return Read(lod_); }
-  VEKO_OtherAddons* OtherAddonsManager() { return Read(otherAddons_); }
+  VEKO_Engine* Engine() { return Read(engine_, kEnginePart); }
+  VEKO_Clutch* Clutch() { return Read(clutch_, kClutchPart); }
+  VEKO_Gearbox* Gearbox() { return Read(gearbox_, kGearboxPart); }
+  VEKO_Differential* Differential() { return Read(differential_, kDifferentialPart); }
+  VEKO_Axles* AxleManager() { return Read(axles_, kAxlesPart); }
+  VEKO_AeroDynamics* AeroDynamics() { return Read(aero_, kAeroPart); }
+  VEKO_Input* Inputs() { return Read(inputs_, kInputsPart); }
+  VEKO_Audio* Audio() { return Read(audio_, kAudioPart); }
+  VEKO_Lights* Lights() { return Read(lights_, kLightsPart); }
+  VEKO_Stability* Stability() { return Read(stability_, kStabilityPart); }
+  VEKO_Damage* Damage() { return Read(damage_, kDamagePart); }
+  VEKO_Particles* Particles() { return Read(particles_, kParticlesPart); }
+  VEKO_Customizer* Customizer() { return Read(customizer_, kCustomizerPart); }
+  VEKO_Lod* LOD() { return Read(lod_, kLodPart); }
+  VEKO_OtherAddons* OtherAddonsManager() { return Read(otherAddons_, kAddonsPart); }
   // Every wheel below the root, inactive ones included; searched again while empty.
   const WheelList& AllWheelColliders();
   // Chosen again on every read: the axle whose left wheel sits furthest forward / back; nullptr below 2 axles.
@@ -104,19 +106,50 @@ class VEKO_MainComponent : public engine::Component {
 
  private:
   friend class VEKO_Component;
+  enum Part {
+    kCarPart,
+    kRigidPart,
+    kInputsPart,
+    kEnginePart,
+    kClutchPart,
+    kGearboxPart,
+    kDifferentialPart,
+    kAxlesPart,
+    kAeroPart,
+    kAudioPart,
+    kLightsPart,
+    kStabilityPart,
+    kDamagePart,
+    kParticlesPart,
+    kAddonsPart,
+    kCustomizerPart,
+    kLodPart,
+    kPartCount
+  };
+  // A part's address as its handle last gave it, while the hub's object has seen no change below it (an
+  // object or component added, removed, moved or destroyed there bumps its subtree count) and no slot was
+  // set: then a read touches neither the handle nor the part's life record. The addresses sit together,
+  // so the many reads of a step share a line or two.
+  void* Seen(Part p) const { return partsAt_ == sceneObject().subtreeChangeCount() ? seen_[p] : nullptr; }
+  // Keeps the address of a live part found through its handle; only a part below the hub, whose loss or
+  // move the hub's count shows.
+  void Keep(Part p, const engine::Component& part, void* address);
+  void ForgetParts() { partsAt_ = UINT64_MAX; }
   template <class T>
-  T* Read(engine::Ref<T>& cache) {
-    if (T* hit = cache.get()) return hit;
-    return Find(cache);
+  T* Read(engine::Ref<T>& cache, Part p) {
+    if (void* hit = Seen(p)) return static_cast<T*>(hit);
+    return Find(cache, p);
   }
-  // Fills an empty cache from the root's direct children.
+  // Reads the handle; fills an empty one from the root's direct children.
   template <class T>
-  T* Find(engine::Ref<T>& cache);
+  T* Find(engine::Ref<T>& cache, Part p);
   VEKO_CarController* FindCarController();
   engine::RigidBody* FindRigid();
   VEKO_Axle* ChooseEndAxle(bool front);
   AxleList& RefillAxles(AxleList& list, bool VEKO_Axle::*flag);
 
+  uint64_t partsAt_ = UINT64_MAX;
+  void* seen_[kPartCount] = {};
   VEKO_Settings* settings_ = nullptr;
   std::vector<IVEKO_Component*> components_;
   std::vector<IVEKO_UpgradeComponent*> upgradeComponents_;

@@ -8,8 +8,6 @@ class VEKO_Axle : public VEKO_Component {
  public:
   CD_COMPONENT(VEKO_Axle, VEKO_Component)
 
-  engine::Ref<engine::Transform> leftWheelModel;
-  engine::Ref<engine::Transform> rightWheelModel;
   engine::Ref<VEKO_WheelCollider> leftWheelCollider;
   engine::Ref<VEKO_WheelCollider> rightWheelCollider;
   float antirollForce = 500;  ///< N per unit of travel difference
@@ -35,6 +33,9 @@ class VEKO_Axle : public VEKO_Component {
   float producedMotorTorqueNM_Right = 0;  ///< N·m
   float producedBrakeTorqueNM = 0;        ///< N·m
   float producedHandbrakeTorqueNM = 0;    ///< N·m
+  // Read only at setup: kept off the lines the drivetrain reads every step.
+  engine::Ref<engine::Transform> leftWheelModel;
+  engine::Ref<engine::Transform> rightWheelModel;
 
   CD_FIELDS(leftWheelModel, rightWheelModel, leftWheelCollider, rightWheelCollider, antirollForce, isPower, isSteer,
             isBrake, isHandbrake, powerMultiplier, steerMultiplier, brakeMultiplier, handbrakeMultiplier, steerSpeed,

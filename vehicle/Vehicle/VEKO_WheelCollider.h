@@ -68,10 +68,8 @@ class VEKO_WheelCollider : public VEKO_Component {
   int groundIndex = 0;    ///< entry of the ground table
   float motorTorque = 0;  ///< N·m collected since the last step
   float brakeTorque = 0;  ///< N·m collected since the last step
-  float steerInput = 0;
   float handbrakeInput = 0;
   engine::Ref<engine::Transform> wheelModel;  ///< the visual wheel; a pivot around it after start
-  float width = 0.25f;                        ///< skid-mark width, metres
   float wheelRotation = 0;                    ///< degrees
   float camber = 0;                           ///< degrees
   float caster = 0;                           ///< degrees
@@ -84,22 +82,35 @@ class VEKO_WheelCollider : public VEKO_Component {
   float oldForce = 0;   ///< N
   bool drawSkid = true;
   int lastSkidmarkIndex = -1;
-  int lastSkidmarkGroundIndex = -1;  ///< ground of lastSkidmarkIndex
   engine::WheelFrictionCurve forwardFrictionCurve;
   engine::WheelFrictionCurve sidewaysFrictionCurve;
-  engine::WheelFrictionCurve defaultForwardFrictionCurve;
-  engine::WheelFrictionCurve defaultSidewaysFrictionCurve;
   engine::Ref<engine::AudioSource> skidAudioSource;
-  std::shared_ptr<engine::AudioClip> skidClip;
-  float skidVolume = 0;
   float cutTractionESP = 0;
   float cutTractionTCS = 0;
   float cutBrakeABS = 0;
   bool deflated = false;
+  bool driftMode = false;
+
+ private:
+  engine::Ref<engine::WheelCollider> wheelColliderCache_;
+  veko::SteerTurn steerTurn_;
+  // The model's local pose as last written (the rotation as given and as the transform keeps it).
+  bool posed_ = false;
+  engine::Vector3 posedPosition_;
+  engine::Quaternion posedGiven_, posedKept_;
+
+ public:
+  // Setup values and what only a skid, a drift or a flat tyre reads come last, off the lines every step reads.
+  float steerInput = 0;
+  float width = 0.25f;               ///< skid-mark width, metres
+  int lastSkidmarkGroundIndex = -1;  ///< ground of lastSkidmarkIndex
+  engine::WheelFrictionCurve defaultForwardFrictionCurve;
+  engine::WheelFrictionCurve defaultSidewaysFrictionCurve;
+  std::shared_ptr<engine::AudioClip> skidClip;
+  float skidVolume = 0;
   float deflatedRadiusMultiplier = 0.8f;
   float deflatedStiffnessMultiplier = 0.5f;
   float defaultRadius = -1;  ///< -1 until the first deflation
-  bool driftMode = false;
   float minForwardStiffness = 0.75f;
   float maxForwardStiffness = 1.25f;
   float minSidewaysStiffness = 0.45f;
@@ -159,11 +170,5 @@ class VEKO_WheelCollider : public VEKO_Component {
   // Writes the model's local pose unless it already holds exactly that one (a wheel at rest).
   void PoseModel(engine::Transform& model, engine::Vector3 local, engine::Quaternion rotation);
 
-  engine::Ref<engine::WheelCollider> wheelColliderCache_;
-  veko::SteerTurn steerTurn_;
-  // The model's local pose as last written (the rotation as given and as the transform keeps it).
-  bool posed_ = false;
-  engine::Vector3 posedPosition_;
-  engine::Quaternion posedGiven_, posedKept_;
   std::string skidClipName_;
 };
