@@ -24,9 +24,12 @@ SceneObject::SceneObject(std::string name) {
 
 SceneObject::~SceneObject() {
   // Children first, then components in reverse order of addition. No walk may reach the children's
-  // transforms while they go.
+  // transforms while they go, and none may take one off the clean list it shares with siblings that went.
+  for (const Transform* t = transform_->firstClean_; t; t = t->nextClean_) t->dirty_ = true;
+  transform_->firstClean_ = nullptr;
   transform_->firstChild_ = transform_->lastChild_ = nullptr;
   children_.clear();
+  transform_->firstClean_ = nullptr;  // in case a child's pose was read while it went
   while (!components_.empty()) components_.pop_back();
 }
 

@@ -108,30 +108,47 @@ void Transform::MarkDirty() {
   if (moveQueue_ && !moveNoted_) NoteMove();
   // Descendants of a dirty transform are dirty already (a clean one recomputed its parents first), so the
   // walk stops there. Most moves find their transform dirty: they end here without the walk's setup.
-  if (!dirty_) MarkSubtreeDirty();
+  if (!dirty_) {
+    LeaveCleanList();
+    MarkSubtreeDirty();
+  }
+}
+
+void Transform::JoinCleanList() const {
+  nextClean_ = parent_->firstClean_;
+  prevClean_ = nullptr;
+  if (nextClean_) nextClean_->prevClean_ = this;
+  parent_->firstClean_ = this;
+}
+
+void Transform::LeaveCleanList() const {
+  if (!parent_) return;
+  (prevClean_ ? prevClean_->nextClean_ : parent_->firstClean_) = nextClean_;
+  if (nextClean_) nextClean_->prevClean_ = prevClean_;
 }
 
 void Transform::MarkSubtreeDirty() const {
-  // Pre-order over the child links, as a recursion in child order would go (listeners hear moves in that
-  // order), without a call per part.
+  // Only the clean parts need the mark, and every clean part hangs on its clean parent's list: the walk goes
+  // down those lists (emptying them, as everything on them turns dirty) without a call per part. Waiting
+  // listeners are clean, so they are all met.
   dirty_ = true;
   if (moveQueue_ && !moveNoted_) NoteMove();
-  const Transform* t = firstChild_;
+  const Transform* t = firstClean_;
+  firstClean_ = nullptr;
   while (t) {
-    if (!t->dirty_) {
-      t->dirty_ = true;
-      if (t->moveQueue_ && !t->moveNoted_) t->NoteMove();
-      if (t->firstChild_) {
-        t = t->firstChild_;
-        continue;
-      }
+    t->dirty_ = true;
+    if (t->moveQueue_ && !t->moveNoted_) t->NoteMove();
+    if (const Transform* c = t->firstClean_) {
+      t->firstClean_ = nullptr;
+      t = c;
+      continue;
     }
-    // A dirty transform's subtree is dirty already: on to the next sibling, climbing where there is none.
-    while (!t->nextSibling_) {
+    // On to the next clean sibling, climbing where there is none.
+    while (!t->nextClean_) {
       t = t->parent_;
       if (t == this) return;
     }
-    t = t->nextSibling_;
+    t = t->nextClean_;
   }
 }
 
@@ -144,9 +161,17 @@ void Transform::LinkChild(Transform& c, int index) {
   c.prevSibling_ = at ? at->prevSibling_ : lastChild_;
   (c.prevSibling_ ? c.prevSibling_->nextSibling_ : firstChild_) = &c;
   (at ? at->prevSibling_ : lastChild_) = &c;
+  // A clean child goes on a clean parent's list (a new place among the same siblings leaves its pose right;
+  // a new parent's adoption marks it next), and under a dirty one it turns dirty.
+  if (!c.dirty_) {
+    if (dirty_) c.MarkSubtreeDirty();
+    else
+      c.JoinCleanList();
+  }
 }
 
 void Transform::UnlinkChild(Transform& c) {
+  if (!c.dirty_) c.LeaveCleanList();
   (c.prevSibling_ ? c.prevSibling_->nextSibling_ : firstChild_) = c.nextSibling_;
   (c.nextSibling_ ? c.nextSibling_->prevSibling_ : lastChild_) = c.prevSibling_;
   c.parent_ = c.nextSibling_ = c.prevSibling_ = nullptr;
@@ -202,6 +227,7 @@ void Transform::RecomputeDirty() const {
   }
   inverseValid_ = false;
   dirty_ = false;
+  if (p) JoinCleanList();
 }
 
 void Transform::SetLocalPosition(Vector3 p) {

@@ -89,9 +89,10 @@ class Transform final : public Component {
   }
 
   // A listener of moves (the physics world, for transforms with colliders on them): while set, the first
-  // change after the listener last took note adds `tag` to `queue`, moves of ancestors included. Turning
-  // dirty is what reports (a move above stops at a dirty transform), so the listener reads changeCount()
-  // when it visits, which cleans the transform, then ClearMoveNoted() lets the next change report.
+  // change after the listener last took note adds `tag` to `queue`, moves of ancestors included; the
+  // listeners below one move hear of it in no set order. Turning dirty is what reports (a move above stops
+  // at a dirty transform), so a listener is kept clean while it waits: ListenForMoves and ClearMoveNoted()
+  // (the visit, which lets the next change report) both work out the pose first.
   void ListenForMoves(std::vector<uint32_t>* queue, uint32_t tag) const {
     Recompute();
     moveQueue_ = queue;
@@ -100,7 +101,10 @@ class Transform final : public Component {
   }
   const std::vector<uint32_t>* moveQueue() const { return moveQueue_; }
   uint32_t moveTag() const { return moveTag_; }
-  void ClearMoveNoted() const { moveNoted_ = false; }
+  void ClearMoveNoted() const {
+    Recompute();
+    moveNoted_ = false;
+  }
 
  private:
   friend class SceneObject;
@@ -111,6 +115,10 @@ class Transform final : public Component {
   void RecomputeDirty() const;
   void SetLocalPose(Vector3 p, Quaternion q);
   void MarkSubtreeDirty() const;
+  // The parent keeps its clean children on a list of their own: a move walks only what was read since
+  // the last move, not every part below. A clean transform with a parent is always on that parent's list.
+  void JoinCleanList() const;
+  void LeaveCleanList() const;
   void NoteMove() const {
     if (moveQueue_ && !moveNoted_) {
       moveNoted_ = true;
@@ -118,28 +126,32 @@ class Transform final : public Component {
     }
   }
 
-  // What a move's walk reads comes first, on one cache line of its own: a moved car marks all its parts and
-  // most of them only have this line touched. The children are linked through their transforms in the
-  // owner's child order, so the walk never leaves the transforms.
+  // What a move's walk reads comes first, on one cache line of its own: the flags, the listener, the
+  // parent and the clean-children list the walk follows, so the walk never leaves the transforms and
+  // touches only the parts that were read since the last move.
   alignas(64) mutable bool dirty_ = true;
   mutable bool moveNoted_ = false;
   mutable bool inverseValid_ = false;
   mutable uint32_t moveTag_ = 0;
   mutable std::vector<uint32_t>* moveQueue_ = nullptr;
   Transform* parent_ = nullptr;
-  Transform* firstChild_ = nullptr;
-  Transform* nextSibling_ = nullptr;
   uint64_t changeStamp_ = 0;  // when this transform's own pose or parent last changed
   mutable uint64_t worldStamp_ = 0;  // the newest changeStamp_ along the parent chain, as of the last Recompute
+  mutable const Transform* firstClean_ = nullptr;  // clean children, newest first
+  mutable const Transform* nextClean_ = nullptr;   // siblings on the parent's clean list
+  mutable const Transform* prevClean_ = nullptr;
   // The recompute's own inputs and the parent's rotation it reads, on the next line.
   alignas(64) Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::one();
   mutable Quaternion worldRotation_;
   alignas(64) mutable Matrix4x4 localToWorld_;
-  // Rarely read: the inverse, the hasChanged mark and the links only a change of the hierarchy uses.
+  // Rarely read: the inverse, the hasChanged mark and the child links (in the owner's child order) only a
+  // change of the hierarchy uses.
   mutable Matrix4x4 worldToLocal_;
   uint64_t clearedAt_ = 0;
+  Transform* firstChild_ = nullptr;
+  Transform* nextSibling_ = nullptr;
   Transform* lastChild_ = nullptr;
   Transform* prevSibling_ = nullptr;
   // Links `c` in as child number `index` (past the end: last); Unlink takes it out again.

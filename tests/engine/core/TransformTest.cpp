@@ -1,7 +1,9 @@
 // World poses stay right when moves only mark what is not dirty yet, and change stamps reach descendants.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <random>
 #include <vector>
 
 #include "engine/core/Transform.h"
@@ -194,9 +196,9 @@ TEST_F(TransformTest, WorldPosesAreTheFullProductExactly) {
 
 namespace {
 
-// The move walk follows its own child links: after every kind of change to the hierarchy a move of the root
-// must reach each part below it once, in the objects' child order, and leave their world poses right.
-TEST_F(TransformTest, MovesReachEveryPartInChildOrderAfterTheHierarchyChanges) {
+// The move walk follows its own links: after every kind of change to the hierarchy a move of the root must
+// reach each part below it once and leave their world poses right.
+TEST_F(TransformTest, MovesReachEveryPartOnceAfterTheHierarchyChanges) {
   SceneObject& a = mid.CreateChild("a");
   SceneObject& b = mid.CreateChild("b");
   SceneObject& c = root.CreateChild("c");
@@ -237,12 +239,126 @@ TEST_F(TransformTest, MovesReachEveryPartInChildOrderAfterTheHierarchyChanges) {
     root.transform().SetLocalPosition(root.transform().localPosition() + Vector3{0.5f, 0, 0});
     std::vector<uint32_t> want(tagged.size());
     for (uint32_t i = 0; i < want.size(); ++i) want[i] = i;
+    std::sort(heard.begin(), heard.end());
     EXPECT_EQ(heard, want);
     for (SceneObject* o : tagged) {
       ExpectMatrix(o->transform().localToWorldMatrix(), Expected(o->transform()));
       o->transform().ListenForMoves(nullptr, 0);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Moves walk only what was read since the last move, so the bookkeeping of which parts are clean must survive
+// any mix of reads, moves, visits and hierarchy changes. A long seeded run of them: every read must be the full
+// product to the bit, and every waiting listener must hear each move at or above it exactly once.
+TEST_F(TransformTest, AnyMixOfReadsMovesAndHierarchyChangesKeepsPosesAndReports) {
+  std::vector<SceneObject*> parts{&root, &mid, &leaf};
+  for (int i = 0; i < 9; ++i) parts.push_back(&parts[static_cast<size_t>(i * 7 % (i + 3))]->CreateChild("p"));
+  std::vector<uint32_t> heard;
+  std::vector<int> waiting(parts.size(), 0);  // 1: listening and not told yet; 2: told, not visited
+  std::mt19937 rng(20261231);
+  auto pick = [&] { return parts[rng() % parts.size()]; };
+  auto index = [&](SceneObject* o) { return static_cast<size_t>(std::find(parts.begin(), parts.end(), o) - parts.begin()); };
+  auto isAtOrBelow = [](const SceneObject* o, const SceneObject* above) {
+    for (; o; o = o->parent())
+      if (o == above) return true;
+    return false;
+  };
+  // What a change of `moved` must tell: every waiting listener at or below it (none when it did not move).
+  auto expectTold = [&](SceneObject* moved, const char* what, bool isMove = true) {
+    std::vector<uint32_t> want;
+    for (size_t i = 0; i < parts.size(); ++i)
+      if (isMove && waiting[i] == 1 && isAtOrBelow(parts[i], moved)) {
+        want.push_back(static_cast<uint32_t>(i));
+        waiting[i] = 2;
+      }
+    std::sort(heard.begin(), heard.end());
+    ASSERT_EQ(heard, want) << what << " of " << index(moved);
+    heard.clear();
+  };
+  for (int step = 0; step < 3000; ++step) {
+    SceneObject* o = pick();
+    Transform& t = o->transform();
+    const size_t i = index(o);
+    const float f = static_cast<float>(rng() % 1000) / 250.0f - 2;
+    switch (rng() % 9) {
+      case 0:
+      case 1:
+        t.SetLocalPosition({f, f * 0.5f, 1 - f});
+        expectTold(o, "position");
+        break;
+      case 2:
+        t.SetLocalRotation(Quaternion::Euler(f * 40, 10 - f * 20, f * 7));
+        expectTold(o, "rotation");
+        break;
+      case 3:
+        t.SetPositionAndRotation({f, 2, -f}, Quaternion::Euler(0, f * 30, 0));
+        expectTold(o, "pose");
+        break;
+      case 4: {  // a read, checked to the bit against the full product
+        const Matrix4x4 want = Expected(t);
+        const Matrix4x4& got = t.localToWorldMatrix();
+        for (int c = 0; c < 4; ++c)
+          for (int r = 0; r < 4; ++r) ASSERT_EQ(got.m[c][r], want.m[c][r]) << "step " << step << " part " << i;
+        break;
+      }
+      case 5:  // start listening, or visit after a report, or stop
+        if (waiting[i] == 0 && !t.moveQueue()) {
+          t.ListenForMoves(&heard, static_cast<uint32_t>(i));
+          waiting[i] = 1;
+        } else if (waiting[i] == 2) {
+          t.ClearMoveNoted();
+          waiting[i] = 1;
+        } else if (waiting[i] == 1 && rng() % 4 == 0) {
+          t.ListenForMoves(nullptr, 0);
+          waiting[i] = 0;
+        }
+        break;
+      case 6:
+        if (o != &root) {
+          t.SetSiblingIndex(static_cast<int>(rng() % 4));
+          expectTold(o, "sibling order", false);  // a new place among siblings is no move
+        }
+        break;
+      case 7: {
+        SceneObject* to = pick();
+        if (o == &root || to == o->parent() || isAtOrBelow(to, o)) break;
+        o->SetParent(to, rng() % 2 == 0);
+        expectTold(o, "new parent");
+        break;
+      }
+      case 8:
+        t.SetLocalScale({1 + f * 0.1f, 1, 1 - f * 0.05f});
+        expectTold(o, "scale");
+        break;
+    }
+  }
+  for (SceneObject* o : parts) o->transform().ListenForMoves(nullptr, 0);
+}
+
+// A clean part taken out of the hierarchy must leave no trace on its parent's walk: destroyed between reads
+// and moves, and the hierarchy torn down with clean parts in it.
+TEST_F(TransformTest, DestroyingCleanPartsLeavesTheWalkSound) {
+  SceneObject& a = mid.CreateChild("a");
+  SceneObject& b = mid.CreateChild("b");
+  SceneObject& c = mid.CreateChild("c");
+  b.CreateChild("b1");
+  std::vector<uint32_t> heard;
+  for (SceneObject* o : {&a, &b, &c}) (void)o->transform().position();
+  c.transform().ListenForMoves(&heard, 3);
+  world.DestroyImmediate(&b);  // between two clean siblings
+  root.transform().SetLocalPosition({0, 4, 0});
+  EXPECT_EQ(heard, std::vector<uint32_t>{3});
+  ExpectMatrix(a.transform().localToWorldMatrix(), Expected(a.transform()));
+  ExpectMatrix(c.transform().localToWorldMatrix(), Expected(c.transform()));
+  c.transform().ListenForMoves(nullptr, 0);
+  world.DestroyImmediate(&mid);  // with clean parts below
+  root.transform().SetLocalPosition({0, 5, 0});
+  EXPECT_NEAR(root.transform().position().y, 5, 1e-6f);
 }
 
 }  // namespace
