@@ -318,6 +318,7 @@ void AudioSystem::MixSource(AudioSource& s, float seconds, const Ears& ears, boo
       }
     }
   }
+  if (!oneShots) return;
   for (auto it = s.oneShots_.begin(); it != s.oneShots_.end();) {
     AudioVoice& v = NextVoice(base, it->clip, it->clip.get());
     v.id = it->voiceId;
@@ -330,7 +331,7 @@ void AudioSystem::MixSource(AudioSource& s, float seconds, const Ears& ears, boo
                            it->clip->samples(), false);
     it = more ? std::next(it) : s.oneShots_.erase(it);
   }
-  if (oneShots && s.oneShots_.empty()) s.SetMark(AudioSource::kOneShots, false);
+  if (s.oneShots_.empty()) s.SetMark(AudioSource::kOneShots, false);
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "vehicle/Audio/VEKO_Audio.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
@@ -88,6 +89,39 @@ const VEKO_Audio::Clip& VEKO_Audio::PickClip(const std::vector<Clip>& clips) {
   return clips[static_cast<size_t>(world().random().Range(0, static_cast<int>(clips.size())))];
 }
 
+engine::AudioSource* VEKO_Audio::Held(const engine::Ref<engine::AudioSource>& ref, HeldSource& held) {
+  const uint64_t at = sceneObject().subtreeChangeCount();
+  if (held.source && held.at == at && held.by == this) return held.source;
+  engine::AudioSource* s = ref.get();
+  if (s != held.source) held.wroteVolume = held.wrotePitch = false;
+  held.source = s;
+  held.by = this;
+  // Only a source of ours going is sure to show in our count: another one is looked up every frame.
+  held.at = s && s->transform().IsChildOf(transform()) ? at : ~uint64_t{0};
+  return s;
+}
+
+namespace {
+bool Same(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+}  // namespace
+
+// Our sources take their volume and pitch from us alone: what holds is not written again, so the line the
+// mix reads is not touched here.
+void VEKO_Audio::SetVolume(engine::AudioSource& s, HeldSource& held, float volume) {
+  if (held.wroteVolume && Same(held.volume, volume)) return;
+  s.volume = volume;
+  held.volume = volume;
+  held.wroteVolume = held.source == &s;
+}
+
+void VEKO_Audio::SetVolumeAndPitch(engine::AudioSource& s, HeldSource& held, float volume, float pitch) {
+  SetVolume(s, held, volume);
+  if (held.wrotePitch && Same(held.pitch, pitch)) return;
+  s.pitch = pitch;
+  held.pitch = pitch;
+  held.wrotePitch = held.source == &s;
+}
+
 void VEKO_Audio::Update() {
   EngineGroup();
   GearGroup();
@@ -115,18 +149,18 @@ void VEKO_Audio::EngineGroup() {
   const float fuel = Clamp01(car->fuelInput_V);
   // Eight loops a car every frame: each handle is resolved once, a source is made only while it is missing.
   for (EngineSound& layer : engineSounds) {
-    engine::AudioSource* on = layer.audioSourceOn.get();
+    engine::AudioSource* on = Held(layer.audioSourceOn, layer.heldOn);
     if (!on && layer.audioClipOn) {
       layer.audioSourceOn.Reset(
           MakeSource(layer.audioClipOn, layer.localPosition, layer.minDistance, layer.maxDistance, 0, true, false));
-      on = layer.audioSourceOn.get();
+      on = Held(layer.audioSourceOn, layer.heldOn);
     }
     if (on && !on->isPlaying()) on->Play();
-    engine::AudioSource* off = layer.audioSourceOff.get();
+    engine::AudioSource* off = Held(layer.audioSourceOff, layer.heldOff);
     if (!off && layer.audioClipOff) {
       layer.audioSourceOff.Reset(
           MakeSource(layer.audioClipOff, layer.localPosition, layer.minDistance, layer.maxDistance, 0, true, false));
-      off = layer.audioSourceOff.get();
+      off = Held(layer.audioSourceOff, layer.heldOff);
     }
     if (off && !off->isPlaying()) off->Play();
 
@@ -140,9 +174,10 @@ void VEKO_Audio::EngineGroup() {
   }
 
   if (turboSound.audioClips) {
-    if (engine::AudioSource* s = turboSound.audioSource.get())
-      s->volume = turboSound.maxVolume *
-                  (engine->maxTurboChargePsi > 0 ? Clamp01(engine->turboChargePsi / engine->maxTurboChargePsi) : 0);
+    if (engine::AudioSource* s = Held(turboSound.audioSource, turboSound.held))
+      SetVolume(*s, turboSound.held,
+                turboSound.maxVolume *
+                    (engine->maxTurboChargePsi > 0 ? Clamp01(engine->turboChargePsi / engine->maxTurboChargePsi) : 0));
     else
       turboSound.audioSource.Reset(MakeSource(turboSound.audioClips, turboSound.localPosition, turboSound.minDistance,
                                               turboSound.maxDistance, 0, true, true));
@@ -175,9 +210,9 @@ void VEKO_Audio::GearGroup() {
   }
   if (reverseSound.audioClips) {
     float t = Clamp01(car->speed / -40.0f);
-    if (engine::AudioSource* s = reverseSound.audioSource.get()) {
-      s->volume = reverseSound.maxVolume * t;
-      s->pitch = reverseSound.minPitch + (reverseSound.maxPitch - reverseSound.minPitch) * t;
+    if (engine::AudioSource* s = Held(reverseSound.audioSource, reverseSound.held)) {
+      SetVolumeAndPitch(*s, reverseSound.held, reverseSound.maxVolume * t,
+                        reverseSound.minPitch + (reverseSound.maxPitch - reverseSound.minPitch) * t);
     } else {
       reverseSound.audioSource.Reset(MakeSource(reverseSound.audioClips, reverseSound.localPosition,
                                                 reverseSound.minDistance, reverseSound.maxDistance, 0, true, true));
@@ -204,7 +239,8 @@ void VEKO_Audio::WheelGroup() {
       float b =
           front->maxBrakeTorque > 0 ? Clamp01((lw->brakeTorque + rw->brakeTorque) / (2 * front->maxBrakeTorque)) : 0;
       float r = Clamp01(((lw->rpm() + rw->rpm()) * 0.5f) / 50.0f);
-      if (engine::AudioSource* s = brakeSound.audioSource.get()) s->volume = brakeSound.maxVolume * Clamp01(b * r);
+      if (engine::AudioSource* s = Held(brakeSound.audioSource, brakeSound.held))
+        SetVolume(*s, brakeSound.held, brakeSound.maxVolume * Clamp01(b * r));
     }
   }
 
@@ -232,7 +268,8 @@ void VEKO_Audio::ExhaustGroup() {
   if (!addons) return;
 
   if (VEKO_Nos* nos = addons->Nos(); nos && nosSound.audioClips) {
-    if (engine::AudioSource* s = nosSound.audioSource.get()) s->volume = nos->nosInUse ? nosSound.maxVolume : 0;
+    if (engine::AudioSource* s = Held(nosSound.audioSource, nosSound.held))
+      SetVolume(*s, nosSound.held, nos->nosInUse ? nosSound.maxVolume : 0);
     else
       nosSound.audioSource.Reset(MakeSource(nosSound.audioClips, nosSound.localPosition, nosSound.minDistance,
                                             nosSound.maxDistance, 0, true, true));
@@ -262,8 +299,8 @@ void VEKO_Audio::Wind() {
   if (!windSound.audioClips) return;
   VEKO_CarController* car = CarController();
   if (!car) return;
-  if (engine::AudioSource* s = windSound.audioSource.get())
-    s->volume = std::min(std::fabs(car->speed) / 200.0f, 1.0f) * windSound.maxVolume * 0.2f;
+  if (engine::AudioSource* s = Held(windSound.audioSource, windSound.held))
+    SetVolume(*s, windSound.held, std::min(std::fabs(car->speed) / 200.0f, 1.0f) * windSound.maxVolume * 0.2f);
   else
     windSound.audioSource.Reset(MakeSource(windSound.audioClips, windSound.localPosition, windSound.minDistance,
                                            windSound.maxDistance, 0, true, true));

@@ -20,6 +20,17 @@ class VEKO_Audio : public VEKO_Component {
   CD_COMPONENT(VEKO_Audio, VEKO_Component)
   using Clip = std::shared_ptr<engine::AudioClip>;
 
+  // A sound's source as last found through its handle, kept while nothing at or below the car changed (any
+  // source of ours that goes changes that), so a frame reads no handle records; and the volume last written
+  // to it (and the pitch), so an unchanged one is not written again. Not data.
+  struct HeldSource {
+    engine::AudioSource* source = nullptr;
+    uint64_t at = 0;
+    const VEKO_Audio* by = nullptr;
+    bool wroteVolume = false, wrotePitch = false;
+    float volume = 0, pitch = 0;
+  };
+
   // One engine layer: an on-throttle and an off-throttle loop over one rpm band.
   struct EngineSound {
     engine::Ref<engine::AudioSource> audioSourceOn;
@@ -35,6 +46,7 @@ class VEKO_Audio : public VEKO_Component {
     float maxDistance = 200;
     float minVolume = 0;
     float maxVolume = 1;
+    HeldSource heldOn, heldOff;
     CD_PLAIN_FIELDS(audioClipOn, audioClipOff, localPosition, minPitch, maxPitch, minRPM, maxRPM, minDistance,
                     maxDistance, minVolume, maxVolume)
   };
@@ -46,6 +58,7 @@ class VEKO_Audio : public VEKO_Component {
     float minDistance = 10;
     float maxDistance = 100;
     float maxVolume = 1;
+    HeldSource held;
     CD_PLAIN_FIELDS(audioClips, localPosition, minDistance, maxDistance, maxVolume)
   };
   // A sound that picks one clip of a list at random each time.
@@ -67,6 +80,7 @@ class VEKO_Audio : public VEKO_Component {
     float minPitch = 0.8f;
     float maxPitch = 1;
     float maxVolume = 1;
+    HeldSource held;
     CD_PLAIN_FIELDS(audioClips, localPosition, minDistance, maxDistance, minPitch, maxPitch, maxVolume)
   };
 
@@ -118,6 +132,10 @@ class VEKO_Audio : public VEKO_Component {
   static constexpr size_t kOneShotSources = 6;
   std::vector<engine::Ref<engine::AudioSource>> oneShotSources_;
   const Clip& PickClip(const std::vector<Clip>& clips);
+  // The handle's source, through `held` while it stands.
+  engine::AudioSource* Held(const engine::Ref<engine::AudioSource>& ref, HeldSource& held);
+  static void SetVolume(engine::AudioSource& s, HeldSource& held, float volume);
+  static void SetVolumeAndPitch(engine::AudioSource& s, HeldSource& held, float volume, float pitch);
   void EngineGroup();
   void GearGroup();
   void WheelGroup();
