@@ -89,9 +89,8 @@ const VEKO_Audio::Clip& VEKO_Audio::PickClip(const std::vector<Clip>& clips) {
   return clips[static_cast<size_t>(world().random().Range(0, static_cast<int>(clips.size())))];
 }
 
-engine::AudioSource* VEKO_Audio::Held(const engine::Ref<engine::AudioSource>& ref, HeldSource& held) {
+engine::AudioSource* VEKO_Audio::Resolve(const engine::Ref<engine::AudioSource>& ref, HeldSource& held) {
   const uint64_t at = sceneObject().subtreeChangeCount();
-  if (held.source && held.at == at && held.by == this) return held.source;
   engine::AudioSource* s = ref.get();
   if (s != held.source) held.wroteVolume = held.wrotePitch = false;
   held.source = s;
@@ -149,19 +148,29 @@ void VEKO_Audio::EngineGroup() {
   const float fuel = Clamp01(car->fuelInput_V);
   // Eight loops a car every frame: each handle is resolved once, a source is made only while it is missing.
   for (EngineSound& layer : engineSounds) {
-    engine::AudioSource* on = Held(layer.audioSourceOn, layer.heldOn);
-    if (!on && layer.audioClipOn) {
-      layer.audioSourceOn.Reset(
-          MakeSource(layer.audioClipOn, layer.localPosition, layer.minDistance, layer.maxDistance, 0, true, false));
-      on = Held(layer.audioSourceOn, layer.heldOn);
+    engine::AudioSource* on = layer.heldOn;
+    engine::AudioSource* off = layer.heldOff;
+    if (!HeldLayer(layer)) {
+      on = layer.audioSourceOn.get();
+      if (!on && layer.audioClipOn) {
+        layer.audioSourceOn.Reset(
+            MakeSource(layer.audioClipOn, layer.localPosition, layer.minDistance, layer.maxDistance, 0, true, false));
+        on = layer.audioSourceOn.get();
+      }
+      off = layer.audioSourceOff.get();
+      if (!off && layer.audioClipOff) {
+        layer.audioSourceOff.Reset(
+            MakeSource(layer.audioClipOff, layer.localPosition, layer.minDistance, layer.maxDistance, 0, true, false));
+        off = layer.audioSourceOff.get();
+      }
+      // Held only while both are ours: a source elsewhere can go without our count showing it.
+      const bool ours = on && off && on->transform().IsChildOf(transform()) && off->transform().IsChildOf(transform());
+      layer.heldOn = ours ? on : nullptr;
+      layer.heldOff = ours ? off : nullptr;
+      layer.heldAt = sceneObject().subtreeChangeCount();
+      layer.heldBy = this;
     }
     if (on && !on->isPlaying()) on->Play();
-    engine::AudioSource* off = Held(layer.audioSourceOff, layer.heldOff);
-    if (!off && layer.audioClipOff) {
-      layer.audioSourceOff.Reset(
-          MakeSource(layer.audioClipOff, layer.localPosition, layer.minDistance, layer.maxDistance, 0, true, false));
-      off = Held(layer.audioSourceOff, layer.heldOff);
-    }
     if (off && !off->isPlaying()) off->Play();
 
     if (!on || !off) continue;

@@ -1,7 +1,9 @@
 #pragma once
 // The car's sound part: the layered engine sound, turbo, gear, reverse, brake, flat tyre, nitrous, exhaust pops,
 // wind, and the one-shot crash and tyre sounds, all made lazily from the car's state each frame.
+#include <cstring>
 #include <memory>
+#include <type_traits>
 #include <string>
 #include <vector>
 
@@ -31,22 +33,27 @@ class VEKO_Audio : public VEKO_Component {
     float volume = 0, pitch = 0;
   };
 
-  // One engine layer: an on-throttle and an off-throttle loop over one rpm band.
-  struct EngineSound {
+  // One engine layer: an on-throttle and an off-throttle loop over one rpm band. What a frame reads comes
+  // first, on as few cache lines as it takes.
+  struct alignas(64) EngineSound {
     engine::Ref<engine::AudioSource> audioSourceOn;
-    Clip audioClipOn;
     engine::Ref<engine::AudioSource> audioSourceOff;
-    Clip audioClipOff;
-    engine::Vector3 localPosition{0, 0, 1.5f};
     float minPitch = 0.1f;
     float maxPitch = 1;
     float minRPM = 600;   ///< rpm
     float maxRPM = 8000;  ///< rpm
-    float minDistance = 10;
-    float maxDistance = 200;
     float minVolume = 0;
     float maxVolume = 1;
-    HeldSource heldOn, heldOff;
+    // Both sources as last found through the handles, on the terms of HeldSource. Not data.
+    engine::AudioSource* heldOn = nullptr;
+    engine::AudioSource* heldOff = nullptr;
+    uint64_t heldAt = 0;
+    const VEKO_Audio* heldBy = nullptr;
+    Clip audioClipOn;
+    Clip audioClipOff;
+    engine::Vector3 localPosition{0, 0, 1.5f};
+    float minDistance = 10;
+    float maxDistance = 200;
     CD_PLAIN_FIELDS(audioClipOn, audioClipOff, localPosition, minPitch, maxPitch, minRPM, maxRPM, minDistance,
                     maxDistance, minVolume, maxVolume)
   };
@@ -132,8 +139,28 @@ class VEKO_Audio : public VEKO_Component {
   static constexpr size_t kOneShotSources = 6;
   std::vector<engine::Ref<engine::AudioSource>> oneShotSources_;
   const Clip& PickClip(const std::vector<Clip>& clips);
-  // The handle's source, through `held` while it stands.
-  engine::AudioSource* Held(const engine::Ref<engine::AudioSource>& ref, HeldSource& held);
+  // The handle's source, through `held` while it stands and the handle still names it.
+  engine::AudioSource* Held(const engine::Ref<engine::AudioSource>& ref, HeldSource& held) {
+    if (held.source && held.at == sceneObject().subtreeChangeCount() && held.by == this &&
+        SetTo(ref) == held.source)
+      return held.source;
+    return Resolve(ref, held);
+  }
+  engine::AudioSource* Resolve(const engine::Ref<engine::AudioSource>& ref, HeldSource& held);
+  // A layer's two sources, through the layer's held pair while it stands.
+  bool HeldLayer(const EngineSound& layer) const {
+    return layer.heldOn && layer.heldAt == sceneObject().subtreeChangeCount() && layer.heldBy == this &&
+           SetTo(layer.audioSourceOn) == layer.heldOn && SetTo(layer.audioSourceOff) == layer.heldOff;
+  }
+  // The object a handle was set to, read from the handle alone (it holds the pointer first, then the record).
+  static const void* SetTo(const engine::Ref<engine::AudioSource>& ref) {
+    static_assert(std::is_standard_layout_v<engine::Ref<engine::AudioSource>> &&
+                  sizeof(engine::Ref<engine::AudioSource>) ==
+                      sizeof(void*) + sizeof(std::shared_ptr<engine::ObjectLife>));
+    const void* p;
+    std::memcpy(&p, &ref, sizeof p);
+    return p;
+  }
   static void SetVolume(engine::AudioSource& s, HeldSource& held, float volume);
   static void SetVolumeAndPitch(engine::AudioSource& s, HeldSource& held, float volume, float pitch);
   void EngineGroup();
