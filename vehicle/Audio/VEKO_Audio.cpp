@@ -25,8 +25,6 @@ namespace {
 
 float Clamp01(float x) { return x < 0 ? 0 : (x > 1 ? 1 : x); }
 
-bool Exists(const engine::Ref<engine::AudioSource>& s) { return static_cast<bool>(s); }
-
 std::string ClipName(const VEKO_Audio::Clip& clip) { return clip ? clip->name() : std::string("AudioSource"); }
 
 }  // namespace
@@ -135,12 +133,12 @@ void VEKO_Audio::EngineGroup() {
   if (!engine) return;
 
   if (engineStart.audioClips) {
-    if (!Exists(engineStart.audioSource))
+    if (!Held(engineStart.audioSource, engineStart.held))
       engineStart.audioSource.Reset(MakeSource(engineStart.audioClips, engineStart.localPosition,
                                                engineStart.minDistance, engineStart.maxDistance, engineStart.maxVolume,
                                                false, false));
-    engine::AudioSource* s = engineStart.audioSource.get();
-    if (s && !s->isPlaying() && engine->engineStarting) s->Play();
+    engine::AudioSource* s = Held(engineStart.audioSource, engineStart.held);
+    if (s && engine->engineStarting && !s->isPlaying()) s->Play();
   }
 
   float rpm = car->engineRPM;
@@ -193,7 +191,7 @@ void VEKO_Audio::EngineGroup() {
   }
 
   if (!blowSound.audioClips.empty()) {
-    engine::AudioSource* s = blowSound.audioSource.get();
+    engine::AudioSource* s = Held(blowSound.audioSource, blowSound.held);
     if (!s) {
       blowSound.audioSource.Reset(MakeSource(blowSound.audioClips[0], blowSound.localPosition, blowSound.minDistance,
                                              blowSound.maxDistance, blowSound.maxVolume, false, false));
@@ -236,7 +234,7 @@ void VEKO_Audio::WheelGroup() {
   if (wheels.empty()) return;
 
   if (brakeSound.audioClips && brakeSound.audioClips->length() > 0) {
-    if (!Exists(brakeSound.audioSource))
+    if (!Held(brakeSound.audioSource, brakeSound.held))
       brakeSound.audioSource.Reset(MakeSource(brakeSound.audioClips, brakeSound.localPosition, brakeSound.minDistance,
                                               brakeSound.maxDistance, 0, true, true));
     VEKO_Axle* front = car->FrontAxle();
@@ -289,7 +287,7 @@ void VEKO_Audio::ExhaustGroup() {
   const auto& list = exhausts->Exhaust();
   if (list.empty() || !list[0]) return;
   VEKO_Exhaust* first = list[0].get();
-  engine::AudioSource* s = exhaustFlameSound.audioSource.get();
+  engine::AudioSource* s = Held(exhaustFlameSound.audioSource, exhaustFlameSound.held);
   if (!s) {
     exhaustFlameSound.audioSource.Reset(MakeSource(PickClip(exhaustFlameSound.audioClips),
                                                    exhaustFlameSound.localPosition, exhaustFlameSound.minDistance,

@@ -76,6 +76,7 @@ class VEKO_Audio : public VEKO_Component {
     float minDistance = 10;
     float maxDistance = 100;
     float maxVolume = 1;
+    HeldSource held;
     CD_PLAIN_FIELDS(audioClips, localPosition, minDistance, maxDistance, maxVolume)
   };
   struct ReverseSound {
