@@ -29,7 +29,9 @@ std::string ClipName(const VEKO_Audio::Clip& clip) { return clip ? clip->name() 
 
 }  // namespace
 
-float VEKO_Audio::LayerVolume(const EngineSound& layer, float rpm) {
+namespace {
+// In line in the frame's loop over the layers.
+[[gnu::always_inline]] inline float LayerVolumeOf(const VEKO_Audio::EngineSound& layer, float rpm) {
   float band = layer.maxRPM - layer.minRPM;
   if (band == 0) {
     // A band of zero width would divide by zero: the layer steps to full volume at its rpm and is silent above.
@@ -40,6 +42,9 @@ float VEKO_Audio::LayerVolume(const EngineSound& layer, float rpm) {
   if (rpm < layer.maxRPM) return v;
   return v * (1 - Clamp01((rpm - layer.maxRPM) / band));
 }
+}  // namespace
+
+float VEKO_Audio::LayerVolume(const EngineSound& layer, float rpm) { return LayerVolumeOf(layer, rpm); }
 
 engine::AudioSource* VEKO_Audio::MakeSource(const Clip& clip, engine::Vector3 localPosition, float minDistance,
                                             float maxDistance, float volume, bool loop, bool playNow) {
@@ -102,10 +107,7 @@ namespace {
 bool Same(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
 }  // namespace
 
-// Our sources take their volume and pitch from us alone: what holds is not written again, so the line the
-// mix reads is not touched here.
-void VEKO_Audio::SetVolume(engine::AudioSource& s, HeldSource& held, float volume) {
-  if (held.wroteVolume && Same(held.volume, volume)) return;
+void VEKO_Audio::WriteVolume(engine::AudioSource& s, HeldSource& held, float volume) {
   s.volume = volume;
   held.volume = volume;
   held.wroteVolume = held.source == &s;
@@ -173,7 +175,7 @@ void VEKO_Audio::EngineGroup() {
 
     if (!on || !off) continue;
     const float pitch = layer.minPitch + (layer.maxPitch - layer.minPitch) * rpmShare;
-    const float volume = LayerVolume(layer, rpm);
+    const float volume = LayerVolumeOf(layer, rpm);
     on->pitch = pitch;
     off->pitch = pitch;
     on->volume = volume * fuel;

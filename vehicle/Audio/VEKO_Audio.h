@@ -1,6 +1,8 @@
 #pragma once
 // The car's sound part: the layered engine sound, turbo, gear, reverse, brake, flat tyre, nitrous, exhaust pops,
 // wind, and the one-shot crash and tyre sounds, all made lazily from the car's state each frame.
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <type_traits>
@@ -141,7 +143,7 @@ class VEKO_Audio : public VEKO_Component {
   std::vector<engine::Ref<engine::AudioSource>> oneShotSources_;
   const Clip& PickClip(const std::vector<Clip>& clips);
   // The handle's source, through `held` while it stands and the handle still names it.
-  engine::AudioSource* Held(const engine::Ref<engine::AudioSource>& ref, HeldSource& held) {
+  [[gnu::always_inline]] engine::AudioSource* Held(const engine::Ref<engine::AudioSource>& ref, HeldSource& held) {
     if (held.source && held.at == sceneObject().subtreeChangeCount() && held.by == this &&
         SetTo(ref) == held.source)
       return held.source;
@@ -149,7 +151,7 @@ class VEKO_Audio : public VEKO_Component {
   }
   engine::AudioSource* Resolve(const engine::Ref<engine::AudioSource>& ref, HeldSource& held);
   // A layer's two sources, through the layer's held pair while it stands.
-  bool HeldLayer(const EngineSound& layer) const {
+  [[gnu::always_inline]] bool HeldLayer(const EngineSound& layer) const {
     return layer.heldOn && layer.heldAt == sceneObject().subtreeChangeCount() && layer.heldBy == this &&
            SetTo(layer.audioSourceOn) == layer.heldOn && SetTo(layer.audioSourceOff) == layer.heldOff;
   }
@@ -162,7 +164,13 @@ class VEKO_Audio : public VEKO_Component {
     std::memcpy(&p, &ref, sizeof p);
     return p;
   }
-  static void SetVolume(engine::AudioSource& s, HeldSource& held, float volume);
+  // Our sources take their volume and pitch from us alone: what holds is not written again, so the line the
+  // mix reads is not touched here.
+  [[gnu::always_inline]] static void SetVolume(engine::AudioSource& s, HeldSource& held, float volume) {
+    if (held.wroteVolume && std::bit_cast<uint32_t>(held.volume) == std::bit_cast<uint32_t>(volume)) return;
+    WriteVolume(s, held, volume);
+  }
+  static void WriteVolume(engine::AudioSource& s, HeldSource& held, float volume);
   static void SetVolumeAndPitch(engine::AudioSource& s, HeldSource& held, float volume, float pitch);
   void EngineGroup();
   void GearGroup();
