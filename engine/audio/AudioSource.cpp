@@ -24,8 +24,10 @@ void AudioSource::Play() {
   if (playing_ || paused_ || playingClip_ != clip) position_ = 0;
   position_ = std::clamp(position_, 0.0, static_cast<double>(std::max(0, clip->samples() - 1)));
   playingClip_ = clip;
+  playingRaw_ = clip.get();
   playing_ = true;
   paused_ = false;
+  off_ = false;
   voiceId_ = sys.NextVoiceId();
   sys.AddLive(*this);
 }
@@ -35,6 +37,7 @@ void AudioSource::Stop() {
   paused_ = false;
   position_ = 0;
   oneShots_.clear();
+  SetMark(kOneShots, false);
 }
 
 void AudioSource::Pause() {
@@ -48,6 +51,8 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeSc
   AudioSystem& sys = world().GetOrAddSystem<AudioSystem>();
   sys.Register(*this);
   oneShots_.push_back({std::move(oneShot), Finite(volumeScale, 0), 0, sys.NextVoiceId()});
+  SetMark(kOneShots, true);
+  off_ = false;
   sys.AddLive(*this);
 }
 
@@ -82,7 +87,10 @@ void AudioSource::SetTimeSamples(int frames) {
   const AudioClip* c = playing_ && playingClip_ ? playingClip_.get() : clip.get();
   if (!c) return;
   position_ = std::clamp(frames, 0, std::max(0, c->samples() - 1));
-  if (!playing_) playingClip_ = clip;
+  if (!playing_) {
+    playingClip_ = clip;
+    playingRaw_ = clip.get();
+  }
 }
 
 float AudioSource::DistanceGain(float distance) const {
@@ -108,14 +116,21 @@ float AudioSource::DistanceGain(float distance) const {
 }
 
 void AudioSource::OnEnable() {
+  off_ = false;
   world().GetOrAddSystem<AudioSystem>().Register(*this);
   hasLastPosition_ = false;
   if (playOnAwake && clip) Play();
 }
 
 void AudioSource::OnDisable() {
+  off_ = true;
   Stop();
   if (auto* s = world().GetSystem<AudioSystem>()) s->Unregister(*this);
+}
+
+void AudioSource::MarkDestroyed() {
+  Component::MarkDestroyed();
+  SetMark(kGone, true);
 }
 
 void AudioSource::OnDestroy() {

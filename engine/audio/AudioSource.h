@@ -25,22 +25,44 @@ class AudioSource : public Component {
   AudioSource();
   ~AudioSource() override;
 
-  std::shared_ptr<AudioClip> clip;                         ///< changing it while playing stops the source
-  std::shared_ptr<AudioMixerGroup> outputAudioMixerGroup;  ///< none: straight to the listener
+  // What the mix reads of a playing source every frame (these fields and the play state after them) is one
+  // cache line of its own; what only a heard voice reads is on the next.
+  alignas(64) std::shared_ptr<AudioClip> clip;  ///< changing it while playing stops the source
+  float volume = 1;                             ///< 0..1
+  float pitch = 1;                              ///< playback rate, -3..3 (negative plays backwards)
+  float spatialBlend = 0;                       ///< 0 flat .. 1 fully positional
   bool mute = false;
-  bool playOnAwake = true;  ///< plays the clip whenever the source is enabled
   bool loop = false;
-  int priority = 128;       ///< 0 most important .. 256
-  float volume = 1;         ///< 0..1
-  float pitch = 1;          ///< playback rate, -3..3 (negative plays backwards)
-  float spatialBlend = 0;   ///< 0 flat .. 1 fully positional
+
+ private:
+  bool playing_ = false;
+  bool paused_ = false;
+  float lastGain_ = 0;
+  bool hasLastPosition_ = false;
+  bool live_ = false;  // in the audio system's list of sources that play or just stopped
+  bool off_ = false;   // switched off since it last played or was switched on: the mix passes it over
+  uint8_t marks_ = 0;  // kGone, kOneShots, kFilters, kCheckFilters
+  double position_ = 0;  // frames into `playingClip_`
+  uint64_t voiceId_ = 0;  // changes on each Play so back ends restart their voice
+  const AudioClip* playingRaw_ = nullptr;  // playingClip_.get()
+
+ public:
+  alignas(64) std::shared_ptr<AudioMixerGroup> outputAudioMixerGroup;  ///< none: straight to the listener
   float dopplerLevel = 1;   ///< 0..5, scale of the pitch shift from relative motion
   float minDistance = 1;    ///< m, full volume inside
   float maxDistance = 500;  ///< m, where the roll-off ends
   RolloffMode rolloffMode = RolloffMode::Logarithmic;
   bool ignoreListenerPause = false;
   bool ignoreListenerVolume = false;
-  // Last of the fields: the mix reads the ones above every frame, this one only in Custom roll-off.
+
+ private:
+  Vector3 lastPosition_;
+  const Transform* transformOf_ = nullptr;  // the owner's, kept at registration so the mix skips the component
+
+ public:
+  bool playOnAwake = true;  ///< plays the clip whenever the source is enabled
+  int priority = 128;       ///< 0 most important .. 256
+  // Read by the mix only in Custom roll-off.
   AnimationCurve customRolloffCurve;  ///< Custom: gain over distance / maxDistance
   CD_FIELDS(clip, outputAudioMixerGroup, mute, playOnAwake, loop, priority, volume, pitch, spatialBlend, dopplerLevel,
             minDistance, maxDistance, rolloffMode, customRolloffCurve, ignoreListenerPause, ignoreListenerVolume)
@@ -57,7 +79,7 @@ class AudioSource : public Component {
   CD_METHODS(Play, Stop, Pause, UnPause)
 
   // Playing, also while the listener is paused; false when stopped, paused or finished.
-  bool isPlaying() const { return playing_ && !paused_ && clip && clip == playingClip_; }
+  bool isPlaying() const { return playing_ && !paused_ && clip && clip.get() == playingRaw_; }
   bool isPaused() const { return paused_; }
   float time() const;  ///< s into the clip
   void SetTime(float seconds);
@@ -74,6 +96,9 @@ class AudioSource : public Component {
   void OnDisable() override;
   void OnDestroy() override;
 
+ protected:
+  void MarkDestroyed() override;
+
  private:
   friend class AudioSystem;
   struct OneShot {
@@ -83,17 +108,14 @@ class AudioSource : public Component {
     uint64_t voiceId = 0;
   };
 
-  // What the mix reads every frame sits together, so a source costs it few cache lines.
-  bool playing_ = false;
-  bool paused_ = false;
-  bool hasLastPosition_ = false;
-  bool live_ = false;  // in the audio system's list of sources that play or just stopped
-  float lastGain_ = 0;
-  double position_ = 0;  // frames into `playingClip_`
+  static constexpr uint8_t kGone = 1;          // marked destroyed
+  static constexpr uint8_t kOneShots = 2;      // oneShots_ is not empty
+  static constexpr uint8_t kFilters = 4;       // lowPass_ or highPass_ is set
+  static constexpr uint8_t kCheckFilters = 8;  // joined the mix since its filters were last looked up
+  void SetMark(uint8_t m, bool on) { marks_ = static_cast<uint8_t>(on ? (marks_ | m) : (marks_ & ~m)); }
+
   std::shared_ptr<AudioClip> playingClip_;
-  uint64_t voiceId_ = 0;  // changes on each Play so back ends restart their voice
   std::vector<OneShot> oneShots_;
-  Vector3 lastPosition_;
   // The filters on this object, looked up again only when its components change.
   uint64_t filtersAt_ = ~uint64_t{0};
   AudioLowPassFilter* lowPass_ = nullptr;

@@ -10,6 +10,7 @@
 #include "engine/audio/OpenAlBackend.h"
 #include "engine/audio/WaveFileBackend.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -95,6 +96,7 @@ void AudioSystem::SetListenerVolume(float v) {
 
 void AudioSystem::Register(AudioSource& s) {
   if (s.registeredAt_ == 0) s.registeredAt_ = ++lastRegistration_;
+  s.transformOf_ = &s.transform();
 }
 void AudioSystem::Unregister(AudioSource& s) {
   s.registeredAt_ = 0;
@@ -105,6 +107,8 @@ void AudioSystem::Unregister(AudioSource& s) {
 }
 
 void AudioSystem::AddLive(AudioSource& s) {
+  // Its filters may have changed while it was out of the mix.
+  s.SetMark(AudioSource::kCheckFilters, true);
   if (s.live_ || s.registeredAt_ == 0) return;
   s.live_ = true;
   // Mostly the newest registration: the search is a step back from the end.
@@ -137,21 +141,26 @@ void AudioSystem::Mix(float seconds) {
   hasListenerPosition_ = true;
 
   voiceCount_ = 0;
-  // Nothing a source does in its mix changes the list, so it is compacted as it is walked.
+  // Filters come and go with components; while nothing anywhere changed, the sources keep theirs.
+  const uint64_t structure = SceneObject::structureChangeCount();
+  const bool recheck = structure != structureAt_;
+  structureAt_ = structure;
+  // Nothing a source does in its mix changes the list, so it is compacted as it is walked. A source's
+  // switches (destroyed, switched off) are mirrored on its mix line, so only that line is read.
   size_t kept = 0;
   const size_t n = live_.size();
   for (size_t i = 0; i < n; ++i) {
     // The sources lie all over the heap: ask for the next ones early.
-    if (i + 2 < n) __builtin_prefetch(live_[i + 2]);
+    if (i + 2 < n) __builtin_prefetch(&live_[i + 2]->clip);
     AudioSource* s = live_[i];
-    if (!Alive(s)) {
-      if (s) s->live_ = false;
+    if (s->marks_ & AudioSource::kGone) {
+      s->live_ = false;
       continue;
     }
     // A source that stopped is measured again from its first mix after it starts, and reports no gain.
-    if (!s->playing_ && s->oneShots_.empty()) {
+    if (!s->playing_ && !(s->marks_ & AudioSource::kOneShots)) {
       s->hasLastPosition_ = false;
-      if (s->lastGain_ != 0 && s->isActiveAndEnabled()) s->lastGain_ = 0;
+      if (s->lastGain_ != 0 && !s->off_) s->lastGain_ = 0;
       if (s->lastGain_ == 0) {
         s->live_ = false;
         continue;
@@ -160,18 +169,21 @@ void AudioSystem::Mix(float seconds) {
       continue;
     }
     live_[kept++] = s;
-    if (s->isActiveAndEnabled()) MixSource(*s, seconds, ears);
+    if (!s->off_) MixSource(*s, seconds, ears, recheck);
+    else
+      s->SetMark(AudioSource::kCheckFilters, true);
   }
   live_.resize(kept);
   voices_.erase(voices_.begin() + static_cast<std::ptrdiff_t>(voiceCount_), voices_.end());
   backend_->Submit(voices_, seconds);
 }
 
-inline AudioVoice& AudioSystem::NextVoice(const VoiceShape& shape, const std::shared_ptr<AudioClip>& clip) {
+inline AudioVoice& AudioSystem::NextVoice(const VoiceShape& shape, const std::shared_ptr<AudioClip>& clip,
+                                          const AudioClip* raw) {
   if (voiceCount_ == voices_.size()) voices_.emplace_back();
   AudioVoice& v = voices_[voiceCount_++];
   // A slot that plays the same clip as last frame keeps its handle and touches no counts.
-  if (v.clip != clip) v.clip = clip;
+  if (v.clip.get() != raw) v.clip = clip;
   v.pitch = shape.pitch;
   v.spatialBlend = shape.spatialBlend;
   v.direction = shape.direction;
@@ -183,42 +195,51 @@ inline AudioVoice& AudioSystem::NextVoice(const VoiceShape& shape, const std::sh
   return v;
 }
 
-void AudioSystem::MixSource(AudioSource& s, float seconds, const Ears& ears) {
+void AudioSystem::MixSource(AudioSource& s, float seconds, const Ears& ears, bool recheckFilters) {
   // A clip swapped while playing ends the old sound, as if stopped.
-  if (s.playing_ && s.clip != s.playingClip_) {
+  if (s.playing_ && s.clip.get() != s.playingRaw_) {
     s.playing_ = false;
     s.paused_ = false;
     s.position_ = 0;
   }
-  if (!s.playing_ && s.oneShots_.empty()) {
+  const bool oneShots = s.marks_ & AudioSource::kOneShots;
+  if (!s.playing_ && !oneShots) {
     s.hasLastPosition_ = false;
     s.lastGain_ = 0;
     return;
   }
 
+  // The fields past the mix line are read only when they can matter: a zero gain stays the same zero
+  // through the factors in 0..1.
   const bool held = listenerPaused_ && !s.ignoreListenerPause;
   const float blend = Clamp01(s.spatialBlend);
   float gain = s.mute ? 0.0f : Clamp01(s.volume);
-  if (s.outputAudioMixerGroup) gain *= s.outputAudioMixerGroup->effectiveVolume();
-  if (!s.ignoreListenerVolume) gain *= listenerVolume_;
+  if (gain != 0) {
+    if (s.outputAudioMixerGroup) gain *= s.outputAudioMixerGroup->effectiveVolume();
+    if (!s.ignoreListenerVolume) gain *= listenerVolume_;
+  }
   if (held) gain = 0;
 
-  if (s.filtersAt_ != s.sceneObject().subtreeChangeCount()) {
+  if ((recheckFilters || (s.marks_ & AudioSource::kCheckFilters)) &&
+      s.filtersAt_ != s.sceneObject().subtreeChangeCount()) {
     s.filtersAt_ = s.sceneObject().subtreeChangeCount();
     s.lowPass_ = s.GetComponent<AudioLowPassFilter>();
     s.highPass_ = s.GetComponent<AudioHighPassFilter>();
+    s.SetMark(AudioSource::kFilters, s.lowPass_ || s.highPass_);
   }
+  s.SetMark(AudioSource::kCheckFilters, false);
   // Most playing sources are loops nobody hears this frame (engine layers out of their band, the reverse
   // whine while driving forward): the voice is written as the full path below writes it, without the
   // pose, and the play position moves on.
-  if (gain == 0 && !held && !s.paused_ && s.playing_ && s.oneShots_.empty() && !s.lowPass_ && !s.highPass_) {
+  if (gain == 0 && !held && !s.paused_ && s.playing_ && !oneShots && !(s.marks_ & AudioSource::kFilters)) {
     s.hasLastPosition_ = false;
     s.lastGain_ = gain;  // zero, with the sign the full path would leave
-    if (!s.playingClip_) return;
+    const AudioClip* playing = s.playingRaw_;
+    if (!playing) return;
     const float pitch = std::isfinite(s.pitch) ? std::clamp(s.pitch, -3.0f, 3.0f) : 0.0f;
     if (voiceCount_ == voices_.size()) voices_.emplace_back();
     AudioVoice& v = voices_[voiceCount_++];
-    if (v.clip != s.playingClip_) v.clip = s.playingClip_;
+    if (v.clip.get() != playing) v.clip = s.playingClip_;
     v.id = s.voiceId_;
     v.startFrame = s.position_;
     v.pitch = pitch;
@@ -231,8 +252,8 @@ void AudioSystem::MixSource(AudioSource& s, float seconds, const Ears& ears) {
     v.lowPassQ = 1;
     v.highPassCutoff = 0;
     v.highPassQ = 1;
-    const AudioClip& clip = *s.playingClip_;
-    if (!AdvanceFrames(s.position_, static_cast<double>(seconds) * clip.frequency() * pitch, clip.samples(), s.loop)) {
+    if (!AdvanceFrames(s.position_, static_cast<double>(seconds) * playing->frequency() * pitch, playing->samples(),
+                       s.loop)) {
       s.playing_ = false;
       s.position_ = 0;
     }
@@ -247,7 +268,7 @@ void AudioSystem::MixSource(AudioSource& s, float seconds, const Ears& ears) {
   if (silent) {
     s.hasLastPosition_ = false;
   } else {
-    const Vector3 pos = WorldPoint(s.transform());
+    const Vector3 pos = WorldPoint(*s.transformOf_);
     if (s.hasLastPosition_ && seconds > 0) velocity = (pos - s.lastPosition_) / seconds;
     s.lastPosition_ = pos;
     s.hasLastPosition_ = true;
@@ -281,8 +302,8 @@ void AudioSystem::MixSource(AudioSource& s, float seconds, const Ears& ears) {
   }
 
   s.lastGain_ = 0;
-  if (s.playing_ && s.playingClip_) {
-    AudioVoice& v = NextVoice(base, s.playingClip_);
+  if (const AudioClip* playing = s.playingRaw_; s.playing_ && playing) {
+    AudioVoice& v = NextVoice(base, s.playingClip_, playing);
     v.id = s.voiceId_;
     v.startFrame = s.position_;
     v.loop = s.loop;
@@ -290,15 +311,16 @@ void AudioSystem::MixSource(AudioSource& s, float seconds, const Ears& ears) {
     v.gain = gain;
     if (!held && !s.paused_) {
       s.lastGain_ = gain;
-      double delta = static_cast<double>(seconds) * s.playingClip_->frequency() * pitch;
-      if (!AdvanceFrames(s.position_, delta, s.playingClip_->samples(), s.loop)) {
+      double delta = static_cast<double>(seconds) * playing->frequency() * pitch;
+      if (!AdvanceFrames(s.position_, delta, playing->samples(), s.loop)) {
         s.playing_ = false;
         s.position_ = 0;
       }
     }
   }
+  if (!oneShots) return;
   for (auto it = s.oneShots_.begin(); it != s.oneShots_.end();) {
-    AudioVoice& v = NextVoice(base, it->clip);
+    AudioVoice& v = NextVoice(base, it->clip, it->clip.get());
     v.id = it->voiceId;
     v.startFrame = it->position;
     v.paused = held;
@@ -309,6 +331,7 @@ void AudioSystem::MixSource(AudioSource& s, float seconds, const Ears& ears) {
                            it->clip->samples(), false);
     it = more ? std::next(it) : s.oneShots_.erase(it);
   }
+  if (s.oneShots_.empty()) s.SetMark(AudioSource::kOneShots, false);
 }
 
 }  // namespace engine

@@ -64,7 +64,7 @@ class AudioSystem final : public WorldSystem {
     Quaternion toLocal = Quaternion::identity();  // world directions into the listener's frame
     Vector3 velocity;
   };
-  void MixSource(AudioSource& s, float seconds, const Ears& ears);
+  void MixSource(AudioSource& s, float seconds, const Ears& ears, bool recheckFilters);
   // What every voice of one source shares this frame.
   struct VoiceShape {
     float pitch = 1;
@@ -74,7 +74,7 @@ class AudioSystem final : public WorldSystem {
     float highPassCutoff = 0, highPassQ = 1;
   };
   // The next voice slot, its clip and shape set; the caller fills id, start, gain, loop and pause.
-  AudioVoice& NextVoice(const VoiceShape& shape, const std::shared_ptr<AudioClip>& clip);
+  AudioVoice& NextVoice(const VoiceShape& shape, const std::shared_ptr<AudioClip>& clip, const AudioClip* raw);
 
   World& world_;
   std::unique_ptr<AudioBackend> backend_;
@@ -93,6 +93,8 @@ class AudioSystem final : public WorldSystem {
   uint64_t lastVoiceId_ = 0;
   bool hasListenerPosition_ = false;
   Vector3 lastListenerPosition_;
+  // The world's structure count at the last mix: while it stands, no source's filters can have come or gone.
+  uint64_t structureAt_ = ~uint64_t{0};
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "vehicle/Audio/VEKO_Audio.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
@@ -24,13 +25,13 @@ namespace {
 
 float Clamp01(float x) { return x < 0 ? 0 : (x > 1 ? 1 : x); }
 
-bool Exists(const engine::Ref<engine::AudioSource>& s) { return static_cast<bool>(s); }
-
 std::string ClipName(const VEKO_Audio::Clip& clip) { return clip ? clip->name() : std::string("AudioSource"); }
 
 }  // namespace
 
-float VEKO_Audio::LayerVolume(const EngineSound& layer, float rpm) {
+namespace {
+// In line in the frame's loop over the layers.
+[[gnu::always_inline]] inline float LayerVolumeOf(const VEKO_Audio::EngineSound& layer, float rpm) {
   float band = layer.maxRPM - layer.minRPM;
   if (band == 0) {
     // A band of zero width would divide by zero: the layer steps to full volume at its rpm and is silent above.
@@ -41,6 +42,9 @@ float VEKO_Audio::LayerVolume(const EngineSound& layer, float rpm) {
   if (rpm < layer.maxRPM) return v;
   return v * (1 - Clamp01((rpm - layer.maxRPM) / band));
 }
+}  // namespace
+
+float VEKO_Audio::LayerVolume(const EngineSound& layer, float rpm) { return LayerVolumeOf(layer, rpm); }
 
 engine::AudioSource* VEKO_Audio::MakeSource(const Clip& clip, engine::Vector3 localPosition, float minDistance,
                                             float maxDistance, float volume, bool loop, bool playNow) {
@@ -88,6 +92,35 @@ const VEKO_Audio::Clip& VEKO_Audio::PickClip(const std::vector<Clip>& clips) {
   return clips[static_cast<size_t>(world().random().Range(0, static_cast<int>(clips.size())))];
 }
 
+engine::AudioSource* VEKO_Audio::Resolve(const engine::Ref<engine::AudioSource>& ref, HeldSource& held) {
+  const uint64_t at = sceneObject().subtreeChangeCount();
+  engine::AudioSource* s = ref.get();
+  if (s != held.source) held.wroteVolume = held.wrotePitch = false;
+  held.source = s;
+  held.by = this;
+  // Only a source of ours going is sure to show in our count: another one is looked up every frame.
+  held.at = s && s->transform().IsChildOf(transform()) ? at : ~uint64_t{0};
+  return s;
+}
+
+namespace {
+bool Same(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+}  // namespace
+
+void VEKO_Audio::WriteVolume(engine::AudioSource& s, HeldSource& held, float volume) {
+  s.volume = volume;
+  held.volume = volume;
+  held.wroteVolume = held.source == &s;
+}
+
+void VEKO_Audio::SetVolumeAndPitch(engine::AudioSource& s, HeldSource& held, float volume, float pitch) {
+  SetVolume(s, held, volume);
+  if (held.wrotePitch && Same(held.pitch, pitch)) return;
+  s.pitch = pitch;
+  held.pitch = pitch;
+  held.wrotePitch = held.source == &s;
+}
+
 void VEKO_Audio::Update() {
   EngineGroup();
   GearGroup();
@@ -102,12 +135,12 @@ void VEKO_Audio::EngineGroup() {
   if (!engine) return;
 
   if (engineStart.audioClips) {
-    if (!Exists(engineStart.audioSource))
+    if (!Held(engineStart.audioSource, engineStart.held))
       engineStart.audioSource.Reset(MakeSource(engineStart.audioClips, engineStart.localPosition,
                                                engineStart.minDistance, engineStart.maxDistance, engineStart.maxVolume,
                                                false, false));
-    engine::AudioSource* s = engineStart.audioSource.get();
-    if (s && !s->isPlaying() && engine->engineStarting) s->Play();
+    engine::AudioSource* s = Held(engineStart.audioSource, engineStart.held);
+    if (s && engine->engineStarting && !s->isPlaying()) s->Play();
   }
 
   float rpm = car->engineRPM;
@@ -115,24 +148,34 @@ void VEKO_Audio::EngineGroup() {
   const float fuel = Clamp01(car->fuelInput_V);
   // Eight loops a car every frame: each handle is resolved once, a source is made only while it is missing.
   for (EngineSound& layer : engineSounds) {
-    engine::AudioSource* on = layer.audioSourceOn.get();
-    if (!on && layer.audioClipOn) {
-      layer.audioSourceOn.Reset(
-          MakeSource(layer.audioClipOn, layer.localPosition, layer.minDistance, layer.maxDistance, 0, true, false));
+    engine::AudioSource* on = layer.heldOn;
+    engine::AudioSource* off = layer.heldOff;
+    if (!HeldLayer(layer)) {
       on = layer.audioSourceOn.get();
+      if (!on && layer.audioClipOn) {
+        layer.audioSourceOn.Reset(
+            MakeSource(layer.audioClipOn, layer.localPosition, layer.minDistance, layer.maxDistance, 0, true, false));
+        on = layer.audioSourceOn.get();
+      }
+      off = layer.audioSourceOff.get();
+      if (!off && layer.audioClipOff) {
+        layer.audioSourceOff.Reset(
+            MakeSource(layer.audioClipOff, layer.localPosition, layer.minDistance, layer.maxDistance, 0, true, false));
+        off = layer.audioSourceOff.get();
+      }
+      // Held only while both are ours: a source elsewhere can go without our count showing it.
+      const bool ours = on && off && on->transform().IsChildOf(transform()) && off->transform().IsChildOf(transform());
+      layer.heldOn = ours ? on : nullptr;
+      layer.heldOff = ours ? off : nullptr;
+      layer.heldAt = sceneObject().subtreeChangeCount();
+      layer.heldBy = this;
     }
     if (on && !on->isPlaying()) on->Play();
-    engine::AudioSource* off = layer.audioSourceOff.get();
-    if (!off && layer.audioClipOff) {
-      layer.audioSourceOff.Reset(
-          MakeSource(layer.audioClipOff, layer.localPosition, layer.minDistance, layer.maxDistance, 0, true, false));
-      off = layer.audioSourceOff.get();
-    }
     if (off && !off->isPlaying()) off->Play();
 
     if (!on || !off) continue;
     const float pitch = layer.minPitch + (layer.maxPitch - layer.minPitch) * rpmShare;
-    const float volume = LayerVolume(layer, rpm);
+    const float volume = LayerVolumeOf(layer, rpm);
     on->pitch = pitch;
     off->pitch = pitch;
     on->volume = volume * fuel;
@@ -140,16 +183,17 @@ void VEKO_Audio::EngineGroup() {
   }
 
   if (turboSound.audioClips) {
-    if (engine::AudioSource* s = turboSound.audioSource.get())
-      s->volume = turboSound.maxVolume *
-                  (engine->maxTurboChargePsi > 0 ? Clamp01(engine->turboChargePsi / engine->maxTurboChargePsi) : 0);
+    if (engine::AudioSource* s = Held(turboSound.audioSource, turboSound.held))
+      SetVolume(*s, turboSound.held,
+                turboSound.maxVolume *
+                    (engine->maxTurboChargePsi > 0 ? Clamp01(engine->turboChargePsi / engine->maxTurboChargePsi) : 0));
     else
       turboSound.audioSource.Reset(MakeSource(turboSound.audioClips, turboSound.localPosition, turboSound.minDistance,
                                               turboSound.maxDistance, 0, true, true));
   }
 
   if (!blowSound.audioClips.empty()) {
-    engine::AudioSource* s = blowSound.audioSource.get();
+    engine::AudioSource* s = Held(blowSound.audioSource, blowSound.held);
     if (!s) {
       blowSound.audioSource.Reset(MakeSource(blowSound.audioClips[0], blowSound.localPosition, blowSound.minDistance,
                                              blowSound.maxDistance, blowSound.maxVolume, false, false));
@@ -175,9 +219,9 @@ void VEKO_Audio::GearGroup() {
   }
   if (reverseSound.audioClips) {
     float t = Clamp01(car->speed / -40.0f);
-    if (engine::AudioSource* s = reverseSound.audioSource.get()) {
-      s->volume = reverseSound.maxVolume * t;
-      s->pitch = reverseSound.minPitch + (reverseSound.maxPitch - reverseSound.minPitch) * t;
+    if (engine::AudioSource* s = Held(reverseSound.audioSource, reverseSound.held)) {
+      SetVolumeAndPitch(*s, reverseSound.held, reverseSound.maxVolume * t,
+                        reverseSound.minPitch + (reverseSound.maxPitch - reverseSound.minPitch) * t);
     } else {
       reverseSound.audioSource.Reset(MakeSource(reverseSound.audioClips, reverseSound.localPosition,
                                                 reverseSound.minDistance, reverseSound.maxDistance, 0, true, true));
@@ -192,7 +236,7 @@ void VEKO_Audio::WheelGroup() {
   if (wheels.empty()) return;
 
   if (brakeSound.audioClips && brakeSound.audioClips->length() > 0) {
-    if (!Exists(brakeSound.audioSource))
+    if (!Held(brakeSound.audioSource, brakeSound.held))
       brakeSound.audioSource.Reset(MakeSource(brakeSound.audioClips, brakeSound.localPosition, brakeSound.minDistance,
                                               brakeSound.maxDistance, 0, true, true));
     VEKO_Axle* front = car->FrontAxle();
@@ -204,7 +248,8 @@ void VEKO_Audio::WheelGroup() {
       float b =
           front->maxBrakeTorque > 0 ? Clamp01((lw->brakeTorque + rw->brakeTorque) / (2 * front->maxBrakeTorque)) : 0;
       float r = Clamp01(((lw->rpm() + rw->rpm()) * 0.5f) / 50.0f);
-      if (engine::AudioSource* s = brakeSound.audioSource.get()) s->volume = brakeSound.maxVolume * Clamp01(b * r);
+      if (engine::AudioSource* s = Held(brakeSound.audioSource, brakeSound.held))
+        SetVolume(*s, brakeSound.held, brakeSound.maxVolume * Clamp01(b * r));
     }
   }
 
@@ -232,7 +277,8 @@ void VEKO_Audio::ExhaustGroup() {
   if (!addons) return;
 
   if (VEKO_Nos* nos = addons->Nos(); nos && nosSound.audioClips) {
-    if (engine::AudioSource* s = nosSound.audioSource.get()) s->volume = nos->nosInUse ? nosSound.maxVolume : 0;
+    if (engine::AudioSource* s = Held(nosSound.audioSource, nosSound.held))
+      SetVolume(*s, nosSound.held, nos->nosInUse ? nosSound.maxVolume : 0);
     else
       nosSound.audioSource.Reset(MakeSource(nosSound.audioClips, nosSound.localPosition, nosSound.minDistance,
                                             nosSound.maxDistance, 0, true, true));
@@ -243,7 +289,7 @@ void VEKO_Audio::ExhaustGroup() {
   const auto& list = exhausts->Exhaust();
   if (list.empty() || !list[0]) return;
   VEKO_Exhaust* first = list[0].get();
-  engine::AudioSource* s = exhaustFlameSound.audioSource.get();
+  engine::AudioSource* s = Held(exhaustFlameSound.audioSource, exhaustFlameSound.held);
   if (!s) {
     exhaustFlameSound.audioSource.Reset(MakeSource(PickClip(exhaustFlameSound.audioClips),
                                                    exhaustFlameSound.localPosition, exhaustFlameSound.minDistance,
@@ -262,8 +308,8 @@ void VEKO_Audio::Wind() {
   if (!windSound.audioClips) return;
   VEKO_CarController* car = CarController();
   if (!car) return;
-  if (engine::AudioSource* s = windSound.audioSource.get())
-    s->volume = std::min(std::fabs(car->speed) / 200.0f, 1.0f) * windSound.maxVolume * 0.2f;
+  if (engine::AudioSource* s = Held(windSound.audioSource, windSound.held))
+    SetVolume(*s, windSound.held, std::min(std::fabs(car->speed) / 200.0f, 1.0f) * windSound.maxVolume * 0.2f);
   else
     windSound.audioSource.Reset(MakeSource(windSound.audioClips, windSound.localPosition, windSound.minDistance,
                                            windSound.maxDistance, 0, true, true));

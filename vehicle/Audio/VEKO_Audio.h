@@ -1,8 +1,12 @@
 #pragma once
 // The car's sound part: the layered engine sound, turbo, gear, reverse, brake, flat tyre, nitrous, exhaust pops,
 // wind, and the one-shot crash and tyre sounds, all made lazily from the car's state each frame.
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -20,21 +24,38 @@ class VEKO_Audio : public VEKO_Component {
   CD_COMPONENT(VEKO_Audio, VEKO_Component)
   using Clip = std::shared_ptr<engine::AudioClip>;
 
-  // One engine layer: an on-throttle and an off-throttle loop over one rpm band.
-  struct EngineSound {
+  // A sound's source as last found through its handle, kept while nothing at or below the car changed (any
+  // source of ours that goes changes that), so a frame reads no handle records; and the volume last written
+  // to it (and the pitch), so an unchanged one is not written again. Not data.
+  struct HeldSource {
+    engine::AudioSource* source = nullptr;
+    uint64_t at = 0;
+    const VEKO_Audio* by = nullptr;
+    bool wroteVolume = false, wrotePitch = false;
+    float volume = 0, pitch = 0;
+  };
+
+  // One engine layer: an on-throttle and an off-throttle loop over one rpm band. What a frame reads comes
+  // first, on as few cache lines as it takes.
+  struct alignas(64) EngineSound {
     engine::Ref<engine::AudioSource> audioSourceOn;
-    Clip audioClipOn;
     engine::Ref<engine::AudioSource> audioSourceOff;
-    Clip audioClipOff;
-    engine::Vector3 localPosition{0, 0, 1.5f};
     float minPitch = 0.1f;
     float maxPitch = 1;
     float minRPM = 600;   ///< rpm
     float maxRPM = 8000;  ///< rpm
-    float minDistance = 10;
-    float maxDistance = 200;
     float minVolume = 0;
     float maxVolume = 1;
+    // Both sources as last found through the handles, on the terms of HeldSource. Not data.
+    engine::AudioSource* heldOn = nullptr;
+    engine::AudioSource* heldOff = nullptr;
+    uint64_t heldAt = 0;
+    const VEKO_Audio* heldBy = nullptr;
+    Clip audioClipOn;
+    Clip audioClipOff;
+    engine::Vector3 localPosition{0, 0, 1.5f};
+    float minDistance = 10;
+    float maxDistance = 200;
     CD_PLAIN_FIELDS(audioClipOn, audioClipOff, localPosition, minPitch, maxPitch, minRPM, maxRPM, minDistance,
                     maxDistance, minVolume, maxVolume)
   };
@@ -46,6 +67,7 @@ class VEKO_Audio : public VEKO_Component {
     float minDistance = 10;
     float maxDistance = 100;
     float maxVolume = 1;
+    HeldSource held;
     CD_PLAIN_FIELDS(audioClips, localPosition, minDistance, maxDistance, maxVolume)
   };
   // A sound that picks one clip of a list at random each time.
@@ -56,6 +78,7 @@ class VEKO_Audio : public VEKO_Component {
     float minDistance = 10;
     float maxDistance = 100;
     float maxVolume = 1;
+    HeldSource held;
     CD_PLAIN_FIELDS(audioClips, localPosition, minDistance, maxDistance, maxVolume)
   };
   struct ReverseSound {
@@ -67,6 +90,7 @@ class VEKO_Audio : public VEKO_Component {
     float minPitch = 0.8f;
     float maxPitch = 1;
     float maxVolume = 1;
+    HeldSource held;
     CD_PLAIN_FIELDS(audioClips, localPosition, minDistance, maxDistance, minPitch, maxPitch, maxVolume)
   };
 
@@ -118,6 +142,36 @@ class VEKO_Audio : public VEKO_Component {
   static constexpr size_t kOneShotSources = 6;
   std::vector<engine::Ref<engine::AudioSource>> oneShotSources_;
   const Clip& PickClip(const std::vector<Clip>& clips);
+  // The handle's source, through `held` while it stands and the handle still names it.
+  [[gnu::always_inline]] engine::AudioSource* Held(const engine::Ref<engine::AudioSource>& ref, HeldSource& held) {
+    if (held.source && held.at == sceneObject().subtreeChangeCount() && held.by == this &&
+        SetTo(ref) == held.source)
+      return held.source;
+    return Resolve(ref, held);
+  }
+  engine::AudioSource* Resolve(const engine::Ref<engine::AudioSource>& ref, HeldSource& held);
+  // A layer's two sources, through the layer's held pair while it stands.
+  [[gnu::always_inline]] bool HeldLayer(const EngineSound& layer) const {
+    return layer.heldOn && layer.heldAt == sceneObject().subtreeChangeCount() && layer.heldBy == this &&
+           SetTo(layer.audioSourceOn) == layer.heldOn && SetTo(layer.audioSourceOff) == layer.heldOff;
+  }
+  // The object a handle was set to, read from the handle alone (it holds the pointer first, then the record).
+  static const void* SetTo(const engine::Ref<engine::AudioSource>& ref) {
+    static_assert(std::is_standard_layout_v<engine::Ref<engine::AudioSource>> &&
+                  sizeof(engine::Ref<engine::AudioSource>) ==
+                      sizeof(void*) + sizeof(std::shared_ptr<engine::ObjectLife>));
+    const void* p;
+    std::memcpy(&p, &ref, sizeof p);
+    return p;
+  }
+  // Our sources take their volume and pitch from us alone: what holds is not written again, so the line the
+  // mix reads is not touched here.
+  [[gnu::always_inline]] static void SetVolume(engine::AudioSource& s, HeldSource& held, float volume) {
+    if (held.wroteVolume && std::bit_cast<uint32_t>(held.volume) == std::bit_cast<uint32_t>(volume)) return;
+    WriteVolume(s, held, volume);
+  }
+  static void WriteVolume(engine::AudioSource& s, HeldSource& held, float volume);
+  static void SetVolumeAndPitch(engine::AudioSource& s, HeldSource& held, float volume, float pitch);
   void EngineGroup();
   void GearGroup();
   void WheelGroup();

@@ -310,6 +310,12 @@ TEST_F(AudioSourceTest, FiltersAddedOrRemovedWhilePlayingShapeTheNextMix) {
   Frames(1);
   EXPECT_TRUE(sys.voices().empty());
   EXPECT_EQ(src.lastGain(), 0.0f);
+  // A filter that came while the source was out of the mix, with frames in between, is heard once it plays.
+  src.sceneObject().AddComponent<engine::AudioLowPassFilter>().cutoffFrequency = 900;
+  Frames(2);
+  src.Play();
+  Frames(1);
+  EXPECT_EQ(cutoffs(), (std::pair{900.0f, 200.0f}));
 }
 
 // Voice slots are reused from frame to frame: each frame's list holds exactly that frame's sounds, every

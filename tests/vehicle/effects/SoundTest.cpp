@@ -192,6 +192,34 @@ TEST(EngineSound, OneClipLayerStaysSilentAndDisabledLayersAreNotRemade) {
   EXPECT_TRUE(c.audio->engineSounds.empty());
 }
 
+// The car keeps its sources between frames: one that goes is made again, one handed over from outside the
+// car is driven and, once it goes, replaced by one of the car's own.
+TEST(EngineSound, GoneOrHandedOverSourcesAreFollowed) {
+  SoundCar c;
+  AddPart<VEKO_Gearbox>(c.car->sceneObject(), "Gearbox").SetEnabled(false);
+  c.audio->reverseSound.audioClips = Tone("rev", 500);
+  c.At(1000, 1);
+  auto& layer = c.audio->engineSounds[0];
+  ASSERT_TRUE(layer.audioSourceOn);
+  const engine::AudioSource* before = layer.audioSourceOn.get();
+  c.t.world.Destroy(&layer.audioSourceOn->sceneObject());
+  c.At(1000, 1);
+  ASSERT_TRUE(layer.audioSourceOn);
+  EXPECT_NE(layer.audioSourceOn.get(), before);
+  EXPECT_TRUE(layer.audioSourceOn->isPlaying());
+  EXPECT_NEAR(layer.audioSourceOn->pitch, 0.95f, 1e-5f);
+
+  auto& outside = c.t.world.CreateObject("Elsewhere").AddComponent<engine::AudioSource>();
+  outside.volume = 0.7f;
+  c.audio->reverseSound.audioSource.Reset(&outside);
+  c.At(1000, 1);
+  EXPECT_EQ(outside.volume, 0);
+  c.t.world.Destroy(&outside.sceneObject());
+  c.At(1000, 1);
+  ASSERT_TRUE(c.audio->reverseSound.audioSource);
+  EXPECT_TRUE(c.audio->reverseSound.audioSource->transform().IsChildOf(c.audio->transform()));
+}
+
 TEST(OtherSounds, ReverseWhineAndCrashVolume) {
   SoundCar c;
   auto& gearbox = AddPart<VEKO_Gearbox>(c.car->sceneObject(), "Gearbox");
