@@ -9,9 +9,6 @@
 namespace engine::detail {
 namespace {
 
-// Chunk 0 is static, so the empty handle reads a real word before any object exists.
-uint32_t g_firstChunk[LifeTable::kChunkSize];
-
 struct Slots {
   std::mutex mutex;
   uint32_t next = 1;            // first slot never handed out
@@ -25,7 +22,7 @@ Slots& State() {
 
 }  // namespace
 
-constinit uint32_t* LifeTable::chunks_[LifeTable::kMaxChunks] = {g_firstChunk};
+alignas(64) constinit uint32_t LifeTable::gens_[LifeTable::kSlots] = {};
 
 uint32_t LifeTable::Take() {
   Slots& s = State();
@@ -35,16 +32,11 @@ uint32_t LifeTable::Take() {
     s.free.pop_back();
     return slot;
   }
-  const uint32_t slot = s.next;
-  const uint32_t chunk = slot >> kChunkBits;
-  if (chunk >= kMaxChunks) {
+  if (s.next >= kSlots) {
     std::fputs("engine: more objects alive at once than the handle table holds\n", stderr);
     std::abort();
   }
-  // Chunks are made before any handle can name one of their slots, and never move or go.
-  if (!chunks_[chunk]) chunks_[chunk] = new uint32_t[kChunkSize]();
-  ++s.next;
-  return slot;
+  return s.next++;
 }
 
 void LifeTable::Release(uint32_t slot) {

@@ -9,22 +9,23 @@ namespace engine::detail {
 // mistaking it for the old one. Slots are handed out in creation order (freed ones first, newest freed
 // first), so the objects of one car share a few lines of the table.
 //
+// The table is one static array that never moves: the system backs only the pages that slots have
+// reached, and a read is a single indexed compare.
+//
 // Taking and freeing slots is safe on any thread. Generations are read and moved on without atomics: like
 // the destroyed flag they mirror, handles are read on the thread that destroys their objects.
 class LifeTable {
  public:
-  static constexpr uint32_t kChunkBits = 12;  // 4096 slots, 16 KB a chunk
-  static constexpr uint32_t kChunkSize = 1u << kChunkBits;
-  static constexpr uint32_t kMaxChunks = 1u << 14;  // 64 Mi objects alive at once
+  static constexpr uint32_t kSlots = 1u << 24;  // objects alive at once; 64 MB of address space
   // Slot 0 is never handed out and keeps generation 0: the empty handle reads it like any other.
   static constexpr uint32_t kNoSlot = 0;
 
-  static uint32_t Generation(uint32_t slot) { return chunks_[slot >> kChunkBits][slot & (kChunkSize - 1)]; }
+  static uint32_t Generation(uint32_t slot) { return gens_[slot]; }
 
   // A free slot for a new object; the object's generation is Generation(slot) from now until Retire.
   static uint32_t Take();
   // The object is destroyed: handles to it read empty from now on. Once per Take.
-  static void Retire(uint32_t slot) { ++chunks_[slot >> kChunkBits][slot & (kChunkSize - 1)]; }
+  static void Retire(uint32_t slot) { ++gens_[slot]; }
   // The object is gone; the slot may serve the next one.
   static void Release(uint32_t slot);
 
@@ -32,7 +33,7 @@ class LifeTable {
   static uint32_t InUse();
 
  private:
-  static uint32_t* chunks_[kMaxChunks];
+  alignas(64) static uint32_t gens_[kSlots];
 };
 
 }  // namespace engine::detail
