@@ -33,10 +33,9 @@ IdTable& Ids() {
 #endif
 
 #if CD_POOL_LIVES
-// Life records come from slabs of their own: every handle read touches one, and packed in creation order the
-// records of one car's objects share cache lines instead of lying between their strings and vectors. Freed
-// records are reused; slabs live as long as the process. (Sanitizer builds use the heap, so a stale record
-// is still caught there.)
+// Life records come from slabs of their own: one is made with every object, and a fixed-block free list
+// makes that cheap. Freed records are reused; slabs live as long as the process. (Sanitizer builds use the
+// heap, so a stale record is still caught there.)
 class LifePool {
  public:
   static LifePool& Get() {
@@ -104,7 +103,7 @@ std::shared_ptr<ObjectLife> MakeLife() { return std::make_shared<ObjectLife>(); 
 
 }  // namespace
 
-Object::Object() : id_(g_nextId++), life_(MakeLife()) {
+Object::Object() : slot_(detail::LifeTable::Take()), id_(g_nextId++), life_(MakeLife()) {
   life_->object = this;
   std::lock_guard lock(Ids().mutex);
   Ids().objects.emplace(id_, this);
@@ -113,6 +112,12 @@ Object::Object() : id_(g_nextId++), life_(MakeLife()) {
 Object::~Object() {
   life_->object = nullptr;
   life_->destroyed = true;
+  // Deleted without Destroy (teardown, a holder let go): handles still must read empty.
+  if (!destroyed_) {
+    destroyed_ = true;
+    detail::LifeTable::Retire(slot_);
+  }
+  detail::LifeTable::Release(slot_);
   std::lock_guard lock(Ids().mutex);
   Ids().objects.erase(id_);
 }

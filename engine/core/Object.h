@@ -6,6 +6,8 @@
 #include <type_traits>
 #include <typeinfo>
 #include <vector>
+
+#include "engine/core/LifeTable.h"
 #if defined(__GNUC__) && !defined(__clang__)
 #include <tr2/type_traits>
 #endif
@@ -13,6 +15,8 @@
 namespace engine {
 
 class Object;
+template <class T>
+class Ref;
 
 // The ancestry of a type declared with CD_TYPE_ROOT or CD_COMPONENT: one key per type from the root down
 // to the type itself. A type test is then one comparison at the tested type's depth, where dynamic_cast
@@ -61,7 +65,8 @@ constexpr bool kNamesDirectBase = std::is_base_of_v<Base, Type>;
 #endif
 }  // namespace detail
 
-// Shared between an object and every handle to it; outlives the object.
+// Kept by whoever must reach an object until it is deleted, destroyed or not (pending destroys, routine
+// owners); handles use the life table instead.
 struct ObjectLife {
   Object* object = nullptr;
   bool destroyed = false;  // set by Destroy; the object still exists until the end of the frame
@@ -92,21 +97,28 @@ class Object {
  protected:
   // Scene objects and components also tell layout observers (see SceneObject::SetLayoutObserved).
   virtual void MarkDestroyed() {
+    if (destroyed_) return;
     destroyed_ = true;
     life_->destroyed = true;
+    detail::LifeTable::Retire(slot_);
   }
   friend class World;
   friend class SceneObject;
+  template <class T>
+  friend class Ref;
 
  private:
   // The flag sits beside the vtable pointer: the frame loop reads both for every component it calls.
   bool destroyed_ = false;  // mirrors life_->destroyed without the indirection on hot paths
+  uint32_t slot_;           // in the life table; the generation there is this object's until it is destroyed
   uint64_t id_;
   std::shared_ptr<ObjectLife> life_;
   std::string name_;
 };
 
-// Weak handle to an object or component: reads as empty once the target is destroyed.
+// Weak handle to an object or component: reads as empty once the target is destroyed. A slot and the
+// generation its target was given: a read compares that with the table's word and touches nothing else,
+// and copies count nothing, so they are free on any thread.
 template <class T>
 class Ref {
  public:
@@ -115,26 +127,56 @@ class Ref {
   Ref(T* target) { Reset(target); }
   template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
   Ref(const Ref<U>& other) {
-    Reset(other.get());
+    // As Reset(other.get()), without reading the target: a destroyed one gives an empty handle.
+    if (U* p = other.get()) {
+      ptr_ = p;
+      slot_ = other.slot_;
+      gen_ = other.gen_;
+    }
+  }
+  Ref(const Ref&) = default;
+  Ref& operator=(const Ref&) = default;
+  // A handle moved from is empty.
+  Ref(Ref&& other) noexcept : ptr_(other.ptr_), slot_(other.slot_), gen_(other.gen_) { other.Clear(); }
+  Ref& operator=(Ref&& other) noexcept {
+    ptr_ = other.ptr_;
+    slot_ = other.slot_;
+    gen_ = other.gen_;
+    if (&other != this) other.Clear();
+    return *this;
   }
 
   void Reset(T* target = nullptr) {
+    if (!target) {
+      Clear();
+      return;
+    }
+    const Object* o = target;
     ptr_ = target;
-    life_ = target ? static_cast<const Object*>(target)->life() : nullptr;
+    slot_ = o->slot_;
+    // A target destroyed already has moved its slot one generation on: hold the one it had.
+    gen_ = detail::LifeTable::Generation(slot_) - (o->destroyed_ ? 1u : 0u);
   }
-  // The record is marked destroyed before its object goes, so the flag alone tells.
-  T* get() const { return (life_ && !life_->destroyed) ? ptr_ : nullptr; }
+  T* get() const { return detail::LifeTable::Generation(slot_) == gen_ ? ptr_ : nullptr; }
   T* operator->() const { return get(); }
   T& operator*() const { return *get(); }
   explicit operator bool() const { return get() != nullptr; }
   // True when this handle was set to an object that is now destroyed (as opposed to never set).
-  bool wasDestroyed() const { return life_ && (life_->destroyed || !life_->object); }
+  bool wasDestroyed() const { return detail::LifeTable::Generation(slot_) != gen_; }
   friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
   friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
 
  private:
+  template <class U>
+  friend class Ref;
+  void Clear() {
+    ptr_ = nullptr;
+    slot_ = detail::LifeTable::kNoSlot;
+    gen_ = 0;
+  }
   T* ptr_ = nullptr;
-  std::shared_ptr<ObjectLife> life_;
+  uint32_t slot_ = detail::LifeTable::kNoSlot;
+  uint32_t gen_ = 0;
 };
 
 // True when the object exists and is not destroyed; the null test game code writes as `if (x)`.
