@@ -163,6 +163,8 @@ class Ref {
   explicit operator bool() const { return get() != nullptr; }
   // True when this handle was set to an object that is now destroyed (as opposed to never set).
   bool wasDestroyed() const { return detail::LifeTable::Generation(slot_) != gen_; }
+  // The object this handle was set to, destroyed or not: for telling handles apart, never to be followed.
+  const void* address() const { return ptr_; }
   friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
   friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
 

@@ -3,7 +3,6 @@
 // wind, and the one-shot crash and tyre sounds, all made lazily from the car's state each frame.
 #include <bit>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -155,15 +154,7 @@ class VEKO_Audio : public VEKO_Component {
     return layer.heldOn && layer.heldAt == sceneObject().subtreeChangeCount() && layer.heldBy == this &&
            SetTo(layer.audioSourceOn) == layer.heldOn && SetTo(layer.audioSourceOff) == layer.heldOff;
   }
-  // The object a handle was set to, read from the handle alone (it holds the pointer first, then the record).
-  static const void* SetTo(const engine::Ref<engine::AudioSource>& ref) {
-    static_assert(std::is_standard_layout_v<engine::Ref<engine::AudioSource>> &&
-                  sizeof(engine::Ref<engine::AudioSource>) ==
-                      sizeof(void*) + sizeof(std::shared_ptr<engine::ObjectLife>));
-    const void* p;
-    std::memcpy(&p, &ref, sizeof p);
-    return p;
-  }
+  static const void* SetTo(const engine::Ref<engine::AudioSource>& ref) { return ref.address(); }
   // Our sources take their volume and pitch from us alone: what holds is not written again, so the line the
   // mix reads is not touched here.
   [[gnu::always_inline]] static void SetVolume(engine::AudioSource& s, HeldSource& held, float volume) {
