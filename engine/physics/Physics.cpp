@@ -70,6 +70,16 @@ Physics::PastBody Physics::RaycastPastBody(Vector3 origin, Vector3 direction, fl
   return pw->Raycast(origin, direction, maxDistance, f, &hit) ? PastBody::Hit : PastBody::Nothing;
 }
 
+Physics::PastBody Physics::RaycastPastBody(Vector3 origin, Vector3 direction, float maxDistance, LayerMask mask,
+                                           Q triggers, const RigidBody* ignore, RayCache& cache, RaycastHit& hit) {
+  if (S().autoSync) return PastBody::Unanswered;
+  PhysicsWorld* pw = Current();
+  if (!pw) return PastBody::Unanswered;
+  PhysicsWorld::QueryFilter f = MakeFilter(mask, triggers);
+  f.ignore = ignore;
+  return pw->Raycast(origin, direction, maxDistance, f, cache, &hit) ? PastBody::Hit : PastBody::Nothing;
+}
+
 std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, LayerMask mask,
                                             Q triggers) {
   std::vector<RaycastHit> out;

@@ -13,6 +13,7 @@ namespace engine {
 
 class Collider;
 class RigidBody;
+struct RayCache;
 
 class Physics {
  public:
@@ -38,6 +39,10 @@ class Physics {
   enum class PastBody { Unanswered, Nothing, Hit };
   static PastBody RaycastPastBody(Vector3 origin, Vector3 direction, float maxDistance, LayerMask mask, Q triggers,
                                   const RigidBody* ignore, RaycastHit& hit);
+  // The same, with the still colliders near the ray kept in `cache` from step to step, so a ray cast every
+  // step does not walk the city's fixed set each time.
+  static PastBody RaycastPastBody(Vector3 origin, Vector3 direction, float maxDistance, LayerMask mask, Q triggers,
+                                  const RigidBody* ignore, RayCache& cache, RaycastHit& hit);
   static bool Linecast(Vector3 start, Vector3 end, RaycastHit& hit, LayerMask mask = LayerMask::Everything(),
                        Q triggers = Q::UseGlobal);
   static bool Linecast(Vector3 start, Vector3 end, LayerMask mask = LayerMask::Everything(), Q triggers = Q::UseGlobal);

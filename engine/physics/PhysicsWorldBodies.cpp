@@ -315,36 +315,24 @@ void PhysicsWorld::Impl::WriteBack() {
 // The transforms a body's write queued whose colliders all took up that write's stamp (`stamp`, fresh, so
 // no other collider has it) are seen: they listen again at once. One right under the body stays dirty
 // without a report pending; the sync looks at it when the body is moved from outside (see SyncColliders).
-void PhysicsWorld::Impl::SettleWritten(size_t from, uint64_t stamp) {
-  for (size_t i = from; i < movedWatches.size();) {
-    const uint32_t id = movedWatches[i];
-    const WatchRec* w = id < watches.size() ? &watches[id] : nullptr;
-    bool seen = w && w->t && w->first >= 0;
-    for (int slot = seen ? w->first : -1; seen && slot >= 0; slot = colHot[static_cast<size_t>(slot)].nextOnWatch) {
-      const ColHot& h = colHot[static_cast<size_t>(slot)];
-      seen = h.t && h.seenChange == stamp;
-    }
-    if (!seen) {
-      ++i;
-      continue;
-    }
-    w->t->ClearMoveNoted();
-    movedWatches[i] = movedWatches.back();
-    movedWatches.pop_back();
-  }
-}
+void PhysicsWorld::Impl::SettleWritten(size_t from, uint64_t stamp) { Settle(from, &stamp); }
 
 // The writes queued the transforms they moved. One whose colliders were all taken up (a car's panels)
 // would be visited at the next sync only to find nothing new: it is cleaned already, so it can listen
 // again now.
-void PhysicsWorld::Impl::SettleQueued(size_t from) {
+void PhysicsWorld::Impl::SettleQueued(size_t from) { Settle(from, nullptr); }
+
+// Settles the queued transforms from `from` on whose colliders have all seen `stamp`, or the transform's
+// own change when there is none.
+void PhysicsWorld::Impl::Settle(size_t from, const uint64_t* stamp) {
   for (size_t i = from; i < movedWatches.size();) {
     const uint32_t id = movedWatches[i];
     const WatchRec* w = id < watches.size() ? &watches[id] : nullptr;
     bool seen = w && w->t && w->first >= 0;
+    const uint64_t want = seen ? (stamp ? *stamp : w->t->changeCount()) : 0;
     for (int slot = seen ? w->first : -1; seen && slot >= 0; slot = colHot[static_cast<size_t>(slot)].nextOnWatch) {
       const ColHot& h = colHot[static_cast<size_t>(slot)];
-      seen = h.t && h.seenChange == w->t->changeCount();
+      seen = h.t && h.seenChange == want;
     }
     if (!seen) {
       ++i;

@@ -212,6 +212,7 @@ struct PhysicsWorld::Impl {
   void WriteBack();
   // Lets the transforms queued at `from` and after listen again when all their colliders were taken up.
   void SettleQueued(size_t from);
+  void Settle(size_t from, const uint64_t* stamp);
   void SettleWritten(size_t from, uint64_t stamp);
 
   // ---- colliders and wheels (PhysicsWorldColliders.cpp) ----

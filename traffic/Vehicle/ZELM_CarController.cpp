@@ -15,7 +15,6 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/StepRays.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/wheel/WheelCollider.h"
 #include "traffic/Base/ZELM.h"
@@ -321,23 +320,6 @@ void ForEachHit(Vector3 origin, Vector3 dir, float distance, engine::LayerMask m
   for (const engine::RaycastHit& h : engine::Physics::RaycastAll(origin, dir, distance, mask)) f(h);
 }
 
-// The nearest hit past the car's own body, as Physics::RaycastPastBody answers it, with the still colliders
-// near the ray kept in `cache` from step to step: the city's fixed set is then not walked for every ray.
-engine::Physics::PastBody CastPastBody(Vector3 origin, Vector3 dir, float distance, engine::LayerMask mask,
-                                       const engine::RigidBody* body, engine::RayCache& cache,
-                                       engine::RaycastHit& hit) {
-  using PastBody = engine::Physics::PastBody;
-  if (engine::Physics::autoSyncTransforms()) return PastBody::Unanswered;
-  engine::World* w = engine::World::CurrentOrNull();
-  engine::PhysicsWorld* pw = w ? w->GetSystem<engine::PhysicsWorld>() : nullptr;
-  if (!pw) return PastBody::Unanswered;
-  engine::PhysicsWorld::QueryFilter f;
-  f.mask = mask;
-  f.hitTriggers = engine::Physics::queriesHitTriggers();
-  f.ignore = body;
-  return pw->Raycast(origin, dir, distance, f, cache, &hit) ? PastBody::Hit : PastBody::Nothing;
-}
-
 }  // namespace
 
 void ZELM_CarController::FrontRays() {
@@ -365,8 +347,9 @@ void ZELM_CarController::FrontRays() {
   // that one is asked for alone, past the car's own body; every hit is listed only when it still belongs to
   // the car (a part not on its body).
   engine::RaycastHit nearest;
-  const auto past = CastPastBody(origin, dir, raycastDistance, raycastLayermask, Rigid(),
-                                 frontRayCaches_[static_cast<size_t>(raycastOrder + 1)], nearest);
+  const auto past = engine::Physics::RaycastPastBody(origin, dir, raycastDistance, raycastLayermask,
+                                                    engine::Physics::Q::UseGlobal, Rigid(),
+                                                    frontRayCaches_[static_cast<size_t>(raycastOrder + 1)], nearest);
   using PastBody = engine::Physics::PastBody;
   const bool listAll = past == PastBody::Unanswered ||
                        (past == PastBody::Hit && (!nearest.collider || IsPartOfThisCar(nearest.collider.get())));

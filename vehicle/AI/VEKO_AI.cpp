@@ -13,7 +13,6 @@
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/StepRays.h"
 #include "engine/physics/SphereCollider.h"
 #include "vehicle/Event/VEKO_Events.h"
@@ -24,28 +23,6 @@
 #include "vehicle/Vehicle/VEKO_WheelCollider.h"
 
 CD_REGISTER(VEKO_AI)
-
-namespace {
-
-// The nearest hit past the car's own body, as Physics::RaycastPastBody answers it (triggers ignored), with
-// the still colliders near the ray kept in `cache` from step to step: the city's fixed set is then not
-// walked for every ray.
-engine::Physics::PastBody CastPastBody(engine::Vector3 origin, engine::Vector3 dir, float distance,
-                                       engine::LayerMask mask, const engine::RigidBody* body, engine::RayCache& cache,
-                                       engine::RaycastHit& hit) {
-  using PastBody = engine::Physics::PastBody;
-  if (engine::Physics::autoSyncTransforms()) return PastBody::Unanswered;
-  engine::World* w = engine::World::CurrentOrNull();
-  engine::PhysicsWorld* pw = w ? w->GetSystem<engine::PhysicsWorld>() : nullptr;
-  if (!pw) return PastBody::Unanswered;
-  engine::PhysicsWorld::QueryFilter f;
-  f.mask = mask;
-  f.hitTriggers = false;
-  f.ignore = body;
-  return pw->Raycast(origin, dir, distance, f, cache, &hit) ? PastBody::Hit : PastBody::Nothing;
-}
-
-}  // namespace
 
 using engine::Vector3;
 using engine::Mathf::Clamp;
@@ -344,7 +321,8 @@ void VEKO_AI::FixedRaycasts() {
     // The nearest hit that is not this car itself: the car's own body and wheels never count.
     const engine::RaycastHit* hit = nullptr;
     bool walkAll = true;
-    const auto past = CastPastBody(origin, dir, raycastLength, obstacleLayers, body, rayCaches_[i], nearest);
+    const auto past = engine::Physics::RaycastPastBody(origin, dir, raycastLength, obstacleLayers,
+                                                      engine::Physics::Q::Ignore, body, rayCaches_[i], nearest);
     if (past == engine::Physics::PastBody::Nothing) continue;
     if (past == engine::Physics::PastBody::Hit && !ownOrTrigger(nearest.collider.get())) {
       hit = &nearest;
