@@ -40,6 +40,16 @@ struct LitCar {
   }
 };
 
+// Gives the lamp one mesh of one material to glow through.
+engine::MeshRenderer& GlowThroughOneMesh(VEKO_Light& light) {
+  auto& lamp = light.sceneObject().CreateChild("Lamp");
+  lamp.AddComponent<engine::MeshFilter>();
+  auto& r = lamp.AddComponent<engine::MeshRenderer>();
+  r.SetMaterials({std::make_shared<engine::Material>()});
+  light.emissiveRenderer.Reset(&r);
+  return r;
+}
+
 }  // namespace
 
 TEST(VehicleLights, TypesKeepTheirStoredNumbers) {
@@ -116,11 +126,7 @@ TEST(VehicleLights, DamageBreaksAndTheBrokenLightFadesOut) {
 TEST(VehicleLights, GlowIsRangeCheckedAndFlareNeverNegative) {
   LitCar c;
   VEKO_Light& low = c.Add(T::Headlight_LowBeam, "Low");
-  auto& lamp = low.sceneObject().CreateChild("Lamp");
-  lamp.AddComponent<engine::MeshFilter>();
-  auto& r = lamp.AddComponent<engine::MeshRenderer>();
-  r.SetMaterials({std::make_shared<engine::Material>()});
-  low.emissiveRenderer.Reset(&r);
+  engine::MeshRenderer& r = GlowThroughOneMesh(low);
   low.emissiveColor = {1, 0.5f, 0, 1};
   low.emissiveMaterialIndex = 3;  // outside the one-material list
   c.lights->lowBeamHeadlights = true;
@@ -161,11 +167,7 @@ TEST(VehicleLights, GlowIsRangeCheckedAndFlareNeverNegative) {
 TEST(VehicleLights, ALampAtRestWakesForEveryChange) {
   LitCar c;
   VEKO_Light& low = c.Add(T::Headlight_LowBeam, "Low");
-  auto& lamp = low.sceneObject().CreateChild("Lamp");
-  lamp.AddComponent<engine::MeshFilter>();
-  auto& r = lamp.AddComponent<engine::MeshRenderer>();
-  r.SetMaterials({std::make_shared<engine::Material>()});
-  low.emissiveRenderer.Reset(&r);
+  engine::MeshRenderer& r = GlowThroughOneMesh(low);
   low.smoothness = 100;  // no fade: each change shows in one frame
   auto glow = [&] { return r.MaterialInstance(0)->GetColor("_EmissionColor").r; };
   c.lights->lowBeamHeadlights = true;

@@ -130,6 +130,17 @@ struct ExhaustCar {
     car->nosInput_V = nitrous;
     exhaust->Update();
   }
+  // A flare on the flame light, seen by the main camera 5 m along the pipe and `rise` above it.
+  engine::LensFlare& WatchedFlare(float rise) {
+    auto& lf = light->sceneObject().AddComponent<engine::LensFlare>();
+    exhaust->lensFlare.Reset(&lf);
+    auto& cam = t.world.CreateObject("Camera");
+    cam.SetTag("MainCamera");
+    cam.AddComponent<engine::Camera>();
+    cam.transform().SetPosition(exhaust->transform().position() + exhaust->transform().forward() * 5 +
+                                engine::Vector3(0, rise, 0));
+    return lf;
+  }
 };
 
 }  // namespace
@@ -184,13 +195,7 @@ TEST(Exhausts, PopsOnALiftAndOnNitrousAndStopWithTheEngine) {
 // The flare lights with the flame and goes dark with it, taking the light's colour even while dark.
 TEST(Exhausts, FlareFollowsTheFlameLight) {
   ExhaustCar c;
-  auto& lf = c.light->sceneObject().AddComponent<engine::LensFlare>();
-  c.exhaust->lensFlare.Reset(&lf);
-  auto& cam = c.t.world.CreateObject("Camera");
-  cam.SetTag("MainCamera");
-  cam.AddComponent<engine::Camera>();
-  cam.transform().SetPosition(c.exhaust->transform().position() + c.exhaust->transform().forward() * 5 +
-                              engine::Vector3(0, 0.5f, 0));
+  engine::LensFlare& lf = c.WatchedFlare(0.5f);
   c.Step(1, 2000, 0, 1);  // nitrous pops the flame
   ASSERT_GT(c.light->intensity, 0);
   EXPECT_GT(lf.brightness, 0);
@@ -208,12 +213,7 @@ TEST(Exhausts, FlareFollowsTheFlameLight) {
 // A pipe left alone at a steady throttle does nothing more each frame, yet still answers every change.
 TEST(Exhausts, APipeAtRestStillFollowsEveryChange) {
   ExhaustCar c;
-  auto& lf = c.light->sceneObject().AddComponent<engine::LensFlare>();
-  c.exhaust->lensFlare.Reset(&lf);
-  auto& cam = c.t.world.CreateObject("Camera");
-  cam.SetTag("MainCamera");
-  cam.AddComponent<engine::Camera>();
-  cam.transform().SetPosition(c.exhaust->transform().position() + c.exhaust->transform().forward() * 5);
+  engine::LensFlare& lf = c.WatchedFlare(0);
   auto rest = [&] {
     for (int i = 0; i < 5; ++i) c.Step(0.5f, 2000);
   };
