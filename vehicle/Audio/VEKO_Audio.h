@@ -144,7 +144,7 @@ class VEKO_Audio : public VEKO_Component {
   // The handle's source, through `held` while it stands and the handle still names it.
   [[gnu::always_inline]] engine::AudioSource* Held(const engine::Ref<engine::AudioSource>& ref, HeldSource& held) {
     if (held.source && held.at == sceneObject().subtreeChangeCount() && held.by == this &&
-        SetTo(ref) == held.source)
+        ref.address() == held.source)
       return held.source;
     return Resolve(ref, held);
   }
@@ -152,9 +152,8 @@ class VEKO_Audio : public VEKO_Component {
   // A layer's two sources, through the layer's held pair while it stands.
   [[gnu::always_inline]] bool HeldLayer(const EngineSound& layer) const {
     return layer.heldOn && layer.heldAt == sceneObject().subtreeChangeCount() && layer.heldBy == this &&
-           SetTo(layer.audioSourceOn) == layer.heldOn && SetTo(layer.audioSourceOff) == layer.heldOff;
+           layer.audioSourceOn.address() == layer.heldOn && layer.audioSourceOff.address() == layer.heldOff;
   }
-  static const void* SetTo(const engine::Ref<engine::AudioSource>& ref) { return ref.address(); }
   // Our sources take their volume and pitch from us alone: what holds is not written again, so the line the
   // mix reads is not touched here.
   [[gnu::always_inline]] static void SetVolume(engine::AudioSource& s, HeldSource& held, float volume) {

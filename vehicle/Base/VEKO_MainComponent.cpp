@@ -30,48 +30,35 @@ VEKO_Settings* VEKO_MainComponent::VEKOSettings() {
   return settings_;
 }
 
-// A cache that reads as empty once its part is destroyed is filled again from the root's direct children.
 void VEKO_MainComponent::Keep(Part p, const engine::Component& part, void* address) {
-  const engine::SceneObject* hub = &sceneObject();
-  const uint64_t now = hub->subtreeChangeCount();
+  const uint64_t now = sceneObject().subtreeChangeCount();
   if (partsAt_ != now) {
     for (void*& s : seen_) s = nullptr;
     partsAt_ = now;
   }
-  const engine::SceneObject* o = part.owner();
-  while (o && o != hub) o = o->parent();
-  seen_[p] = o ? address : nullptr;
+  seen_[p] = part.transform().IsChildOf(transform()) ? address : nullptr;
 }
-template <class T>
-T* VEKO_MainComponent::Find(engine::Ref<T>& cache, Part p) {
+// A cache that reads as empty once its part is destroyed is filled again by `look`.
+template <class T, class Look>
+T* VEKO_MainComponent::Find(engine::Ref<T>& cache, Part p, Look look) {
   T* hit = cache.get();
   if (!hit) {
-    cache.Reset(VEKO_TryGetComponentInChildren::Get<T>(sceneObject()));
+    cache.Reset(look());
     ForgetParts();
     hit = cache.get();
   }
   if (hit) Keep(p, *hit, hit);
   return hit;
 }
+template <class T>
+T* VEKO_MainComponent::Find(engine::Ref<T>& cache, Part p) {
+  return Find(cache, p, [this] { return VEKO_TryGetComponentInChildren::Get<T>(sceneObject()); });
+}
 VEKO_CarController* VEKO_MainComponent::FindCarController() {
-  VEKO_CarController* hit = carController_.get();
-  if (!hit) {
-    carController_.Reset(GetComponent<VEKO_CarController>());
-    ForgetParts();
-    hit = carController_.get();
-  }
-  if (hit) Keep(kCarPart, *hit, hit);
-  return hit;
+  return Find(carController_, kCarPart, [this] { return GetComponent<VEKO_CarController>(); });
 }
 engine::RigidBody* VEKO_MainComponent::FindRigid() {
-  engine::RigidBody* hit = rigid_.get();
-  if (!hit) {
-    rigid_.Reset(GetComponent<engine::RigidBody>());
-    ForgetParts();
-    hit = rigid_.get();
-  }
-  if (hit) Keep(kRigidPart, *hit, hit);
-  return hit;
+  return Find(rigid_, kRigidPart, [this] { return GetComponent<engine::RigidBody>(); });
 }
 template VEKO_Engine* VEKO_MainComponent::Find(engine::Ref<VEKO_Engine>&, Part);
 template VEKO_Clutch* VEKO_MainComponent::Find(engine::Ref<VEKO_Clutch>&, Part);

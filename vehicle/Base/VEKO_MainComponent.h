@@ -143,6 +143,8 @@ class VEKO_MainComponent : public engine::Component {
   // Reads the handle; fills an empty one from the root's direct children.
   template <class T>
   T* Find(engine::Ref<T>& cache, Part p);
+  template <class T, class Look>
+  T* Find(engine::Ref<T>& cache, Part p, Look look);
   VEKO_CarController* FindCarController();
   engine::RigidBody* FindRigid();
   VEKO_Axle* ChooseEndAxle(bool front);
