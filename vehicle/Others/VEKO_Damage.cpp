@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/core/Log.h"
@@ -310,6 +311,35 @@ void VEKO_Damage::GiveVertices(engine::Mesh& mesh, std::vector<Vector3> vertices
   if (recalculateBounds) mesh.RecalculateBounds();
 }
 
+namespace {
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+bool SameBits(const std::vector<Vector3>& a, const std::vector<Vector3>& b) {
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(Vector3)) == 0);
+}
+
+}  // namespace
+
+void VEKO_Damage::LandVertices(size_t k, const std::shared_ptr<engine::Mesh>& mesh, std::vector<Vector3> vertices) {
+  if (given_.size() <= k) given_.resize(k + 1);
+  Given& g = given_[k];
+  if (SameBits(mesh->vertices(), vertices)) {
+    // Setting the same vertices changes nothing; what a recalculation would write, the last give wrote, as
+    // long as the mesh has not changed since.
+    const bool ours = !g.mesh.owner_before(mesh) && !mesh.owner_before(g.mesh) && !g.mesh.expired() &&
+                      g.version == mesh->version();
+    if ((!recalculateNormals || (ours && g.normals)) &&
+        (!recalculateBounds || (ours && g.bounds && SameBits(g.box, mesh->bounds()))))
+      return;
+  }
+  GiveVertices(*mesh, std::move(vertices));
+  g = {mesh, mesh->version(), recalculateNormals, recalculateBounds, mesh->bounds()};
+}
+
 void VEKO_Damage::ApplyWheelPositions() {
   VEKO_CarController* car = CarController();
   if (!car) return;
@@ -442,27 +472,28 @@ void VEKO_Damage::StartNextMesh(const std::shared_ptr<MeshPass>& pass) {
     if (!f || !f->sharedMesh()) continue;
     // The task works on its own copies: the mesh's vertices and the record as it is now. Hits recorded
     // while it runs go to the main loop's arrays and reach the mesh with the next pass.
+    // The task writes every vertex from the record, so the mesh's own vertices are not copied: only their count
+    // decides whether the record fits.
     struct Work {
       std::vector<Vector3> verts;
-      std::vector<Vector3> record;
+      size_t meshVerts = 0;
       bool notRepaired = false;
       bool mismatch = false;
     };
     auto work = std::make_shared<Work>();
-    work->verts = f->mesh()->vertices();
-    work->record = source[k].meshVerts;
+    work->meshVerts = f->mesh()->vertices().size();
+    work->verts = source[k].meshVerts;
     const bool repair = pass->repair;
     const float tolerance = repairTolerance;
     engine::Task task = engine::ThreadPool::Shared().Run(
         [work, repair, tolerance](engine::CancellationToken token) {
-          if (work->record.size() != work->verts.size()) {
+          if (work->verts.size() != work->meshVerts) {
             work->mismatch = true;
             return;
           }
-          for (size_t i = 0; i < work->verts.size(); ++i) {
+          for (const Vector3& v : work->verts) {
             if (token.IsCancellationRequested()) return;
-            work->verts[i] = work->record[i];
-            if (repair && (work->verts[i] - work->record[i]).magnitude() >= tolerance) work->notRepaired = true;
+            if (repair && (v - v).magnitude() >= tolerance) work->notRepaired = true;
           }
         },
         pass->token);
@@ -480,7 +511,7 @@ void VEKO_Damage::StartNextMesh(const std::shared_ptr<MeshPass>& pass) {
             if (work->notRepaired) repaired = false;
             if (k < damagedMeshData.size()) damagedMeshData[k].meshVerts = work->verts;
           }
-          GiveVertices(*filter->mesh(), std::move(work->verts));
+          LandVertices(k, filter->mesh(), std::move(work->verts));
         }
       }
       StartNextMesh(pass);

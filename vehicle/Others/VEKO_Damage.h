@@ -146,6 +146,10 @@ class VEKO_Damage : public VEKO_Component {
   void RepairWheelsPartsLights();
   void ApplyWheelPositions();
   void GiveVertices(engine::Mesh& mesh, std::vector<engine::Vector3> vertices);
+  // Gives mesh `k` a pass's vertices, unless it holds them already from this part's last give (nothing
+  // changed since, and what that give recalculated is all the flags ask now): then a give writes the same
+  // bits again.
+  void LandVertices(size_t k, const std::shared_ptr<engine::Mesh>& mesh, std::vector<engine::Vector3> vertices);
   void QueuePass(bool repair);
   void StartNextMesh(const std::shared_ptr<MeshPass>& pass);
   void EndPass(const std::shared_ptr<MeshPass>& pass);
@@ -164,6 +168,16 @@ class VEKO_Damage : public VEKO_Component {
   void FillOctree(size_t i);
   // Whether the vertex of mesh `i`'s octree nearest `p` (mesh space) lies within the deformation radius.
   bool NearestWithinRadius(size_t i, engine::Vector3 p);
+
+  // What the last landed give left on a mesh, per mesh filter.
+  struct Given {
+    std::weak_ptr<engine::Mesh> mesh;
+    uint64_t version = 0;  ///< the mesh's version right after the give
+    bool normals = false;  ///< the give recalculated the normals
+    bool bounds = false;   ///< the give recalculated the bounds, which came out as `box`
+    engine::Bounds box;
+  };
+  std::vector<Given> given_;
 
   std::deque<std::shared_ptr<MeshPass>> passQueue_;
   bool passRunning_ = false;

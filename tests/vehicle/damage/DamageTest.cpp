@@ -180,6 +180,67 @@ TEST(Damage, WorkerPassesMatchTheMainLoop) {
   EXPECT_EQ(results[0], results[1]);
 }
 
+// A worker pass gives a mesh that already holds its record nothing new to show: it is left as it is, unless
+// something changed it since the last give or a recalculation is now asked that the last give did not make.
+// Either way the mesh ends as a give of the record would leave it.
+TEST(Damage, WorkerPassesLeaveAMeshThatHoldsTheRecordAsAGiveWould) {
+  using Mesh = engine::Mesh;
+  struct Case {
+    const char* what;
+    bool normalsFirst;  // recalculateNormals for the first pass; the second always recalculates
+    void (*tamper)(Mesh&);
+    bool given;  // the second pass writes the mesh
+  };
+  const Case cases[] = {
+      {"nothing changed", true, [](Mesh&) {}, false},
+      {"normals set elsewhere", true, [](Mesh& m) { m.SetNormals(std::vector<Vector3>(m.vertices().size(), {0, 1, 0})); },
+       true},
+      {"bounds set elsewhere", true, [](Mesh& m) { m.SetBounds(engine::Bounds({5, 5, 5}, {1, 1, 1})); }, true},
+      {"vertices moved elsewhere",
+       true,
+       [](Mesh& m) {
+         auto v = m.vertices();
+         v[3].z += 0.5f;
+         m.SetVertices(std::move(v));
+       },
+       true},
+      {"normals asked for the first time", false, [](Mesh&) {}, true},
+  };
+  for (const Case& c : cases) {
+    DamageRig rig;
+    rig.Threads(true);
+    // Triangles over the panel's grid, so recalculated normals are not all zero.
+    std::vector<int> tris;
+    for (int j = 0; j + 1 < 11; ++j)
+      for (int i = 0; i + 1 < 21; ++i) {
+        const int a = j * 21 + i;
+        tris.insert(tris.end(), {a, a + 21, a + 1, a + 1, a + 21, a + 22});
+      }
+    Mesh& mesh = *rig.body->mesh();
+    ASSERT_TRUE(mesh.SetTriangles(tris));
+    rig.damage->recalculateNormals = c.normalsFirst;
+    rig.damage->recalculateBounds = true;
+    rig.Hit(40000, kFront);
+    rig.Settle();
+    rig.damage->recalculateNormals = true;
+    c.tamper(mesh);
+    const uint64_t before = mesh.version();
+    rig.Hit(40000, {0, 0, -40});  // far from the panel: the record stays as it is
+    rig.Settle();
+    EXPECT_EQ(mesh.version() != before, c.given) << c.what;
+    Mesh expected;
+    expected.SetVertices(rig.damage->damagedMeshData[0].meshVerts);
+    ASSERT_TRUE(expected.SetTriangles(tris));
+    expected.RecalculateNormals();
+    expected.RecalculateBounds();
+    EXPECT_EQ(mesh.vertices(), expected.vertices()) << c.what;
+    EXPECT_EQ(mesh.normals(), expected.normals()) << c.what;
+    EXPECT_EQ(mesh.bounds().center, expected.bounds().center) << c.what;
+    EXPECT_EQ(mesh.bounds().extents, expected.bounds().extents) << c.what;
+    rig.Threads(false);
+  }
+}
+
 // A car destroyed while its pass waits on the pool: the pass ends without touching anything.
 TEST(Damage, DestroyingTheCarCancelsItsPasses) {
   DamageRig rig;
