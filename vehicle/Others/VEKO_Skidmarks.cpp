@@ -1,6 +1,7 @@
 #include "vehicle/Others/VEKO_Skidmarks.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -29,6 +30,8 @@ void VEKO_Skidmarks::Awake() {
   maxMarks = std::max(maxMarks, 1);
   skidmarks.assign(static_cast<size_t>(maxMarks), MarkSection{});
   readAsPrevious_.assign(skidmarks.size(), 0);
+  snapshotWhole_ = true;
+  unsnapped_.clear();
   rebuild_ = true;
   meshFilter.Reset(GetComponent<engine::MeshFilter>());
   if (engine::MeshFilter* f = meshFilter.get()) {
@@ -70,6 +73,7 @@ int VEKO_Skidmarks::AddSkidMark(Vector3 pos, Vector3 normal, float intensity, fl
     if ((pos - prev.pos).sqrMagnitude() < minDistance) return lastIndex;
   }
   NoteRead(static_cast<int>(Slot(markCount, ring)));
+  NoteWrite(Slot(markCount, ring));
   MarkSection& s = skidmarks[Slot(markCount, ring)];
   s.pos = pos + normal * groundOffset;
   s.normal = normal;
@@ -85,6 +89,7 @@ int VEKO_Skidmarks::AddSkidMark(Vector3 pos, Vector3 normal, float intensity, fl
     s.posr = s.pos - t * width * 0.5f;
     if (prev.lastIndex == -1) {
       NoteRead(static_cast<int>(Slot(lastIndex, ring)));
+      NoteWrite(Slot(lastIndex, ring));
       prev.tangent = s.tangent;
       prev.posl = prev.pos + t * width * 0.5f;
       prev.posr = prev.pos - t * width * 0.5f;
@@ -108,6 +113,16 @@ void VEKO_Skidmarks::NoteRead(int slotIndex) {
   if (slotIndex >= 0 && static_cast<size_t>(slotIndex) < readAsPrevious_.size() &&
       readAsPrevious_[static_cast<size_t>(slotIndex)])
     rebuild_ = true;
+}
+
+void VEKO_Skidmarks::NoteWrite(size_t slot) {
+  if (snapshotWhole_) return;
+  if (unsnapped_.size() >= skidmarks.size() / 4) {
+    snapshotWhole_ = true;
+    unsnapped_.clear();
+    return;
+  }
+  unsnapped_.push_back(slot);
 }
 
 namespace {
@@ -248,16 +263,28 @@ void VEKO_Skidmarks::Draw(engine::ThreadPool& pool) {
   if (!cancellationSource) cancellationSource = std::make_unique<engine::CancellationSource>();
   // The worker builds from a copy of the ring and the count taken now, so sections the main loop adds
   // meanwhile can neither tear the build nor make it write past the arrays it sized.
-  auto ring = std::make_shared<const std::vector<MarkSection>>(skidmarks);
+  // A snapshot that an earlier build still holds is left to it; this build gets a new one.
+  const bool ours = snapshot_ && snapshot_.use_count() == 1;
+  if (!ours || snapshotWhole_ || snapshot_->size() != skidmarks.size()) {
+    snapshot_ = std::make_shared<std::vector<MarkSection>>(skidmarks);
+  } else {
+    // The last holder let go after its reads: they come before the writes below.
+    std::atomic_thread_fence(std::memory_order_acquire);
+    for (size_t slot : unsnapped_) (*snapshot_)[slot] = skidmarks[slot];
+  }
+  unsnapped_.clear();
+  snapshotWhole_ = false;
+  std::shared_ptr<const std::vector<MarkSection>> ring = snapshot_;
   work_ = std::make_shared<MeshArrays>();
   const int count = markCount;
   const int marks = maxMarks;
   pendingQuads_.reset();
   NoteBuilt(count);
   task_ = pool.Run(
-      [ring, work = work_, count, marks](engine::CancellationToken token) {
-        if (token.IsCancellationRequested()) return;
-        BuildMeshArrays(*ring, count, marks, *work);
+      [ring, work = work_, count, marks](engine::CancellationToken token) mutable {
+        if (!token.IsCancellationRequested()) BuildMeshArrays(*ring, count, marks, *work);
+        // Let go before the task counts as done, so the next build finds the snapshot free to update.
+        ring.reset();
       },
       cancellationSource->Token());
 }

@@ -47,7 +47,7 @@ class VEKO_Skidmarks : public VEKO_GenericComponent {
   float groundOffset = 0.02f;  ///< metres along the normal
   float minDistance = 0.1f;    ///< squared metres between consecutive sections of a strip
   int markCount = 0;           ///< sections since the last clean; the next section's index
-  std::vector<MarkSection> skidmarks;
+  std::vector<MarkSection> skidmarks;  ///< written by AddSkidMark only (and sized by Awake)
   bool updated = false;  ///< the mesh must be rebuilt
 
   CD_FIELDS(maxMarks, groundOffset, minDistance)
@@ -94,4 +94,11 @@ class VEKO_Skidmarks : public VEKO_GenericComponent {
   int builtMaxMarks_ = 0;
   uint64_t builtVersion_ = 0;                  // the mesh's version after our last write
   std::vector<uint8_t> readAsPrevious_;        // per ring slot: a quad in the mesh reads it
+  // The copy of the ring a background build reads. Brought up to date slot by slot before the next build
+  // when no build holds it any more: a car lays a few sections a frame, and copying the whole ring for each
+  // rebuild showed in profiles.
+  std::shared_ptr<std::vector<MarkSection>> snapshot_;
+  std::vector<size_t> unsnapped_;  // ring slots written since the snapshot was taken
+  bool snapshotWhole_ = true;      // too much changed to follow slot by slot: copy the whole ring
+  void NoteWrite(size_t slot);
 };

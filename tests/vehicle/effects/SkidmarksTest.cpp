@@ -237,7 +237,11 @@ TEST(Skidmarks, MeshGrownFrameByFrameMatchesAWholeBuild) {
     m.t.Frames(1);
     for (int f = 0; f < 80; ++f) {  // past the ring: old sections drop out
       a = m.marks->AddSkidMark({1 + 0.5f * f, 0, 9}, kUp, 0.7f, 0.3f, f == 0 ? -1 : a);
+      // Every rebuild reads the ring as it stands, however few sections changed since the last one.
+      if (f == 70 || f == 71)  // a strip start whose edges the next section turns
+        c = m.marks->AddSkidMark({3, 0, static_cast<float>(f - 40)}, kUp, 0.5f, 0.3f, f == 70 ? -1 : c);
       m.t.Frames(1);
+      if (f == 66 || f == 71 || f == 75) Same("round the ring");
     }
     Same("after a clean and round the ring");
     VEKO_SceneManager::Instance()->mutlithreadingSupported = false;
