@@ -19,7 +19,8 @@ class VEKO_Exhausts : public VEKO_Component {
 
   // Every exhaust below the car (inactive ones included, hierarchy order). Collected again only after the
   // car's own hierarchy gained or lost a component or child: a walk of the whole car every frame showed in
-  // profiles, and with many cars one of them is always making or dropping a one-shot sound.
+  // profiles, and with many cars one of them is always making or dropping a one-shot sound. Even then only
+  // the branches below the car's root that changed are walked again.
   const std::vector<engine::Ref<VEKO_Exhaust>>& Exhaust();
   // Every exhaust below this add-on's own object.
   void GetAllExhausts();
@@ -31,4 +32,11 @@ class VEKO_Exhausts : public VEKO_Component {
   // The car found above, kept while nothing at or below it changed (which covers this part leaving it).
   engine::Ref<VEKO_CarController> foundCar_;
   uint64_t foundAt_ = 0;
+  // Where each child of the root put its exhausts in `_exhausts` at the last collection.
+  struct Branch {
+    const engine::SceneObject* child;
+    size_t begin, end;
+  };
+  std::vector<Branch> branches_;
+  void Collect(const engine::SceneObject& root, bool reuse);
 };

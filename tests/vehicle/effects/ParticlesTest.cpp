@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "../VekoTestCar.h"
 #include "engine/core/Transform.h"
@@ -312,4 +314,52 @@ TEST(Exhausts, ListFollowsItsOwnCarOnly) {
   c.t.world.Destroy(&deep);
   c.t.Frames(1);
   EXPECT_EQ(list.Exhaust().size(), 1u);
+}
+
+// Whatever changes below the car, the list is the one a walk of the whole car gives, in its order: branches
+// that did not change keep what they held, the others are looked at again.
+TEST(Exhausts, ListMatchesAWholeWalkAfterEveryChange) {
+  ExhaustCar c;
+  engine::SceneObject& root = c.car->sceneObject();
+  auto& list = AddPart<VEKO_Exhausts>(root, "Exhausts");
+  engine::SceneObject& rear = root.CreateChild("Rear");
+  engine::SceneObject& left = rear.CreateChild("Left");
+  left.AddComponent<VEKO_Exhaust>();
+  engine::SceneObject& side = root.CreateChild("Side");
+  side.CreateChild("Pipe").AddComponent<VEKO_Exhaust>();
+  engine::SceneObject* sound = nullptr;
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Step steps[] = {
+      {"first look", [] {}},
+      {"a one-shot sound object on the root", [&] { sound = &root.CreateChild("OneShot"); }},
+      {"the sound object gone",
+       [&] {
+         c.t.world.Destroy(sound);
+         c.t.Frames(1);
+       }},
+      {"a pipe deep in one branch", [&] { left.CreateChild("Inner").AddComponent<VEKO_Exhaust>(); }},
+      {"a pipe on the root itself", [&] { root.AddComponent<VEKO_Exhaust>(); }},
+      {"branches swap places", [&] { side.SetSiblingIndex(rear.siblingIndex()); }},
+      {"a pipe moves between branches", [&] { left.SetParent(&side, false); }},
+      {"a pipe's part destroyed",
+       [&] {
+         c.t.world.Destroy(side.children().front()->GetComponent<VEKO_Exhaust>());
+         c.t.Frames(1);
+       }},
+      {"an inactive branch with a pipe",
+       [&] {
+         engine::SceneObject& off = root.CreateChild("Off");
+         off.SetActive(false);
+         off.AddComponent<VEKO_Exhaust>();
+       }},
+  };
+  for (const Step& s : steps) {
+    s.change();
+    std::vector<VEKO_Exhaust*> got;
+    for (const auto& e : list.Exhaust()) got.push_back(e.get());
+    EXPECT_EQ(got, root.GetComponentsInChildren<VEKO_Exhaust>(true)) << s.what;
+  }
 }
