@@ -109,11 +109,12 @@ void VEKO_Particles::StartComponent() {
 }
 
 void VEKO_Particles::Update() {
-  // One pass over the wheels: each wheel's collider is looked up once for its sparks and its slip particles.
+  // One pass over the wheels. The physics wheel is read only for a wheel that skids or runs flat: the
+  // others neither spark nor emit whatever it says, and most wheels roll clean most frames.
   for (size_t i = 0; i < wheelParticles.size(); ++i) {
     WheelParticles& entry = wheelParticles[i];
     VEKO_WheelCollider* w = entry.wheelCollider.get();
-    engine::WheelCollider* wc = w ? w->WheelCollider() : nullptr;
+    engine::WheelCollider* wc = w && (w->isSkidding || w->deflated) ? w->WheelCollider() : nullptr;
     const bool rolling = wc && wc->enabled();
     if (i < wheelSparkles.size() && w) {
       const bool emit = rolling && w->deflated && std::fabs(wc->rpm()) >= 250;
