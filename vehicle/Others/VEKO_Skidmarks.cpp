@@ -197,11 +197,17 @@ void VEKO_Skidmarks::NoteReads(int from, int to, int count, int marks) {
 }
 
 void VEKO_Skidmarks::NoteBuilt(int count) {
-  readAsPrevious_.assign(skidmarks.size(), 0);
   const int marks = std::min(maxMarks, static_cast<int>(skidmarks.size()));
-  NoteReads(0, std::min(count, marks), count, marks);
   builtCount_ = count;
   builtMaxMarks_ = maxMarks;
+  if (count >= marks) {
+    // A ring that has come round is built whole for every change until a clean: what its quads read as their
+    // previous sections would never be asked, so it is not noted.
+    rebuild_ = true;
+    return;
+  }
+  readAsPrevious_.assign(skidmarks.size(), 0);
+  NoteReads(0, count, count, marks);
   rebuild_ = false;
 }
 
