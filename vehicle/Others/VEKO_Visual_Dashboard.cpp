@@ -27,10 +27,23 @@ void VEKO_Visual_Dashboard::RPMDial::Init() {
   if (engine::SceneObject* d = dial.get()) dialDefaultRotation = d->transform().localRotation();
 }
 
-void VEKO_Visual_Dashboard::RPMDial::Update(float value) {
+engine::Transform* VEKO_Visual_Dashboard::RPMDial::Needle() {
   engine::SceneObject* d = dial.get();
-  if (!d) return;
-  engine::Transform& t = d->transform();
+  if (!d) return nullptr;
+  // A live transform means its object is alive too, so an object at the same address is that object.
+  engine::Transform* t = needle.get();
+  if (d != needleOf || !t) {
+    t = &d->transform();
+    needle.Reset(t);
+    needleOf = d;
+  }
+  return t;
+}
+
+void VEKO_Visual_Dashboard::RPMDial::Update(float value) {
+  engine::Transform* needleTransform = Needle();
+  if (!needleTransform) return;
+  engine::Transform& t = *needleTransform;
   if (shown && SameBits(t.localRotation(), shownRotation) && SameBits(multiplier, shownMultiplier) &&
       rotateAround == shownAxis && SameBits(dialDefaultRotation, shownFrom)) {
     if (SameBits(value, shownValue)) return;
@@ -58,7 +71,8 @@ void VEKO_Visual_Dashboard::InteriorLight::Update(bool state) {
   engine::Light* l = lightSource.get();
   if (!l) return;
   if (!l->enabled()) l->SetEnabled(true);
-  l->intensity = state ? intensity : 0;
+  // Written only when it changes: the line then stays clean.
+  if (const float to = state ? intensity : 0; !SameBits(l->intensity, to)) l->intensity = to;
 }
 
 void VEKO_Visual_Dashboard::StartComponent() {

@@ -39,6 +39,11 @@ class VEKO_Visual_Dashboard : public VEKO_Component {
     RotateAround shownAxis = RotateAround::Z;
     engine::Quaternion shownFrom;
     engine::Quaternion shownRotation;
+    // The needle's transform, kept while `dial` names the object it was found on: the frame then reads the
+    // transform without the object.
+    engine::SceneObject* needleOf = nullptr;
+    engine::Ref<engine::Transform> needle;
+    engine::Transform* Needle();
   };
   struct InteriorLight {
     engine::Ref<engine::Light> lightSource;

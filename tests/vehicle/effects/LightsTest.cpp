@@ -263,6 +263,31 @@ TEST(InteriorDashboard, NeedleSteeringWheelAndLamps) {
   EXPECT_EQ(lamp.intensity, 1);
 }
 
+// A needle handle pointed elsewhere turns the object it now names, also a new one in place of a destroyed needle.
+TEST(InteriorDashboard, NeedleFollowsItsHandle) {
+  LitCar c;
+  auto& addons = AddPart<VEKO_OtherAddons>(c.car->sceneObject(), "OtherAddons");
+  auto& dash = AddPart<VEKO_Visual_Dashboard>(addons.sceneObject(), "Dashboard");
+  auto angle = [](engine::SceneObject& o) {
+    return engine::Quaternion::Angle(o.transform().localRotation(), engine::Quaternion::identity());
+  };
+  auto& first = dash.sceneObject().CreateChild("First");
+  auto* second = &dash.sceneObject().CreateChild("Second");
+  dash.rPMDial.dial.Reset(&first);
+  dash.rPMDial.Update(1000);
+  dash.rPMDial.dial.Reset(second);
+  dash.rPMDial.Update(2000);
+  EXPECT_NEAR(angle(first), 50, 0.01f);
+  EXPECT_NEAR(angle(*second), 100, 0.01f);
+  c.t.world.Destroy(second);
+  c.t.Frames(1);
+  auto& third = dash.sceneObject().CreateChild("Third");
+  dash.rPMDial.dial.Reset(&third);
+  dash.rPMDial.Update(3000);
+  EXPECT_NEAR(angle(third), 150, 0.01f);
+  EXPECT_NEAR(angle(first), 50, 0.01f);
+}
+
 // Needles follow their value at most thirty times a second, except for a swing one frame shows, and always
 // come to rest on the last value.
 TEST(InteriorDashboard, NeedlesTurnAtTheRateAPlayerSees) {
