@@ -125,7 +125,7 @@ void VEKO_Particles::Update() {
         }
     }
     if (rolling && w->isSkidding) entry.EnableParticleByIndex(w->groundIndex, w->totalSlip, w->totalWheelTemp);
-    else
+    else if (entry.offFor != entry.allWheelParticles.size())  // the common case, all off already, without a call
       entry.DisableParticles();
   }
 }
