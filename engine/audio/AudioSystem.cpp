@@ -291,14 +291,18 @@ void AudioSystem::MixSource(AudioSource& s, float seconds, const Ears& ears, boo
   base.pitch = pitch;
   base.spatialBlend = blend;
   base.direction = direction;
-  if (auto* lp = s.lowPass_; lp && lp->enabled()) {
-    base.lowPassCutoff =
-        std::isfinite(lp->cutoffFrequency) ? std::clamp(lp->cutoffFrequency, 10.0f, 22000.0f) : 22000.0f;
-    base.lowPassQ = std::isfinite(lp->resonanceQ) ? std::clamp(lp->resonanceQ, 0.1f, 10.0f) : 1.0f;
-  }
-  if (auto* hp = s.highPass_; hp && hp->enabled()) {
-    base.highPassCutoff = std::isfinite(hp->cutoffFrequency) ? std::clamp(hp->cutoffFrequency, 10.0f, 22000.0f) : 10.0f;
-    base.highPassQ = std::isfinite(hp->resonanceQ) ? std::clamp(hp->resonanceQ, 0.1f, 10.0f) : 1.0f;
+  // The filter pointers lie on a line of their own; the mark on the mix line says whether either is set.
+  if (s.marks_ & AudioSource::kFilters) {
+    if (auto* lp = s.lowPass_; lp && lp->enabled()) {
+      base.lowPassCutoff =
+          std::isfinite(lp->cutoffFrequency) ? std::clamp(lp->cutoffFrequency, 10.0f, 22000.0f) : 22000.0f;
+      base.lowPassQ = std::isfinite(lp->resonanceQ) ? std::clamp(lp->resonanceQ, 0.1f, 10.0f) : 1.0f;
+    }
+    if (auto* hp = s.highPass_; hp && hp->enabled()) {
+      base.highPassCutoff =
+          std::isfinite(hp->cutoffFrequency) ? std::clamp(hp->cutoffFrequency, 10.0f, 22000.0f) : 10.0f;
+      base.highPassQ = std::isfinite(hp->resonanceQ) ? std::clamp(hp->resonanceQ, 0.1f, 10.0f) : 1.0f;
+    }
   }
 
   s.lastGain_ = 0;
