@@ -220,6 +220,54 @@ TEST(EngineSound, GoneOrHandedOverSourcesAreFollowed) {
   EXPECT_TRUE(c.audio->reverseSound.audioSource->transform().IsChildOf(c.audio->transform()));
 }
 
+// A car's sound settings copied onto another car bring the first car's handles with them: the second car
+// drives those sources while they last and, once they go, makes its own rather than following a dead one.
+TEST(EngineSound, CopiedSettingsNeverHoldTheOtherCarsSources) {
+  SoundCar a;
+  VEKO_CarController& car = MakeHub(a.t.world, "Other car");
+  AddPart<VEKO_Engine>(car.sceneObject(), "Engine").SetEnabled(false);
+  AddPart<VEKO_Gearbox>(car.sceneObject(), "Gearbox").SetEnabled(false);
+  AddPart<VEKO_Gearbox>(a.car->sceneObject(), "Gearbox").SetEnabled(false);
+  auto& b = AddPart<VEKO_Audio>(car.sceneObject(), "Audio");
+  b.SetEnabled(false);  // driven by hand below
+  b.engineSounds = DefaultLayers();
+  a.audio->reverseSound.audioClips = Tone("rev", 500);
+  b.reverseSound.audioClips = Tone("rev", 500);
+  // The hub copies its engine's state in its step: this car's is set again before each of its updates.
+  auto update = [&] {
+    car.maxEngineRPM = 8000;
+    car.engineRPM = 4000;
+    car.fuelInput_V = 0;
+    car.speed = 10;
+    b.Update();
+  };
+  a.car->speed = -20;
+  a.At(1000, 1);
+  a.At(1000, 1);
+  update();
+  update();
+
+  b.engineSounds = a.audio->engineSounds;
+  b.reverseSound = a.audio->reverseSound;
+  engine::AudioSource* theirs = a.audio->engineSounds[0].audioSourceOn.get();
+  engine::AudioSource* theirWhine = a.audio->reverseSound.audioSource.get();
+  ASSERT_TRUE(theirs && theirWhine);
+  update();
+  EXPECT_EQ(b.engineSounds[0].audioSourceOn.get(), theirs);
+  EXPECT_EQ(theirs->volume, 0);      // the other car's throttle is shut
+  EXPECT_EQ(theirWhine->volume, 0);  // and it is not reversing
+
+  a.t.world.Destroy(&theirs->sceneObject());
+  a.t.world.Destroy(&theirWhine->sceneObject());
+  a.t.Frames(1);
+  update();
+  for (engine::AudioSource* s : {b.engineSounds[0].audioSourceOn.get(), b.reverseSound.audioSource.get()}) {
+    ASSERT_TRUE(s);
+    EXPECT_TRUE(s->transform().IsChildOf(b.transform()));
+  }
+  EXPECT_NEAR(b.engineSounds[0].audioSourceOn->pitch, 0.85f + 0.8f * 0.5f, 1e-5f);
+}
+
 TEST(OtherSounds, ReverseWhineAndCrashVolume) {
   SoundCar c;
   auto& gearbox = AddPart<VEKO_Gearbox>(c.car->sceneObject(), "Gearbox");
