@@ -37,9 +37,8 @@ inline bool AdvanceFrames(double& position, double delta, int frames, bool loop)
 // A transform's world point is its parent's matrix times its local point, summed in the order the transform
 // sums it, so it comes out bit for bit without working out the source's own matrix and rotation (a car's
 // sources are moved with it every frame and nothing else reads their pose).
-inline Vector3 WorldPoint(const Transform& t) {
-  const Transform* p = t.parent();
-  return p ? p->localToWorldMatrix().MultiplyPoint3x4(t.localPosition()) : t.position();
+inline Vector3 WorldPoint(const Transform& t, const Transform* parent) {
+  return parent ? parent->localToWorldMatrix().MultiplyPoint3x4(t.localPosition()) : t.position();
 }
 
 }  // namespace
@@ -97,6 +96,7 @@ void AudioSystem::SetListenerVolume(float v) {
 void AudioSystem::Register(AudioSource& s) {
   if (s.registeredAt_ == 0) s.registeredAt_ = ++lastRegistration_;
   s.transformOf_ = &s.transform();
+  s.parentOf_ = s.transformOf_->parent();
 }
 void AudioSystem::Unregister(AudioSource& s) {
   s.registeredAt_ = 0;
@@ -220,14 +220,16 @@ void AudioSystem::MixSource(AudioSource& s, float seconds, const Ears& ears, boo
   }
   if (held) gain = 0;
 
-  if ((recheckFilters || (s.marks_ & AudioSource::kCheckFilters)) &&
-      s.filtersAt_ != s.sceneObject().subtreeChangeCount()) {
-    s.filtersAt_ = s.sceneObject().subtreeChangeCount();
-    s.lowPass_ = s.GetComponent<AudioLowPassFilter>();
-    s.highPass_ = s.GetComponent<AudioHighPassFilter>();
-    s.SetMark(AudioSource::kFilters, s.lowPass_ || s.highPass_);
+  if (recheckFilters || (s.marks_ & AudioSource::kCheckFilters)) {
+    s.parentOf_ = s.transformOf_->parent();
+    if (s.filtersAt_ != s.sceneObject().subtreeChangeCount()) {
+      s.filtersAt_ = s.sceneObject().subtreeChangeCount();
+      s.lowPass_ = s.GetComponent<AudioLowPassFilter>();
+      s.highPass_ = s.GetComponent<AudioHighPassFilter>();
+      s.SetMark(AudioSource::kFilters, s.lowPass_ || s.highPass_);
+    }
+    s.SetMark(AudioSource::kCheckFilters, false);
   }
-  s.SetMark(AudioSource::kCheckFilters, false);
   // Most playing sources are loops nobody hears this frame (engine layers out of their band, the reverse
   // whine while driving forward): the voice is written as the full path below writes it, without the
   // pose, and the play position moves on.
@@ -268,7 +270,7 @@ void AudioSystem::MixSource(AudioSource& s, float seconds, const Ears& ears, boo
   if (silent) {
     s.hasLastPosition_ = false;
   } else {
-    const Vector3 pos = WorldPoint(*s.transformOf_);
+    const Vector3 pos = WorldPoint(*s.transformOf_, s.parentOf_);
     if (s.hasLastPosition_ && seconds > 0) velocity = (pos - s.lastPosition_) / seconds;
     s.lastPosition_ = pos;
     s.hasLastPosition_ = true;

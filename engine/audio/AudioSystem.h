@@ -93,7 +93,8 @@ class AudioSystem final : public WorldSystem {
   uint64_t lastVoiceId_ = 0;
   bool hasListenerPosition_ = false;
   Vector3 lastListenerPosition_;
-  // The world's structure count at the last mix: while it stands, no source's filters can have come or gone.
+  // The world's structure count at the last mix: while it stands, no source's filters can have come or gone
+  // and no source has a new parent.
   uint64_t structureAt_ = ~uint64_t{0};
 };
 
