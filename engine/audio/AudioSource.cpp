@@ -93,10 +93,26 @@ void AudioSource::SetTimeSamples(int frames) {
   }
 }
 
-float AudioSource::CustomRolloff(float d, float hi) const {
-  return customRolloffCurve.length() == 0
-             ? 1.0f
-             : std::clamp(customRolloffCurve.Evaluate(std::clamp(d / hi, 0.0f, 1.0f)), 0.0f, 1.0f);
+float AudioSource::DistanceGain(float distance) const {
+  float blend = std::clamp(Finite(spatialBlend, 0), 0.0f, 1.0f);
+  if (blend <= 0) return 1.0f;
+  // Zero or inverted distances would divide by zero; the nearest sensible range is used instead.
+  float lo = std::max(Finite(minDistance, 1), 0.001f);
+  float hi = std::max(Finite(maxDistance, lo), lo);
+  float d = std::max(Finite(distance, 0), 0.0f);
+  float g = 1;
+  switch (rolloffMode) {
+    case RolloffMode::Logarithmic: g = lo / std::clamp(d, lo, hi); break;
+    case RolloffMode::Linear:
+      g = hi > lo ? 1.0f - std::clamp((d - lo) / (hi - lo), 0.0f, 1.0f) : (d <= lo ? 1.0f : 0.0f);
+      break;
+    case RolloffMode::Custom:
+      g = customRolloffCurve.length() == 0
+              ? 1.0f
+              : std::clamp(customRolloffCurve.Evaluate(std::clamp(d / hi, 0.0f, 1.0f)), 0.0f, 1.0f);
+      break;
+  }
+  return 1.0f + (g - 1.0f) * blend;
 }
 
 void AudioSource::OnEnable() {

@@ -1,8 +1,6 @@
 #pragma once
 // A sound emitter on a scene object: plays a clip (looping or once) with volume, pitch and, when spatial,
 // distance roll-off from the listener; the audio system advances and mixes it each frame.
-#include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -94,26 +92,8 @@ class AudioSource : public Component {
 
   // Gain the last mix gave the main clip (volume, listener, mixer group, roll-off); 0 when silent.
   float lastGain() const { return lastGain_; }
-  // Gain of the distance roll-off alone at `distance` metres, blended by spatialBlend. In line: the mix asks
-  // it of every heard source.
-  float DistanceGain(float distance) const {
-    const auto finite = [](float v, float fallback) { return std::isfinite(v) ? v : fallback; };
-    float blend = std::clamp(finite(spatialBlend, 0), 0.0f, 1.0f);
-    if (blend <= 0) return 1.0f;
-    // Zero or inverted distances would divide by zero: the nearest sensible range is used instead.
-    float lo = std::max(finite(minDistance, 1), 0.001f);
-    float hi = std::max(finite(maxDistance, lo), lo);
-    float d = std::max(finite(distance, 0), 0.0f);
-    float g = 1;
-    switch (rolloffMode) {
-      case RolloffMode::Logarithmic: g = lo / std::clamp(d, lo, hi); break;
-      case RolloffMode::Linear:
-        g = hi > lo ? 1.0f - std::clamp((d - lo) / (hi - lo), 0.0f, 1.0f) : (d <= lo ? 1.0f : 0.0f);
-        break;
-      case RolloffMode::Custom: g = CustomRolloff(d, hi); break;
-    }
-    return 1.0f + (g - 1.0f) * blend;
-  }
+  // Gain of the distance roll-off alone at `distance` metres, blended by spatialBlend.
+  float DistanceGain(float distance) const;
 
   void OnEnable() override;
   void OnDisable() override;
@@ -136,7 +116,6 @@ class AudioSource : public Component {
   static constexpr uint8_t kFilters = 4;       // lowPass_ or highPass_ is set
   static constexpr uint8_t kCheckFilters = 8;  // joined the mix since its filters and parent were last looked up
   void SetMark(uint8_t m, bool on) { marks_ = static_cast<uint8_t>(on ? (marks_ | m) : (marks_ & ~m)); }
-  float CustomRolloff(float d, float hi) const;  // the curve's gain at d of hi metres, 0..1
 
   std::shared_ptr<AudioClip> playingClip_;
   std::vector<OneShot> oneShots_;
