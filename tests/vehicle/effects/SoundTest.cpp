@@ -2,6 +2,7 @@
 // and a drive heard through the software mixer.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <filesystem>
 
@@ -445,4 +446,72 @@ TEST(EngineSound, DriveHeardThroughTheWaveMixerFollowsTheThrottle) {
   EXPECT_LT(liftRpm, fullRpm);
   // The hand-over between layers leaves no hole in the sound.
   for (float a = 3; a < 7; a += 0.25f) EXPECT_GT(Measure(*mix, a, a + 0.25f).rms, 0.35f * idle.rms) << a;
+}
+
+namespace {
+
+// One voice as the back end gets it, every field bit for bit.
+std::string VoiceBits(const engine::AudioVoice& v) {
+  auto bits = [](float f) { return std::to_string(std::bit_cast<uint32_t>(f)); };
+  return (v.clip ? v.clip->name() : "-") + " " + std::to_string(v.id) + " " +
+         std::to_string(std::bit_cast<uint64_t>(v.startFrame)) + " " + bits(v.pitch) + " " + bits(v.gain) + " " +
+         bits(v.spatialBlend) + " " + bits(v.direction.x) + " " + bits(v.direction.y) + " " + bits(v.direction.z) +
+         " " + bits(v.lowPassCutoff) + " " + bits(v.highPassCutoff) + (v.loop ? " loop" : "") +
+         (v.paused ? " paused" : "");
+}
+
+// Three cars driven through throttle, lifts, turns and brakes with a listener riding behind the first; each
+// frame's voices. With `forget` every frame begins with a structure change at every car's sound part, so the
+// car sounds look their sources up again and the mix its sources' parents and filters.
+std::vector<std::vector<std::string>> DriveAndListen(bool forget) {
+  VekoWorld t;
+  t.LoadTestGround();
+  auto& sys = t.world.GetOrAddSystem<engine::AudioSystem>();
+  const char* names[] = {"vehicles/VEKO_Hatchback", "vehicles/VEKO_SportsCoupe", "vehicles/VEKO_SUV"};
+  std::vector<VEKO_CarController*> cars;
+  std::vector<VEKO_Audio*> sounds;
+  for (int i = 0; i < 3; ++i) {
+    auto tmpl = engine::Assets::Template(names[i]);
+    if (!tmpl) return {};
+    VEKO_CarController* car = VEKO::SpawnVEK(*tmpl, {static_cast<float>(i) * 4 - 4, 0.6f, static_cast<float>(i) * 3},
+                                             engine::Quaternion::identity(), i == 0, true, true);
+    if (!car || !car->sceneObject().GetComponentInChildren<VEKO_Audio>()) return {};
+    car->Inputs()->overrideExternalInputs = true;
+    cars.push_back(car);
+    sounds.push_back(car->sceneObject().GetComponentInChildren<VEKO_Audio>());
+  }
+  auto& ears = cars[0]->sceneObject().CreateChild("Ears");
+  ears.transform().SetLocalPosition({0, 1.5f, -6});
+  ears.AddComponent<engine::AudioListener>();
+  const VEKO_Inputs phases[] = {{1, 0, 0, 0, 0, 0, {}},        {1, 0, 0.5f, 0, 0, 1, {}}, {0, 0, 0, 0, 0, 0, {}},
+                                {0.4f, 0, -0.7f, 0, 0, 0, {}}, {0, 1, 0, 0, 0, 0, {}},    {0.7f, 0, 1, 0, 0, 0, {}}};
+  std::vector<std::vector<std::string>> frames;
+  for (int frame = 0; frame < 900; ++frame) {
+    for (size_t i = 0; i < cars.size(); ++i) {
+      cars[i]->Inputs()->OverrideInputs(phases[(static_cast<size_t>(frame) / 75 + i) % std::size(phases)]);
+      if (forget) engine::SceneObject::NoteSubtreeChange(&sounds[i]->sceneObject());
+    }
+    if (forget) engine::SceneObject::NoteStructureChange();
+    t.world.Run(1, 1.0f / 60);
+    auto& out = frames.emplace_back();
+    for (const engine::AudioVoice& v : sys.voices()) out.push_back(VoiceBits(v));
+  }
+  return frames;
+}
+
+}  // namespace
+
+// What the car sounds and the mix keep from frame to frame must sound exactly as looking everything up again
+// each frame: the same voices, bit for bit, through a drive with gear changes, lifts, reverse and brakes.
+TEST(EngineSound, KeptLookupsSoundTheSameAsFreshOnes) {
+  const auto kept = DriveAndListen(false);
+  const auto fresh = DriveAndListen(true);
+  ASSERT_EQ(kept.size(), 900u);
+  ASSERT_EQ(fresh.size(), kept.size());
+  size_t heard = 0;
+  for (size_t f = 0; f < kept.size(); ++f) {
+    ASSERT_EQ(kept[f], fresh[f]) << "frame " << f;
+    heard += kept[f].size();
+  }
+  EXPECT_GT(heard, 900u * 20);
 }
