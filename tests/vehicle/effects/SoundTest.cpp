@@ -202,11 +202,12 @@ TEST(EngineSound, GoneOrHandedOverSourcesAreFollowed) {
   c.At(1000, 1);
   auto& layer = c.audio->engineSounds[0];
   ASSERT_TRUE(layer.audioSourceOn);
-  const engine::AudioSource* before = layer.audioSourceOn.get();
+  // Told apart by instance id: the new source may well take the freed one's address.
+  const uint64_t before = layer.audioSourceOn->instanceId();
   c.t.world.Destroy(&layer.audioSourceOn->sceneObject());
   c.At(1000, 1);
   ASSERT_TRUE(layer.audioSourceOn);
-  EXPECT_NE(layer.audioSourceOn.get(), before);
+  EXPECT_NE(layer.audioSourceOn->instanceId(), before);
   EXPECT_TRUE(layer.audioSourceOn->isPlaying());
   EXPECT_NEAR(layer.audioSourceOn->pitch, 0.95f, 1e-5f);
 
