@@ -58,6 +58,9 @@ class AudioSource : public Component {
  private:
   Vector3 lastPosition_;
   const Transform* transformOf_ = nullptr;  // the owner's, kept at registration so the mix skips the component
+  // transformOf_'s parent as the mix last read it: a parent changes only with a structure change, after which
+  // the mix reads it again, so a heard source's world point needs no read of its transform's first line.
+  const Transform* parentOf_ = nullptr;
 
  public:
   bool playOnAwake = true;  ///< plays the clip whenever the source is enabled
@@ -111,7 +114,7 @@ class AudioSource : public Component {
   static constexpr uint8_t kGone = 1;          // marked destroyed
   static constexpr uint8_t kOneShots = 2;      // oneShots_ is not empty
   static constexpr uint8_t kFilters = 4;       // lowPass_ or highPass_ is set
-  static constexpr uint8_t kCheckFilters = 8;  // joined the mix since its filters were last looked up
+  static constexpr uint8_t kCheckFilters = 8;  // joined the mix since its filters and parent were last looked up
   void SetMark(uint8_t m, bool on) { marks_ = static_cast<uint8_t>(on ? (marks_ | m) : (marks_ & ~m)); }
 
   std::shared_ptr<AudioClip> playingClip_;

@@ -37,9 +37,8 @@ inline bool AdvanceFrames(double& position, double delta, int frames, bool loop)
 // A transform's world point is its parent's matrix times its local point, summed in the order the transform
 // sums it, so it comes out bit for bit without working out the source's own matrix and rotation (a car's
 // sources are moved with it every frame and nothing else reads their pose).
-inline Vector3 WorldPoint(const Transform& t) {
-  const Transform* p = t.parent();
-  return p ? p->localToWorldMatrix().MultiplyPoint3x4(t.localPosition()) : t.position();
+inline Vector3 WorldPoint(const Transform& t, const Transform* parent) {
+  return parent ? parent->localToWorldMatrix().MultiplyPoint3x4(t.localPosition()) : t.position();
 }
 
 }  // namespace
@@ -97,6 +96,7 @@ void AudioSystem::SetListenerVolume(float v) {
 void AudioSystem::Register(AudioSource& s) {
   if (s.registeredAt_ == 0) s.registeredAt_ = ++lastRegistration_;
   s.transformOf_ = &s.transform();
+  s.parentOf_ = s.transformOf_->parent();
 }
 void AudioSystem::Unregister(AudioSource& s) {
   s.registeredAt_ = 0;
@@ -195,7 +195,9 @@ inline AudioVoice& AudioSystem::NextVoice(const VoiceShape& shape, const std::sh
   return v;
 }
 
-void AudioSystem::MixSource(AudioSource& s, float seconds, const Ears& ears, bool recheckFilters) {
+// In line in the mix's loop: most sources take the fast path below and pay no call of their own.
+[[gnu::always_inline]] inline void AudioSystem::MixSource(AudioSource& s, float seconds, const Ears& ears,
+                                                          bool recheckFilters) {
   // A clip swapped while playing ends the old sound, as if stopped.
   if (s.playing_ && s.clip.get() != s.playingRaw_) {
     s.playing_ = false;
@@ -220,14 +222,16 @@ void AudioSystem::MixSource(AudioSource& s, float seconds, const Ears& ears, boo
   }
   if (held) gain = 0;
 
-  if ((recheckFilters || (s.marks_ & AudioSource::kCheckFilters)) &&
-      s.filtersAt_ != s.sceneObject().subtreeChangeCount()) {
-    s.filtersAt_ = s.sceneObject().subtreeChangeCount();
-    s.lowPass_ = s.GetComponent<AudioLowPassFilter>();
-    s.highPass_ = s.GetComponent<AudioHighPassFilter>();
-    s.SetMark(AudioSource::kFilters, s.lowPass_ || s.highPass_);
+  if (recheckFilters || (s.marks_ & AudioSource::kCheckFilters)) {
+    s.parentOf_ = s.transformOf_->parent();
+    if (s.filtersAt_ != s.sceneObject().subtreeChangeCount()) {
+      s.filtersAt_ = s.sceneObject().subtreeChangeCount();
+      s.lowPass_ = s.GetComponent<AudioLowPassFilter>();
+      s.highPass_ = s.GetComponent<AudioHighPassFilter>();
+      s.SetMark(AudioSource::kFilters, s.lowPass_ || s.highPass_);
+    }
+    s.SetMark(AudioSource::kCheckFilters, false);
   }
-  s.SetMark(AudioSource::kCheckFilters, false);
   // Most playing sources are loops nobody hears this frame (engine layers out of their band, the reverse
   // whine while driving forward): the voice is written as the full path below writes it, without the
   // pose, and the play position moves on.
@@ -260,6 +264,11 @@ void AudioSystem::MixSource(AudioSource& s, float seconds, const Ears& ears, boo
     return;
   }
 
+  MixVoices(s, seconds, ears, gain, blend, held, oneShots);
+}
+
+void AudioSystem::MixVoices(AudioSource& s, float seconds, const Ears& ears, float gain, float blend, bool held,
+                            bool oneShots) {
   // A voice nobody can hear (muted, at zero volume, held) plays on without its pose: no distance, direction
   // or doppler shift. Its movement is measured again from its next audible mix.
   const bool silent = gain == 0;
@@ -268,7 +277,7 @@ void AudioSystem::MixSource(AudioSource& s, float seconds, const Ears& ears, boo
   if (silent) {
     s.hasLastPosition_ = false;
   } else {
-    const Vector3 pos = WorldPoint(*s.transformOf_);
+    const Vector3 pos = WorldPoint(*s.transformOf_, s.parentOf_);
     if (s.hasLastPosition_ && seconds > 0) velocity = (pos - s.lastPosition_) / seconds;
     s.lastPosition_ = pos;
     s.hasLastPosition_ = true;
@@ -291,14 +300,18 @@ void AudioSystem::MixSource(AudioSource& s, float seconds, const Ears& ears, boo
   base.pitch = pitch;
   base.spatialBlend = blend;
   base.direction = direction;
-  if (auto* lp = s.lowPass_; lp && lp->enabled()) {
-    base.lowPassCutoff =
-        std::isfinite(lp->cutoffFrequency) ? std::clamp(lp->cutoffFrequency, 10.0f, 22000.0f) : 22000.0f;
-    base.lowPassQ = std::isfinite(lp->resonanceQ) ? std::clamp(lp->resonanceQ, 0.1f, 10.0f) : 1.0f;
-  }
-  if (auto* hp = s.highPass_; hp && hp->enabled()) {
-    base.highPassCutoff = std::isfinite(hp->cutoffFrequency) ? std::clamp(hp->cutoffFrequency, 10.0f, 22000.0f) : 10.0f;
-    base.highPassQ = std::isfinite(hp->resonanceQ) ? std::clamp(hp->resonanceQ, 0.1f, 10.0f) : 1.0f;
+  // The filter pointers lie on a line of their own; the mark on the mix line says whether either is set.
+  if (s.marks_ & AudioSource::kFilters) {
+    if (auto* lp = s.lowPass_; lp && lp->enabled()) {
+      base.lowPassCutoff =
+          std::isfinite(lp->cutoffFrequency) ? std::clamp(lp->cutoffFrequency, 10.0f, 22000.0f) : 22000.0f;
+      base.lowPassQ = std::isfinite(lp->resonanceQ) ? std::clamp(lp->resonanceQ, 0.1f, 10.0f) : 1.0f;
+    }
+    if (auto* hp = s.highPass_; hp && hp->enabled()) {
+      base.highPassCutoff =
+          std::isfinite(hp->cutoffFrequency) ? std::clamp(hp->cutoffFrequency, 10.0f, 22000.0f) : 10.0f;
+      base.highPassQ = std::isfinite(hp->resonanceQ) ? std::clamp(hp->resonanceQ, 0.1f, 10.0f) : 1.0f;
+    }
   }
 
   s.lastGain_ = 0;

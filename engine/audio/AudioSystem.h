@@ -65,6 +65,9 @@ class AudioSystem final : public WorldSystem {
     Vector3 velocity;
   };
   void MixSource(AudioSource& s, float seconds, const Ears& ears, bool recheckFilters);
+  // The rest of a source's mix once its gain is known and it is not a loop nobody hears: pose, doppler,
+  // filters, its voice and its one-shots.
+  void MixVoices(AudioSource& s, float seconds, const Ears& ears, float gain, float blend, bool held, bool oneShots);
   // What every voice of one source shares this frame.
   struct VoiceShape {
     float pitch = 1;
@@ -93,7 +96,8 @@ class AudioSystem final : public WorldSystem {
   uint64_t lastVoiceId_ = 0;
   bool hasListenerPosition_ = false;
   Vector3 lastListenerPosition_;
-  // The world's structure count at the last mix: while it stands, no source's filters can have come or gone.
+  // The world's structure count at the last mix: while it stands, no source's filters can have come or gone
+  // and no source has a new parent.
   uint64_t structureAt_ = ~uint64_t{0};
 };
 

@@ -97,10 +97,19 @@ engine::AudioSource* VEKO_Audio::Resolve(const engine::Ref<engine::AudioSource>&
   engine::AudioSource* s = ref.get();
   if (s != held.source) held.wroteVolume = held.wrotePitch = false;
   held.source = s;
-  held.by = this;
+  HoldUnder(at);
   // Only a source of ours going is sure to show in our count: another one is looked up every frame.
-  held.at = s && s->transform().IsChildOf(transform()) ? at : ~uint64_t{0};
+  held.ours = s && s->transform().IsChildOf(transform());
   return s;
+}
+
+void VEKO_Audio::DropHeld(uint64_t at) {
+  heldAt_ = at;
+  for (EngineSound& layer : engineSounds) layer.held.on = layer.held.off = nullptr;
+  for (HeldSource* h : {&engineStart.held, &gearboxSound.held, &crashSound.held, &reverseSound.held, &windSound.held,
+                        &brakeSound.held, &nosSound.held, &turboSound.held, &exhaustFlameSound.held, &blowSound.held,
+                        &wheelDeflateSound.held, &wheelInflateSound.held, &wheelFlatSound.held})
+    h->ours = false;
 }
 
 namespace {
@@ -148,8 +157,8 @@ void VEKO_Audio::EngineGroup() {
   const float fuel = Clamp01(car->fuelInput_V);
   // Eight loops a car every frame: each handle is resolved once, a source is made only while it is missing.
   for (EngineSound& layer : engineSounds) {
-    engine::AudioSource* on = layer.heldOn;
-    engine::AudioSource* off = layer.heldOff;
+    engine::AudioSource* on = layer.held.on;
+    engine::AudioSource* off = layer.held.off;
     if (!HeldLayer(layer)) {
       on = layer.audioSourceOn.get();
       if (!on && layer.audioClipOn) {
@@ -165,10 +174,9 @@ void VEKO_Audio::EngineGroup() {
       }
       // Held only while both are ours: a source elsewhere can go without our count showing it.
       const bool ours = on && off && on->transform().IsChildOf(transform()) && off->transform().IsChildOf(transform());
-      layer.heldOn = ours ? on : nullptr;
-      layer.heldOff = ours ? off : nullptr;
-      layer.heldAt = sceneObject().subtreeChangeCount();
-      layer.heldBy = this;
+      HoldUnder(sceneObject().subtreeChangeCount());
+      layer.held.on = ours ? on : nullptr;
+      layer.held.off = ours ? off : nullptr;
     }
     if (on && !on->isPlaying()) on->Play();
     if (off && !off->isPlaying()) off->Play();

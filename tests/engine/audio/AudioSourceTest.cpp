@@ -7,6 +7,7 @@
 #include "engine/audio/AudioMixerGroup.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Transform.h"
 
 using namespace audio_test;
 using engine::AudioListener;
@@ -202,7 +203,8 @@ TEST_F(AudioSourceTest, GainFollowsListenerMixerGroupAndDistance) {
 }
 
 // A car's sounds sit two levels below its moving root: the mix must hear each from its world point as the
-// hierarchy stands this frame, whatever the parents' rotation and scale.
+// hierarchy stands this frame, whatever the parents' rotation and scale, and under whichever parent it was
+// moved to since the last frame.
 TEST_F(AudioSourceTest, SpatialSourcesAreHeardFromTheirWorldPointUnderMovingParents) {
   auto& ears = world.CreateObject("ears");
   ears.AddComponent<AudioListener>();
@@ -210,6 +212,9 @@ TEST_F(AudioSourceTest, SpatialSourcesAreHeardFromTheirWorldPointUnderMovingPare
   ears.transform().SetRotation(engine::Quaternion::Euler(Vector3(0, 30, 0)));
   auto& car = world.CreateObject("car");
   auto& holder = car.CreateChild("sounds");
+  auto& trailer = world.CreateObject("trailer");
+  trailer.transform().SetPosition(Vector3(-6, 1, 4));
+  trailer.transform().SetRotation(engine::Quaternion::Euler(Vector3(0, -60, 0)));
   auto& src = holder.CreateChild("engine").AddComponent<AudioSource>();
   src.clip = Tone("engine", 440, 1.0f);
   src.loop = true;
@@ -222,17 +227,26 @@ TEST_F(AudioSourceTest, SpatialSourcesAreHeardFromTheirWorldPointUnderMovingPare
   src.Play();
   auto* sys = world.GetSystem<engine::AudioSystem>();
   ASSERT_TRUE(sys);
+  enum Under { kHolder, kTrailer, kNone };
   struct Case {
     Vector3 carAt, carEuler, holderAt, holderScale;
+    Under under = kHolder;
   };
   const Case cases[] = {
       {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {1, 1, 1}},
       {{12, 0.5f, 7}, {0, 90, 0}, {0, 0, 0}, {1, 1, 1}},
       {{-5, 2, 3}, {10, -135, 5}, {0.2f, 0.1f, -0.4f}, {1, 1, 1}},
       {{3, 0, -9}, {0, 45, 0}, {1, 0, 0}, {2, 0.5f, 3}},
+      {{3, 0, -9}, {0, 45, 0}, {1, 0, 0}, {2, 0.5f, 3}, kTrailer},
+      {{3, 0, -9}, {0, 45, 0}, {1, 0, 0}, {2, 0.5f, 3}, kNone},
+      {{-2, 0, 4}, {0, 10, 0}, {0, 0, 0}, {1, 1, 1}, kHolder},
       {{30, 0, 30}, {0, 0, 0}, {0, 0, 0}, {1, 1, 1}},  // beyond the linear roll-off: silent
   };
   for (const Case& c : cases) {
+    engine::Transform* parent = c.under == kHolder    ? &holder.transform()
+                                : c.under == kTrailer ? &trailer.transform()
+                                                      : nullptr;
+    if (src.transform().parent() != parent) src.transform().SetParent(parent, false);
     car.transform().SetPosition(c.carAt);
     car.transform().SetRotation(engine::Quaternion::Euler(c.carEuler));
     holder.transform().SetLocalPosition(c.holderAt);

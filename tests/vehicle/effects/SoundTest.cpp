@@ -2,6 +2,7 @@
 // and a drive heard through the software mixer.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <filesystem>
 
@@ -201,11 +202,12 @@ TEST(EngineSound, GoneOrHandedOverSourcesAreFollowed) {
   c.At(1000, 1);
   auto& layer = c.audio->engineSounds[0];
   ASSERT_TRUE(layer.audioSourceOn);
-  const engine::AudioSource* before = layer.audioSourceOn.get();
+  // Told apart by instance id: the new source may well take the freed one's address.
+  const uint64_t before = layer.audioSourceOn->instanceId();
   c.t.world.Destroy(&layer.audioSourceOn->sceneObject());
   c.At(1000, 1);
   ASSERT_TRUE(layer.audioSourceOn);
-  EXPECT_NE(layer.audioSourceOn.get(), before);
+  EXPECT_NE(layer.audioSourceOn->instanceId(), before);
   EXPECT_TRUE(layer.audioSourceOn->isPlaying());
   EXPECT_NEAR(layer.audioSourceOn->pitch, 0.95f, 1e-5f);
 
@@ -218,6 +220,54 @@ TEST(EngineSound, GoneOrHandedOverSourcesAreFollowed) {
   c.At(1000, 1);
   ASSERT_TRUE(c.audio->reverseSound.audioSource);
   EXPECT_TRUE(c.audio->reverseSound.audioSource->transform().IsChildOf(c.audio->transform()));
+}
+
+// A car's sound settings copied onto another car bring the first car's handles with them: the second car
+// drives those sources while they last and, once they go, makes its own rather than following a dead one.
+TEST(EngineSound, CopiedSettingsNeverHoldTheOtherCarsSources) {
+  SoundCar a;
+  VEKO_CarController& car = MakeHub(a.t.world, "Other car");
+  AddPart<VEKO_Engine>(car.sceneObject(), "Engine").SetEnabled(false);
+  AddPart<VEKO_Gearbox>(car.sceneObject(), "Gearbox").SetEnabled(false);
+  AddPart<VEKO_Gearbox>(a.car->sceneObject(), "Gearbox").SetEnabled(false);
+  auto& b = AddPart<VEKO_Audio>(car.sceneObject(), "Audio");
+  b.SetEnabled(false);  // driven by hand below
+  b.engineSounds = DefaultLayers();
+  a.audio->reverseSound.audioClips = Tone("rev", 500);
+  b.reverseSound.audioClips = Tone("rev", 500);
+  // The hub copies its engine's state in its step: this car's is set again before each of its updates.
+  auto update = [&] {
+    car.maxEngineRPM = 8000;
+    car.engineRPM = 4000;
+    car.fuelInput_V = 0;
+    car.speed = 10;
+    b.Update();
+  };
+  a.car->speed = -20;
+  a.At(1000, 1);
+  a.At(1000, 1);
+  update();
+  update();
+
+  b.engineSounds = a.audio->engineSounds;
+  b.reverseSound = a.audio->reverseSound;
+  engine::AudioSource* theirs = a.audio->engineSounds[0].audioSourceOn.get();
+  engine::AudioSource* theirWhine = a.audio->reverseSound.audioSource.get();
+  ASSERT_TRUE(theirs && theirWhine);
+  update();
+  EXPECT_EQ(b.engineSounds[0].audioSourceOn.get(), theirs);
+  EXPECT_EQ(theirs->volume, 0);      // the other car's throttle is shut
+  EXPECT_EQ(theirWhine->volume, 0);  // and it is not reversing
+
+  a.t.world.Destroy(&theirs->sceneObject());
+  a.t.world.Destroy(&theirWhine->sceneObject());
+  a.t.Frames(1);
+  update();
+  for (engine::AudioSource* s : {b.engineSounds[0].audioSourceOn.get(), b.reverseSound.audioSource.get()}) {
+    ASSERT_TRUE(s);
+    EXPECT_TRUE(s->transform().IsChildOf(b.transform()));
+  }
+  EXPECT_NEAR(b.engineSounds[0].audioSourceOn->pitch, 0.85f + 0.8f * 0.5f, 1e-5f);
 }
 
 TEST(OtherSounds, ReverseWhineAndCrashVolume) {
@@ -397,4 +447,72 @@ TEST(EngineSound, DriveHeardThroughTheWaveMixerFollowsTheThrottle) {
   EXPECT_LT(liftRpm, fullRpm);
   // The hand-over between layers leaves no hole in the sound.
   for (float a = 3; a < 7; a += 0.25f) EXPECT_GT(Measure(*mix, a, a + 0.25f).rms, 0.35f * idle.rms) << a;
+}
+
+namespace {
+
+// One voice as the back end gets it, every field bit for bit.
+std::string VoiceBits(const engine::AudioVoice& v) {
+  auto bits = [](float f) { return std::to_string(std::bit_cast<uint32_t>(f)); };
+  return (v.clip ? v.clip->name() : "-") + " " + std::to_string(v.id) + " " +
+         std::to_string(std::bit_cast<uint64_t>(v.startFrame)) + " " + bits(v.pitch) + " " + bits(v.gain) + " " +
+         bits(v.spatialBlend) + " " + bits(v.direction.x) + " " + bits(v.direction.y) + " " + bits(v.direction.z) +
+         " " + bits(v.lowPassCutoff) + " " + bits(v.highPassCutoff) + (v.loop ? " loop" : "") +
+         (v.paused ? " paused" : "");
+}
+
+// Three cars driven through throttle, lifts, turns and brakes with a listener riding behind the first; each
+// frame's voices. With `forget` every frame begins with a structure change at every car's sound part, so the
+// car sounds look their sources up again and the mix its sources' parents and filters.
+std::vector<std::vector<std::string>> DriveAndListen(bool forget) {
+  VekoWorld t;
+  t.LoadTestGround();
+  auto& sys = t.world.GetOrAddSystem<engine::AudioSystem>();
+  const char* names[] = {"vehicles/VEKO_Hatchback", "vehicles/VEKO_SportsCoupe", "vehicles/VEKO_SUV"};
+  std::vector<VEKO_CarController*> cars;
+  std::vector<VEKO_Audio*> sounds;
+  for (int i = 0; i < 3; ++i) {
+    auto tmpl = engine::Assets::Template(names[i]);
+    if (!tmpl) return {};
+    VEKO_CarController* car = VEKO::SpawnVEK(*tmpl, {static_cast<float>(i) * 4 - 4, 0.6f, static_cast<float>(i) * 3},
+                                             engine::Quaternion::identity(), i == 0, true, true);
+    if (!car || !car->sceneObject().GetComponentInChildren<VEKO_Audio>()) return {};
+    car->Inputs()->overrideExternalInputs = true;
+    cars.push_back(car);
+    sounds.push_back(car->sceneObject().GetComponentInChildren<VEKO_Audio>());
+  }
+  auto& ears = cars[0]->sceneObject().CreateChild("Ears");
+  ears.transform().SetLocalPosition({0, 1.5f, -6});
+  ears.AddComponent<engine::AudioListener>();
+  const VEKO_Inputs phases[] = {{1, 0, 0, 0, 0, 0, {}},        {1, 0, 0.5f, 0, 0, 1, {}}, {0, 0, 0, 0, 0, 0, {}},
+                                {0.4f, 0, -0.7f, 0, 0, 0, {}}, {0, 1, 0, 0, 0, 0, {}},    {0.7f, 0, 1, 0, 0, 0, {}}};
+  std::vector<std::vector<std::string>> frames;
+  for (int frame = 0; frame < 900; ++frame) {
+    for (size_t i = 0; i < cars.size(); ++i) {
+      cars[i]->Inputs()->OverrideInputs(phases[(static_cast<size_t>(frame) / 75 + i) % std::size(phases)]);
+      if (forget) engine::SceneObject::NoteSubtreeChange(&sounds[i]->sceneObject());
+    }
+    if (forget) engine::SceneObject::NoteStructureChange();
+    t.world.Run(1, 1.0f / 60);
+    auto& out = frames.emplace_back();
+    for (const engine::AudioVoice& v : sys.voices()) out.push_back(VoiceBits(v));
+  }
+  return frames;
+}
+
+}  // namespace
+
+// What the car sounds and the mix keep from frame to frame must sound exactly as looking everything up again
+// each frame: the same voices, bit for bit, through a drive with gear changes, lifts, reverse and brakes.
+TEST(EngineSound, KeptLookupsSoundTheSameAsFreshOnes) {
+  const auto kept = DriveAndListen(false);
+  const auto fresh = DriveAndListen(true);
+  ASSERT_EQ(kept.size(), 900u);
+  ASSERT_EQ(fresh.size(), kept.size());
+  size_t heard = 0;
+  for (size_t f = 0; f < kept.size(); ++f) {
+    ASSERT_EQ(kept[f], fresh[f]) << "frame " << f;
+    heard += kept[f].size();
+  }
+  EXPECT_GT(heard, 900u * 20);
 }
