@@ -175,32 +175,45 @@ TEST_F(ColliderSyncTest, AColliderCentreWrittenOnABodyMovesItsShape) {
 }
 
 // A body written back at every step moves its colliders' transforms; each later move of one of them (or
-// of an object between it and the body) must still reach the next step.
+// of an object between it and the body) must still reach the next step. A panel right under the body takes
+// the write's stamp unread, so a move of its own must still be reported.
 TEST_F(ColliderSyncTest, ALocalMoveUnderABodyWrittenEveryStepIsSeen) {
-  const char* moved[] = {"Car/Mount/Panel", "Car/Mount"};
-  // A trigger beside the panel's box rides on the body: their transform is settled after the riders.
+  struct Case {
+    const char* holder;  // the object with the box
+    const char* moved;
+  };
+  const Case cases[] = {
+      {"Car/Mount/Panel", "Car/Mount/Panel"}, {"Car/Mount/Panel", "Car/Mount"}, {"Car/Lid", "Car/Lid"}};
+  // A trigger beside the box rides on the body: their transform is settled after the riders.
   for (bool trigger : {false, true})
-    for (const char* path : moved) {
+    for (const Case& c : cases) {
       SceneObject& car = Probe("Car", {0, 1, 5});
       SceneObject& mount = Probe("Mount", {0, 1, 5}, &car);
-      SceneObject& panel = Probe("Panel", {0, 1, 5}, &mount);
-      panel.AddComponent<BoxCollider>();
-      if (trigger) panel.AddComponent<SphereCollider>().isTrigger = true;
+      Probe("Panel", {0, 1, 5}, &mount);
+      Probe("Lid", {0, 1, 5}, &car);
+      SceneObject& holder = *world.Find(c.holder);
+      holder.AddComponent<BoxCollider>();
+      if (trigger) holder.AddComponent<SphereCollider>().isTrigger = true;
       auto& rb = car.AddComponent<RigidBody>();
       rb.useGravity = false;
       rb.angularDrag = 0;
       rb.SetAngularVelocity({0, 0, 1});  // spins about the ray: written back every step, the face stays put
       Frames(50);
-      ASSERT_NEAR(Ray(), 4.5f, 2e-3f) << path << " trigger " << trigger;
-      world.Find(path)->transform().SetLocalPosition({0, 0, 3});
+      ASSERT_NEAR(Ray(), 4.5f, 2e-3f) << c.moved << " trigger " << trigger;
+      world.Find(c.moved)->transform().SetLocalPosition({0, 0, 3});
       Frames(1);
-      EXPECT_NEAR(Ray(), 7.5f, 2e-3f) << path << " trigger " << trigger;
+      EXPECT_NEAR(Ray(), 7.5f, 2e-3f) << c.moved << " trigger " << trigger;
+      // And again after quiet steps: the report it gave must have left it listening.
+      Frames(20);
+      world.Find(c.moved)->transform().SetLocalPosition({0, 0, 5});
+      Frames(1);
+      EXPECT_NEAR(Ray(), 9.5f, 2e-3f) << c.moved << " trigger " << trigger << ", moved again";
       world.DestroyImmediate(&car);
     }
 }
 
-// A panel right under a body that is written every step is not recomputed by the write-back; what the body
-// goes through from outside must still reach the panel's shape, a rebuild of the body in between too.
+// A panel right under a body that is written every step takes the write's stamp unread; what the body goes
+// through from outside must still reach the panel's shape, a rebuild of the body in between too.
 TEST_F(ColliderSyncTest, APanelUnderAWrittenBodyFollowsTheBodyChangedFromOutside) {
   struct Case {
     const char* what;
