@@ -23,7 +23,23 @@ using engine::Vector3;
 
 namespace {
 
-constexpr const char* kBlurIntensity = "_BlurIntensity";
+constexpr char kBlurIntensity[] = "_BlurIntensity";
+
+// The entry of the material's float map that `slot` was kept for, read without a name lookup: the map's
+// first and last entries are reached through its own links, and the kept slot is trusted only as one of
+// them under the blur's own name (an erase or a copy into the map may have reused the node).
+float* KeptSlot(engine::Material& m, float* slot) {
+  if (!slot || m.floats.empty()) return nullptr;
+  const auto named = [](const std::pair<const std::string, float>& e) {
+    return e.first.size() == sizeof(kBlurIntensity) - 1 &&
+           std::memcmp(e.first.data(), kBlurIntensity, sizeof(kBlurIntensity) - 1) == 0;
+  };
+  auto& first = *m.floats.begin();
+  if (&first.second == slot && named(first)) return slot;
+  auto& last = *m.floats.rbegin();
+  if (&last.second == slot && named(last)) return slot;
+  return nullptr;
+}
 
 // The renderer's instance is taken once (again if its material was swapped), and an unchanged value is not
 // written again: this runs for every wheel every frame.
@@ -32,10 +48,18 @@ void SetBlur(VEKO_WheelBlur::Wheel& w, engine::MeshRenderer& r, float value) {
   if (!w.material || slots.empty() || slots[0] != w.material) {
     w.material = r.material();
     w.writtenBlur = -1;
+    w.blurSlot = nullptr;
   }
   if (!w.material || w.writtenBlur == value) return;
-  w.material->SetFloat(kBlurIntensity, value);
   w.writtenBlur = value;
+  if (float* slot = KeptSlot(*w.material, w.blurSlot)) {
+    *slot = value;
+    return;
+  }
+  w.material->SetFloat(kBlurIntensity, value);
+  auto& floats = w.material->floats;
+  const auto it = floats.find(kBlurIntensity);
+  w.blurSlot = it != floats.end() && (it == floats.begin() || std::next(it) == floats.end()) ? &it->second : nullptr;
 }
 
 // Where the wheel model sits, from its parent's pose: the blur needs only the point, not the model's matrix.

@@ -46,6 +46,7 @@ class VEKO_WheelBlur : public VEKO_Component {
     float wheelRPM = 0;                          ///< accumulated spin angle, degrees
     std::shared_ptr<engine::Material> material;  ///< the renderer's instance, taken once
     float writtenBlur = -1;                      ///< the blur last written to it
+    float* blurSlot = nullptr;                   ///< its blur float, kept while that is an end of its float map
     // The mesh's holder and the holder's parent, kept while the blur's own hierarchy is unchanged.
     uint64_t posedAt = ~uint64_t{0};
     engine::Transform* root = nullptr;
