@@ -34,7 +34,12 @@ void VEKO_Caliper::LateUpdate() {
   engine::WheelCollider* wc = wheel->WheelCollider();
   if (!model || !wc) return;
   const float side = wheel->transform().localPosition().x < 0 ? -1.0f : 1.0f;
-  engine::Transform& t = p->transform();
+  // Both handles live and on the same object: the kept transform is that object's.
+  if (keptPivot_.get() != p) {
+    keptPivot_.Reset(p);
+    pivotTransform_ = &p->transform();
+  }
+  engine::Transform& t = *pivotTransform_;
   // The lift along the pivot's up, which its position does not change: one position write instead of two
   // and a read back between them.
   const float lift = wc->suspensionDistance * 0.5f;
@@ -60,11 +65,12 @@ void VEKO_Caliper::LateUpdate() {
   // Steering holds still most of the time: the same angles on an untouched pivot need no new rotation.
   const engine::Vector3 angles{side * wheel->caster, wc->steerAngle, side * wheel->camber};
   const engine::Quaternion now = t.localRotation(), from = defaultLocalRotation;
+  // All parts compared at once, without a branch per part.
   const auto same = [](engine::Quaternion a, engine::Quaternion b) {
-    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+    return (a.x == b.x) & (a.y == b.y) & (a.z == b.z) & (a.w == b.w);
   };
-  if (hasTurned_ && angles.x == turnedBy_.x && angles.y == turnedBy_.y && angles.z == turnedBy_.z &&
-      same(now, turned_) && same(from, turnedFrom_))
+  if (hasTurned_ && ((angles.x == turnedBy_.x) & (angles.y == turnedBy_.y) & (angles.z == turnedBy_.z) &
+                     same(now, turned_) & same(from, turnedFrom_)))
     return;
   t.SetLocalRotation(defaultLocalRotation * engine::Quaternion::Euler(angles.x, angles.y, angles.z));
   turnedBy_ = angles;

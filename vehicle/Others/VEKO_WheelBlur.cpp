@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <string>
 
 #include "engine/core/Assets.h"
 #include "engine/core/SceneObject.h"
@@ -25,20 +27,20 @@ namespace {
 
 constexpr char kBlurIntensity[] = "_BlurIntensity";
 
-// The entry of the material's float map that `slot` was kept for, read without a name lookup: the map's
-// first and last entries are reached through its own links, and the kept slot is trusted only as one of
-// them under the blur's own name (an erase or a copy into the map may have reused the node).
-float* KeptSlot(engine::Material& m, float* slot) {
-  if (!slot || m.floats.empty()) return nullptr;
-  const auto named = [](const std::pair<const std::string, float>& e) {
-    return e.first.size() == sizeof(kBlurIntensity) - 1 &&
-           std::memcmp(e.first.data(), kBlurIntensity, sizeof(kBlurIntensity) - 1) == 0;
-  };
-  auto& first = *m.floats.begin();
-  if (&first.second == slot && named(first)) return slot;
-  auto& last = *m.floats.rbegin();
-  if (&last.second == slot && named(last)) return slot;
-  return nullptr;
+using FloatSlot = std::map<std::string, float>::iterator;
+
+// The material's blur entry as kept, without a name lookup: trusted only as the map's first or last entry
+// (both reached through the map's own header) under the blur's own name, since an erase or a copy into the
+// map may have freed or reused the node. Null when it is not that.
+float* KeptSlot(engine::Material& m, FloatSlot slot) {
+  auto& floats = m.floats;
+  if (slot == FloatSlot{}) return nullptr;
+  if (slot != floats.begin() && (floats.empty() || slot != std::prev(floats.end()))) return nullptr;
+  const std::string& name = slot->first;
+  if (name.size() != sizeof(kBlurIntensity) - 1 ||
+      std::memcmp(name.data(), kBlurIntensity, sizeof(kBlurIntensity) - 1) != 0)
+    return nullptr;
+  return &slot->second;
 }
 
 // The renderer's instance is taken once (again if its material was swapped), and an unchanged value is not
@@ -48,7 +50,7 @@ void SetBlur(VEKO_WheelBlur::Wheel& w, engine::MeshRenderer& r, float value) {
   if (!w.material || slots.empty() || slots[0] != w.material) {
     w.material = r.material();
     w.writtenBlur = -1;
-    w.blurSlot = nullptr;
+    w.blurSlot = FloatSlot{};
   }
   if (!w.material || w.writtenBlur == value) return;
   w.writtenBlur = value;
@@ -58,8 +60,8 @@ void SetBlur(VEKO_WheelBlur::Wheel& w, engine::MeshRenderer& r, float value) {
   }
   w.material->SetFloat(kBlurIntensity, value);
   auto& floats = w.material->floats;
-  const auto it = floats.find(kBlurIntensity);
-  w.blurSlot = it != floats.end() && (it == floats.begin() || std::next(it) == floats.end()) ? &it->second : nullptr;
+  const FloatSlot it = floats.find(kBlurIntensity);
+  w.blurSlot = it != floats.end() && (it == floats.begin() || std::next(it) == floats.end()) ? it : FloatSlot{};
 }
 
 // Where the wheel model sits, from its parent's pose: the blur needs only the point, not the model's matrix.
@@ -258,7 +260,8 @@ void VEKO_WheelBlur::Update() {
     // The holder rides with the car: its frame follows from the car's pose, without a pose of its own.
     engine::Transform* model = wheel->wheelModel.get();
     const Vector3 at = model ? ModelPosition(*model) : wheel->transform().position();
-    if (w.holder && HolderFrame(*w.holder, car->transform()))
+    // The holder is the same for every wheel: after the first, the answer is at hand without a call.
+    if (w.holder && (checkedHolder_ == w.holder ? holderHolds_ : HolderFrame(*w.holder, car->transform())))
       Pose(w, *r, *wheel, worldToHolder_.MultiplyPoint3x4(at), holderIsCar_ ? nullptr : &carToHolder_, restructured,
            angle);
     else

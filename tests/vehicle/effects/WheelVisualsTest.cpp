@@ -102,6 +102,7 @@ TEST(WheelVisuals, ModelBlurAndCaliperTakeTheirWorldPose) {
     bool mountMoves = false;  // the axle holder and the blur's holder move while the car drives
     bool stops = false;       // braked to rest, then the visuals are pushed off their pose by someone else
     bool wheelMoves = false;  // one wheel alone is moved and turned on its axle while the car drives
+    bool newPivots = false;   // every caliper is handed a pivot of someone else's making while driving
   };
   const Case cases[] = {
       {"plain", 0, 0, 0, 1, 0},
@@ -110,6 +111,7 @@ TEST(WheelVisuals, ModelBlurAndCaliperTakeTheirWorldPose) {
       {"mounts moved while driving", 0.03f, -2, 3, 1, 20, true},
       {"at rest, pushed off", 0.02f, 1, 0, 1, 10, false, true},
       {"one wheel moved on its axle", 0.02f, 1, 2, 1, -15, false, false, true},
+      {"calipers handed new pivots", 0.01f, 0, 1, 1, 5, false, false, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -148,6 +150,16 @@ TEST(WheelVisuals, ModelBlurAndCaliperTakeTheirWorldPose) {
       engine::Transform& moved = wheels[1]->transform();
       moved.SetLocalPosition(moved.localPosition() + Vector3{0.04f, 0.02f, -0.06f});
       moved.SetLocalRotation(Quaternion::Euler(0, 5, 0) * moved.localRotation());
+      t.world.Run(2, 0.02f);
+    }
+    if (c.newPivots) {
+      for (VEKO_Caliper* cal : car->sceneObject().GetComponentsInChildren<VEKO_Caliper>(false)) {
+        engine::SceneObject& old = *cal->pivot;
+        engine::SceneObject& fresh = old.parent()->CreateChild("Other pivot");
+        cal->sceneObject().SetParent(&fresh, false);
+        cal->pivot.Reset(&fresh);
+        t.world.Destroy(&old);
+      }
       t.world.Run(2, 0.02f);
     }
 
