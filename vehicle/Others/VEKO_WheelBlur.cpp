@@ -27,20 +27,17 @@ namespace {
 
 constexpr char kBlurIntensity[] = "_BlurIntensity";
 
-using FloatSlot = std::map<std::string, float>::iterator;
-
 // The material's blur entry as kept, without a name lookup: trusted only as the map's first or last entry
 // (both reached through the map's own header) under the blur's own name, since an erase or a copy into the
 // map may have freed or reused the node. Null when it is not that.
-float* KeptSlot(engine::Material& m, FloatSlot slot) {
+float* KeptSlot(engine::Material& m, float* slot) {
   auto& floats = m.floats;
-  if (slot == FloatSlot{}) return nullptr;
-  if (slot != floats.begin() && (floats.empty() || slot != std::prev(floats.end()))) return nullptr;
-  const std::string& name = slot->first;
-  if (name.size() != sizeof(kBlurIntensity) - 1 ||
-      std::memcmp(name.data(), kBlurIntensity, sizeof(kBlurIntensity) - 1) != 0)
+  if (!slot || floats.empty()) return nullptr;
+  auto& entry = &floats.begin()->second == slot ? *floats.begin() : *floats.rbegin();
+  if (&entry.second != slot || entry.first.size() != sizeof(kBlurIntensity) - 1 ||
+      std::memcmp(entry.first.data(), kBlurIntensity, sizeof(kBlurIntensity) - 1) != 0)
     return nullptr;
-  return &slot->second;
+  return slot;
 }
 
 // The renderer's instance is taken once (again if its material was swapped), and an unchanged value is not
@@ -50,7 +47,7 @@ void SetBlur(VEKO_WheelBlur::Wheel& w, engine::MeshRenderer& r, float value) {
   if (!w.material || slots.empty() || slots[0] != w.material) {
     w.material = r.material();
     w.writtenBlur = -1;
-    w.blurSlot = FloatSlot{};
+    w.blurSlot = nullptr;
   }
   if (!w.material || w.writtenBlur == value) return;
   w.writtenBlur = value;
@@ -60,8 +57,8 @@ void SetBlur(VEKO_WheelBlur::Wheel& w, engine::MeshRenderer& r, float value) {
   }
   w.material->SetFloat(kBlurIntensity, value);
   auto& floats = w.material->floats;
-  const FloatSlot it = floats.find(kBlurIntensity);
-  w.blurSlot = it != floats.end() && (it == floats.begin() || std::next(it) == floats.end()) ? it : FloatSlot{};
+  const auto it = floats.find(kBlurIntensity);
+  w.blurSlot = it != floats.end() && (it == floats.begin() || std::next(it) == floats.end()) ? &it->second : nullptr;
 }
 
 // Where the wheel model sits, from its parent's pose: the blur needs only the point, not the model's matrix.

@@ -2,7 +2,6 @@
 // The wheel-blur add-on: a motion-blurred wheel mesh over every wheel, spun with the wheel and faded in with
 // wheel speed through the material float "_BlurIntensity".
 #include <array>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -47,8 +46,7 @@ class VEKO_WheelBlur : public VEKO_Component {
     float wheelRPM = 0;                          ///< accumulated spin angle, degrees
     float writtenBlur = -1;                      ///< the blur last written to the material
     std::shared_ptr<engine::Material> material;  ///< the renderer's instance, taken once
-    // Its blur entry, kept while that is the first or last of its float map (null: none kept).
-    std::map<std::string, float>::iterator blurSlot{};
+    float* blurSlot = nullptr;  ///< its blur float, kept while that is the first or last entry of its float map
     // The mesh's holder and the holder's parent, kept while the blur's own hierarchy is unchanged.
     uint64_t posedAt = ~uint64_t{0};
     engine::Transform* root = nullptr;
