@@ -65,12 +65,11 @@ void VEKO_Caliper::LateUpdate() {
   // Steering holds still most of the time: the same angles on an untouched pivot need no new rotation.
   const engine::Vector3 angles{side * wheel->caster, wc->steerAngle, side * wheel->camber};
   const engine::Quaternion now = t.localRotation(), from = defaultLocalRotation;
-  // All parts compared at once, without a branch per part.
   const auto same = [](engine::Quaternion a, engine::Quaternion b) {
-    return (a.x == b.x) & (a.y == b.y) & (a.z == b.z) & (a.w == b.w);
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
   };
-  if (hasTurned_ && ((angles.x == turnedBy_.x) & (angles.y == turnedBy_.y) & (angles.z == turnedBy_.z) &
-                     same(now, turned_) & same(from, turnedFrom_)))
+  if (hasTurned_ && angles.x == turnedBy_.x && angles.y == turnedBy_.y && angles.z == turnedBy_.z &&
+      same(now, turned_) && same(from, turnedFrom_))
     return;
   t.SetLocalRotation(defaultLocalRotation * engine::Quaternion::Euler(angles.x, angles.y, angles.z));
   turnedBy_ = angles;
