@@ -34,7 +34,12 @@ void VEKO_Caliper::LateUpdate() {
   engine::WheelCollider* wc = wheel->WheelCollider();
   if (!model || !wc) return;
   const float side = wheel->transform().localPosition().x < 0 ? -1.0f : 1.0f;
-  engine::Transform& t = p->transform();
+  // Both handles live and on the same object: the kept transform is that object's.
+  if (keptPivot_.get() != p) {
+    keptPivot_.Reset(p);
+    pivotTransform_ = &p->transform();
+  }
+  engine::Transform& t = *pivotTransform_;
   // The lift along the pivot's up, which its position does not change: one position write instead of two
   // and a read back between them.
   const float lift = wc->suspensionDistance * 0.5f;

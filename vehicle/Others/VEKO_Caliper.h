@@ -6,6 +6,7 @@
 
 namespace engine {
 class SceneObject;
+class Transform;
 }
 class VEKO_WheelCollider;
 
@@ -23,6 +24,9 @@ class VEKO_Caliper : public VEKO_GenericComponent {
   void LateUpdate() override;
 
  private:
+  // The pivot's transform, kept with a handle to the pivot it belongs to: reached without the pivot object.
+  engine::Ref<engine::SceneObject> keptPivot_;
+  engine::Transform* pivotTransform_ = nullptr;
   // The angles the pivot's rotation was last worked out from, and that rotation.
   engine::Vector3 turnedBy_;
   engine::Quaternion turnedFrom_ = engine::Quaternion::identity();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <string>
 
 #include "engine/core/Assets.h"
 #include "engine/core/SceneObject.h"
@@ -23,7 +25,20 @@ using engine::Vector3;
 
 namespace {
 
-constexpr const char* kBlurIntensity = "_BlurIntensity";
+constexpr char kBlurIntensity[] = "_BlurIntensity";
+
+// The material's blur entry as kept, without a name lookup: trusted only as the map's first or last entry
+// (both reached through the map's own header) under the blur's own name, since an erase or a copy into the
+// map may have freed or reused the node. Null when it is not that.
+float* KeptSlot(engine::Material& m, float* slot) {
+  auto& floats = m.floats;
+  if (!slot || floats.empty()) return nullptr;
+  auto& entry = &floats.begin()->second == slot ? *floats.begin() : *floats.rbegin();
+  if (&entry.second != slot || entry.first.size() != sizeof(kBlurIntensity) - 1 ||
+      std::memcmp(entry.first.data(), kBlurIntensity, sizeof(kBlurIntensity) - 1) != 0)
+    return nullptr;
+  return slot;
+}
 
 // The renderer's instance is taken once (again if its material was swapped), and an unchanged value is not
 // written again: this runs for every wheel every frame.
@@ -32,10 +47,18 @@ void SetBlur(VEKO_WheelBlur::Wheel& w, engine::MeshRenderer& r, float value) {
   if (!w.material || slots.empty() || slots[0] != w.material) {
     w.material = r.material();
     w.writtenBlur = -1;
+    w.blurSlot = nullptr;
   }
   if (!w.material || w.writtenBlur == value) return;
-  w.material->SetFloat(kBlurIntensity, value);
   w.writtenBlur = value;
+  if (float* slot = KeptSlot(*w.material, w.blurSlot)) {
+    *slot = value;
+    return;
+  }
+  w.material->SetFloat(kBlurIntensity, value);
+  auto& floats = w.material->floats;
+  const auto it = floats.find(kBlurIntensity);
+  w.blurSlot = it != floats.end() && (it == floats.begin() || std::next(it) == floats.end()) ? &it->second : nullptr;
 }
 
 // Where the wheel model sits, from its parent's pose: the blur needs only the point, not the model's matrix.
@@ -234,7 +257,8 @@ void VEKO_WheelBlur::Update() {
     // The holder rides with the car: its frame follows from the car's pose, without a pose of its own.
     engine::Transform* model = wheel->wheelModel.get();
     const Vector3 at = model ? ModelPosition(*model) : wheel->transform().position();
-    if (w.holder && HolderFrame(*w.holder, car->transform()))
+    // The holder is the same for every wheel: after the first, the answer is at hand without a call.
+    if (w.holder && (checkedHolder_ == w.holder ? holderHolds_ : HolderFrame(*w.holder, car->transform())))
       Pose(w, *r, *wheel, worldToHolder_.MultiplyPoint3x4(at), holderIsCar_ ? nullptr : &carToHolder_, restructured,
            angle);
     else

@@ -44,8 +44,9 @@ class VEKO_WheelBlur : public VEKO_Component {
     engine::Ref<engine::MeshRenderer> blurredWheel;
     engine::Ref<VEKO_WheelCollider> wheelCollider;
     float wheelRPM = 0;                          ///< accumulated spin angle, degrees
+    float writtenBlur = -1;                      ///< the blur last written to the material
     std::shared_ptr<engine::Material> material;  ///< the renderer's instance, taken once
-    float writtenBlur = -1;                      ///< the blur last written to it
+    float* blurSlot = nullptr;  ///< its blur float, kept while that is the first or last entry of its float map
     // The mesh's holder and the holder's parent, kept while the blur's own hierarchy is unchanged.
     uint64_t posedAt = ~uint64_t{0};
     engine::Transform* root = nullptr;

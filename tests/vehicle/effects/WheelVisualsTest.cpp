@@ -101,6 +101,8 @@ TEST(WheelVisuals, ModelBlurAndCaliperTakeTheirWorldPose) {
     float yaw;
     bool mountMoves = false;  // the axle holder and the blur's holder move while the car drives
     bool stops = false;       // braked to rest, then the visuals are pushed off their pose by someone else
+    bool wheelMoves = false;  // one wheel alone is moved and turned on its axle while the car drives
+    bool newPivots = false;   // every caliper is handed a pivot of someone else's making while driving
   };
   const Case cases[] = {
       {"plain", 0, 0, 0, 1, 0},
@@ -108,6 +110,8 @@ TEST(WheelVisuals, ModelBlurAndCaliperTakeTheirWorldPose) {
       {"scaled axles", 0.04f, 2, -2, 1.25f, -60},
       {"mounts moved while driving", 0.03f, -2, 3, 1, 20, true},
       {"at rest, pushed off", 0.02f, 1, 0, 1, 10, false, true},
+      {"one wheel moved on its axle", 0.02f, 1, 2, 1, -15, false, false, true},
+      {"calipers handed new pivots", 0.01f, 0, 1, 1, 5, false, false, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -139,6 +143,23 @@ TEST(WheelVisuals, ModelBlurAndCaliperTakeTheirWorldPose) {
       engine::Transform* blurHolder = car->sceneObject().GetComponentInChildren<VEKO_WheelBlur>()->transform().parent();
       blurHolder->SetLocalRotation(Quaternion::Euler(0, 7, 0));
       blurHolder->SetLocalPosition(blurHolder->localPosition() + Vector3{0.1f, 0, -0.2f});
+      t.world.Run(2, 0.02f);
+    }
+    if (c.wheelMoves) {
+      // The other wheels on the same axle and holder stand still: what is kept for them must not hide it.
+      engine::Transform& moved = wheels[1]->transform();
+      moved.SetLocalPosition(moved.localPosition() + Vector3{0.04f, 0.02f, -0.06f});
+      moved.SetLocalRotation(Quaternion::Euler(0, 5, 0) * moved.localRotation());
+      t.world.Run(2, 0.02f);
+    }
+    if (c.newPivots) {
+      for (VEKO_Caliper* cal : car->sceneObject().GetComponentsInChildren<VEKO_Caliper>(false)) {
+        engine::SceneObject& old = *cal->pivot;
+        engine::SceneObject& fresh = old.parent()->CreateChild("Other pivot");
+        cal->sceneObject().SetParent(&fresh, false);
+        cal->pivot.Reset(&fresh);
+        t.world.Destroy(&old);
+      }
       t.world.Run(2, 0.02f);
     }
 
@@ -207,6 +228,71 @@ TEST(WheelVisuals, ModelBlurAndCaliperTakeTheirWorldPose) {
       for (VEKO_Caliper* cal : calipers) cal->pivot->transform().SetLocalPosition(Vector3{0, 1, 0});
       t.world.Run(1, 0.02f);
       check();
+    }
+  }
+}
+
+// The blur float lands in the renderer's own material every frame, wherever the entry sits in the material's
+// float map and after that map was cleared, refilled or copied over from another material.
+TEST(WheelVisuals, BlurIntensityReachesTheMaterialAfterItsFloatsChange) {
+  struct Case {
+    const char* name;
+    void (*change)(engine::Material&);
+  };
+  const Case cases[] = {
+      {"untouched", [](engine::Material&) {}},
+      {"another float before it", [](engine::Material& m) { m.floats["_Aaa"] = 5; }},
+      {"floats on both sides",
+       [](engine::Material& m) {
+         m.floats["_Aaa"] = 5;
+         m.floats["_Zzz"] = 6;
+       }},
+      {"cleared and refilled with others",
+       [](engine::Material& m) {
+         m.floats.clear();
+         m.floats["_Zzz"] = 6;
+       }},
+      {"copied over from another material",
+       [](engine::Material& m) {
+         engine::Material other;
+         other.floats = {{"_Aaa", 5}, {"_BlurIntensity", 0.5f}, {"_Zzz", 6}};
+         m.CopyPropertiesFrom(other);
+       }},
+      {"erased and put back",
+       [](engine::Material& m) {
+         m.floats.erase("_BlurIntensity");
+         m.floats["_Zzz"] = 6;
+         m.floats["_BlurIntensity"] = 0.25f;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    VekoWorld t;
+    t.LoadTestGround();
+    auto tmpl = engine::Assets::Template("vehicles/VEKO_Hatchback");
+    ASSERT_TRUE(tmpl);
+    VEKO_CarController* car = VEKO::SpawnVEK(*tmpl, {0, 0.6f, 0}, Quaternion::identity(), true, true, true);
+    ASSERT_TRUE(car);
+    VEKO_Input* in = car->Inputs();
+    in->overrideExternalInputs = true;
+    in->OverrideInputs(VEKO_Inputs(0.8f, 0, 0, 0, 0, 0, {}));
+    auto* blur = car->sceneObject().GetComponentInChildren<VEKO_WheelBlur>();
+    ASSERT_TRUE(blur);
+    t.world.Run(30, 0.02f);  // speeding up: the blur grows every frame
+    ASSERT_EQ(blur->blurWheels.size(), 4u);
+    for (const VEKO_WheelBlur::Wheel& b : blur->blurWheels) c.change(*b.blurredWheel->sharedMaterials()[0]);
+    for (int frame = 0; frame < 3; ++frame) {
+      t.world.Run(1, 0.02f);
+      for (size_t i = 0; i < blur->blurWheels.size(); ++i) {
+        const engine::Material& m = *blur->blurWheels[i].blurredWheel->sharedMaterials()[0];
+        EXPECT_GT(blur->blurIntensities[i], 0.0f) << i;
+        EXPECT_EQ(m.GetFloat("_BlurIntensity"), blur->blurIntensities[i]) << i << " frame " << frame;
+        // What else the map holds keeps its values.
+        for (const auto& [name, value] : m.floats) {
+          if (name == "_BlurIntensity") continue;
+          EXPECT_EQ(value, name == "_Aaa" ? 5.0f : 6.0f) << name;
+        }
+      }
     }
   }
 }
