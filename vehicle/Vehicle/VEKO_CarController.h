@@ -22,8 +22,8 @@ class VEKO_CarController : public VEKO_MainComponent {
   float steerAngle = 0;  ///< degrees, front axle
   // What the car applies (the rest below).
   float throttleInput_V = 0, handbrakeInput_V = 0, clutchInput_V = 0, gearInput_V = 1;
-  // What the player's input asks for (the rest below).
-  float throttleInput_P = 0, steerInput_P = 0, clutchInput_P = 0;
+  // What the player's input asks for, in the order the axles copy it (clutch and nitrous below).
+  float throttleInput_P = 0, brakeInput_P = 0, steerInput_P = 0, handbrakeInput_P = 0;
   bool shiftingNow = false;
 
   bool canControl = true;            ///< takes the player's inputs
@@ -46,7 +46,7 @@ class VEKO_CarController : public VEKO_MainComponent {
   bool NGearNow = false;
   bool reversingNow = false;
   float fuelInput_V = 0, brakeInput_V = 0, steerInput_V = 0, nosInput_V = 0;
-  float brakeInput_P = 0, handbrakeInput_P = 0, nosInput_P = 0;
+  float clutchInput_P = 0, nosInput_P = 0;
   bool lowBeamLights = false, highBeamLights = false, indicatorsLeftLights = false, indicatorsRightLights = false,
        indicatorsAllLights = false;
 
