@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <utility>
 
 #include "VekoTestCar.h"
@@ -263,6 +264,37 @@ TEST(Stability, TractionHelperLowersFrontGripOnlyWhenDriftAndSteeringDisagree) {
     r.car.Rigid()->SetAngularVelocity({0, c.yaw, 0});
     r.st.FixedUpdate();
     EXPECT_NEAR(r.front.tractionHelpedSidewaysStiffness, c.expected, 1e-5f) << c.slideX << " " << c.yaw;
+  }
+}
+
+// Both helpers leave a car in the air, or a body the physics does not move, exactly as it was.
+TEST(Stability, SteeringAndTractionHelpersActOnlyOnAGroundedSimulatedBody) {
+  struct Case {
+    bool grounded, kinematic, acts;
+  };
+  for (Case c : {Case{true, false, true}, Case{false, false, false}, Case{true, true, false}}) {
+    AidRig r;
+    engine::RigidBody* body = &CarBody(r.t, r.car);  // the car's preset lands in this frame
+    r.st.ABS = r.st.ESP = r.st.TCS = false;
+    r.st.steeringHelper = r.st.tractionHelper = true;
+    r.st.steerHelperStrength = 1;
+    r.st.tractionHelperStrength = 0.1f;
+    r.front.isGrounded = c.grounded;
+    r.front.steerAngle = 10;
+    body->isKinematic = c.kinematic;
+    const engine::Vector3 v0{3, 0, 15}, w0{0, 2, 0};
+    body->SetVelocity(v0);
+    body->SetAngularVelocity(w0);
+    r.st.FixedUpdate();
+    SCOPED_TRACE(std::string(c.grounded ? "grounded" : "in the air") + (c.kinematic ? ", kinematic" : ""));
+    if (c.acts) {
+      EXPECT_LT(body->velocity().x, v0.x);
+      EXPECT_LT(r.front.tractionHelpedSidewaysStiffness, 1);
+    } else {
+      EXPECT_EQ(body->velocity(), v0);
+      EXPECT_EQ(body->angularVelocity(), w0);
+      EXPECT_EQ(r.front.tractionHelpedSidewaysStiffness, 1);
+    }
   }
 }
 

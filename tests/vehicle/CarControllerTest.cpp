@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "VekoTestCar.h"
 #include "vehicle/Inputs/VEKO_Input.h"
 #include "vehicle/Vehicle/VEKO_Gearbox.h"
@@ -27,6 +31,69 @@ TEST(CarController, AveragesAxleInputsOverClampedCount) {
       manager.Axles()[static_cast<size_t>(i)]->throttleInput = i < c.throttled ? 1.0f : 0.0f;
     car.Update();
     EXPECT_NEAR(car.throttleInput_V, c.expected, 1e-5f) << c.axles << " axles";
+  }
+}
+
+// The hub reads its axles in one walk a frame: the front axle's steering, the powered wheels' mean radius
+// (seen in the top speed) and the powered list the driving aids read must come out as the separate
+// accessors give them, also after the powered flags change.
+TEST(CarController, AxleWalkGivesTheFrontAxlePoweredListAndWheelSums) {
+  struct Axle {
+    float z;
+    bool powered;
+    float radius;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Axle> axles;
+  };
+  const Case cases[] = {
+      {"front driven", {{1.3f, true, 0.3f}, {-1.3f, false, 0.5f}}},
+      {"rear driven, listed first", {{-1.2f, true, 0.35f}, {1.4f, false, 0.3f}}},
+      {"both driven", {{1.3f, true, 0.3f}, {-1.3f, true, 0.4f}}},
+      {"equal positions", {{1.0f, true, 0.3f}, {1.0f, false, 0.3f}, {-1.0f, true, 0.45f}}},
+      {"one axle", {{0.5f, true, 0.3f}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    VekoWorld t;
+    auto& car = MakeHub(t.world);
+    auto& manager = AddPart<VEKO_Axles>(car.sceneObject(), "Axles");
+    std::vector<VEKO_Axle*> axles;
+    for (size_t i = 0; i < c.axles.size(); ++i) {
+      auto& a = AddAxle(manager, "Axle" + std::to_string(i), c.axles[i].z);
+      a.isPower = c.axles[i].powered;
+      a.steerAngle = 5.0f + static_cast<float>(i);
+      for (VEKO_WheelCollider* w : {a.leftWheelCollider.get(), a.rightWheelCollider.get()})
+        w->WheelCollider()->radius = c.axles[i].radius;
+      axles.push_back(&a);
+    }
+    const VEKO_MainComponent::AxleList& list = car.PoweredAxles();
+    for (int flip = 0; flip < 2; ++flip) {
+      car.Update();
+      std::vector<VEKO_Axle*> expectedList;
+      float radiusSum = 0;
+      for (VEKO_Axle* a : axles)
+        if (a->isPower) {
+          expectedList.push_back(a);
+          radiusSum += a->leftWheelCollider->WheelCollider()->radius + a->rightWheelCollider->WheelCollider()->radius;
+        }
+      std::vector<VEKO_Axle*> listed;
+      for (const auto& ref : list) listed.push_back(ref.get());
+      EXPECT_EQ(listed, expectedList) << "flip " << flip;
+      const float divisor = std::clamp(2.0f * static_cast<float>(expectedList.size()), 1.0f, 40.0f);
+      const float r = expectedList.empty() ? 0 : radiusSum / divisor;
+      EXPECT_FLOAT_EQ(car.maximumSpeed, r * 2 * engine::Mathf::PI * (car.maxEngineRPM / 1 * 60 / 1000));
+      VEKO_Axle* front = car.FrontAxle();
+      if (c.axles.size() < 2) {
+        EXPECT_EQ(front, nullptr);
+        EXPECT_EQ(car.steerAngle, 0);
+      } else {
+        ASSERT_NE(front, nullptr);
+        EXPECT_EQ(car.steerAngle, front->steerAngle);
+      }
+      for (VEKO_Axle* a : axles) a->isPower = !a->isPower;
+    }
   }
 }
 

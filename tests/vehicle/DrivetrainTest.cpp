@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "VekoTestCar.h"
 #include "engine/core/SceneEvent.h"
+#include "vehicle/Base/VEKO_TorqueHandOff.h"
 #include "vehicle/Vehicle/VEKO_Clutch.h"
 #include "vehicle/Vehicle/VEKO_Differential.h"
+#include "vehicle/Vehicle/VEKO_Engine.h"
 #include "vehicle/Vehicle/VEKO_Gearbox.h"
 
 using namespace veko_test;
@@ -116,6 +121,58 @@ TEST(Gearbox, TorqueIsSharedByTheWiredDifferentialsAndSurvivesNone) {
   g.FixedUpdate();
   EXPECT_FLOAT_EQ(d1.receivedTorqueAsNM, 217.5f);
   EXPECT_FLOAT_EQ(d2.receivedTorqueAsNM, 217.5f);
+}
+
+// The stages hand torque on past the event's lookup only where the event would make the same calls: each
+// wiring below must leave every receiver as Invoke leaves it.
+TEST(Drivetrain, TorqueHandOffReachesWhatTheEventReaches) {
+  enum Wire { kPlain, kFixedArgument, kDestroyed };
+  struct Case {
+    const char* name;
+    std::vector<Wire> wires;
+    bool runtimeListener;
+  };
+  const Case cases[] = {
+      {"one stage", {kPlain}, false},
+      {"two differentials", {kPlain, kPlain}, false},
+      {"a fixed argument", {kPlain, kFixedArgument}, false},
+      {"a run-time listener", {kPlain}, true},
+      {"a destroyed target first", {kDestroyed, kPlain}, false},
+      {"more than a car wires", {kPlain, kPlain, kPlain, kPlain, kPlain}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<float> received[2];
+    for (int route = 0; route < 2; ++route) {
+      VekoWorld t;
+      auto& car = MakeHub(t.world);
+      auto& e = AddPart<VEKO_Engine>(car.sceneObject(), "Engine");
+      std::vector<VEKO_Differential*> diffs;
+      for (size_t i = 0; i < c.wires.size(); ++i) {
+        auto& d = AddPart<VEKO_Differential>(car.sceneObject(), "Diff" + std::to_string(i));
+        engine::PersistentListener l{engine::Ref<engine::Object>(&d), "ReceiveOutput", {}};
+        if (c.wires[i] == kFixedArgument) l.argument = engine::Json{{"NM", 5}};
+        e.outputEvent.persistent.push_back(l);
+        diffs.push_back(&d);
+      }
+      for (size_t i = 0; i < c.wires.size(); ++i)
+        if (c.wires[i] == kDestroyed) t.world.DestroyImmediate(&diffs[i]->sceneObject());
+      float heard = -1;
+      if (c.runtimeListener) e.outputEvent.AddListener([&](VEKO_Output o) { heard = o.NM; });
+      if (route == 0) veko::HandOnTorque(e.outputEvent, {40});
+      else
+        e.outputEvent.Invoke({40});
+      for (size_t i = 0; i < c.wires.size(); ++i)
+        if (c.wires[i] != kDestroyed) received[route].push_back(diffs[i]->receivedTorqueAsNM);
+      received[route].push_back(heard);
+    }
+    EXPECT_EQ(received[0], received[1]);
+    for (size_t i = 0, at = 0; i < c.wires.size(); ++i) {
+      if (c.wires[i] == kDestroyed) continue;
+      EXPECT_FLOAT_EQ(received[0][at++], c.wires[i] == kFixedArgument ? 5 : 40);
+    }
+    EXPECT_FLOAT_EQ(received[0].back(), c.runtimeListener ? 40 : -1);
+  }
 }
 
 TEST(Differential, SplitsByTypeFromTheWheelsItReads) {

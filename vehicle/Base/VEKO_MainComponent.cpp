@@ -83,11 +83,7 @@ const VEKO_MainComponent::WheelList& VEKO_MainComponent::AllWheelColliders() {
   return allWheelColliders_;
 }
 
-VEKO_Axle* VEKO_MainComponent::ChooseEndAxle(bool front) {
-  VEKO_Axles* manager = AxleManager();
-  if (!manager) return nullptr;
-  const AxleList& list = manager->Axles();
-  if (list.size() < 2) return nullptr;
+VEKO_Axle* VEKO_MainComponent::ChooseEndAxle(const AxleList& list, bool front) {
   VEKO_Axle* best = nullptr;
   float bestZ = 0;
   for (const auto& ref : list) {
@@ -109,16 +105,20 @@ VEKO_Axle* VEKO_MainComponent::FrontAxle() {
   VEKO_Axles* manager = AxleManager();
   if (!manager || manager->Axles().size() < 2) return nullptr;
   // Asked every frame: the handle is set again only when the choice changes.
-  VEKO_Axle* chosen = ChooseEndAxle(true);
-  if (axleFront_.get() != chosen) axleFront_.Reset(chosen);
+  VEKO_Axle* chosen = ChooseEndAxle(manager->Axles(), true);
+  KeepFrontAxle(chosen);
   return chosen;
+}
+
+void VEKO_MainComponent::KeepFrontAxle(VEKO_Axle* chosen) {
+  if (axleFront_.get() != chosen) axleFront_.Reset(chosen);
 }
 
 VEKO_Axle* VEKO_MainComponent::RearAxle() {
   VEKO_Axles* manager = AxleManager();
   if (!manager || manager->Axles().size() < 2) return nullptr;
   // Asked every frame: the handle is set again only when the choice changes.
-  VEKO_Axle* chosen = ChooseEndAxle(false);
+  VEKO_Axle* chosen = ChooseEndAxle(manager->Axles(), false);
   if (axleRear_.get() != chosen) axleRear_.Reset(chosen);
   return chosen;
 }

@@ -104,17 +104,24 @@ class VEKO_MainComponent : public engine::Component {
 
   void Awake() override { GetAllComponents(); }
 
+ protected:
+  // For the hub's one walk over the axles a frame: the list PoweredAxles() refills, and the handle
+  // FrontAxle() sets again when its choice changes.
+  AxleList& poweredAxleList() { return poweredAxles_; }
+  void KeepFrontAxle(VEKO_Axle* chosen);
+
  private:
   friend class VEKO_Component;
+  // The parts read in every physics step as well as in the frame come first, on the counter's line.
   enum Part {
-    kCarPart,
     kRigidPart,
-    kInputsPart,
-    kEnginePart,
-    kClutchPart,
-    kGearboxPart,
-    kDifferentialPart,
     kAxlesPart,
+    kGearboxPart,
+    kEnginePart,
+    kInputsPart,
+    kClutchPart,
+    kDifferentialPart,
+    kCarPart,
     kAeroPart,
     kAudioPart,
     kLightsPart,
@@ -147,10 +154,12 @@ class VEKO_MainComponent : public engine::Component {
   T* Find(engine::Ref<T>& cache, Part p, Look look);
   VEKO_CarController* FindCarController();
   engine::RigidBody* FindRigid();
-  VEKO_Axle* ChooseEndAxle(bool front);
+  // The axle whose left wheel sits furthest forward (back), the last of equals; nullptr when none has one.
+  VEKO_Axle* ChooseEndAxle(const AxleList& list, bool front);
   AxleList& RefillAxles(AxleList& list, bool VEKO_Axle::*flag);
 
-  uint64_t partsAt_ = UINT64_MAX;
+  // On a line of its own with the first seven addresses.
+  alignas(64) uint64_t partsAt_ = UINT64_MAX;
   void* seen_[kPartCount] = {};
   VEKO_Settings* settings_ = nullptr;
   std::vector<IVEKO_Component*> components_;

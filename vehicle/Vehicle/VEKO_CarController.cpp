@@ -211,10 +211,79 @@ engine::Routine VEKO_CarController::CheckBehaviorDelayed() {
   if (VEKO_Differential* d = Differential()) d->differentialType = P.differentialType;
 }
 
+// What the frame's one walk over the manager's axles gathers: the four input averages, the front axle and
+// the powered axles' wheel sums, each in the order its own pass over the axles would take them.
+struct VEKO_CarController::AxleWalk {
+  AxleAverage throttle, brake, steer, handbrake;
+  VEKO_Axle* front = nullptr;
+  bool powered = false;  ///< the sums below stand for the powered axles (else the hub's list is read)
+  float rpmSum = 0, radiusSum = 0;
+  size_t poweredCount = 0;
+};
+
+namespace {
+
+// The rpm and radius of an axle's enabled physics wheels, added as the drivetrain read-out takes them.
+void AddWheels(const VEKO_Axle& axle, float& rpmSum, float& radiusSum) {
+  for (VEKO_WheelCollider* w : {axle.leftWheelCollider.get(), axle.rightWheelCollider.get()}) {
+    if (!w) continue;
+    engine::WheelCollider* platform = w->WheelCollider();
+    if (!platform || !platform->enabled()) continue;
+    rpmSum += std::fabs(platform->rpm());
+    radiusSum += platform->radius;
+  }
+}
+
+}  // namespace
+
 void VEKO_CarController::Update() {
+  // Each part once, and the axles in one walk: nothing below adds, removes or moves parts or axles.
+  VEKO_Engine* e = Engine();
+  VEKO_Gearbox* g = Gearbox();
+  AxleWalk walk;
+  WalkAxles(walk);
   PlayerInputs();
-  VehicleInputs();
-  Drivetrain();
+  VehicleInputs(e, g, walk);
+  Drivetrain(e, g, walk);
+}
+
+void VEKO_CarController::WalkAxles(AxleWalk& walk) {
+  VEKO_Axles* manager = AxleManager();
+  if (!manager) return;
+  const AxleList& all = manager->Axles();
+  // Front: the axle whose left wheel sits furthest forward, the last of equals, as FrontAxle() picks it.
+  const bool chooseFront = all.size() >= 2;
+  float frontZ = 0;
+  // The hub's powered list is refilled as PoweredAxles() would: kept while it holds the same axles in order.
+  AxleList& list = poweredAxleList();
+  walk.powered = !all.empty();
+  bool same = true;
+  for (const auto& ref : all) {
+    VEKO_Axle* a = ref.get();
+    if (!a) continue;
+    walk.throttle.Add(a->isPower, a->throttleInput);
+    walk.brake.Add(a->isBrake, a->brakeInput);
+    walk.steer.Add(a->isSteer, a->steerInput);
+    walk.handbrake.Add(a->isHandbrake, a->handbrakeInput);
+    if (chooseFront)
+      if (VEKO_WheelCollider* left = a->leftWheelCollider.get()) {
+        const float z = left->transform().localPosition().z;
+        if (!walk.front || z >= frontZ) {
+          walk.front = a;
+          frontZ = z;
+        }
+      }
+    if (!a->isPower) continue;
+    if (walk.poweredCount >= list.size() || list[walk.poweredCount].get() != a) same = false;
+    ++walk.poweredCount;
+    AddWheels(*a, walk.rpmSum, walk.radiusSum);
+  }
+  if (chooseFront) KeepFrontAxle(walk.front);
+  if (walk.powered && !(same && walk.poweredCount == list.size())) {
+    list.clear();
+    for (const auto& ref : all)
+      if (VEKO_Axle* a = ref.get(); a && a->isPower) list.push_back(ref);
+  }
 }
 
 void VEKO_CarController::PlayerInputs() {
@@ -237,28 +306,17 @@ void VEKO_CarController::PlayerInputs() {
   }
 }
 
-void VEKO_CarController::VehicleInputs() {
+void VEKO_CarController::VehicleInputs(VEKO_Engine* e, VEKO_Gearbox* g, const AxleWalk& walk) {
   fuelInput_V = throttleInput_V = brakeInput_V = steerInput_V = handbrakeInput_V = 0;
   clutchInput_V = gearInput_V = nosInput_V = 0;
 
-  if (VEKO_Engine* e = Engine()) fuelInput_V = e->fuelInput;
-  // One pass over the axles, in the order the role lists keep them, gives the same four averages as the
-  // lists would without refilling each of them.
-  AxleAverage throttle, brake, steer, handbrake;
-  if (VEKO_Axles* manager = AxleManager())
-    for (const auto& ref : manager->Axles())
-      if (VEKO_Axle* a = ref.get()) {
-        throttle.Add(a->isPower, a->throttleInput);
-        brake.Add(a->isBrake, a->brakeInput);
-        steer.Add(a->isSteer, a->steerInput);
-        handbrake.Add(a->isHandbrake, a->handbrakeInput);
-      }
-  throttleInput_V = throttle.Value();
-  brakeInput_V = brake.Value();
-  steerInput_V = steer.Value();
-  handbrakeInput_V = handbrake.Value();
+  if (e) fuelInput_V = e->fuelInput;
+  throttleInput_V = walk.throttle.Value();
+  brakeInput_V = walk.brake.Value();
+  steerInput_V = walk.steer.Value();
+  handbrakeInput_V = walk.handbrake.Value();
   if (VEKO_Clutch* c = Clutch()) clutchInput_V = c->clutchInput;
-  if (VEKO_Gearbox* g = Gearbox()) gearInput_V = g->gearInput;
+  if (g) gearInput_V = g->gearInput;
   VEKO_OtherAddons* addons = OtherAddonsManager();
   VEKO_Nos* nos = addons ? addons->Nos() : nullptr;
   nosInput_V = (nos && nos->nosInUse) ? 1.0f : 0.0f;
@@ -269,13 +327,10 @@ void VEKO_CarController::VehicleInputs() {
     indicatorsRightLights = l->indicatorsRight;
     indicatorsAllLights = l->indicatorsAll;
   }
-  if (VEKO_Axle* front = FrontAxle()) steerAngle = front->steerAngle;
+  if (walk.front) steerAngle = walk.front->steerAngle;
 }
 
-void VEKO_CarController::Drivetrain() {
-  // Each part once: nothing below adds or removes parts.
-  VEKO_Engine* e = Engine();
-  VEKO_Gearbox* g = Gearbox();
+void VEKO_CarController::Drivetrain(VEKO_Engine* e, VEKO_Gearbox* g, const AxleWalk& walk) {
   VEKO_Differential* d = Differential();
   if (e) {
     engineStarting = e->engineStarting;
@@ -299,23 +354,19 @@ void VEKO_CarController::Drivetrain() {
   }
   if (d) differentialRatio = d->finalDriveRatio;
 
-  const AxleList& powered = PoweredAxles();
-  float rpmSum = 0, radiusSum = 0;
-  for (const auto& ref : powered) {
-    VEKO_Axle* axle = ref.get();
-    if (!axle) continue;
-    for (VEKO_WheelCollider* w : {axle->leftWheelCollider.get(), axle->rightWheelCollider.get()}) {
-      if (!w) continue;
-      engine::WheelCollider* platform = w->WheelCollider();
-      if (!platform || !platform->enabled()) continue;
-      rpmSum += std::fabs(platform->rpm());
-      radiusSum += platform->radius;
-    }
+  float rpmSum = walk.rpmSum, radiusSum = walk.radiusSum;
+  size_t poweredCount = walk.poweredCount;
+  if (!walk.powered) {
+    // No axles to walk: the hub's list stays as it was, and so is read as it is.
+    const AxleList& powered = PoweredAxles();
+    for (const auto& ref : powered)
+      if (VEKO_Axle* axle = ref.get()) AddWheels(*axle, rpmSum, radiusSum);
+    poweredCount = powered.size();
   }
-  float divisor = engine::Mathf::Clamp(2.0f * static_cast<float>(powered.size()), 1.0f, 40.0f);
+  float divisor = engine::Mathf::Clamp(2.0f * static_cast<float>(poweredCount), 1.0f, 40.0f);
   float R = rpmSum > 0.1f ? rpmSum / divisor : rpmSum;
   float r = radiusSum >= 0.1f ? radiusSum / divisor : radiusSum;
-  if (powered.empty()) R = r = 0;
+  if (poweredCount == 0) R = r = 0;
 
   if (engine::RigidBody* body = Rigid()) {
     speed = transform().InverseTransformDirection(body->velocity()).z * 3.6f;

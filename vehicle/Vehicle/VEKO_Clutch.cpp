@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
+#include "vehicle/Base/VEKO_TorqueHandOff.h"
 #include "vehicle/Vehicle/VEKO_CarController.h"
 
 CD_REGISTER(VEKO_Clutch)
@@ -46,5 +47,5 @@ void VEKO_Clutch::Input(float dt) {
 void VEKO_Clutch::Output() {
   producedTorqueAsNM = receivedTorqueAsNM * (1 - clutchInput);
   output.NM = producedTorqueAsNM;
-  outputEvent.Invoke(output);
+  veko::HandOnTorque(outputEvent, output);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
+#include "vehicle/Base/VEKO_TorqueHandOff.h"
 #include "vehicle/Vehicle/VEKO_CarController.h"
 
 CD_REGISTER(VEKO_Engine)
@@ -116,5 +117,5 @@ void VEKO_Engine::FeedbackKW() {
 
 void VEKO_Engine::Output() {
   output.NM = producedTorqueAsNM;
-  outputEvent.Invoke(output);
+  veko::HandOnTorque(outputEvent, output);
 }

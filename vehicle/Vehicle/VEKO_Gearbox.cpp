@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
+#include "vehicle/Base/VEKO_TorqueHandOff.h"
 #include "vehicle/Vehicle/VEKO_CarController.h"
 #include "vehicle/Vehicle/VEKO_Engine.h"
 
@@ -67,7 +68,7 @@ void VEKO_Gearbox::OverrideGear(int targetGear, GearState state) {
 
 const std::vector<float>& VEKO_Gearbox::FindTargetSpeed() {
   size_t n = gearRatios.size();
-  targetSpeeds.assign(n, 0.0f);
+  targetSpeeds.resize(n);  // every entry is written below
   VEKO_CarController* car = CarController();
   float maxSpeed = car ? car->maximumSpeed : 0;
   for (size_t i = 0; i < n; ++i)
@@ -182,5 +183,5 @@ void VEKO_Gearbox::Output() {
   // Several differentials share the torque; with none wired the torque reaches nobody and is not divided.
   int listeners = outputEvent.GetPersistentEventCount();
   outputRecord.NM = listeners > 0 ? producedTorqueAsNM / static_cast<float>(listeners) : producedTorqueAsNM;
-  outputEvent.Invoke(outputRecord);
+  veko::HandOnTorque(outputEvent, outputRecord);
 }

@@ -43,8 +43,17 @@ void VEKO_Stability::FixedUpdate() {
   if (ESP) ESPCheck();
   if (TCS) TCSCheck();
   if (ABS) ABSCheck();
-  if (steeringHelper) SteerHelper();
-  if (tractionHelper) TractionHelper();
+  if (steeringHelper || tractionHelper) {
+    // Both helpers act only on a grounded body the physics moves, seen through the part's rotation. The
+    // steering helper changes only the body's velocities, so the three are asked once for both.
+    VEKO_CarController* car = CarController();
+    engine::RigidBody* body = car ? car->Rigid() : nullptr;
+    if (body && car->IsGrounded() && !body->isKinematic) {
+      const engine::Quaternion q = veko::WorldRotation(transform());
+      if (steeringHelper) SteerHelper(*car, *body, q);
+      if (tractionHelper) TractionHelper(*body, q);
+    }
+  }
   if (angularDragHelper) AngularDragHelper();
   if (driftAngleLimiter) LimitDriftAngle();
   VEKO_Settings* settings = VEKOSettings();
@@ -127,45 +136,38 @@ void VEKO_Stability::TCSCheck() {
   }
 }
 
-void VEKO_Stability::SteerHelper() {
-  VEKO_CarController* car = CarController();
-  engine::RigidBody* body = car ? car->Rigid() : nullptr;
-  if (!body || !car->IsGrounded() || body->isKinematic) return;
+void VEKO_Stability::SteerHelper(VEKO_CarController& car, engine::RigidBody& body, const engine::Quaternion& q) {
   float k = steerHelperStrength * 0.35f;
-  // The part's rotation, read once: the same products as the transform's direction helpers.
-  const engine::Quaternion q = veko::WorldRotation(transform());
-  Vector3 v = engine::Quaternion::Inverse(q) * body->velocity();
+  // q is the part's rotation, read once: the same products as the transform's direction helpers.
+  Vector3 v = engine::Quaternion::Inverse(q) * body.velocity();
   Vector3 damped{v.x * (1 - 0.25f * k), v.y, v.z};
-  body->SetVelocity(q * damped);
+  body.SetVelocity(q * damped);
   float a = damped.x;
   const Vector3 right = q * Vector3::right();
-  body->AddForce(-right * a * k * 0.1f, engine::ForceMode::VelocityChange);
+  body.AddForce(-right * a * k * 0.1f, engine::ForceMode::VelocityChange);
   // Driving straight (or slowly) the steering pushes are zero, which the body would ignore: they are not sent.
-  const float steer = car->steerAngle / 40.0f;
-  const float lateral = Clamp((car->absoluteSpeed() - 10) / 50, 0.0f, 1.0f);
-  if (steer != 0 && lateral != 0) body->AddForce(right * k * steer * lateral, engine::ForceMode::VelocityChange);
-  Vector3 w = body->angularVelocity();
+  const float steer = car.steerAngle / 40.0f;
+  const float lateral = Clamp((car.absoluteSpeed() - 10) / 50, 0.0f, 1.0f);
+  if (steer != 0 && lateral != 0) body.AddForce(right * k * steer * lateral, engine::ForceMode::VelocityChange);
+  Vector3 w = body.angularVelocity();
   w.y *= 1 - 0.1f * k;
-  body->SetAngularVelocity(w);
+  body.SetAngularVelocity(w);
   float backwards = v.z < 0 ? 1.0f : -1.0f;
-  body->AddRelativeTorque(Vector3::up() * w.y * k * 0.125f * backwards, engine::ForceMode::VelocityChange);
-  const float yaw = Clamp(car->absoluteSpeed() / 80, 0.0f, 1.0f);
+  body.AddRelativeTorque(Vector3::up() * w.y * k * 0.125f * backwards, engine::ForceMode::VelocityChange);
+  const float yaw = Clamp(car.absoluteSpeed() / 80, 0.0f, 1.0f);
   if (steer != 0 && yaw != 0)
-    body->AddRelativeTorque(Vector3::up() * k * steer * yaw * 0.75f * -backwards, engine::ForceMode::VelocityChange);
+    body.AddRelativeTorque(Vector3::up() * k * steer * yaw * 0.75f * -backwards, engine::ForceMode::VelocityChange);
 }
 
-void VEKO_Stability::TractionHelper() {
-  VEKO_CarController* car = CarController();
-  engine::RigidBody* body = car ? car->Rigid() : nullptr;
+void VEKO_Stability::TractionHelper(engine::RigidBody& body, const engine::Quaternion& q) {
   VEKO_Axle* front = frontAxle.get();
-  if (!body || !car->IsGrounded() || body->isKinematic || !front) return;
-  const engine::Quaternion q = veko::WorldRotation(transform());
+  if (!front) return;
   Vector3 up = q * Vector3::up();
-  Vector3 v = body->velocity();
+  Vector3 v = body.velocity();
   Vector3 h = v - up * Vector3::Dot(v, up);
   h = h.magnitude() > 1e-5f ? h.normalized() : Vector3::zero();
   driftAngle = -std::asin(Clamp(Vector3::Dot(Vector3::Cross(q * Vector3::forward(), h), up), -1.0f, 1.0f));
-  yawRate = body->angularVelocity().y;
+  yawRate = body.angularVelocity().y;
   if (driftAngle * front->steerAngle < 0)
     front->tractionHelpedSidewaysStiffness = 1 - Clamp(std::fabs(yawRate) * tractionHelperStrength, 0.0f, 1.0f);
   else

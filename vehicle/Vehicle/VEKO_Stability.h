@@ -2,6 +2,7 @@
 // The car's driving aids: ABS, ESP, TCS, steering, traction and angular-drag helpers, drift limiter and forces.
 #include <vector>
 
+#include "engine/math/Quaternion.h"
 #include "vehicle/Base/VEKO_Component.h"
 #include "vehicle/Base/VEKO_MainComponent.h"
 
@@ -51,8 +52,8 @@ class VEKO_Stability : public VEKO_Component {
   void ESPCheck();
   void TCSCheck();
   void ABSCheck();
-  void SteerHelper();
-  void TractionHelper();
+  void SteerHelper(VEKO_CarController& car, engine::RigidBody& body, const engine::Quaternion& q);
+  void TractionHelper(engine::RigidBody& body, const engine::Quaternion& q);
   void AngularDragHelper();
   void LimitDriftAngle();
   void Drift();
