@@ -1,5 +1,6 @@
 #include "engine/render/Mesh.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -117,6 +118,23 @@ bool Mesh::Append(std::span<const Vector3> v, std::span<const Vector3> n, std::s
   auto& list = subMeshes_[0];
   list.insert(list.end(), indices.begin(), indices.end());
   TouchTopology();
+  return true;
+}
+
+bool Mesh::WriteVertices(size_t first, std::span<const Vector3> v, std::span<const Vector3> n,
+                         std::span<const Vector4> t, std::span<const Color> c) {
+  auto fits = [&](size_t kept, size_t given) { return given == 0 || (given == v.size() && first + given <= kept); };
+  if (first > vertices_.size() || v.size() > vertices_.size() - first || !fits(normals_.size(), n.size()) ||
+      !fits(tangents_.size(), t.size()) || !fits(colors_.size(), c.size())) {
+    Log::Error("Mesh '{}': {} vertices from {} do not fit its {}; nothing written", name(), v.size(), first,
+               vertices_.size());
+    return false;
+  }
+  std::copy(v.begin(), v.end(), vertices_.begin() + static_cast<std::ptrdiff_t>(first));
+  std::copy(n.begin(), n.end(), normals_.begin() + static_cast<std::ptrdiff_t>(first));
+  std::copy(t.begin(), t.end(), tangents_.begin() + static_cast<std::ptrdiff_t>(first));
+  std::copy(c.begin(), c.end(), colors_.begin() + static_cast<std::ptrdiff_t>(first));
+  Touch();
   return true;
 }
 

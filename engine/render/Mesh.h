@@ -49,6 +49,13 @@ class Mesh : public Asset {
   bool Append(std::span<const Vector3> vertices, std::span<const Vector3> normals, std::span<const Vector4> tangents,
               std::span<const Color> colors, std::span<const Vector2> uv, std::span<const int> indices);
 
+  // Rewrites the vertices [first, first + vertices.size()) in place, with the streams given (each as long as
+  // `vertices`, or empty to leave that stream as it is); indices and vertex count stay. The bounds are not
+  // recomputed: call RecalculateBounds after the last write of a batch. Refused with a log line (the mesh
+  // unchanged) when the range or a stream does not fit.
+  bool WriteVertices(size_t first, std::span<const Vector3> vertices, std::span<const Vector3> normals,
+                     std::span<const Vector4> tangents, std::span<const Color> colors);
+
   const Bounds& bounds() const { return bounds_; }
   void SetBounds(const Bounds& b) { bounds_ = b; }
   void RecalculateBounds();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <iterator>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -30,6 +31,11 @@ void VEKO_Skidmarks::Awake() {
   maxMarks = std::max(maxMarks, 1);
   skidmarks.assign(static_cast<size_t>(maxMarks), MarkSection{});
   readAsPrevious_.assign(skidmarks.size(), 0);
+  slotWrites_.assign(skidmarks.size(), 0);
+  ringKeys_.assign(skidmarks.size(), QuadKey{});
+  ringLayout_ = false;
+  pendingPatches_.clear();
+  patchesPending_ = false;
   snapshotWhole_ = true;
   unsnapped_.clear();
   rebuild_ = true;
@@ -46,6 +52,8 @@ void VEKO_Skidmarks::OnEnable() {
   drawing = false;
   updated = false;
   pendingQuads_.reset();
+  patchesPending_ = false;
+  ringLayout_ = false;
   rebuild_ = true;
 }
 
@@ -53,6 +61,8 @@ void VEKO_Skidmarks::OnDisable() {
   drawing = false;
   updated = false;
   pendingQuads_.reset();
+  patchesPending_ = false;
+  ringLayout_ = false;
   rebuild_ = true;
 }
 
@@ -106,6 +116,7 @@ void VEKO_Skidmarks::Clean() {
   markCount = 0;
   updated = true;
   rebuild_ = true;
+  ringLayout_ = false;
 }
 
 void VEKO_Skidmarks::NoteRead(int slotIndex) {
@@ -116,6 +127,7 @@ void VEKO_Skidmarks::NoteRead(int slotIndex) {
 }
 
 void VEKO_Skidmarks::NoteWrite(size_t slot) {
+  if (slot < slotWrites_.size()) ++slotWrites_[slot];
   if (snapshotWhole_) return;
   if (unsnapped_.size() >= skidmarks.size() / 4) {
     snapshotWhole_ = true;
@@ -131,11 +143,69 @@ bool Drawable(const VEKO_Skidmarks::MarkSection& s, int count, int maxMarks) {
   return s.lastIndex != -1 && s.lastIndex > count - maxMarks;
 }
 
+// Sections of one strip too far apart (or a previous one never laid) leave their quad empty.
+bool Joins(const VEKO_Skidmarks::MarkSection& s, const VEKO_Skidmarks::MarkSection& p) {
+  return !IsZero(p.pos) && !IsZero(p.normal) && Vector3::Distance(s.pos, p.pos) < kMaxJoinDistance;
+}
+
+// The quad from the previous section `p` to `s`: its four vertices with their normals, tangents and colours.
+void QuadOf(const VEKO_Skidmarks::MarkSection& s, const VEKO_Skidmarks::MarkSection& p, Vector3* v, Vector3* n,
+            Vector4* t, engine::Color* c) {
+  v[0] = p.posl;
+  v[1] = p.posr;
+  v[2] = s.posl;
+  v[3] = s.posr;
+  n[0] = n[1] = p.normal;
+  n[2] = n[3] = s.normal;
+  t[0] = t[1] = p.tangent;
+  t[2] = t[3] = s.tangent;
+  c[0] = c[1] = engine::Color{0, 0, 0, p.intensity};
+  c[2] = c[3] = engine::Color{0, 0, 0, s.intensity};
+}
+
+void QuadCorners(engine::Vector2* uv, int* t, int iv) {
+  uv[0] = {0, 0};
+  uv[1] = {1, 0};
+  uv[2] = {0, 1};
+  uv[3] = {1, 1};
+  t[0] = iv;
+  t[1] = iv + 2;
+  t[2] = iv + 1;
+  t[3] = iv + 2;
+  t[4] = iv + 3;
+  t[5] = iv + 1;
+}
+
 }  // namespace
 
 void VEKO_Skidmarks::BuildMeshArrays(const std::vector<MarkSection>& ring, int count, int maxMarks, MeshArrays& out) {
+  if (maxMarks > 0 && static_cast<size_t>(maxMarks) == ring.size() && count >= maxMarks) {
+    BuildRingArrays(ring, count, out);
+    return;
+  }
   out = MeshArrays{};
   AppendQuads(ring, 0, count, count, maxMarks, 0, out);
+}
+
+void VEKO_Skidmarks::BuildRingArrays(const std::vector<MarkSection>& ring, int count, MeshArrays& out) {
+  out = MeshArrays{};
+  const size_t marks = ring.size();
+  const size_t nv = marks * 4;
+  out.vertices.assign(nv, Vector3::zero());
+  out.normals.assign(nv, Vector3::zero());
+  out.tangents.assign(nv, Vector4{});
+  out.colors.assign(nv, engine::Color{0, 0, 0, 0});
+  out.uvs.resize(nv);
+  out.triangles.resize(marks * 6);
+  const int m = static_cast<int>(marks);
+  for (size_t k = 0; k < marks; ++k) {
+    const size_t v = k * 4;
+    QuadCorners(&out.uvs[v], &out.triangles[k * 6], static_cast<int>(v));
+    const MarkSection& s = ring[k];
+    if (!Drawable(s, count, m)) continue;
+    const MarkSection& p = ring[Slot(s.lastIndex, m)];
+    if (Joins(s, p)) QuadOf(s, p, &out.vertices[v], &out.normals[v], &out.tangents[v], &out.colors[v]);
+  }
 }
 
 void VEKO_Skidmarks::AppendQuads(const std::vector<MarkSection>& ring, int from, int to, int count, int maxMarks,
@@ -162,29 +232,9 @@ void VEKO_Skidmarks::AppendQuads(const std::vector<MarkSection>& ring, int from,
     const MarkSection& p = ring[Slot(s.lastIndex, maxMarks)];
     const size_t v = v0 + b * 4;
     // A quad that joins nothing keeps four zero vertices and indices, so the layout stays one quad per section.
-    if (!IsZero(p.pos) && !IsZero(p.normal) && Vector3::Distance(s.pos, p.pos) < kMaxJoinDistance) {
-      out.vertices[v] = p.posl;
-      out.vertices[v + 1] = p.posr;
-      out.vertices[v + 2] = s.posl;
-      out.vertices[v + 3] = s.posr;
-      out.normals[v] = out.normals[v + 1] = p.normal;
-      out.normals[v + 2] = out.normals[v + 3] = s.normal;
-      out.tangents[v] = out.tangents[v + 1] = p.tangent;
-      out.tangents[v + 2] = out.tangents[v + 3] = s.tangent;
-      out.colors[v] = out.colors[v + 1] = engine::Color{0, 0, 0, p.intensity};
-      out.colors[v + 2] = out.colors[v + 3] = engine::Color{0, 0, 0, s.intensity};
-      out.uvs[v] = {0, 0};
-      out.uvs[v + 1] = {1, 0};
-      out.uvs[v + 2] = {0, 1};
-      out.uvs[v + 3] = {1, 1};
-      const int iv = firstVertex + static_cast<int>(b * 4);
-      int* t = &out.triangles[t0 + b * 6];
-      t[0] = iv;
-      t[1] = iv + 2;
-      t[2] = iv + 1;
-      t[3] = iv + 2;
-      t[4] = iv + 3;
-      t[5] = iv + 1;
+    if (Joins(s, p)) {
+      QuadOf(s, p, &out.vertices[v], &out.normals[v], &out.tangents[v], &out.colors[v]);
+      QuadCorners(&out.uvs[v], &out.triangles[t0 + b * 6], firstVertex + static_cast<int>(b * 4));
     }
     ++b;
   }
@@ -200,10 +250,15 @@ void VEKO_Skidmarks::NoteBuilt(int count) {
   const int marks = std::min(maxMarks, static_cast<int>(skidmarks.size()));
   builtCount_ = count;
   builtMaxMarks_ = maxMarks;
+  ringLayoutBuilt_ = false;
   if (count >= marks) {
-    // A ring that has come round is built whole for every change until a clean: what its quads read as their
-    // previous sections would never be asked, so it is not noted.
+    // A ring that has come round is never appended to until a clean: what its quads read as their previous
+    // sections would never be asked, so it is not noted. Built in the ring layout, it is rewritten quad by quad.
     rebuild_ = true;
+    if (maxMarks == static_cast<int>(skidmarks.size())) {
+      NoteRingKeys(count);
+      ringLayoutBuilt_ = true;
+    }
     return;
   }
   readAsPrevious_.assign(skidmarks.size(), 0);
@@ -217,6 +272,76 @@ bool VEKO_Skidmarks::CanAppend() const {
   const int ring = static_cast<int>(skidmarks.size());
   return mesh && !rebuild_ && maxMarks == ring && builtMaxMarks_ == maxMarks && mesh->version() == builtVersion_ &&
          markCount >= builtCount_ && markCount < ring;
+}
+
+VEKO_Skidmarks::QuadKey VEKO_Skidmarks::KeyOf(size_t slot, int count) const {
+  const int marks = static_cast<int>(skidmarks.size());
+  const MarkSection& s = skidmarks[slot];
+  QuadKey key;
+  key.self = slotWrites_[slot];
+  key.drawable = Drawable(s, count, marks);
+  if (key.drawable) key.prev = slotWrites_[Slot(s.lastIndex, marks)];
+  return key;
+}
+
+void VEKO_Skidmarks::NoteRingKeys(int count) {
+  ringKeys_.resize(skidmarks.size());
+  for (size_t k = 0; k < skidmarks.size(); ++k) ringKeys_[k] = KeyOf(k, count);
+}
+
+bool VEKO_Skidmarks::CanRewrite() const {
+  const int ring = static_cast<int>(skidmarks.size());
+  return mesh && ringLayout_ && maxMarks == ring && markCount >= ring && mesh->version() == builtVersion_ &&
+         ringKeys_.size() == skidmarks.size() && slotWrites_.size() == skidmarks.size();
+}
+
+void VEKO_Skidmarks::RewriteChanged(bool deferred) {
+  // A quad changes only with its own section, the section it joins, or whether it is drawn at all: the keys
+  // say which, without reading the sections of the others.
+  const int marks = static_cast<int>(skidmarks.size());
+  pendingPatches_.clear();
+  for (size_t k = 0; k < skidmarks.size(); ++k) {
+    const QuadKey key = KeyOf(k, markCount);
+    if (key == ringKeys_[k]) continue;
+    ringKeys_[k] = key;
+    QuadPatch& q = pendingPatches_.emplace_back();
+    q.slot = k;
+    std::fill(std::begin(q.vertices), std::end(q.vertices), Vector3::zero());
+    std::fill(std::begin(q.normals), std::end(q.normals), Vector3::zero());
+    std::fill(std::begin(q.tangents), std::end(q.tangents), Vector4{});
+    std::fill(std::begin(q.colors), std::end(q.colors), engine::Color{0, 0, 0, 0});
+    const MarkSection& s = skidmarks[k];
+    if (!key.drawable) continue;
+    const MarkSection& p = skidmarks[Slot(s.lastIndex, marks)];
+    if (Joins(s, p)) QuadOf(s, p, q.vertices, q.normals, q.tangents, q.colors);
+  }
+  builtCount_ = markCount;
+  if (!deferred) {
+    ApplyPatches(pendingPatches_);
+    pendingPatches_.clear();
+    return;
+  }
+  // As a background build would: taken now, in the mesh with the next late update.
+  patchesPending_ = true;
+  drawing = true;
+}
+
+bool VEKO_Skidmarks::ApplyPatches(const std::vector<QuadPatch>& patches) {
+  bool ok = mesh && mesh->version() == builtVersion_;
+  for (size_t i = 0; ok && i < patches.size(); ++i) {
+    const QuadPatch& q = patches[i];
+    ok = mesh->WriteVertices(q.slot * 4, q.vertices, q.normals, q.tangents, q.colors);
+  }
+  if (!ok) {
+    // The mesh was changed elsewhere: the next draw starts it again.
+    ringLayout_ = false;
+    rebuild_ = true;
+    updated = true;
+    return false;
+  }
+  if (!patches.empty()) mesh->RecalculateBounds();
+  builtVersion_ = mesh->version();
+  return true;
 }
 
 void VEKO_Skidmarks::AppendNew(bool deferred) {
@@ -259,6 +384,7 @@ void VEKO_Skidmarks::DrawRaw() {
   BuildMeshArrays(skidmarks, markCount, maxMarks, arrays);
   Apply(*mesh, arrays);
   NoteBuilt(markCount);
+  ringLayout_ = ringLayoutBuilt_;
   builtVersion_ = mesh->version();
 }
 
@@ -285,6 +411,8 @@ void VEKO_Skidmarks::Draw(engine::ThreadPool& pool) {
   const int count = markCount;
   const int marks = maxMarks;
   pendingQuads_.reset();
+  patchesPending_ = false;
+  ringLayout_ = false;
   NoteBuilt(count);
   task_ = pool.Run(
       [ring, work = work_, count, marks](engine::CancellationToken token) mutable {
@@ -297,6 +425,13 @@ void VEKO_Skidmarks::Draw(engine::ThreadPool& pool) {
 
 void VEKO_Skidmarks::FinishDraw() {
   if (!drawing) return;
+  if (patchesPending_) {
+    ApplyPatches(pendingPatches_);
+    pendingPatches_.clear();
+    patchesPending_ = false;
+    drawing = false;
+    return;
+  }
   if (pendingQuads_) {
     AppendNow(*pendingQuads_);
     pendingQuads_.reset();
@@ -309,6 +444,7 @@ void VEKO_Skidmarks::FinishDraw() {
   const bool failed = task_.GetStatus() != engine::Task::Status::Succeeded;
   if (!failed && !cancelled && mesh && work_) {
     Apply(*mesh, *work_);
+    ringLayout_ = ringLayoutBuilt_;
     builtVersion_ = mesh->version();
   } else {
     rebuild_ = true;
@@ -335,6 +471,8 @@ void VEKO_Skidmarks::LateUpdate() {
   if (threaded && drawing) return;
   updated = false;
   if (CanAppend()) AppendNew(threaded);
+  else if (CanRewrite())
+    RewriteChanged(threaded);
   else if (threaded)
     Draw();
   else

@@ -1,7 +1,8 @@
 #pragma once
 // One ground material's skid marks: a ring of sections, each linked to the section its wheel laid before, drawn
 // as one mesh at the world origin. New sections of a ring that has not come round yet are appended to the mesh;
-// anything else (a clean, an overwritten section, a section the mesh already reads changed) rebuilds it, at
+// once it has come round the mesh holds one quad per ring slot and a change rewrites only the quads it touches;
+// anything else (a clean, a section the mesh already reads changed before the ring came round) rebuilds it, at
 // once or on a worker thread.
 #include <memory>
 #include <vector>
@@ -61,7 +62,10 @@ class VEKO_Skidmarks : public VEKO_GenericComponent {
   void Draw();
 
   // The quads of the sections [0, count) of `ring` (count = the mark count of the moment the build started).
+  // A ring that has come round (count >= maxMarks == its size) is laid out as BuildRingArrays lays it.
   static void BuildMeshArrays(const std::vector<MarkSection>& ring, int count, int maxMarks, MeshArrays& out);
+  // One quad per slot, in slot order, with fixed indices: a slot that draws nothing keeps four zero vertices.
+  static void BuildRingArrays(const std::vector<MarkSection>& ring, int count, MeshArrays& out);
   // Adds to `out` the quads of the sections [from, to) as a build of `count` sections lays them, numbering
   // vertices from `firstVertex`.
   static void AppendQuads(const std::vector<MarkSection>& ring, int from, int to, int count, int maxMarks,
@@ -85,6 +89,31 @@ class VEKO_Skidmarks : public VEKO_GenericComponent {
   void NoteRead(int slotIndex);
   void AppendNew(bool deferred);
   void AppendNow(MeshArrays& quads);
+  // The ring layout: what each slot's quad in the mesh was made from, and the rewrite of the quads whose
+  // sources changed since.
+  struct QuadKey {
+    uint32_t self = 0;  // writes of the slot's section
+    uint32_t prev = 0;  // writes of the section it joins (0 when it draws nothing)
+    bool drawable = false;
+    bool operator==(const QuadKey&) const = default;
+  };
+  struct QuadPatch {
+    size_t slot = 0;
+    engine::Vector3 vertices[4], normals[4];
+    engine::Vector4 tangents[4];
+    engine::Color colors[4];
+  };
+  QuadKey KeyOf(size_t slot, int count) const;
+  void NoteRingKeys(int count);
+  bool CanRewrite() const;
+  void RewriteChanged(bool deferred);
+  bool ApplyPatches(const std::vector<QuadPatch>& patches);
+  std::vector<uint32_t> slotWrites_;       // per ring slot: writes of its section so far
+  std::vector<QuadKey> ringKeys_;          // per slot, for the ring layout built last
+  bool ringLayoutBuilt_ = false;           // the build last started lays out the ring
+  bool ringLayout_ = false;                // the mesh holds the ring layout, with ringKeys_
+  std::vector<QuadPatch> pendingPatches_;  // rewritten quads that land with the next late update
+  bool patchesPending_ = false;
 
   engine::Task task_;
   std::shared_ptr<MeshArrays> work_;

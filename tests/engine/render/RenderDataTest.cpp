@@ -553,3 +553,43 @@ TEST(MeshAppend, GrowsStreamsAndBoundsAndRefusesMismatches) {
   EXPECT_FALSE(m.Append(quad, {}, {}, colors, {}, past));  // past the grown vertex count
   EXPECT_EQ(m.vertexCount(), 8);
 }
+
+// Writing vertices in place changes only the range written and the streams given, keeps the topology, and
+// refuses a range past the end or a stream the mesh does not hold whole.
+TEST(MeshWriteVertices, RewritesARangeInPlaceAndRefusesWhatDoesNotFit) {
+  Mesh m;
+  const std::vector<Vector3> quad = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {1, 0, 1}};
+  const std::vector<Color> colors(4, Color{0, 0, 0, 0.5f});
+  ASSERT_TRUE(m.Append(quad, {}, {}, colors, {}, std::vector<int>{0, 2, 1, 2, 3, 1}));
+  ASSERT_TRUE(m.Append(quad, {}, {}, colors, {}, std::vector<int>{4, 6, 5, 6, 7, 5}));
+  const uint64_t topology = m.topologyVersion(), version = m.version();
+  const std::vector<Vector3> moved = {{5, 2, 5}, {6, 2, 5}};
+  const std::vector<Color> bright(2, Color{0, 0, 0, 1});
+  ASSERT_TRUE(m.WriteVertices(5, moved, {}, {}, bright));
+  EXPECT_EQ(m.topologyVersion(), topology);
+  EXPECT_GT(m.version(), version);
+  EXPECT_EQ(m.vertices()[4], quad[0]);
+  EXPECT_EQ(m.vertices()[5], moved[0]);
+  EXPECT_EQ(m.vertices()[6], moved[1]);
+  EXPECT_EQ(m.vertices()[7], quad[3]);
+  EXPECT_EQ(m.colors()[6].a, 1);
+  EXPECT_EQ(m.colors()[7].a, 0.5f);
+  m.RecalculateBounds();
+  EXPECT_EQ(m.bounds().max(), (Vector3{6, 2, 5}));
+
+  const std::vector<Vector3> before = m.vertices();
+  const std::vector<Vector3> normals(2, Vector3{0, 1, 0});
+  struct Case {
+    const char* what;
+    size_t first;
+    std::vector<Vector3> normals;
+    std::vector<Color> colors;
+  };
+  for (const Case& c : {Case{"past the end", 7, {}, {}}, Case{"far past the end", size_t(-1), {}, {}},
+                        Case{"a stream the mesh does not keep", 0, normals, {}},
+                        Case{"a stream shorter than the vertices", 0, {}, {Color{}}}}) {
+    SCOPED_TRACE(c.what);
+    EXPECT_FALSE(m.WriteVertices(c.first, moved, c.normals, {}, c.colors));
+    EXPECT_EQ(m.vertices(), before);
+  }
+}

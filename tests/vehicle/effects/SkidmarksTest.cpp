@@ -49,6 +49,18 @@ struct Marks {
 
 size_t QuadsOf(VEKO_Skidmarks* m) { return m && m->mesh ? m->mesh->GetTriangles(0).size() / 6 : 0; }
 
+// Quads with a vertex off the origin: a ring that has come round keeps a quad for every slot, drawn or not.
+size_t DrawnQuads(const engine::Mesh& mesh) {
+  size_t drawn = 0;
+  const auto& v = mesh.vertices();
+  for (size_t q = 0; q + 3 < v.size(); q += 4)
+    drawn += (v[q] != Vector3::zero() || v[q + 1] != Vector3::zero() || v[q + 2] != Vector3::zero() ||
+              v[q + 3] != Vector3::zero())
+                 ? 1
+                 : 0;
+  return drawn;
+}
+
 }  // namespace
 
 TEST(Skidmarks, SectionIndicesAndRefusedInput) {
@@ -87,7 +99,8 @@ TEST(Skidmarks, QuadsOfStripsJumpsAndAnOverwrittenRing) {
   {
     Marks m;
     m.Strip(1030);  // sections 0..5 are overwritten; sections 6 and 7 link to gone sections
-    EXPECT_EQ(m.Quads(), 1022u);
+    EXPECT_EQ(m.Quads(), 1024u);  // one quad a slot
+    EXPECT_EQ(DrawnQuads(*m.marks->mesh), 1022u);
   }
 }
 
@@ -235,13 +248,17 @@ TEST(Skidmarks, MeshGrownFrameByFrameMatchesAWholeBuild) {
     Same("a strip start turned");
     m.marks->Clean();
     m.t.Frames(1);
+    int start = -1;
     for (int f = 0; f < 80; ++f) {  // past the ring: old sections drop out
       a = m.marks->AddSkidMark({1 + 0.5f * f, 0, 9}, kUp, 0.7f, 0.3f, f == 0 ? -1 : a);
       // Every rebuild reads the ring as it stands, however few sections changed since the last one.
       if (f == 70 || f == 71)  // a strip start whose edges the next section turns
         c = m.marks->AddSkidMark({3, 0, static_cast<float>(f - 40)}, kUp, 0.5f, 0.3f, f == 70 ? -1 : c);
+      if (f == 70) start = c;
+      // A second section off that start turns its edges again: the quad already drawn from it changes.
+      if (f == 73) m.marks->AddSkidMark({4, 0, 30}, kUp, 0.5f, 0.3f, start);
       m.t.Frames(1);
-      if (f == 66 || f == 71 || f == 75) Same("round the ring");
+      if (f == 66 || f == 71 || f == 74 || f == 75) Same("round the ring");
     }
     Same("after a clean and round the ring");
     VEKO_SceneManager::Instance()->mutlithreadingSupported = false;
