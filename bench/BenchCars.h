@@ -19,20 +19,19 @@ namespace bench {
 
 inline std::string AssetsRoot() { return std::string(CITYDRIVE_SOURCE_DIR) + "/assets"; }
 
-// The test ground's static pieces only: the cars and the trailer parked on it would be stepped on both sides.
+// One flat asphalt slab, 2 km square, its top through the origin: 30 s of driving at part throttle never
+// reaches its edge, so every wheel of both sides stays on the ground for the whole run. (The test ground's
+// 60 m asphalt strip let the circling cars and rigs drive off its side and fall for much of the run.)
 inline void LoadGround(engine::World& world) {
-  engine::Json scene;
-  engine::Assets::ReadJsonFile(AssetsRoot() + "/scenes/TestGround.json", scene);
-  engine::Scene* ground = world.LoadSceneFromJson(scene, "TestGround", -1);
-  std::vector<engine::SceneObject*> parked;
-  if (ground)
-    for (const auto& root : ground->roots())
-      if (root->GetComponentInChildren<engine::RigidBody>(true)) parked.push_back(root.get());
-  for (engine::SceneObject* o : parked) world.DestroyImmediate(o);
+  engine::Json box = {{"type", "BoxCollider"}, {"size", {2000, 2, 2000}}, {"material", "VEKO_Asphalt"}};
+  engine::Json slab = {{"name", "Slab"}, {"position", {0, -1, 0}}, {"components", {box}}};
+  world.LoadSceneFromJson({{"objects", {slab}}}, "Ground", -1);
 }
 
+// Slots 120 m apart: the templates circle on diameters of 75-110 m, so no two cars ever meet and both sides
+// do the same work (cars spaced a car's width apart crashed into each other and bent their panels).
 inline engine::Vector3 SlotPosition(int i) {
-  return {-25.0f + static_cast<float>(i % 10) * 5.5f, 0.6f, static_cast<float>(i / 10) * 12.0f};
+  return {(static_cast<float>(i % 10) - 4.5f) * 120.0f, 0.6f, (static_cast<float>(i / 10) - 2.0f) * 120.0f};
 }
 
 // Full cars from the three templates, side by side, driving at part throttle. Empty when a template is missing.
