@@ -252,10 +252,11 @@ int NavMeshRoutes::Dense(PolyRef ref) const {
 
 float NavMeshRoutes::Walk(const uint16_t* row, int target, int from, int e, const float* end, int avoid) const {
   const int edges = edgeCount();
+  // Past the first edge each one is checked to touch the polygon entered before it is crossed.
+  if (!edges_[static_cast<size_t>(e)].Touches(from)) return -1;
   float sum = 0;
   for (int steps = 0; steps <= edges; ++steps) {
     const Edge& x = edges_[static_cast<size_t>(e)];
-    if (!x.Touches(from)) return -1;
     const int into = x.Other(from);
     if (into == avoid) return -1;
     const uint16_t n = row[e];
