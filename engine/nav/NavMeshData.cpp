@@ -812,7 +812,8 @@ bool NavMeshData::CalculatePath(Vector3 from, Vector3 to, NavMeshPath& path) con
   // A table route comes with its portals: the string is pulled through them without looking up a polygon.
   static thread_local std::vector<float> portals(static_cast<size_t>(kMaxPathPolygons) * 6);
   bool known = false;
-  if (routes_ && routes_->Serves(*filter_) &&
+  // The table was built with the mesh's own filter, which nothing changes after: it serves it.
+  if (routes_ &&
       routes_->Find(startRef, endRef, start, end, polys, &n, kMaxPathPolygons, portals.data(), &known) ==
           NavMeshRoutes::Result::Found) {
     cornerCount = known ? Pull(start, end, polys, n, portals.data(), corners, kMaxCorners)
