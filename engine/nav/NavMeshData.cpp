@@ -813,9 +813,8 @@ bool NavMeshData::CalculatePath(Vector3 from, Vector3 to, NavMeshPath& path) con
   static thread_local std::vector<float> portals(static_cast<size_t>(kMaxPathPolygons) * 6);
   bool known = false;
   // The table was built with the mesh's own filter, which nothing changes after: it serves it.
-  if (routes_ &&
-      routes_->Find(startRef, endRef, start, end, polys, &n, kMaxPathPolygons, portals.data(), &known) ==
-          NavMeshRoutes::Result::Found) {
+  if (routes_ && routes_->Find(startRef, endRef, start, end, polys, &n, kMaxPathPolygons, portals.data(), &known) ==
+                     NavMeshRoutes::Result::Found) {
     cornerCount = known ? Pull(start, end, polys, n, portals.data(), corners, kMaxCorners)
                         : StraightPath(start, end, polys, n, corners, kMaxCorners);
   } else {
