@@ -747,19 +747,19 @@ int NavMeshData::Pull(const float* start, const float* end, const unsigned* poly
   int count = 0;
   if (!AppendCorner(first, corners, count, max)) return count;
   // The funnel: an apex and the narrowest left and right seen from it; where one side crosses the other, the
-  // crossed side's end is a corner and the walk starts again from the portal after it.
-  float apex[3], fl[3], fr[3];
-  dtVcopy(apex, first);
-  dtVcopy(fl, first);
-  dtVcopy(fr, first);
+  // crossed side's end is a corner and the walk starts again from the portal after it. The three point at the
+  // portals' own ends (nothing moves those), so a side is taken without copying it, and a side still at the
+  // apex is known to be equal to it without measuring.
+  const float* apex = first;
+  const float* fl = first;
+  const float* fr = first;
   int apexIndex = 0, leftIndex = 0, rightIndex = 0;
   // The crossed side's end becomes the apex and a corner; false when the corner list is full.
   auto newApex = [&](const float* side, int sideIndex) {
-    dtVcopy(apex, side);
+    apex = side;
     apexIndex = sideIndex;
     if (!AppendCorner(apex, corners, count, max)) return false;
-    dtVcopy(fl, apex);
-    dtVcopy(fr, apex);
+    fl = fr = apex;
     leftIndex = rightIndex = apexIndex;
     return true;
   };
@@ -774,8 +774,8 @@ int NavMeshData::Pull(const float* start, const float* end, const unsigned* poly
       if (i == 0 && dtDistancePtSegSqr2D(apex, left, right, t) < dtSqr(0.001f)) continue;
     }
     if (dtTriArea2D(apex, fr, right) <= 0.0f) {
-      if (dtVequal(apex, fr) || dtTriArea2D(apex, fl, right) > 0.0f) {
-        dtVcopy(fr, right);
+      if (fr == apex || dtVequal(apex, fr) || dtTriArea2D(apex, fl, right) > 0.0f) {
+        fr = right;
         rightIndex = i;
       } else {
         if (!newApex(fl, leftIndex)) return count;
@@ -784,8 +784,8 @@ int NavMeshData::Pull(const float* start, const float* end, const unsigned* poly
       }
     }
     if (dtTriArea2D(apex, fl, left) >= 0.0f) {
-      if (dtVequal(apex, fl) || dtTriArea2D(apex, fr, left) < 0.0f) {
-        dtVcopy(fl, left);
+      if (fl == apex || dtVequal(apex, fl) || dtTriArea2D(apex, fr, left) < 0.0f) {
+        fl = left;
         leftIndex = i;
       } else {
         if (!newApex(fr, rightIndex)) return count;
