@@ -656,6 +656,13 @@ int NavMeshData::FindCorridor(unsigned startRef, unsigned endRef, const float* s
   if (routes_ && routes_->Serves(filter) &&
       routes_->Find(startRef, endRef, start, end, polys, &n, max) == NavMeshRoutes::Result::Found)
     return n;
+  return Search(startRef, endRef, start, end, filter, polys, max, partial);
+}
+
+int NavMeshData::Search(unsigned startRef, unsigned endRef, const float* start, const float* end,
+                        const dtQueryFilter& filter, unsigned* polys, int max, bool& partial) const {
+  partial = false;
+  int n = 0;
   const dtStatus st = query_->findPath(startRef, endRef, start, end, &filter, polys, &n, max);
   if (dtStatusFailed(st) || n == 0) return 0;
   partial = dtStatusDetail(st, DT_PARTIAL_RESULT) || polys[n - 1] != endRef;
@@ -723,21 +730,16 @@ int NavMeshData::StraightPath(const float* start, const float* end, const unsign
         break;
       }
     if (!link) return detour();
-    const float* v0 = &tile->verts[poly->verts[link->edge] * 3];
-    const float* v1 = &tile->verts[poly->verts[(link->edge + 1) % static_cast<int>(poly->vertCount)] * 3];
     float* left = &portals[static_cast<size_t>(i) * 6];
-    float* right = left + 3;
-    dtVcopy(left, v0);
-    dtVcopy(right, v1);
-    // On a tile border only the linked part of the edge is shared.
-    if (link->side != 0xff && (link->bmin != 0 || link->bmax != 255)) {
-      const float s = 1.0f / 255.0f;
-      dtVlerp(left, v0, v1, static_cast<float>(link->bmin) * s);
-      dtVlerp(right, v0, v1, static_cast<float>(link->bmax) * s);
-    }
+    NavMeshRoutes::Portal(*tile, *poly, *link, left, left + 3);
     tile = nextTile;
     poly = nextPoly;
   }
+  return Pull(start, end, polys, n, portals.data(), corners, max);
+}
+
+int NavMeshData::Pull(const float* start, const float* end, const unsigned* polys, int n, const float* portals,
+                      float* corners, int max) const {
   float first[3], last[3];
   if (dtStatusFailed(query_->closestPointOnPolyBoundary(polys[0], start, first)) ||
       dtStatusFailed(query_->closestPointOnPolyBoundary(polys[n - 1], end, last)))
@@ -745,19 +747,19 @@ int NavMeshData::StraightPath(const float* start, const float* end, const unsign
   int count = 0;
   if (!AppendCorner(first, corners, count, max)) return count;
   // The funnel: an apex and the narrowest left and right seen from it; where one side crosses the other, the
-  // crossed side's end is a corner and the walk starts again from the portal after it.
-  float apex[3], fl[3], fr[3];
-  dtVcopy(apex, first);
-  dtVcopy(fl, first);
-  dtVcopy(fr, first);
+  // crossed side's end is a corner and the walk starts again from the portal after it. The three point at the
+  // portals' own ends (nothing moves those), so a side is taken without copying it, and a side still at the
+  // apex is known to be equal to it without measuring.
+  const float* apex = first;
+  const float* fl = first;
+  const float* fr = first;
   int apexIndex = 0, leftIndex = 0, rightIndex = 0;
   // The crossed side's end becomes the apex and a corner; false when the corner list is full.
   auto newApex = [&](const float* side, int sideIndex) {
-    dtVcopy(apex, side);
+    apex = side;
     apexIndex = sideIndex;
     if (!AppendCorner(apex, corners, count, max)) return false;
-    dtVcopy(fl, apex);
-    dtVcopy(fr, apex);
+    fl = fr = apex;
     leftIndex = rightIndex = apexIndex;
     return true;
   };
@@ -772,8 +774,8 @@ int NavMeshData::StraightPath(const float* start, const float* end, const unsign
       if (i == 0 && dtDistancePtSegSqr2D(apex, left, right, t) < dtSqr(0.001f)) continue;
     }
     if (dtTriArea2D(apex, fr, right) <= 0.0f) {
-      if (dtVequal(apex, fr) || dtTriArea2D(apex, fl, right) > 0.0f) {
-        dtVcopy(fr, right);
+      if (fr == apex || dtVequal(apex, fr) || dtTriArea2D(apex, fl, right) > 0.0f) {
+        fr = right;
         rightIndex = i;
       } else {
         if (!newApex(fl, leftIndex)) return count;
@@ -782,8 +784,8 @@ int NavMeshData::StraightPath(const float* start, const float* end, const unsign
       }
     }
     if (dtTriArea2D(apex, fl, left) >= 0.0f) {
-      if (dtVequal(apex, fl) || dtTriArea2D(apex, fr, left) < 0.0f) {
-        dtVcopy(fl, left);
+      if (fl == apex || dtVequal(apex, fl) || dtTriArea2D(apex, fr, left) < 0.0f) {
+        fl = left;
         leftIndex = i;
       } else {
         if (!newApex(fr, rightIndex)) return count;
@@ -804,12 +806,23 @@ bool NavMeshData::CalculatePath(Vector3 from, Vector3 to, NavMeshPath& path) con
   const dtPolyRef startRef = Snap(a, start), endRef = Snap(b, end);
   if (!startRef || !endRef) return false;
   dtPolyRef polys[kMaxPathPolygons];
-  bool partial = false;
-  const int n = FindCorridor(startRef, endRef, start, end, *filter_, polys, kMaxPathPolygons, partial);
-  if (n == 0) return false;
-  if (partial) query_->closestPointOnPoly(polys[n - 1], b, end, nullptr);
   float corners[kMaxCorners * 3];
-  const int cornerCount = StraightPath(start, end, polys, n, corners, kMaxCorners);
+  int n = 0, cornerCount = 0;
+  bool partial = false;
+  // A table route comes with its portals: the string is pulled through them without looking up a polygon.
+  static thread_local std::vector<float> portals(static_cast<size_t>(kMaxPathPolygons) * 6);
+  bool known = false;
+  // The table was built with the mesh's own filter, which nothing changes after: it serves it.
+  if (routes_ && routes_->Find(startRef, endRef, start, end, polys, &n, kMaxPathPolygons, portals.data(), &known) ==
+                     NavMeshRoutes::Result::Found) {
+    cornerCount = known ? Pull(start, end, polys, n, portals.data(), corners, kMaxCorners)
+                        : StraightPath(start, end, polys, n, corners, kMaxCorners);
+  } else {
+    n = Search(startRef, endRef, start, end, *filter_, polys, kMaxPathPolygons, partial);
+    if (n == 0) return false;
+    if (partial) query_->closestPointOnPoly(polys[n - 1], b, end, nullptr);
+    cornerCount = StraightPath(start, end, polys, n, corners, kMaxCorners);
+  }
   if (cornerCount == 0) return false;
   path.corners.reserve(static_cast<size_t>(cornerCount));
   for (int i = 0; i < cornerCount; ++i)

@@ -65,6 +65,9 @@ class NavMeshData : public Asset {
   // string pulling reads it again after every corner; the corners are the ones it finds.
   int StraightPath(const float* start, const float* end, const unsigned* polys, int n, float* corners,
                    int max) const;
+  // The funnel of StraightPath over portals already read (six floats per pair of polygons, the left end first).
+  int Pull(const float* start, const float* end, const unsigned* polys, int n, const float* portals, float* corners,
+           int max) const;
   // The route table, null when the mesh has none.
   const NavMeshRoutes* routes() const { return routes_.get(); }
 
@@ -83,6 +86,9 @@ class NavMeshData : public Asset {
     std::vector<uint8_t> data;
   };
   bool Init(std::string* error);
+  // Detour's search for the corridor, where the table has no route.
+  int Search(unsigned startRef, unsigned endRef, const float* start, const float* end, const dtQueryFilter& filter,
+             unsigned* polys, int max, bool& partial) const;
 
   float origin_[3] = {0, 0, 0};
   float tileWidth_ = 0, tileHeight_ = 0;

@@ -58,7 +58,14 @@ std::unique_ptr<NavMeshRoutes> NavMeshRoutes::Build(const dtNavMesh& mesh, const
   const int polys = static_cast<int>(r->refs_.size());
   if (polys == 0) return fail("no polygons");
 
-  // Each polygon's centre and cost, and the edges between polygons the filter lets through.
+  // Each polygon's centre and cost, and the edges between polygons the filter lets through; for each polygon
+  // and neighbour, the portal its first link to it gives.
+  struct SidePortal {
+    int a, b;
+    bool fromA;
+    float ends[6];
+  };
+  std::vector<SidePortal> sidePortals;
   std::vector<float> centre(static_cast<size_t>(polys) * 3, 0.0f);
   r->cost_.assign(static_cast<size_t>(polys), 0.0f);
   for (int d = 0; d < polys; ++d) {
@@ -70,6 +77,7 @@ std::unique_ptr<NavMeshRoutes> NavMeshRoutes::Build(const dtNavMesh& mesh, const
     dtVscale(c, c, 1.0f / static_cast<float>(poly->vertCount));
     r->cost_[static_cast<size_t>(d)] = filter.getAreaCost(poly->getArea());
     if (!Passes(filter, *poly)) continue;
+    const size_t firstPortal = sidePortals.size();
     for (unsigned l = poly->firstLink; l != DT_NULL_LINK; l = tile->links[l].next) {
       const dtLink& link = tile->links[l];
       const dtMeshTile* nt = nullptr;
@@ -90,6 +98,13 @@ std::unique_ptr<NavMeshRoutes> NavMeshRoutes::Build(const dtNavMesh& mesh, const
       Edge e{std::min(d, to), std::max(d, to), {}};
       dtVlerp(e.mid, left, right, 0.5f);
       r->edges_.push_back(e);
+      const bool seen = std::any_of(sidePortals.begin() + static_cast<std::ptrdiff_t>(firstPortal), sidePortals.end(),
+                                    [&](const SidePortal& p) { return p.a == e.a && p.b == e.b; });
+      if (!seen) {
+        SidePortal p{e.a, e.b, d == e.a, {}};
+        Portal(*tile, *poly, link, p.ends, p.ends + 3);
+        sidePortals.push_back(p);
+      }
     }
   }
   // Both polygons link the edge they share; it is kept once, as the lower-numbered one saw it.
@@ -100,6 +115,16 @@ std::unique_ptr<NavMeshRoutes> NavMeshRoutes::Build(const dtNavMesh& mesh, const
                   r->edges_.end());
   const int edges = static_cast<int>(r->edges_.size());
   if (edges >= kArrive) return fail("more shared edges than a row can name");
+  r->portals_.assign(static_cast<size_t>(edges) * 12, 0.0f);
+  r->portalKnown_.assign(static_cast<size_t>(edges) * 2, 0);
+  for (const SidePortal& p : sidePortals) {
+    const auto at = std::lower_bound(r->edges_.begin(), r->edges_.end(), p, [](const Edge& x, const SidePortal& y) {
+      return std::tie(x.a, x.b) < std::tie(y.a, y.b);
+    });
+    const size_t side = static_cast<size_t>(at - r->edges_.begin()) * 2 + (p.fromA ? 0 : 1);
+    std::memcpy(&r->portals_[side * 6], p.ends, sizeof p.ends);
+    r->portalKnown_[side] = 1;
+  }
   const size_t bytes = static_cast<size_t>(polys) * static_cast<size_t>(edges) * sizeof(uint16_t);
   if (bytes > kMaxTableBytes) return fail("the table would take " + std::to_string(bytes >> 20) + " MiB");
 
@@ -194,6 +219,19 @@ std::unique_ptr<NavMeshRoutes> NavMeshRoutes::Build(const dtNavMesh& mesh, const
   return r;
 }
 
+void NavMeshRoutes::Portal(const dtMeshTile& tile, const dtPoly& poly, const dtLink& link, float* left, float* right) {
+  const float* v0 = &tile.verts[poly.verts[link.edge] * 3];
+  const float* v1 = &tile.verts[poly.verts[(link.edge + 1) % static_cast<int>(poly.vertCount)] * 3];
+  dtVcopy(left, v0);
+  dtVcopy(right, v1);
+  // On a tile border only the linked part of the edge is shared.
+  if (link.side != 0xff && (link.bmin != 0 || link.bmax != 255)) {
+    const float s = 1.0f / 255.0f;
+    dtVlerp(left, v0, v1, static_cast<float>(link.bmin) * s);
+    dtVlerp(right, v0, v1, static_cast<float>(link.bmax) * s);
+  }
+}
+
 bool NavMeshRoutes::Serves(const dtQueryFilter& filter) const {
   if (filter.getIncludeFlags() != include_ || filter.getExcludeFlags() != exclude_) return false;
   for (int a = 0; a < DT_MAX_AREAS; ++a)
@@ -214,10 +252,11 @@ int NavMeshRoutes::Dense(PolyRef ref) const {
 
 float NavMeshRoutes::Walk(const uint16_t* row, int target, int from, int e, const float* end, int avoid) const {
   const int edges = edgeCount();
+  // Past the first edge each one is checked to touch the polygon entered before it is crossed.
+  if (!edges_[static_cast<size_t>(e)].Touches(from)) return -1;
   float sum = 0;
   for (int steps = 0; steps <= edges; ++steps) {
     const Edge& x = edges_[static_cast<size_t>(e)];
-    if (!x.Touches(from)) return -1;
     const int into = x.Other(from);
     if (into == avoid) return -1;
     const uint16_t n = row[e];
@@ -248,8 +287,9 @@ int NavMeshRoutes::BestExit(const uint16_t* row, int target, int from, const flo
 }
 
 NavMeshRoutes::Result NavMeshRoutes::Find(PolyRef startRef, PolyRef endRef, const float* start, const float* end,
-                                          PolyRef* out, int* count, int max) const {
+                                          PolyRef* out, int* count, int max, float* portals, bool* portalsKnown) const {
   *count = 0;
+  if (portalsKnown) *portalsKnown = portals != nullptr;
   const int s = Dense(startRef), t = Dense(endRef);
   if (s < 0 || t < 0) return Result::Unknown;
   if (max < 1) return Result::TooLong;
@@ -282,18 +322,27 @@ NavMeshRoutes::Result NavMeshRoutes::Find(PolyRef startRef, PolyRef endRef, cons
   if (bestIn < 0) return Result::NoRoute;
   int n = 0;
   out[n++] = startRef;
+  // Crossing `e` out of `from`, after the first n polygons.
+  auto cross = [&](int e, int from) {
+    if (!portals) return;
+    const size_t side = static_cast<size_t>(e) * 2 + (edges_[static_cast<size_t>(e)].a == from ? 0 : 1);
+    if (!portalKnown_[side]) *portalsKnown = false;
+    std::memcpy(&portals[static_cast<size_t>(n - 1) * 6], &portals_[side * 6], 6 * sizeof(float));
+  };
+  int from = s;
   if (bestExit >= 0) {
     // Walk checked this route edge by edge already.
     const uint16_t* row = &next_[static_cast<size_t>(sides_[static_cast<size_t>(bestIn)].other) * width];
-    int from = s;
     for (int e = bestExit;; e = row[e]) {
       if (n >= max) return Result::TooLong;
+      cross(e, from);
       from = edges_[static_cast<size_t>(e)].Other(from);
       out[n++] = refs_[static_cast<size_t>(from)];
       if (row[e] == kArrive) break;
     }
   }
   if (n >= max) return Result::TooLong;
+  cross(sides_[static_cast<size_t>(bestIn)].edge, from);
   out[n++] = endRef;
   *count = n;
   return Result::Found;

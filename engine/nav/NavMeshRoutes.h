@@ -11,6 +11,9 @@
 
 class dtNavMesh;
 class dtQueryFilter;
+struct dtMeshTile;
+struct dtPoly;
+struct dtLink;
 
 namespace engine {
 
@@ -33,8 +36,14 @@ class NavMeshRoutes {
   // Polygons from `startRef` to `endRef`, start first, chosen for the given start and end points. `NoRoute`
   // when nothing joins them, `TooLong` when more than `max` polygons are needed, `Unknown` for a reference
   // the table does not hold.
-  Result Find(PolyRef startRef, PolyRef endRef, const float* start, const float* end, PolyRef* out, int* count,
-              int max) const;
+  // With `portals`, also each crossing's shared edge as seen from the polygon it leaves (left end, then right:
+  // six floats per crossing, one fewer than the polygons), as the string pulling reads it from the polygon's
+  // first link to the next; `portalsKnown` turns false when a crossing's polygon has no such link.
+  Result Find(PolyRef startRef, PolyRef endRef, const float* start, const float* end, PolyRef* out, int* count, int max,
+              float* portals = nullptr, bool* portalsKnown = nullptr) const;
+
+  // The ends of the part of `poly`'s edge that `link` shares, left then right as seen from `poly`.
+  static void Portal(const dtMeshTile& tile, const dtPoly& poly, const dtLink& link, float* left, float* right);
 
   int polygonCount() const { return static_cast<int>(refs_.size()); }
   int edgeCount() const { return static_cast<int>(edges_.size()); }
@@ -69,6 +78,9 @@ class NavMeshRoutes {
   std::vector<Edge> edges_;      // each shared edge once
   std::vector<int> firstSide_;   // per polygon, its sides in sides_ (one extra at the end)
   std::vector<Side> sides_;
+  // Per edge, its portal as seen from polygon a, then from b (six floats each), and whether that side links it.
+  std::vector<float> portals_;
+  std::vector<uint8_t> portalKnown_;
   std::vector<uint16_t> next_;   // [target * edges + edge]
   // The filter the table was built with.
   unsigned short include_ = 0, exclude_ = 0;

@@ -472,12 +472,14 @@ void ZELM_CarController::Navigation() {
     // Each handle read checks the target is alive: read once per step, again only after a pass moved it.
     const ZELM_Waypoint* current = currentWaypoint.get();
     const ZELM_Waypoint* past = pastWaypoint.get();
+    // Nothing below moves the car itself (only its navigator and projector), so its pose is read once.
+    const Vector3 here = t.position(), ahead = t.forward();
     const Vector3 cur = current->transform().position();
-    Vector3 look = t.position();
+    Vector3 look = here;
     if (past) {
       const Vector3 p = past->transform().position();
       const Vector3 d = cur - p;
-      look = ZELM::NearestPointOnLine(cur, d, t.position()) + d.normalized() * ((currentSpeed + 10) * lookAhead);
+      look = ZELM::NearestPointOnLine(cur, d, here) + d.normalized() * ((currentSpeed + 10) * lookAhead);
       look = ZELM::ClampVector(look, cur, p);
     }
     if (engine::Transform* nav = navigator.get()) {
@@ -498,8 +500,8 @@ void ZELM_CarController::Navigation() {
       current = currentWaypoint.get();
       if (!current) return;
     }
-    const Vector3 toCur = current->transform().position() - t.position();
-    if (toCur.magnitude() < 10 && Vector3::Dot(toCur, t.forward()) < 0) {
+    const Vector3 toCur = current->transform().position() - here;
+    if (toCur.magnitude() < 10 && Vector3::Dot(toCur, ahead) < 0) {
       PassWaypoint();
       current = currentWaypoint.get();
       if (!current) return;
@@ -512,12 +514,12 @@ void ZELM_CarController::Navigation() {
       desiredSpeed *= std::min(d / 60, 1.0f) * 0.5f + 0.75f;
     willTurnLeft = willTurnRight = false;
     if (ZELM_Waypoint* n = nextWaypoint.get()) {
-      const float a = AngleDir(t.forward(), n->transform().forward(), Vector3::up());
+      const float a = AngleDir(ahead, n->transform().forward(), Vector3::up());
       if (a >= 0.5f) willTurnRight = true;
       else if (a <= -0.5f)
         willTurnLeft = true;
     }
-    if (Vector3::Distance(t.position(), c.transform().position()) >= 40) willTurnLeft = willTurnRight = false;
+    if (Vector3::Distance(here, c.transform().position()) >= 40) willTurnLeft = willTurnRight = false;
   }
   if (engine::BoxCollider* box = projector.get()) {
     // The depth moves in half-metre steps: a changed size rebuilds the physics shape, which every frame

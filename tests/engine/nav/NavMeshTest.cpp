@@ -463,6 +463,45 @@ TEST_F(CityNavMeshTest, StraightPathsHaveDetoursCornersExactly) {
   EXPECT_EQ(mesh->StraightPath(start, end, apart, 0, out, 8), 0);
 }
 
+// A path query pulls its string through the portals its table route hands over: its corners must be Detour's
+// over the same corridor, bit for bit (a portal read from the wrong side of an edge, a crossing out of step or a
+// tile border's partly shared edge taken whole moves a corner).
+TEST_F(CityNavMeshTest, PathQueriesPullThroughTheRoutesPortalsToDetoursCorners) {
+  Rng().seed(23);
+  std::vector<std::pair<Vector3, Vector3>> trips = {{{-495, 0, -500}, {500, 0, 495}}, {{500, 0, -495}, {-495, 0, 500}}};
+  for (int i = 0; i < 600; ++i) trips.push_back({RandomPointOnMesh(), RandomPointOnMesh()});
+  std::vector<dtPolyRef> polys(NavMeshData::kMaxPathPolygons);
+  std::vector<float> corners(NavMeshData::kMaxCorners * 3);
+  int borders = 0;
+  for (size_t i = 0; i < trips.size(); ++i) {
+    const auto& [from, to] = trips[i];
+    NavMeshPath path;
+    ASSERT_TRUE(mesh->CalculatePath(from, to, path)) << "trip " << i;
+    const float a[3] = {from.x, from.y, from.z}, b[3] = {to.x, to.y, to.z};
+    float start[3], end[3];
+    const dtPolyRef s = mesh->Snap(a, start), t = mesh->Snap(b, end);
+    bool partial = false;
+    const int n =
+        mesh->FindCorridor(s, t, start, end, mesh->filter(), polys.data(), NavMeshData::kMaxPathPolygons, partial);
+    ASSERT_GT(n, 0) << "trip " << i;
+    if (partial) mesh->detourQuery()->closestPointOnPoly(polys[static_cast<size_t>(n) - 1], b, end, nullptr);
+    int c = 0;
+    mesh->detourQuery()->findStraightPath(start, end, polys.data(), n, corners.data(), nullptr, nullptr, &c,
+                                          NavMeshData::kMaxCorners);
+    ASSERT_EQ(path.corners.size(), static_cast<size_t>(c)) << "trip " << i;
+    for (int k = 0; k < c; ++k) {
+      const Vector3& got = path.corners[static_cast<size_t>(k)];
+      const float mine[3] = {got.x, got.y, got.z};
+      EXPECT_EQ(std::memcmp(mine, &corners[static_cast<size_t>(k) * 3], sizeof mine), 0)
+          << "trip " << i << ", corner " << k;
+    }
+    for (int k = 0; k + 1 < n; ++k)
+      borders += mesh->detourMesh()->decodePolyIdTile(polys[static_cast<size_t>(k)]) !=
+                 mesh->detourMesh()->decodePolyIdTile(polys[static_cast<size_t>(k) + 1]);
+  }
+  EXPECT_GT(borders, 0) << "no trip crossed a tile border";
+}
+
 // Snapping tries a small box first: it must land exactly where Detour's search over the large box lands, for
 // points on the road, above and below it within and past climbing height, beside it and far off it.
 TEST_F(CityNavMeshTest, SnapLandsWhereTheLargeSearchLands) {
