@@ -279,8 +279,10 @@ VEKO_Skidmarks::QuadKey VEKO_Skidmarks::KeyOf(size_t slot, int count) const {
   const MarkSection& s = skidmarks[slot];
   QuadKey key;
   key.self = slotWrites_[slot];
+  key.last = s.lastIndex;
+  key.lastSlot = static_cast<uint32_t>(Slot(s.lastIndex, marks));
   key.drawable = Drawable(s, count, marks);
-  if (key.drawable) key.prev = slotWrites_[Slot(s.lastIndex, marks)];
+  if (key.drawable) key.prev = slotWrites_[key.lastSlot];
   return key;
 }
 
@@ -299,11 +301,17 @@ void VEKO_Skidmarks::RewriteChanged(bool deferred) {
   // A quad changes only with its own section, the section it joins, or whether it is drawn at all: the keys
   // say which, without reading the sections of the others.
   const int marks = static_cast<int>(skidmarks.size());
+  const int oldest = markCount - marks;  // a section joining this index or older is not drawn
   pendingPatches_.clear();
   for (size_t k = 0; k < skidmarks.size(); ++k) {
+    QuadKey& kept = ringKeys_[k];
+    if (kept.self == slotWrites_[k]) {
+      // The section is as it was: only what it joins, or the count passing it, can have moved its quad.
+      const bool drawable = kept.last != -1 && kept.last > oldest;
+      if (drawable == kept.drawable && (!drawable || kept.prev == slotWrites_[kept.lastSlot])) continue;
+    }
     const QuadKey key = KeyOf(k, markCount);
-    if (key == ringKeys_[k]) continue;
-    ringKeys_[k] = key;
+    kept = key;
     QuadPatch& q = pendingPatches_.emplace_back();
     q.slot = k;
     std::fill(std::begin(q.vertices), std::end(q.vertices), Vector3::zero());
@@ -339,7 +347,19 @@ bool VEKO_Skidmarks::ApplyPatches(const std::vector<QuadPatch>& patches) {
     updated = true;
     return false;
   }
-  if (!patches.empty()) mesh->RecalculateBounds();
+  // The bounds grow to hold the rewritten quads instead of being worked out over the whole ring again (as an
+  // append grows them): a quad that went out leaves them larger than they need be until the next build.
+  if (!patches.empty()) {
+    Vector3 mn = mesh->bounds().min(), mx = mesh->bounds().max();
+    for (const QuadPatch& q : patches)
+      for (const Vector3& v : q.vertices) {
+        mn = Vector3::Min(mn, v);
+        mx = Vector3::Max(mx, v);
+      }
+    engine::Bounds grown;
+    grown.SetMinMax(mn, mx);
+    mesh->SetBounds(grown);
+  }
   builtVersion_ = mesh->version();
   return true;
 }

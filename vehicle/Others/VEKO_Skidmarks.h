@@ -94,8 +94,9 @@ class VEKO_Skidmarks : public VEKO_GenericComponent {
   struct QuadKey {
     uint32_t self = 0;  // writes of the slot's section
     uint32_t prev = 0;  // writes of the section it joins (0 when it draws nothing)
+    int last = -1;      // the section's previous index and its slot, kept so a scan need not read the section
+    uint32_t lastSlot = 0;
     bool drawable = false;
-    bool operator==(const QuadKey&) const = default;
   };
   struct QuadPatch {
     size_t slot = 0;

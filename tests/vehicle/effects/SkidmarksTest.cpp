@@ -2,6 +2,7 @@
 // ground each wheel skids on, and the marks of a real handbrake turn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -226,8 +227,13 @@ TEST(Skidmarks, MeshGrownFrameByFrameMatchesAWholeBuild) {
       engine::Mesh fresh;
       fresh.SetVertices(whole.vertices);
       fresh.SetTriangles(whole.triangles);
-      EXPECT_LT(Vector3::Distance(mesh.bounds().min(), fresh.bounds().min()), 1e-4f);
-      EXPECT_LT(Vector3::Distance(mesh.bounds().max(), fresh.bounds().max()), 1e-4f);
+      if (m.marks->markCount < m.marks->maxMarks) {
+        EXPECT_LT(Vector3::Distance(mesh.bounds().min(), fresh.bounds().min()), 1e-4f);
+        EXPECT_LT(Vector3::Distance(mesh.bounds().max(), fresh.bounds().max()), 1e-4f);
+      } else {  // a ring rewritten quad by quad only grows its bounds: they hold every quad drawn
+        const Vector3 lo = fresh.bounds().min() - mesh.bounds().min(), hi = mesh.bounds().max() - fresh.bounds().max();
+        EXPECT_GE(std::min({lo.x, lo.y, lo.z, hi.x, hi.y, hi.z}), -1e-4f);
+      }
     };
     int a = -1, b = -1;
     for (int f = 0; f < 12; ++f) {  // two wheels, a section each per frame
