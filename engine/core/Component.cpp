@@ -24,6 +24,11 @@ void Component::SetEnabled(bool enabled) {
     world().DeactivateComponent(*this);
 }
 
+void Component::Sleep(uint8_t phases) {
+  if (owner_) world().SetAsleep(*this, phases, true);
+}
+void Component::WakeNow(uint8_t phases) { world().SetAsleep(*this, phases, false); }
+
 void Component::MarkDestroyed() {
   Object::MarkDestroyed();
   SceneObject::NoteStructureChange();

@@ -150,7 +150,9 @@ void World::RunPendingStarts() {
       if (c->started_ || !c->isActiveAndEnabled()) continue;
       c->started_ = true;
       for (int p = 0; p < kPhases; ++p)
-        if (c->liveIndex_[p] >= 0) live_[p][static_cast<size_t>(c->liveIndex_[p])] = reinterpret_cast<uintptr_t>(c);
+        if (c->liveIndex_[p] >= 0)
+          live_[p][static_cast<size_t>(c->liveIndex_[p])] =
+              reinterpret_cast<uintptr_t>(c) | ((c->sleepPhases_ >> p) & kWaitsForStart);
       c->Start();
     }
   }
@@ -176,9 +178,9 @@ void World::CallPhase() {
   Component::idleNoted_ = false;
   for (size_t i = 0; i < n; ++i) {
     // The list is walked in order but the components lie all over the heap: ask for the next ones early.
-    if (i + 2 < n) __builtin_prefetch(reinterpret_cast<const void*>(live[i + 2] & ~kWaitsForStart));
+    if (i + 2 < n && !(live[i + 2] & kWaitsForStart)) __builtin_prefetch(reinterpret_cast<const void*>(live[i + 2]));
     const uintptr_t entry = live[i];
-    if (entry & kWaitsForStart) continue;  // waiting for its Start, or a hole
+    if (entry & kWaitsForStart) continue;  // waiting for its Start, asleep, or a hole
     Component* c = reinterpret_cast<Component*>(entry);
     if (c->isDestroyed()) continue;
     // Named directly rather than through a member pointer: one virtual call, no pointer-to-member test.
@@ -196,10 +198,24 @@ void World::CallPhase() {
 
 void World::DropFromLive(Component& c, int phase) {
   int& at = c.liveIndex_[phase];
+  c.sleepPhases_ &= static_cast<uint8_t>(~(1u << phase));
   if (at < 0) return;
   live_[phase][static_cast<size_t>(at)] = kLiveHole;
   at = -1;
   liveHasHoles_ = true;
+}
+
+void World::SetAsleep(Component& c, uint8_t phases, bool asleep) {
+  for (int p = 0; p < kPhases; ++p) {
+    const uint8_t bit = static_cast<uint8_t>(1u << p);
+    const int at = c.liveIndex_[p];
+    if (!(phases & bit) || at < 0) continue;
+    if (asleep) c.sleepPhases_ |= bit;
+    else
+      c.sleepPhases_ &= static_cast<uint8_t>(~bit);
+    // The entry stays where it is, marked or not: waking puts the component back in its old place.
+    live_[p][static_cast<size_t>(at)] = reinterpret_cast<uintptr_t>(&c) | (asleep || !c.started_ ? kWaitsForStart : 0);
+  }
 }
 
 void World::CompactLive() {
