@@ -208,6 +208,8 @@ class World {
   // by without reading the component.
   static constexpr uintptr_t kWaitsForStart = 1;
   std::vector<uintptr_t> live_[kPhases];
+  // Beside each entry, the row of the phase calls of its component's type (see PhaseCallRow in World.cpp).
+  std::vector<uint16_t> liveCall_[kPhases];
   bool liveHasHoles_ = false;
   std::vector<Ref<Component>> pendingStarts_;
 

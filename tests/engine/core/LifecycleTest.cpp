@@ -73,6 +73,32 @@ TEST_F(Lifecycle, EachPhaseCallsOnlyItsOverridesInOrderThroughSwitchingOffAndOn)
   EXPECT_EQ(p.lateUpdates, 6);
 }
 
+// The loop calls each type's own phase methods: a registered type, one registered that inherits its base's
+// Update, and one the registry never heard of that overrides it.
+class UnregisteredProbe : public Probe {
+ public:
+  CD_COMPONENT(UnregisteredProbe, Probe)
+  int ownUpdates = 0;
+  void Update() override { ++ownUpdates; }
+};
+
+TEST_F(Lifecycle, EachComponentRunsItsOwnTypesPhaseMethods) {
+  SceneObject& o = world.CreateObject("o");
+  Probe& p = o.AddComponent<Probe>();
+  auto& d = o.AddComponent<core_test::DerivedProbe>();
+  auto& u = o.AddComponent<UnregisteredProbe>();
+  world.time().fixedDeltaTime = 0.02f;
+  Frames(3);
+  EXPECT_EQ(p.updates, 3);
+  EXPECT_EQ(d.updates, 3);
+  EXPECT_EQ(u.ownUpdates, 3);
+  EXPECT_EQ(u.updates, 0);
+  for (const Probe* x : {static_cast<const Probe*>(&p), static_cast<const Probe*>(&d), static_cast<const Probe*>(&u)}) {
+    EXPECT_EQ(x->fixedUpdates, 3);
+    EXPECT_EQ(x->lateUpdates, 3);
+  }
+}
+
 // Sleeping and waking: each Update runs the frame's script for its label (sleep, wake another), and a late
 // phase that never sleeps shows the sleep leaves it alone.
 class Napper : public Component {
