@@ -24,8 +24,18 @@ void Component::SetEnabled(bool enabled) {
     world().DeactivateComponent(*this);
 }
 
+void Component::Sleep(uint8_t phases) {
+  if (owner_) world().SetAsleep(*this, phases, true);
+}
+void Component::WakeNow(uint8_t phases) { world().SetAsleep(*this, phases, false); }
+
 void Component::MarkDestroyed() {
   Object::MarkDestroyed();
+  // Off the update lists at once: the frame loop calls what it lists without looking at the component.
+  if (owner_ && (liveIndex_[0] >= 0 || liveIndex_[1] >= 0 || liveIndex_[2] >= 0)) {
+    World& w = world();
+    for (int p = 0; p < 3; ++p) w.DropFromLive(*this, p);
+  }
   SceneObject::NoteStructureChange();
   SceneObject::NoteSubtreeChange(owner_);
   if (owner_ && owner_->layoutObserved()) SceneObject::NoteObservedChange();

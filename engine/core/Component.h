@@ -98,6 +98,19 @@ class Component : public Object {
   // switch it off in their constructor.
   bool receivesUpdates() const { return receivesUpdates_; }
 
+  // The update phases, as bits.
+  static constexpr uint8_t kFixedUpdatePhase = 1, kUpdatePhase = 2, kLateUpdatePhase = 4;
+  static constexpr uint8_t kAllPhases = kFixedUpdatePhase | kUpdatePhase | kLateUpdatePhase;
+  // A component with nothing to do in `phases` until something it reads changes leaves those loops while it
+  // sleeps, and the code that changes what it reads wakes it. It keeps its place in each phase's order:
+  // woken, it runs where it ran before, in this pass of the phase if the loop has not reached it yet.
+  // Sleep acts on the phases it is listed for; switching it off (or dropping a phase) ends the sleep there.
+  void Sleep(uint8_t phases);
+  void Wake(uint8_t phases = kAllPhases) {
+    if (sleepPhases_ & phases) WakeNow(phases);
+  }
+  bool asleep(uint8_t phase) const { return (sleepPhases_ & phase) != 0; }
+
  protected:
   void SetReceivesUpdates(bool v) { receivesUpdates_ = v; }
   void MarkDestroyed() override;
@@ -115,7 +128,6 @@ class Component : public Object {
   bool started_ = false;
   bool onEnableCalled_ = false;  // OnEnable ran and OnDisable has not yet
   bool receivesUpdates_ = true;
-  static constexpr uint8_t kFixedUpdatePhase = 1, kUpdatePhase = 2, kLateUpdatePhase = 4;
   uint8_t idlePhases_ = 0;          // phases this component's type leaves to the base (learnt on first call)
   // Set by any base phase call: the frame loop looks at the component's idle bits only after one, so a busy
   // component is not touched again after its call.
@@ -126,6 +138,8 @@ class Component : public Object {
   }
   int liveIndex_[3] = {-1, -1, -1};  // position in the world's update list of each phase
   bool pendingStart_ = false;
+  uint8_t sleepPhases_ = 0;  // listed in these phases, passed by while asleep
+  void WakeNow(uint8_t phases);
   uint32_t invokeCount_ = 0;  // its invokes not yet cancelled or done: switching off the rest costs no search
 };
 

@@ -108,7 +108,7 @@ class Object {
   friend class Ref;
 
  private:
-  // The flag sits beside the vtable pointer: the frame loop reads both for every component it calls.
+  // The flag sits beside the vtable pointer: code that tests an object and then calls it reads one line.
   bool destroyed_ = false;  // mirrors life_->destroyed without the indirection on hot paths
   uint32_t slot_;           // in the life table; the generation there is this object's until it is destroyed
   uint64_t id_;

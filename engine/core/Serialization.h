@@ -571,6 +571,15 @@ void RegisterType(const char* name) {
   } else {
     T::RegisterMethods_(info.methods);
   }
+  // An object whose type is exactly T runs T's own phase methods: naming them is the virtual call's result.
+  if constexpr (std::is_base_of_v<Component, T> && !std::is_abstract_v<T>) {
+    if constexpr (requires(Component & c) { static_cast<T&>(c).T::FixedUpdate(); })
+      info.phaseCall[0] = [](Component& c) { static_cast<T&>(c).T::FixedUpdate(); };
+    if constexpr (requires(Component & c) { static_cast<T&>(c).T::Update(); })
+      info.phaseCall[1] = [](Component& c) { static_cast<T&>(c).T::Update(); };
+    if constexpr (requires(Component & c) { static_cast<T&>(c).T::LateUpdate(); })
+      info.phaseCall[2] = [](Component& c) { static_cast<T&>(c).T::LateUpdate(); };
+  }
   TypeRegistry::Get().Register(std::move(info));
 }
 }  // namespace engine::detail

@@ -249,6 +249,7 @@ void Transform::SetLocalRotation(Quaternion q) {
 void Transform::SetLocalScale(Vector3 s) {
   if (!s.isFinite()) return;
   localScale_ = s;
+  unitScale_ = s.x == 1 && s.y == 1 && s.z == 1;
   MarkDirty();
 }
 
@@ -261,8 +262,11 @@ const Matrix4x4& Transform::worldToLocalMatrix() const {
   return worldToLocal_;
 }
 Vector3 Transform::lossyScale() const {
-  Vector3 s = localScale_;
-  for (Transform* p = parent(); p; p = p->parent()) s = Vector3::Scale(s, p->localScale_);
+  // Asked every frame along chains that mostly have no scale at all: a factor of exactly one changes no
+  // bit of the product, so those parents are passed by on their flag and their scale is never read.
+  Vector3 s = unitScale_ ? Vector3::one() : localScale_;
+  for (const Transform* p = parent_; p; p = p->parent_)
+    if (!p->unitScale_) s = Vector3::Scale(s, p->localScale_);
   return s;
 }
 

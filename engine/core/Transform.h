@@ -132,6 +132,7 @@ class Transform final : public Component {
   alignas(64) mutable bool dirty_ = true;
   mutable bool moveNoted_ = false;
   mutable bool inverseValid_ = false;
+  bool unitScale_ = true;  // localScale_ is exactly one: lossyScale's walk up the parents reads only this line
   mutable uint32_t moveTag_ = 0;
   mutable std::vector<uint32_t>* moveQueue_ = nullptr;
   Transform* parent_ = nullptr;

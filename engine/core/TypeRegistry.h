@@ -45,6 +45,9 @@ struct TypeInfo {
   std::type_index base = typeid(void);
   std::function<std::unique_ptr<Object>()> create;  // empty for abstract types
   MethodTable methods;
+  // Components: FixedUpdate, Update and LateUpdate of exactly this type, called by name rather than through
+  // the object's table, so the frame loop calls a component without reading it. Null where it cannot.
+  void (*phaseCall[3])(Component&) = {nullptr, nullptr, nullptr};
 };
 
 class TypeRegistry {

@@ -13,6 +13,39 @@ namespace engine {
 namespace {
 World* g_current = nullptr;
 constexpr const char* kPersistentSceneName = "DontDestroyOnLoad";
+
+// The phase methods of one component type, each called by name where the registry has it and through the
+// object's table where not. Row 0 is all virtual calls (types never registered).
+using PhaseCall = void (*)(Component&);
+struct PhaseCalls {
+  PhaseCall fn[3];
+};
+// A plain global, not a function's static: the loop reads it once per call without a guard.
+std::vector<PhaseCalls> g_callRows;
+std::vector<PhaseCalls>& CallRows() {
+  if (g_callRows.empty())
+    g_callRows.push_back({{[](Component& c) { c.FixedUpdate(); }, [](Component& c) { c.Update(); },
+                           [](Component& c) { c.LateUpdate(); }}});
+  return g_callRows;
+}
+// The row of `c`'s exact type, made on the first component of that type.
+uint16_t PhaseCallRow(const Component& c) {
+  static std::unordered_map<std::type_index, uint16_t> rowOf;
+  const std::type_index type(typeid(c));
+  if (auto it = rowOf.find(type); it != rowOf.end()) return it->second;
+  uint16_t row = 0;
+  const TypeInfo* info = TypeRegistry::Get().Find(type);
+  std::vector<PhaseCalls>& rows = CallRows();
+  if (info && info->type == type && rows.size() < 0xffff) {
+    PhaseCalls calls = rows[0];
+    for (int p = 0; p < 3; ++p)
+      if (info->phaseCall[p]) calls.fn[p] = info->phaseCall[p];
+    row = static_cast<uint16_t>(rows.size());
+    rows.push_back(calls);
+  }
+  rowOf.emplace(type, row);
+  return row;
+}
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -150,7 +183,9 @@ void World::RunPendingStarts() {
       if (c->started_ || !c->isActiveAndEnabled()) continue;
       c->started_ = true;
       for (int p = 0; p < kPhases; ++p)
-        if (c->liveIndex_[p] >= 0) live_[p][static_cast<size_t>(c->liveIndex_[p])] = reinterpret_cast<uintptr_t>(c);
+        if (c->liveIndex_[p] >= 0)
+          live_[p][static_cast<size_t>(c->liveIndex_[p])] =
+              reinterpret_cast<uintptr_t>(c) | ((c->sleepPhases_ >> p) & kWaitsForStart);
       c->Start();
     }
   }
@@ -172,21 +207,18 @@ void World::CallPhase() {
   static constexpr uint8_t kBits[kPhases] = {Component::kFixedUpdatePhase, Component::kUpdatePhase,
                                              Component::kLateUpdatePhase};
   std::vector<uintptr_t>& live = live_[P];
+  const std::vector<uint16_t>& rows = liveCall_[P];
   size_t n = live.size();
   Component::idleNoted_ = false;
   for (size_t i = 0; i < n; ++i) {
     // The list is walked in order but the components lie all over the heap: ask for the next ones early.
-    if (i + 2 < n) __builtin_prefetch(reinterpret_cast<const void*>(live[i + 2] & ~kWaitsForStart));
+    if (i + 2 < n && !(live[i + 2] & kWaitsForStart)) __builtin_prefetch(reinterpret_cast<const void*>(live[i + 2]));
     const uintptr_t entry = live[i];
-    if (entry & kWaitsForStart) continue;  // waiting for its Start, or a hole
+    if (entry & kWaitsForStart) continue;  // waiting for its Start, asleep, destroyed, or a hole
     Component* c = reinterpret_cast<Component*>(entry);
-    if (c->isDestroyed()) continue;
-    // Named directly rather than through a member pointer: one virtual call, no pointer-to-member test.
-    if constexpr (P == kFixedUpdate) c->FixedUpdate();
-    else if constexpr (P == kUpdate)
-      c->Update();
-    else
-      c->LateUpdate();
+    // The type's own method, found from the list: the loop reads nothing of the component itself, which
+    // leaves the lines the call does not need alone (the lists may grow during the call: both are indexed).
+    g_callRows[rows[i]].fn[P](*c);
     if (!Component::idleNoted_) continue;
     Component::idleNoted_ = false;
     // Still listed here (so not removed or freed by its own call) and found to do nothing in this phase.
@@ -196,10 +228,24 @@ void World::CallPhase() {
 
 void World::DropFromLive(Component& c, int phase) {
   int& at = c.liveIndex_[phase];
+  c.sleepPhases_ &= static_cast<uint8_t>(~(1u << phase));
   if (at < 0) return;
   live_[phase][static_cast<size_t>(at)] = kLiveHole;
   at = -1;
   liveHasHoles_ = true;
+}
+
+void World::SetAsleep(Component& c, uint8_t phases, bool asleep) {
+  for (int p = 0; p < kPhases; ++p) {
+    const uint8_t bit = static_cast<uint8_t>(1u << p);
+    const int at = c.liveIndex_[p];
+    if (!(phases & bit) || at < 0) continue;
+    if (asleep) c.sleepPhases_ |= bit;
+    else
+      c.sleepPhases_ &= static_cast<uint8_t>(~bit);
+    // The entry stays where it is, marked or not: waking puts the component back in its old place.
+    live_[p][static_cast<size_t>(at)] = reinterpret_cast<uintptr_t>(&c) | (asleep || !c.started_ ? kWaitsForStart : 0);
+  }
 }
 
 void World::CompactLive() {
@@ -207,13 +253,16 @@ void World::CompactLive() {
   for (int p = 0; p < kPhases; ++p) {
     std::vector<uintptr_t>& live = live_[p];
     size_t w = 0;
+    std::vector<uint16_t>& rows = liveCall_[p];
     for (size_t r = 0; r < live.size(); ++r) {
       if (live[r] != kLiveHole) {
         reinterpret_cast<Component*>(live[r] & ~kWaitsForStart)->liveIndex_[p] = static_cast<int>(w);
+        rows[w] = rows[r];
         live[w++] = live[r];
       }
     }
     live.resize(w);
+    rows.resize(w);
   }
   liveHasHoles_ = false;
 }
@@ -259,10 +308,12 @@ void World::ActivateComponentNow(Component& c) {
   if (c.receivesUpdates_) {
     static constexpr uint8_t kBits[kPhases] = {Component::kFixedUpdatePhase, Component::kUpdatePhase,
                                                Component::kLateUpdatePhase};
+    const uint16_t row = PhaseCallRow(c);
     for (int p = 0; p < kPhases; ++p) {
       if (c.liveIndex_[p] >= 0 || (c.idlePhases_ & kBits[p])) continue;
       c.liveIndex_[p] = static_cast<int>(live_[p].size());
       live_[p].push_back(reinterpret_cast<uintptr_t>(&c) | (c.started_ ? 0 : kWaitsForStart));
+      liveCall_[p].push_back(row);
     }
   }
   if (!c.started_ && !c.pendingStart_) {

@@ -178,6 +178,7 @@ class World {
   void CallPhase();
   void CompactLive();
   void DropFromLive(Component& c, int phase);
+  void SetAsleep(Component& c, uint8_t phases, bool asleep);
   void ProcessDestroys(bool all);
   void DestroyNow(Object* obj);
   void DestroyNowGuarded(Object* obj);
@@ -203,10 +204,12 @@ class World {
   Scene* persistentScene_ = nullptr;
   std::vector<std::string> buildList_;
 
-  // Entries are components; the low bit marks one that waits for its Start, so the loop passes it by
-  // without reading the component.
+  // Entries are components; the low bit marks one that waits for its Start or sleeps, so the loop passes it
+  // by without reading the component.
   static constexpr uintptr_t kWaitsForStart = 1;
   std::vector<uintptr_t> live_[kPhases];
+  // Beside each entry, the row of the phase calls of its component's type (see PhaseCallRow in World.cpp).
+  std::vector<uint16_t> liveCall_[kPhases];
   bool liveHasHoles_ = false;
   std::vector<Ref<Component>> pendingStarts_;
 

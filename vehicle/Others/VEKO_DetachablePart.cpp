@@ -90,6 +90,7 @@ void VEKO_DetachablePart::OnCollision(float impulse) {
 }
 
 void VEKO_DetachablePart::CheckJoint() {
+  Wake(kUpdatePhase);  // the strength may have changed: Update looks again
   if (detached) return;
   engine::ConfigurableJoint* joint = Joint();
   if (isDetachable && strength <= static_cast<float>(detachPoint)) {
@@ -111,8 +112,11 @@ void VEKO_DetachablePart::CheckJoint() {
 }
 
 void VEKO_DetachablePart::Update() {
-  if (detached) return;
-  if (addTorqueAfterLoose.sqrMagnitude() < 1e-10f || strength > static_cast<float>(loosePoint)) return;
+  // Attached and sound, or gone: nothing to do until a hit or a repair, and those wake the part.
+  if (detached || addTorqueAfterLoose.sqrMagnitude() < 1e-10f || strength > static_cast<float>(loosePoint)) {
+    Sleep(kUpdatePhase);
+    return;
+  }
   engine::RigidBody* body = Rigid();
   if (!body) return;
   const float forward = transform().InverseTransformDirection(body->velocity()).z;
@@ -125,6 +129,7 @@ engine::Routine VEKO_DetachablePart::DisablePart(float delay) {
 }
 
 void VEKO_DetachablePart::OnRepair() {
+  Wake(kUpdatePhase);
   detached = false;
   strength = originalStrength;
   engine::ConfigurableJoint* joint = Joint();

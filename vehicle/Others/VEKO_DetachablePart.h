@@ -15,6 +15,8 @@ class VEKO_DetachablePart : public VEKO_Component {
 
   enum class DetachablePartType { Hood, Trunk, Door, Bumper_F, Bumper_R, Other };
 
+  // Update sleeps while the part is sound (or gone): strength, the points and the torque are changed in play
+  // through OnCollision, CheckJoint and OnRepair, which wake it.
   VEKO_Joint jointProperties;                                ///< the authored joint and pose, taken at creation
   engine::Ref<engine::Transform> COM;                        ///< centre-of-mass marker of the part
   std::vector<engine::Ref<engine::Collider>> partColliders;  ///< every collider on and below the part

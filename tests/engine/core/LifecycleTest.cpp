@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "Probe.h"
 #include "support/Harness.h"
 
@@ -68,6 +71,130 @@ TEST_F(Lifecycle, EachPhaseCallsOnlyItsOverridesInOrderThroughSwitchingOffAndOn)
   EXPECT_EQ(Journal(), (std::vector<std::string>{"c.Update", "a.Update", "d.Late", "b.Late"}));
   EXPECT_EQ(p.updates, 6);
   EXPECT_EQ(p.lateUpdates, 6);
+}
+
+// The loop calls each type's own phase methods: a registered type, one registered that inherits its base's
+// Update, and one the registry never heard of that overrides it.
+class UnregisteredProbe : public Probe {
+ public:
+  CD_COMPONENT(UnregisteredProbe, Probe)
+  int ownUpdates = 0;
+  void Update() override { ++ownUpdates; }
+};
+
+TEST_F(Lifecycle, EachComponentRunsItsOwnTypesPhaseMethods) {
+  SceneObject& o = world.CreateObject("o");
+  Probe& p = o.AddComponent<Probe>();
+  auto& d = o.AddComponent<core_test::DerivedProbe>();
+  auto& u = o.AddComponent<UnregisteredProbe>();
+  world.time().fixedDeltaTime = 0.02f;
+  Frames(3);
+  EXPECT_EQ(p.updates, 3);
+  EXPECT_EQ(d.updates, 3);
+  EXPECT_EQ(u.ownUpdates, 3);
+  EXPECT_EQ(u.updates, 0);
+  for (const Probe* x : {static_cast<const Probe*>(&p), static_cast<const Probe*>(&d), static_cast<const Probe*>(&u)}) {
+    EXPECT_EQ(x->fixedUpdates, 3);
+    EXPECT_EQ(x->lateUpdates, 3);
+  }
+}
+
+// Sleeping and waking: each Update runs the frame's script for its label (sleep, wake another), and a late
+// phase that never sleeps shows the sleep leaves it alone.
+class Napper : public Component {
+ public:
+  CD_COMPONENT(Napper, Component)
+  std::string label;
+  std::function<void()> onUpdate;
+  void Start() override {
+    if (sleepAtStart) Sleep(kUpdatePhase);
+  }
+  void Update() override {
+    Journal().push_back(label + ".Update");
+    if (onUpdate) onUpdate();
+  }
+  void LateUpdate() override { Journal().push_back(label + ".Late"); }
+  bool sleepAtStart = false;
+};
+
+TEST_F(Lifecycle, ASleepingComponentIsPassedByAndWokenRunsInItsOldPlace) {
+  SceneObject& o = world.CreateObject("o");
+  auto& a = o.AddComponent<Napper>();
+  auto& b = o.AddComponent<Napper>();
+  auto& c = o.AddComponent<Napper>();
+  a.label = "a";
+  b.label = "b";
+  c.label = "c";
+  auto frame = [&] {
+    Journal().clear();
+    Frames(1);
+    std::vector<std::string> updates;
+    for (const std::string& s : Journal())
+      if (s.ends_with(".Update")) updates.push_back(s);
+    return updates;
+  };
+  using V = std::vector<std::string>;
+  EXPECT_EQ(frame(), (V{"a.Update", "b.Update", "c.Update"}));
+
+  b.onUpdate = [&] { b.Sleep(Component::kUpdatePhase); };
+  EXPECT_EQ(frame(), (V{"a.Update", "b.Update", "c.Update"}));  // falls asleep after this call
+  EXPECT_TRUE(b.asleep(Component::kUpdatePhase));
+  EXPECT_EQ(frame(), (V{"a.Update", "c.Update"}));
+  EXPECT_NE(std::find(Journal().begin(), Journal().end(), "b.Late"), Journal().end()) << "only Update sleeps";
+
+  // Woken by a component before it, it runs in the same frame, in its old place and not at the end.
+  b.onUpdate = nullptr;
+  a.onUpdate = [&] { b.Wake(); };
+  EXPECT_EQ(frame(), (V{"a.Update", "b.Update", "c.Update"}));
+  EXPECT_FALSE(b.asleep(Component::kUpdatePhase));
+
+  // Woken by one after it, it waits for the next frame; woken between frames, it runs in the next.
+  a.onUpdate = nullptr;
+  b.Sleep(Component::kUpdatePhase);
+  c.onUpdate = [&] { b.Wake(Component::kUpdatePhase); };
+  EXPECT_EQ(frame(), (V{"a.Update", "c.Update"}));
+  c.onUpdate = nullptr;
+  EXPECT_EQ(frame(), (V{"a.Update", "b.Update", "c.Update"}));
+  b.Sleep(Component::kUpdatePhase);
+  EXPECT_EQ(frame(), (V{"a.Update", "c.Update"}));
+  b.Wake();
+  EXPECT_EQ(frame(), (V{"a.Update", "b.Update", "c.Update"}));
+
+  // Switched off and on while asleep, it is awake again (and at the end of the list, as any re-enabled one).
+  b.Sleep(Component::kUpdatePhase);
+  b.SetEnabled(false);
+  b.SetEnabled(true);
+  EXPECT_FALSE(b.asleep(Component::kUpdatePhase));
+  EXPECT_EQ(frame(), (V{"a.Update", "c.Update", "b.Update"}));
+
+  // Asleep while the lists close their holes (a component before it destroyed), it keeps sleeping, and
+  // wakes into its new place.
+  b.Sleep(Component::kUpdatePhase);
+  world.Destroy(&a);
+  EXPECT_EQ(frame(), (V{"c.Update"}));
+  EXPECT_EQ(frame(), (V{"c.Update"}));
+  b.Wake();
+  EXPECT_EQ(frame(), (V{"c.Update", "b.Update"}));
+}
+
+TEST_F(Lifecycle, AComponentAsleepBeforeItsFirstUpdateIsNotCalledUntilWoken) {
+  SceneObject& o = world.CreateObject("o");
+  auto& a = o.AddComponent<Napper>();
+  a.label = "a";
+  a.sleepAtStart = true;
+  auto& b = o.AddComponent<Napper>();
+  b.label = "b";
+  Frames(2);
+  EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "a.Update"), 0);
+  EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "a.Late"), 2);
+  EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "b.Update"), 2);
+  a.Wake();
+  Journal().clear();
+  Frames(1);
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"a.Update", "b.Update", "a.Late", "b.Late"}));
+  // A sleep asked for where the component is not listed (the base FixedUpdate dropped it) changes nothing.
+  a.Sleep(Component::kFixedUpdatePhase);
+  EXPECT_FALSE(a.asleep(Component::kFixedUpdatePhase));
 }
 
 // Added while Update runs: listed for LateUpdate at once, but not called in any phase before its Start.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <random>
 #include <vector>
@@ -51,6 +52,40 @@ TEST_F(TransformTest, RepeatedMovesAboveADirtyLeafStillReachIt) {
   // Moving the middle once its leaf is clean marks the leaf again.
   mid.transform().SetLocalPosition({0, 0, 0});
   ExpectMatrix(t.localToWorldMatrix(), Expected(t));
+}
+
+// The world scale is the product of the local scales from the transform up, bit for bit, through scales
+// set away from one and back again at every level.
+TEST_F(TransformTest, LossyScaleIsTheProductUpTheChainAsScalesComeAndGo) {
+  auto product = [](const Transform& t) {
+    Vector3 s = t.localScale();
+    for (const Transform* p = t.parent(); p; p = p->parent()) s = Vector3::Scale(s, p->localScale());
+    return s;
+  };
+  struct Case {
+    const char* what;
+    Vector3 root, mid, leaf;
+  };
+  const Case cases[] = {
+      {"all one", {1, 1, 1}, {1, 1, 1}, {1, 1, 1}},
+      {"only the root", {0.3f, 7, -2}, {1, 1, 1}, {1, 1, 1}},
+      {"only the leaf", {1, 1, 1}, {1, 1, 1}, {3, 0.1f, 1}},
+      {"one axis off one", {1, 1, 1}, {1, 1.0000001f, 1}, {1, 1, 1}},
+      {"every level", {2, 1, 0.5f}, {1, 3, 1}, {0.7f, -1, 1.1f}},
+      {"a zero", {1, 1, 1}, {0, 1, 1}, {5, 5, 5}},
+      {"back to one", {1, 1, 1}, {1, 1, 1}, {1, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    root.transform().SetLocalScale(c.root);
+    mid.transform().SetLocalScale(c.mid);
+    leaf.transform().SetLocalScale(c.leaf);
+    for (const Transform* t : {&root.transform(), &mid.transform(), &leaf.transform()}) {
+      const Vector3 got = t->lossyScale(), want = product(*t);
+      EXPECT_TRUE(std::memcmp(&got, &want, sizeof got) == 0)
+          << t->owner()->name() << ": " << got.x << " " << got.y << " " << got.z;
+    }
+  }
 }
 
 TEST_F(TransformTest, ChangeCountGrowsForEveryMoveAboveAndHasChangedClears) {

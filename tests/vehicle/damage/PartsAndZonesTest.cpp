@@ -95,6 +95,30 @@ TEST(DetachablePart, LockedPartRidesInTheCarBodyUntilItLoosens) {
   EXPECT_NEAR(car.inertiaTensor().x, weldedInertia.x, 1e-3f);
 }
 
+// A sound part sleeps through its Update; the hit that loosens it wakes it, so its push after loosening
+// starts on the very next frame: against a twin car without the push, its hood turns from then on.
+TEST(DetachablePart, SleepsWhileSoundAndTheHitThatLoosensItStartsItsPushAtOnce) {
+  auto spin = [](Vector3 torque, bool& sleptWhileSound, bool& awakeAfterHit) {
+    DamageRig rig(false);
+    VEKO_DetachablePart& part = AddHood(rig, true);
+    part.addTorqueAfterLoose = torque;
+    rig.t.Frames(2);
+    sleptWhileSound = part.asleep(engine::Component::kUpdatePhase);
+    rig.car->Rigid()->useGravity = false;
+    rig.car->Rigid()->SetVelocity({0, 0, 8});
+    part.OnCollision(10);  // loose, still on
+    awakeAfterHit = !part.asleep(engine::Component::kUpdatePhase);
+    rig.t.Frames(3);
+    return part.Rigid()->angularVelocity();
+  };
+  bool slept = false, awake = false, twinSlept = false, twinAwake = false;
+  const Vector3 pushed = spin({0, 40, 0}, slept, awake);
+  const Vector3 plain = spin({}, twinSlept, twinAwake);
+  EXPECT_TRUE(slept);
+  EXPECT_TRUE(awake);
+  EXPECT_GT((pushed - plain).magnitude(), 1e-3f);
+}
+
 TEST(DetachablePart, NotDetachableStaysLooseAndDetachedOneSwitchesOff) {
   DamageRig rig(false);
   VEKO_DetachablePart& part = AddHood(rig, true);
