@@ -105,6 +105,9 @@ class Transform final : public Component {
     Recompute();
     moveNoted_ = false;
   }
+  // As ClearMoveNoted, but a dirty pose stays dirty: until it is next worked out the listener hears only moves
+  // of this transform itself, for a caller that learns of the moves above it another way.
+  void ClearMoveNotedKeepDirty() const { moveNoted_ = false; }
 
  private:
   friend class SceneObject;

@@ -338,7 +338,10 @@ void PhysicsWorld::Impl::Settle(size_t from, const uint64_t* stamp) {
       ++i;
       continue;
     }
-    w->t->ClearMoveNoted();
+    // Left dirty, as SettleWritten says: working out a panel's pose here would be wasted.
+    if (stamp) w->t->ClearMoveNotedKeepDirty();
+    else
+      w->t->ClearMoveNoted();
     movedWatches[i] = movedWatches.back();
     movedWatches.pop_back();
   }
