@@ -29,6 +29,13 @@ void ExpectSameTurn(Quaternion got, Quaternion want, const std::string& what) {
   EXPECT_LT(Quaternion::Angle(got, want), 0.02f) << what;
 }
 
+// A hatchback on the test ground, facing `facing`; null when the template is missing.
+VEKO_CarController* HatchbackOnTestGround(VekoWorld& t, Quaternion facing) {
+  t.LoadTestGround();
+  auto tmpl = engine::Assets::Template("vehicles/VEKO_Hatchback");
+  return tmpl ? VEKO::SpawnVEK(*tmpl, {0, 0.6f, 0}, facing, true, true, true) : nullptr;
+}
+
 }  // namespace
 
 TEST(WheelRotation, EulerOfSpinAndSteerIsTheGeneralEulerBitForBit) {
@@ -116,11 +123,7 @@ TEST(WheelVisuals, ModelBlurAndCaliperTakeTheirWorldPose) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     VekoWorld t;
-    t.LoadTestGround();
-    auto tmpl = engine::Assets::Template("vehicles/VEKO_Hatchback");
-    ASSERT_TRUE(tmpl);
-    VEKO_CarController* car =
-        VEKO::SpawnVEK(*tmpl, {0, 0.6f, 0}, Quaternion::Euler(0, c.yaw, 0), true, true, true);
+    VEKO_CarController* car = HatchbackOnTestGround(t, Quaternion::Euler(0, c.yaw, 0));
     ASSERT_TRUE(car);
     if (c.axlesScale != 1)
       car->sceneObject().transform().Find("Axles")->SetLocalScale(Vector3::one() * c.axlesScale);
@@ -268,10 +271,7 @@ TEST(WheelVisuals, BlurIntensityReachesTheMaterialAfterItsFloatsChange) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     VekoWorld t;
-    t.LoadTestGround();
-    auto tmpl = engine::Assets::Template("vehicles/VEKO_Hatchback");
-    ASSERT_TRUE(tmpl);
-    VEKO_CarController* car = VEKO::SpawnVEK(*tmpl, {0, 0.6f, 0}, Quaternion::identity(), true, true, true);
+    VEKO_CarController* car = HatchbackOnTestGround(t, Quaternion::identity());
     ASSERT_TRUE(car);
     VEKO_Input* in = car->Inputs();
     in->overrideExternalInputs = true;
