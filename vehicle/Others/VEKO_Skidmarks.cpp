@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <iterator>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -300,8 +299,7 @@ bool VEKO_Skidmarks::CanRewrite() const {
 void VEKO_Skidmarks::RewriteChanged(bool deferred) {
   // A quad changes only with its own section, the section it joins, or whether it is drawn at all: the keys
   // say which, without reading the sections of the others.
-  const int marks = static_cast<int>(skidmarks.size());
-  const int oldest = markCount - marks;  // a section joining this index or older is not drawn
+  const int oldest = markCount - static_cast<int>(skidmarks.size());  // joining this index or older: not drawn
   pendingPatches_.clear();
   for (size_t k = 0; k < skidmarks.size(); ++k) {
     QuadKey& kept = ringKeys_[k];
@@ -312,15 +310,11 @@ void VEKO_Skidmarks::RewriteChanged(bool deferred) {
     }
     const QuadKey key = KeyOf(k, markCount);
     kept = key;
-    QuadPatch& q = pendingPatches_.emplace_back();
+    QuadPatch& q = pendingPatches_.emplace_back();  // an empty quad until it joins
     q.slot = k;
-    std::fill(std::begin(q.vertices), std::end(q.vertices), Vector3::zero());
-    std::fill(std::begin(q.normals), std::end(q.normals), Vector3::zero());
-    std::fill(std::begin(q.tangents), std::end(q.tangents), Vector4{});
-    std::fill(std::begin(q.colors), std::end(q.colors), engine::Color{0, 0, 0, 0});
-    const MarkSection& s = skidmarks[k];
     if (!key.drawable) continue;
-    const MarkSection& p = skidmarks[Slot(s.lastIndex, marks)];
+    const MarkSection& s = skidmarks[k];
+    const MarkSection& p = skidmarks[key.lastSlot];
     if (Joins(s, p)) QuadOf(s, p, q.vertices, q.normals, q.tangents, q.colors);
   }
   builtCount_ = markCount;

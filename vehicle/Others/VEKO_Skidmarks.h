@@ -102,7 +102,7 @@ class VEKO_Skidmarks : public VEKO_GenericComponent {
     size_t slot = 0;
     engine::Vector3 vertices[4], normals[4];
     engine::Vector4 tangents[4];
-    engine::Color colors[4];
+    engine::Color colors[4] = {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}};
   };
   QuadKey KeyOf(size_t slot, int count) const;
   void NoteRingKeys(int count);
