@@ -66,11 +66,13 @@ namespace {
 
 uint64_t OpaqueKey(const Material* m, const Mesh* mesh, float distance) {
   // Queue, then depth in half metres, then material and mesh: in a software rasteriser the pixels hidden by
-  // early depth tests cost far more than the state changes a material-first order saves.
+  // early depth tests cost far more than the state changes a material-first order saves. Material and mesh go
+  // by instance id, not address: surfaces at one depth (a wheel blur over its wheel) must draw in the same
+  // order in every run, or the picture changes with where the heap put them.
   const uint64_t queue = static_cast<uint64_t>(std::clamp(m->renderQueue, 0, 4095));
   const uint64_t depth = static_cast<uint64_t>(std::clamp(distance * 2.0f, 0.0f, 1048575.0f)) & 0xFFFFF;
-  const uint64_t mat = (reinterpret_cast<uintptr_t>(m) >> 4) & 0xFFFFF;
-  const uint64_t me = (reinterpret_cast<uintptr_t>(mesh) >> 4) & 0xFFF;
+  const uint64_t mat = m->instanceId() & 0xFFFFF;
+  const uint64_t me = mesh->instanceId() & 0xFFF;
   return (queue << 52) | (depth << 32) | (mat << 12) | me;
 }
 

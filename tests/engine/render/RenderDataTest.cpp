@@ -366,6 +366,28 @@ TEST_F(RenderData, FrameBuilderCullsSortsAndSplitsByQueue) {
   EXPECT_GT(f.blended[0].distance, f.blended[1].distance) << "blended draws back to front";
 }
 
+TEST_F(RenderData, OpaqueDrawsAtOneDepthKeepTheirOrderWhereverTheHeapPutsThem) {
+  // Two materials where the newer one sits at the lower address: a freed block is handed out again.
+  std::vector<std::shared_ptr<Material>> made;
+  for (int i = 0; i < 8; ++i) made.push_back(std::make_shared<Material>());
+  made.erase(made.begin(), made.begin() + 4);
+  for (int i = 0; i < 4; ++i) made.push_back(std::make_shared<Material>());
+  std::shared_ptr<Material> older, newer;
+  for (auto& a : made)
+    for (auto& b : made)
+      if (a->instanceId() < b->instanceId() && b.get() < a.get()) older = a, newer = b;
+  if (!older) GTEST_SKIP() << "the allocator handed out no lower block";
+
+  Camera& cam = MakeCamera({0, 0, -10});
+  auto box = MeshBuilder::MakeBox();
+  MeshObject("Newer", box, newer, {0, 0, 0});
+  MeshObject("Older", box, older, {0, 0, 0});
+  FrameBuilder::Frame f;
+  FrameBuilder::Build(world, cam, f);
+  ASSERT_EQ(f.opaque.size(), 2u);
+  EXPECT_EQ(f.opaque[0].material, older.get()) << "same depth: the older material draws first";
+}
+
 TEST_F(RenderData, DefaultFontMeasuresLines) {
   auto font = Font::Default();
   if (!font) GTEST_SKIP() << "DejaVu Sans is not installed at " << Font::kDefaultPath;
