@@ -78,6 +78,23 @@ class AudioSystem final : public WorldSystem {
   };
   // The next voice slot, its clip and shape set; the caller fills id, start, gain, loop and pause.
   AudioVoice& NextVoice(const VoiceShape& shape, const std::shared_ptr<AudioClip>& clip, const AudioClip* raw);
+  // What the last heard source's point gave this mix. A car's sources hang under one holder and most sit at one
+  // local point, so the next one there takes the same world point, distance and direction, and, with the same
+  // settings, the same roll-off and doppler shift. Kept for one mix only: nothing moves while it runs.
+  struct HeardPoint {
+    const Transform* parent = nullptr;  // null: nothing kept
+    Vector3 local;
+    Vector3 position, away, direction;
+    float distance = 0;
+    bool hasRolloff = false;  // rolloff is DistanceGain(distance) of a source with these settings
+    float blendBits = 0, minDistance = 0, maxDistance = 0;
+    int rolloffMode = 0;
+    float rolloff = 1;
+    bool hasShift = false;  // shift is the doppler factor for this source velocity and doppler level
+    Vector3 velocity;
+    float doppler = 0, shift = 1;
+  };
+  HeardPoint heard_;
 
   World& world_;
   std::unique_ptr<AudioBackend> backend_;
