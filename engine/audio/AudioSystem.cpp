@@ -140,6 +140,7 @@ void AudioSystem::Mix(float seconds) {
   hasListenerPosition_ = true;
 
   voiceCount_ = 0;
+  voiceSlots_ = voices_.size();
   heard_.parent = nullptr;
   // Filters come and go with components; while nothing anywhere changed, the sources keep theirs.
   const uint64_t structure = SceneObject::structureChangeCount();
@@ -180,8 +181,7 @@ void AudioSystem::Mix(float seconds) {
 
 inline AudioVoice& AudioSystem::NextVoice(const VoiceShape& shape, const std::shared_ptr<AudioClip>& clip,
                                           const AudioClip* raw) {
-  if (voiceCount_ == voices_.size()) voices_.emplace_back();
-  AudioVoice& v = voices_[voiceCount_++];
+  AudioVoice& v = NextSlot();
   // A slot that plays the same clip as last frame keeps its handle and touches no counts.
   if (v.clip.get() != raw) v.clip = clip;
   v.pitch = shape.pitch;
@@ -241,8 +241,7 @@ inline AudioVoice& AudioSystem::NextVoice(const VoiceShape& shape, const std::sh
     const AudioClip* playing = s.playingRaw_;
     if (!playing) return;
     const float pitch = std::isfinite(s.pitch) ? std::clamp(s.pitch, -3.0f, 3.0f) : 0.0f;
-    if (voiceCount_ == voices_.size()) voices_.emplace_back();
-    AudioVoice& v = voices_[voiceCount_++];
+    AudioVoice& v = NextSlot();
     if (v.clip.get() != playing) v.clip = s.playingClip_;
     v.id = s.voiceId_;
     v.startFrame = s.position_;

@@ -78,6 +78,14 @@ class AudioSystem final : public WorldSystem {
   };
   // The next voice slot, its clip and shape set; the caller fills id, start, gain, loop and pause.
   AudioVoice& NextVoice(const VoiceShape& shape, const std::shared_ptr<AudioClip>& clip, const AudioClip* raw);
+  // The next voice slot as it stands, made when the list runs out.
+  AudioVoice& NextSlot() {
+    if (voiceCount_ == voiceSlots_) {
+      voices_.emplace_back();
+      ++voiceSlots_;
+    }
+    return voices_[voiceCount_++];
+  }
   // What the last heard source's point gave this mix. A car's sources hang under one holder and most sit at one
   // local point, so the next one there takes the same world point, distance and direction, and, with the same
   // settings, the same roll-off and doppler shift. Kept for one mix only: nothing moves while it runs.
@@ -108,6 +116,7 @@ class AudioSystem final : public WorldSystem {
   // without touching its counts.
   std::vector<AudioVoice> voices_;
   size_t voiceCount_ = 0;
+  size_t voiceSlots_ = 0;  // voices_.size() while a mix runs, so a slot is found without dividing its span
   float listenerVolume_ = 1;
   bool listenerPaused_ = false;
   uint64_t lastVoiceId_ = 0;
