@@ -195,7 +195,7 @@ inline AudioVoice& AudioSystem::NextVoice(const VoiceShape& shape, const std::sh
   return v;
 }
 
-// In line in the mix's loop: most sources take the fast path below and pay no call of their own.
+// In line in the mix's loop, as is the rest of a source's mix: no source pays a call of its own.
 [[gnu::always_inline]] inline void AudioSystem::MixSource(AudioSource& s, float seconds, const Ears& ears,
                                                           bool recheckFilters) {
   // A clip swapped while playing ends the old sound, as if stopped.
@@ -266,8 +266,8 @@ inline AudioVoice& AudioSystem::NextVoice(const VoiceShape& shape, const std::sh
   MixVoices(s, seconds, ears, gain, blend, held, oneShots);
 }
 
-void AudioSystem::MixVoices(AudioSource& s, float seconds, const Ears& ears, float gain, float blend, bool held,
-                            bool oneShots) {
+[[gnu::always_inline]] inline void AudioSystem::MixVoices(AudioSource& s, float seconds, const Ears& ears, float gain,
+                                                          float blend, bool held, bool oneShots) {
   // A voice nobody can hear (muted, at zero volume, held) plays on without its pose: no distance, direction
   // or doppler shift. Its movement is measured again from its next audible mix.
   const bool silent = gain == 0;
