@@ -21,7 +21,13 @@ constexpr float kSpeedOfSound = 343.0f;  // m/s
 // Speeds are capped so a teleport (one frame's huge jump) cannot flip or blow up the pitch.
 constexpr float kMaxDopplerSpeed = 0.5f * kSpeedOfSound;
 
-float Clamp01(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
+// `v` clamped to lo..hi, `fallback` when it is not finite. A value already in range (the usual case) is
+// handed back after two compares; the rest go the long way, so every result keeps its bits.
+inline float ClampFinite(float v, float lo, float hi, float fallback) {
+  if (v >= lo && v <= hi) return v;
+  return std::isfinite(v) ? std::clamp(v, lo, hi) : fallback;
+}
+inline float Clamp01(float v) { return ClampFinite(v, 0.0f, 1.0f, 0.0f); }
 
 // Moves a position in clip frames by `delta`; false once a non-looping clip has run off either end.
 inline bool AdvanceFrames(double& position, double delta, int frames, bool loop) {
@@ -240,7 +246,7 @@ inline AudioVoice& AudioSystem::NextVoice(const VoiceShape& shape, const std::sh
     s.lastGain_ = gain;  // zero, with the sign the full path would leave
     const AudioClip* playing = s.playingRaw_;
     if (!playing) return;
-    const float pitch = std::isfinite(s.pitch) ? std::clamp(s.pitch, -3.0f, 3.0f) : 0.0f;
+    const float pitch = ClampFinite(s.pitch, -3.0f, 3.0f, 0.0f);
     AudioVoice& v = NextSlot();
     if (v.clip.get() != playing) v.clip = s.playingClip_;
     v.id = s.voiceId_;
@@ -315,7 +321,7 @@ inline AudioVoice& AudioSystem::NextVoice(const VoiceShape& shape, const std::sh
     gain *= h.rolloff;
   }
 
-  float pitch = std::isfinite(s.pitch) ? std::clamp(s.pitch, -3.0f, 3.0f) : 0.0f;
+  float pitch = ClampFinite(s.pitch, -3.0f, 3.0f, 0.0f);
   const float doppler = std::isfinite(s.dopplerLevel) ? std::clamp(s.dopplerLevel, 0.0f, 5.0f) * blend : 0.0f;
   if (!silent && doppler > 0 && distance > 1e-5f) {
     HeardPoint& h = heard_;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -515,5 +517,45 @@ TEST(AudioMix, SourcesSharingAPointSoundAsEachDoesAlone) {
       ASSERT_EQ(alone[f].size(), 1u);
       EXPECT_EQ(all[f][i], alone[f][0]) << "frame " << f;
     }
+  }
+}
+
+// Settings out of range are clamped and non-finite ones count as zero, bit for bit as the voice carries them
+// (a zero volume keeps its sign through to the silent voice's gain).
+TEST_F(AudioSourceTest, OddVolumePitchAndBlendReachTheVoiceClamped) {
+  const float nan = std::nanf(""), inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    float volume, pitch, blend;
+    float gain, voicePitch, voiceBlend;
+  };
+  const Case cases[] = {
+      {0.25f, 1.25f, 0.5f, 0.25f, 1.25f, 0.5f},
+      {1.5f, 5, 2, 1, 3, 1},
+      {-0.5f, -5, -1, 0, -3, 0},
+      {nan, nan, nan, 0, 0, 0},
+      {inf, inf, inf, 0, 0, 0},
+      {-inf, -inf, -inf, 0, 0, 0},
+      {-0.0f, -0.0f, 1, -0.0f, -0.0f, 1},
+      {1, 3, 1, 1, 3, 1},
+      {0, -3, 0, 0, -3, 0},
+  };
+  world.CreateObject("ears").AddComponent<AudioListener>();
+  auto& src = MakeSource("odd");
+  src.loop = true;
+  src.dopplerLevel = 0;
+  src.Play();
+  auto* sys = world.GetSystem<engine::AudioSystem>();
+  ASSERT_TRUE(sys);
+  auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+  for (const Case& c : cases) {
+    src.volume = c.volume;
+    src.pitch = c.pitch;
+    src.spatialBlend = c.blend;
+    Frames(1);
+    ASSERT_EQ(sys->voices().size(), 1u);
+    const engine::AudioVoice& v = sys->voices()[0];
+    EXPECT_EQ(bits(v.gain), bits(c.gain)) << "volume " << c.volume;
+    EXPECT_EQ(bits(v.pitch), bits(c.voicePitch)) << "pitch " << c.pitch;
+    EXPECT_EQ(bits(v.spatialBlend), bits(c.voiceBlend)) << "blend " << c.blend;
   }
 }
