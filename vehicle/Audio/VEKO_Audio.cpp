@@ -220,12 +220,11 @@ void VEKO_Audio::EngineGroup(VEKO_CarController& car) {
 
 void VEKO_Audio::GearGroup(VEKO_CarController& car) {
   if (!car.Gearbox()) return;
-  if (!gearboxSound.audioClips.empty()) {
-    if (lastGear != car.currentGear) {
-      gearboxSound.audioSource.Reset(MakeOneShot(PickClip(gearboxSound.audioClips), gearboxSound.localPosition,
-                                                 gearboxSound.minDistance, gearboxSound.maxDistance,
-                                                 gearboxSound.maxVolume));
-    }
+  // The gear is followed only while there is a shift sound; the sound's line is read only on a shift.
+  if (lastGear != car.currentGear && !gearboxSound.audioClips.empty()) {
+    gearboxSound.audioSource.Reset(MakeOneShot(PickClip(gearboxSound.audioClips), gearboxSound.localPosition,
+                                               gearboxSound.minDistance, gearboxSound.maxDistance,
+                                               gearboxSound.maxVolume));
     lastGear = car.currentGear;
   }
   if (reverseSound.audioClips) {
