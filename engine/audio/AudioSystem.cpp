@@ -204,17 +204,18 @@ inline AudioVoice& AudioSystem::NextVoice(const VoiceShape& shape, const std::sh
 // In line in the mix's loop, as is the rest of a source's mix: no source pays a call of its own.
 [[gnu::always_inline]] inline void AudioSystem::MixSource(AudioSource& s, float seconds, const Ears& ears,
                                                           bool recheckFilters) {
-  // A clip swapped while playing ends the old sound, as if stopped.
+  // The mix passes only sources that play or hold one-shots. A clip swapped while playing ends the old
+  // sound, as if stopped.
+  const bool oneShots = s.marks_ & AudioSource::kOneShots;
   if (s.playing_ && s.clip.get() != s.playingRaw_) {
     s.playing_ = false;
     s.paused_ = false;
     s.position_ = 0;
-  }
-  const bool oneShots = s.marks_ & AudioSource::kOneShots;
-  if (!s.playing_ && !oneShots) {
-    s.hasLastPosition_ = false;
-    s.lastGain_ = 0;
-    return;
+    if (!oneShots) {
+      s.hasLastPosition_ = false;
+      s.lastGain_ = 0;
+      return;
+    }
   }
 
   // The fields past the mix line are read only when they can matter: a zero gain stays the same zero
