@@ -1,6 +1,7 @@
 #include "engine/audio/AudioSystem.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/audio/AudioHighPassFilter.h"
@@ -20,7 +21,13 @@ constexpr float kSpeedOfSound = 343.0f;  // m/s
 // Speeds are capped so a teleport (one frame's huge jump) cannot flip or blow up the pitch.
 constexpr float kMaxDopplerSpeed = 0.5f * kSpeedOfSound;
 
-float Clamp01(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
+// `v` clamped to lo..hi, `fallback` when it is not finite. A value already in range (the usual case) is
+// handed back after two compares; the rest go the long way, so every result keeps its bits.
+inline float ClampFinite(float v, float lo, float hi, float fallback) {
+  if (v >= lo && v <= hi) return v;
+  return std::isfinite(v) ? std::clamp(v, lo, hi) : fallback;
+}
+inline float Clamp01(float v) { return ClampFinite(v, 0.0f, 1.0f, 0.0f); }
 
 // Moves a position in clip frames by `delta`; false once a non-looping clip has run off either end.
 inline bool AdvanceFrames(double& position, double delta, int frames, bool loop) {
@@ -34,11 +41,9 @@ inline bool AdvanceFrames(double& position, double delta, int frames, bool loop)
   return position >= 0 && position < n;
 }
 
-// A transform's world point is its parent's matrix times its local point, summed in the order the transform
-// sums it, so it comes out bit for bit without working out the source's own matrix and rotation (a car's
-// sources are moved with it every frame and nothing else reads their pose).
-inline Vector3 WorldPoint(const Transform& t, const Transform* parent) {
-  return parent ? parent->localToWorldMatrix().MultiplyPoint3x4(t.localPosition()) : t.position();
+inline bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+inline bool SameBits(const Vector3& a, const Vector3& b) {
+  return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
 }
 
 }  // namespace
@@ -141,6 +146,8 @@ void AudioSystem::Mix(float seconds) {
   hasListenerPosition_ = true;
 
   voiceCount_ = 0;
+  voiceSlots_ = voices_.size();
+  heard_.parent = nullptr;
   // Filters come and go with components; while nothing anywhere changed, the sources keep theirs.
   const uint64_t structure = SceneObject::structureChangeCount();
   const bool recheck = structure != structureAt_;
@@ -180,8 +187,7 @@ void AudioSystem::Mix(float seconds) {
 
 inline AudioVoice& AudioSystem::NextVoice(const VoiceShape& shape, const std::shared_ptr<AudioClip>& clip,
                                           const AudioClip* raw) {
-  if (voiceCount_ == voices_.size()) voices_.emplace_back();
-  AudioVoice& v = voices_[voiceCount_++];
+  AudioVoice& v = NextSlot();
   // A slot that plays the same clip as last frame keeps its handle and touches no counts.
   if (v.clip.get() != raw) v.clip = clip;
   v.pitch = shape.pitch;
@@ -195,20 +201,21 @@ inline AudioVoice& AudioSystem::NextVoice(const VoiceShape& shape, const std::sh
   return v;
 }
 
-// In line in the mix's loop: most sources take the fast path below and pay no call of their own.
+// In line in the mix's loop, as is the rest of a source's mix: no source pays a call of its own.
 [[gnu::always_inline]] inline void AudioSystem::MixSource(AudioSource& s, float seconds, const Ears& ears,
                                                           bool recheckFilters) {
-  // A clip swapped while playing ends the old sound, as if stopped.
+  // The mix passes only sources that play or hold one-shots. A clip swapped while playing ends the old
+  // sound, as if stopped.
+  const bool oneShots = s.marks_ & AudioSource::kOneShots;
   if (s.playing_ && s.clip.get() != s.playingRaw_) {
     s.playing_ = false;
     s.paused_ = false;
     s.position_ = 0;
-  }
-  const bool oneShots = s.marks_ & AudioSource::kOneShots;
-  if (!s.playing_ && !oneShots) {
-    s.hasLastPosition_ = false;
-    s.lastGain_ = 0;
-    return;
+    if (!oneShots) {
+      s.hasLastPosition_ = false;
+      s.lastGain_ = 0;
+      return;
+    }
   }
 
   // The fields past the mix line are read only when they can matter: a zero gain stays the same zero
@@ -240,9 +247,8 @@ inline AudioVoice& AudioSystem::NextVoice(const VoiceShape& shape, const std::sh
     s.lastGain_ = gain;  // zero, with the sign the full path would leave
     const AudioClip* playing = s.playingRaw_;
     if (!playing) return;
-    const float pitch = std::isfinite(s.pitch) ? std::clamp(s.pitch, -3.0f, 3.0f) : 0.0f;
-    if (voiceCount_ == voices_.size()) voices_.emplace_back();
-    AudioVoice& v = voices_[voiceCount_++];
+    const float pitch = ClampFinite(s.pitch, -3.0f, 3.0f, 0.0f);
+    AudioVoice& v = NextSlot();
     if (v.clip.get() != playing) v.clip = s.playingClip_;
     v.id = s.voiceId_;
     v.startFrame = s.position_;
@@ -267,33 +273,69 @@ inline AudioVoice& AudioSystem::NextVoice(const VoiceShape& shape, const std::sh
   MixVoices(s, seconds, ears, gain, blend, held, oneShots);
 }
 
-void AudioSystem::MixVoices(AudioSource& s, float seconds, const Ears& ears, float gain, float blend, bool held,
-                            bool oneShots) {
+[[gnu::always_inline]] inline void AudioSystem::MixVoices(AudioSource& s, float seconds, const Ears& ears, float gain,
+                                                          float blend, bool held, bool oneShots) {
   // A voice nobody can hear (muted, at zero volume, held) plays on without its pose: no distance, direction
   // or doppler shift. Its movement is measured again from its next audible mix.
   const bool silent = gain == 0;
-  Vector3 velocity, offset, direction;
+  Vector3 velocity, direction;
   float distance = 0;
   if (silent) {
     s.hasLastPosition_ = false;
   } else {
-    const Vector3 pos = WorldPoint(*s.transformOf_, s.parentOf_);
-    if (s.hasLastPosition_ && seconds > 0) velocity = (pos - s.lastPosition_) / seconds;
-    s.lastPosition_ = pos;
+    // A transform's world point is its parent's matrix times its local point, summed in the order the
+    // transform sums it, so it comes out bit for bit without working out the source's own matrix (a car's
+    // sources are moved with it every frame and nothing else reads their pose).
+    HeardPoint& h = heard_;
+    const Transform* parent = s.parentOf_;
+    const Vector3 local = s.transformOf_->localPosition();
+    if (!parent || parent != h.parent || !SameBits(local, h.local)) {
+      h.parent = parent;
+      h.local = local;
+      h.position = parent ? parent->localToWorldMatrix().MultiplyPoint3x4(local) : s.transformOf_->position();
+      const Vector3 offset = h.position - ears.position;
+      h.distance = offset.magnitude();
+      h.away = h.direction = Vector3();
+      if (h.distance > 1e-5f) {
+        h.away = offset / h.distance;
+        h.direction = ears.toLocal * h.away;
+      }
+      h.hasRolloff = h.hasShift = false;
+    }
+    if (s.hasLastPosition_ && seconds > 0) velocity = (h.position - s.lastPosition_) / seconds;
+    s.lastPosition_ = h.position;
     s.hasLastPosition_ = true;
-    offset = pos - ears.position;
-    distance = offset.magnitude();
-    if (distance > 1e-5f) direction = ears.toLocal * (offset / distance);
-    gain *= s.DistanceGain(distance);
+    distance = h.distance;
+    direction = h.direction;
+    // A custom curve is the source's own; the other roll-offs follow from these settings alone.
+    const int mode = static_cast<int>(s.rolloffMode);
+    if (!h.hasRolloff || s.rolloffMode == AudioSource::RolloffMode::Custom || mode != h.rolloffMode ||
+        !SameBits(s.spatialBlend, h.blendBits) || !SameBits(s.minDistance, h.minDistance) ||
+        !SameBits(s.maxDistance, h.maxDistance)) {
+      h.rolloff = s.DistanceGain(distance);
+      h.hasRolloff = true;
+      h.rolloffMode = mode;
+      h.blendBits = s.spatialBlend;
+      h.minDistance = s.minDistance;
+      h.maxDistance = s.maxDistance;
+    }
+    gain *= h.rolloff;
   }
 
-  float pitch = std::isfinite(s.pitch) ? std::clamp(s.pitch, -3.0f, 3.0f) : 0.0f;
+  float pitch = ClampFinite(s.pitch, -3.0f, 3.0f, 0.0f);
   const float doppler = std::isfinite(s.dopplerLevel) ? std::clamp(s.dopplerLevel, 0.0f, 5.0f) * blend : 0.0f;
   if (!silent && doppler > 0 && distance > 1e-5f) {
-    Vector3 away = offset / distance;
-    float vs = std::clamp(Vector3::Dot(velocity, away), -kMaxDopplerSpeed, kMaxDopplerSpeed);
-    float vl = std::clamp(Vector3::Dot(ears.velocity, away), -kMaxDopplerSpeed, kMaxDopplerSpeed);
-    pitch *= (kSpeedOfSound + doppler * vl) / (kSpeedOfSound + doppler * vs);
+    HeardPoint& h = heard_;
+    if (!h.hasShift || !SameBits(doppler, h.doppler) || !SameBits(velocity, h.velocity)) {
+      const Vector3 away = h.away;
+      float vs = std::clamp(Vector3::Dot(velocity, away), -kMaxDopplerSpeed, kMaxDopplerSpeed);
+      float vl = std::clamp(Vector3::Dot(ears.velocity, away), -kMaxDopplerSpeed, kMaxDopplerSpeed);
+      h.shift = (kSpeedOfSound + doppler * vl) / (kSpeedOfSound + doppler * vs);
+      h.hasShift = true;
+      h.doppler = doppler;
+      h.velocity = velocity;
+    }
+    pitch *= h.shift;
   }
 
   VoiceShape base;

@@ -78,6 +78,31 @@ class AudioSystem final : public WorldSystem {
   };
   // The next voice slot, its clip and shape set; the caller fills id, start, gain, loop and pause.
   AudioVoice& NextVoice(const VoiceShape& shape, const std::shared_ptr<AudioClip>& clip, const AudioClip* raw);
+  // The next voice slot as it stands, made when the list runs out.
+  AudioVoice& NextSlot() {
+    if (voiceCount_ == voiceSlots_) {
+      voices_.emplace_back();
+      ++voiceSlots_;
+    }
+    return voices_[voiceCount_++];
+  }
+  // What the last heard source's point gave this mix. A car's sources hang under one holder and most sit at one
+  // local point, so the next one there takes the same world point, distance and direction, and, with the same
+  // settings, the same roll-off and doppler shift. Kept for one mix only: nothing moves while it runs.
+  struct HeardPoint {
+    const Transform* parent = nullptr;  // null: nothing kept
+    Vector3 local;
+    Vector3 position, away, direction;
+    float distance = 0;
+    bool hasRolloff = false;  // rolloff is DistanceGain(distance) of a source with these settings
+    float blendBits = 0, minDistance = 0, maxDistance = 0;
+    int rolloffMode = 0;
+    float rolloff = 1;
+    bool hasShift = false;  // shift is the doppler factor for this source velocity and doppler level
+    Vector3 velocity;
+    float doppler = 0, shift = 1;
+  };
+  HeardPoint heard_;
 
   World& world_;
   std::unique_ptr<AudioBackend> backend_;
@@ -91,6 +116,7 @@ class AudioSystem final : public WorldSystem {
   // without touching its counts.
   std::vector<AudioVoice> voices_;
   size_t voiceCount_ = 0;
+  size_t voiceSlots_ = 0;  // voices_.size() while a mix runs, so a slot is found without dividing its span
   float listenerVolume_ = 1;
   bool listenerPaused_ = false;
   uint64_t lastVoiceId_ = 0;

@@ -131,30 +131,34 @@ void VEKO_Audio::SetVolumeAndPitch(engine::AudioSource& s, HeldSource& held, flo
 }
 
 void VEKO_Audio::Update() {
-  EngineGroup();
-  GearGroup();
-  WheelGroup();
-  ExhaustGroup();
-  Wind();
+  // Every group works from the car hub: without one there is nothing to sound.
+  VEKO_CarController* car = CarController();
+  if (!car) return;
+  EngineGroup(*car);
+  GearGroup(*car);
+  WheelGroup(*car);
+  ExhaustGroup(*car);
+  Wind(*car);
 }
 
-void VEKO_Audio::EngineGroup() {
-  VEKO_CarController* car = CarController();
-  VEKO_Engine* engine = car ? car->Engine() : nullptr;
+void VEKO_Audio::EngineGroup(VEKO_CarController& car) {
+  VEKO_Engine* engine = car.Engine();
   if (!engine) return;
 
   if (engineStart.audioClips) {
-    if (!Held(engineStart.audioSource, engineStart.held))
+    engine::AudioSource* s = Held(engineStart.audioSource, engineStart.held);
+    if (!s) {
       engineStart.audioSource.Reset(MakeSource(engineStart.audioClips, engineStart.localPosition,
                                                engineStart.minDistance, engineStart.maxDistance, engineStart.maxVolume,
                                                false, false));
-    engine::AudioSource* s = Held(engineStart.audioSource, engineStart.held);
+      s = Held(engineStart.audioSource, engineStart.held);
+    }
     if (s && engine->engineStarting && !s->isPlaying()) s->Play();
   }
 
-  float rpm = car->engineRPM;
-  float rpmShare = car->maxEngineRPM > 0 ? Clamp01(rpm / car->maxEngineRPM) : 0;
-  const float fuel = Clamp01(car->fuelInput_V);
+  float rpm = car.engineRPM;
+  float rpmShare = car.maxEngineRPM > 0 ? Clamp01(rpm / car.maxEngineRPM) : 0;
+  const float fuel = Clamp01(car.fuelInput_V);
   // Eight loops a car every frame: each handle is resolved once, a source is made only while it is missing.
   for (EngineSound& layer : engineSounds) {
     engine::AudioSource* on = layer.held.on;
@@ -214,19 +218,17 @@ void VEKO_Audio::EngineGroup() {
   }
 }
 
-void VEKO_Audio::GearGroup() {
-  VEKO_CarController* car = CarController();
-  if (!car || !car->Gearbox()) return;
-  if (!gearboxSound.audioClips.empty()) {
-    if (lastGear != car->currentGear) {
-      gearboxSound.audioSource.Reset(MakeOneShot(PickClip(gearboxSound.audioClips), gearboxSound.localPosition,
-                                                 gearboxSound.minDistance, gearboxSound.maxDistance,
-                                                 gearboxSound.maxVolume));
-    }
-    lastGear = car->currentGear;
+void VEKO_Audio::GearGroup(VEKO_CarController& car) {
+  if (!car.Gearbox()) return;
+  // The gear is followed only while there is a shift sound; the sound's line is read only on a shift.
+  if (lastGear != car.currentGear && !gearboxSound.audioClips.empty()) {
+    gearboxSound.audioSource.Reset(MakeOneShot(PickClip(gearboxSound.audioClips), gearboxSound.localPosition,
+                                               gearboxSound.minDistance, gearboxSound.maxDistance,
+                                               gearboxSound.maxVolume));
+    lastGear = car.currentGear;
   }
   if (reverseSound.audioClips) {
-    float t = Clamp01(car->speed / -40.0f);
+    float t = Clamp01(car.speed / -40.0f);
     if (engine::AudioSource* s = Held(reverseSound.audioSource, reverseSound.held)) {
       SetVolumeAndPitch(*s, reverseSound.held, reverseSound.maxVolume * t,
                         reverseSound.minPitch + (reverseSound.maxPitch - reverseSound.minPitch) * t);
@@ -237,17 +239,18 @@ void VEKO_Audio::GearGroup() {
   }
 }
 
-void VEKO_Audio::WheelGroup() {
-  VEKO_CarController* car = CarController();
-  if (!car) return;
-  const auto& wheels = car->AllWheelColliders();
+void VEKO_Audio::WheelGroup(VEKO_CarController& car) {
+  const auto& wheels = car.AllWheelColliders();
   if (wheels.empty()) return;
 
   if (brakeSound.audioClips && brakeSound.audioClips->length() > 0) {
-    if (!Held(brakeSound.audioSource, brakeSound.held))
+    engine::AudioSource* s = Held(brakeSound.audioSource, brakeSound.held);
+    if (!s) {
       brakeSound.audioSource.Reset(MakeSource(brakeSound.audioClips, brakeSound.localPosition, brakeSound.minDistance,
                                               brakeSound.maxDistance, 0, true, true));
-    VEKO_Axle* front = car->FrontAxle();
+      s = Held(brakeSound.audioSource, brakeSound.held);
+    }
+    VEKO_Axle* front = car.FrontAxle();
     VEKO_WheelCollider* left = front ? front->leftWheelCollider.get() : nullptr;
     VEKO_WheelCollider* right = front ? front->rightWheelCollider.get() : nullptr;
     engine::WheelCollider* lw = left ? left->WheelCollider() : nullptr;
@@ -256,21 +259,22 @@ void VEKO_Audio::WheelGroup() {
       float b =
           front->maxBrakeTorque > 0 ? Clamp01((lw->brakeTorque + rw->brakeTorque) / (2 * front->maxBrakeTorque)) : 0;
       float r = Clamp01(((lw->rpm() + rw->rpm()) * 0.5f) / 50.0f);
-      if (engine::AudioSource* s = Held(brakeSound.audioSource, brakeSound.held))
-        SetVolume(*s, brakeSound.held, brakeSound.maxVolume * Clamp01(b * r));
+      if (s) SetVolume(*s, brakeSound.held, brakeSound.maxVolume * Clamp01(b * r));
     }
   }
 
   if (wheelFlatSound.audioClips) {
-    bool anyFlat = std::any_of(wheels.begin(), wheels.end(),
-                               [](const engine::Ref<VEKO_WheelCollider>& w) { return w && w->deflated; });
+    bool anyFlat = std::any_of(wheels.begin(), wheels.end(), [](const engine::Ref<VEKO_WheelCollider>& w) {
+      const VEKO_WheelCollider* wheel = w.get();
+      return wheel && wheel->deflated;
+    });
     engine::AudioSource* s = wheelFlatSound.audioSource.get();
     if (anyFlat) {
       if (!s) {
         wheelFlatSound.audioSource.Reset(
             MakeSource(wheelFlatSound.audioClips, wheelFlatSound.localPosition, 1, 15, 0, true, false));
       } else {
-        s->volume = std::min(std::fabs(car->tractionWheelRPM2EngineRPM * 0.001f), 1.0f) * (car->IsGrounded() ? 1 : 0);
+        s->volume = std::min(std::fabs(car.tractionWheelRPM2EngineRPM * 0.001f), 1.0f) * (car.IsGrounded() ? 1 : 0);
         if (!s->isPlaying()) s->Play();
       }
     } else if (s && s->isPlaying()) {
@@ -279,9 +283,8 @@ void VEKO_Audio::WheelGroup() {
   }
 }
 
-void VEKO_Audio::ExhaustGroup() {
-  VEKO_CarController* car = CarController();
-  VEKO_OtherAddons* addons = car ? car->OtherAddonsManager() : nullptr;
+void VEKO_Audio::ExhaustGroup(VEKO_CarController& car) {
+  VEKO_OtherAddons* addons = car.OtherAddonsManager();
   if (!addons) return;
 
   if (VEKO_Nos* nos = addons->Nos(); nos && nosSound.audioClips) {
@@ -295,8 +298,8 @@ void VEKO_Audio::ExhaustGroup() {
   VEKO_Exhausts* exhausts = addons->Exhausts();
   if (!exhausts || exhaustFlameSound.audioClips.empty()) return;
   const auto& list = exhausts->Exhaust();
-  if (list.empty() || !list[0]) return;
-  VEKO_Exhaust* first = list[0].get();
+  VEKO_Exhaust* first = list.empty() ? nullptr : list[0].get();
+  if (!first) return;
   engine::AudioSource* s = Held(exhaustFlameSound.audioSource, exhaustFlameSound.held);
   if (!s) {
     exhaustFlameSound.audioSource.Reset(MakeSource(PickClip(exhaustFlameSound.audioClips),
@@ -312,12 +315,10 @@ void VEKO_Audio::ExhaustGroup() {
   if (s->isPlaying() && !first->popping) s->Stop();
 }
 
-void VEKO_Audio::Wind() {
+void VEKO_Audio::Wind(VEKO_CarController& car) {
   if (!windSound.audioClips) return;
-  VEKO_CarController* car = CarController();
-  if (!car) return;
   if (engine::AudioSource* s = Held(windSound.audioSource, windSound.held))
-    SetVolume(*s, windSound.held, std::min(std::fabs(car->speed) / 200.0f, 1.0f) * windSound.maxVolume * 0.2f);
+    SetVolume(*s, windSound.held, std::min(std::fabs(car.speed) / 200.0f, 1.0f) * windSound.maxVolume * 0.2f);
   else
     windSound.audioSource.Reset(MakeSource(windSound.audioClips, windSound.localPosition, windSound.minDistance,
                                            windSound.maxDistance, 0, true, true));

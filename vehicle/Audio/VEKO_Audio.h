@@ -17,6 +17,7 @@ namespace engine {
 class AudioSource;
 class Collision;
 }  // namespace engine
+class VEKO_CarController;
 
 class VEKO_Audio : public VEKO_Component {
  public:
@@ -185,9 +186,9 @@ class VEKO_Audio : public VEKO_Component {
   }
   static void WriteVolume(engine::AudioSource& s, HeldSource& held, float volume);
   static void SetVolumeAndPitch(engine::AudioSource& s, HeldSource& held, float volume, float pitch);
-  void EngineGroup();
-  void GearGroup();
-  void WheelGroup();
-  void ExhaustGroup();
-  void Wind();
+  void EngineGroup(VEKO_CarController& car);
+  void GearGroup(VEKO_CarController& car);
+  void WheelGroup(VEKO_CarController& car);
+  void ExhaustGroup(VEKO_CarController& car);
+  void Wind(VEKO_CarController& car);
 };

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
 #include "AudioTestSupport.h"
 #include "engine/audio/AudioHighPassFilter.h"
 #include "engine/audio/AudioListener.h"
@@ -411,4 +417,145 @@ TEST_F(AudioSourceTest, VoicesFollowRegistrationOrderAcrossStartsStopsAndReEnabl
   world.DestroyImmediate(&c.sceneObject());
   Frames(1);
   EXPECT_EQ(order(), "a");
+}
+
+namespace {
+
+// One frame's voice of a named source, every field but the id bit for bit.
+std::string VoiceBits(const engine::AudioVoice& v) {
+  auto bits = [](float f) { return std::to_string(std::bit_cast<uint32_t>(f)); };
+  return (v.clip ? v.clip->name() : "-") + " " + std::to_string(std::bit_cast<uint64_t>(v.startFrame)) + " " +
+         bits(v.pitch) + " " + bits(v.gain) + " " + bits(v.spatialBlend) + " " + bits(v.direction.x) + " " +
+         bits(v.direction.y) + " " + bits(v.direction.z) + (v.loop ? " loop" : "") + (v.paused ? " paused" : "");
+}
+
+// Sources of one car: most under one holder at one local point, each with settings of its own, beside others
+// elsewhere. `only` keeps one of them (by index), -1 all. The car drives and turns under a moving, turning
+// listener; the result is each kept source's voices, frame by frame.
+std::vector<std::vector<std::string>> HearCarSources(int only) {
+  engine::World world;
+  auto& ears = world.CreateObject("ears");
+  ears.AddComponent<AudioListener>();
+  auto& car = world.CreateObject("car");
+  auto& holder = car.CreateChild("sounds");
+  auto& trailer = world.CreateObject("trailer");
+  using M = AudioSource::RolloffMode;
+  struct Spec {
+    const char* name;
+    engine::Transform* parent;
+    Vector3 at;
+    M mode = M::Logarithmic;
+    float minDistance = 10, blend = 1, doppler = 0.5f;
+    float curveEnd = 0.2f;  // Custom: the gain at the far end
+    bool blinks = false;    // heard every other frame, so it comes back with no measured speed
+  };
+  // Each differs from the one before it in one setting where that is what the mix must tell apart.
+  const Vector3 engineAt{0, 0, 1.5f};
+  engine::Transform* h = &holder.transform();
+  const Spec specs[] = {
+      {"base", h, engineAt},
+      {"blinking", h, engineAt, M::Logarithmic, 10, 1, 0.5f, 0.2f, true},
+      {"linear", h, engineAt, M::Linear},
+      {"nearer", h, engineAt, M::Linear, 2},
+      {"half flat", h, engineAt, M::Linear, 2, 0.3f},
+      {"custom", h, engineAt, M::Custom, 2, 0.3f},
+      {"custom other", h, engineAt, M::Custom, 2, 0.3f, 0.5f, 0.6f},
+      {"no doppler", h, engineAt, M::Custom, 2, 0.3f, 0, 0.6f},
+      {"exhaust", h, {0, -0.5f, -2}},
+      {"base again", h, engineAt},
+      {"trailer", &trailer.transform(), engineAt},
+      {"loose", nullptr, engineAt},
+  };
+  std::vector<AudioSource*> sources;
+  for (int i = 0; i < static_cast<int>(std::size(specs)); ++i) {
+    if (only >= 0 && i != only) continue;
+    const Spec& s = specs[i];
+    auto& obj = s.parent ? s.parent->sceneObject().CreateChild(s.name) : world.CreateObject(s.name);
+    obj.transform().SetLocalPosition(s.at);
+    auto& src = obj.AddComponent<AudioSource>();
+    src.clip = Tone(s.name, 300, 0.5f);
+    src.loop = true;
+    src.rolloffMode = s.mode;
+    src.customRolloffCurve = engine::AnimationCurve::Linear(0, 1, 1, s.curveEnd);
+    src.minDistance = s.minDistance;
+    src.maxDistance = 200;
+    src.spatialBlend = s.blend;
+    src.dopplerLevel = s.doppler;
+    src.volume = s.blinks ? 0.0f : 1.0f;
+    src.Play();
+    sources.push_back(&src);
+  }
+  std::vector<std::vector<std::string>> frames;
+  for (int f = 0; f < 40; ++f) {
+    const float t = static_cast<float>(f);
+    car.transform().SetPosition(Vector3(3 + 0.9f * t, 0.2f, 20 - 1.3f * t));
+    car.transform().SetRotation(engine::Quaternion::Euler(Vector3(0, 7 * t, 0)));
+    trailer.transform().SetPosition(Vector3(-4 + 0.5f * t, 0, 12));
+    ears.transform().SetPosition(Vector3(0.4f * t, 1, -0.2f * t));
+    ears.transform().SetRotation(engine::Quaternion::Euler(Vector3(0, -3 * t, 0)));
+    for (AudioSource* s : sources)
+      if (s->name() == "blinking") s->volume = f % 2 ? 1.0f : 0.0f;
+    world.Run(1, 0.02f);
+    auto& out = frames.emplace_back();
+    for (const engine::AudioVoice& v : world.GetSystem<engine::AudioSystem>()->voices()) out.push_back(VoiceBits(v));
+  }
+  return frames;
+}
+
+}  // namespace
+
+// The mix works out a point once for the sources of a car that share it: each must still be heard exactly as
+// it is heard when it plays alone, whatever its roll-off, blend, doppler level or history.
+TEST(AudioMix, SourcesSharingAPointSoundAsEachDoesAlone) {
+  const auto all = HearCarSources(-1);
+  ASSERT_EQ(all.size(), 40u);
+  const size_t count = all[0].size();
+  ASSERT_EQ(count, 12u);
+  for (size_t i = 0; i < count; ++i) {
+    const auto alone = HearCarSources(static_cast<int>(i));
+    for (size_t f = 0; f < all.size(); ++f) {
+      ASSERT_EQ(alone[f].size(), 1u);
+      EXPECT_EQ(all[f][i], alone[f][0]) << "frame " << f;
+    }
+  }
+}
+
+// Settings out of range are clamped and non-finite ones count as zero, bit for bit as the voice carries them
+// (a zero volume keeps its sign through to the silent voice's gain).
+TEST_F(AudioSourceTest, OddVolumePitchAndBlendReachTheVoiceClamped) {
+  const float nan = std::nanf(""), inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    float volume, pitch, blend;
+    float gain, voicePitch, voiceBlend;
+  };
+  const Case cases[] = {
+      {0.25f, 1.25f, 0.5f, 0.25f, 1.25f, 0.5f},
+      {1.5f, 5, 2, 1, 3, 1},
+      {-0.5f, -5, -1, 0, -3, 0},
+      {nan, nan, nan, 0, 0, 0},
+      {inf, inf, inf, 0, 0, 0},
+      {-inf, -inf, -inf, 0, 0, 0},
+      {-0.0f, -0.0f, 1, -0.0f, -0.0f, 1},
+      {1, 3, 1, 1, 3, 1},
+      {0, -3, 0, 0, -3, 0},
+  };
+  world.CreateObject("ears").AddComponent<AudioListener>();
+  auto& src = MakeSource("odd");
+  src.loop = true;
+  src.dopplerLevel = 0;
+  src.Play();
+  auto* sys = world.GetSystem<engine::AudioSystem>();
+  ASSERT_TRUE(sys);
+  auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+  for (const Case& c : cases) {
+    src.volume = c.volume;
+    src.pitch = c.pitch;
+    src.spatialBlend = c.blend;
+    Frames(1);
+    ASSERT_EQ(sys->voices().size(), 1u);
+    const engine::AudioVoice& v = sys->voices()[0];
+    EXPECT_EQ(bits(v.gain), bits(c.gain)) << "volume " << c.volume;
+    EXPECT_EQ(bits(v.pitch), bits(c.voicePitch)) << "pitch " << c.pitch;
+    EXPECT_EQ(bits(v.spatialBlend), bits(c.voiceBlend)) << "blend " << c.blend;
+  }
 }
