@@ -90,7 +90,7 @@ class VEKO_WheelBlur : public VEKO_Component {
   // Writes the pose from the wheel's point in the holder's frame and the car's rotation seen from the holder
   // (nullptr: the holder turns with the car).
   void Pose(Wheel& w, engine::MeshRenderer& r, VEKO_WheelCollider& wheel, engine::Vector3 local,
-            const engine::Quaternion* carToHolder, bool restructured, float angle);
+            const engine::Quaternion* carToHolder, bool restructured, float angle, float steer);
   void PlaceAt(Wheel& w, engine::MeshRenderer& r, VEKO_WheelCollider& wheel, VEKO_CarController& car,
                engine::Vector3 position, bool restructured, float angle);
   // World points to the holder's frame for this update, through the car's pose and the kept holder chain;
