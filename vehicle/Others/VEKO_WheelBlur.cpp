@@ -1,6 +1,7 @@
 #include "vehicle/Others/VEKO_WheelBlur.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -88,10 +89,14 @@ Vector3 ModelPosition(const engine::Transform& model) {
 
 using veko::SameBits;
 
+// The link's local pose as kept, all ten values to the bit: one test of the whole difference, no branch a value.
 bool Unchanged(const VEKO_WheelBlur::Chain::Link& l) {
   const engine::Vector3 p = l.t->localPosition(), s = l.t->localScale();
   const engine::Quaternion q = l.t->localRotation();
-  return SameBits(p, l.position) && SameBits(q, l.rotation) && SameBits(s, l.scale) && l.t->parent() == l.parent;
+  const auto diff = [](float a, float b) { return std::bit_cast<uint32_t>(a) ^ std::bit_cast<uint32_t>(b); };
+  return (diff(p.x, l.position.x) | diff(p.y, l.position.y) | diff(p.z, l.position.z) | diff(q.x, l.rotation.x) |
+          diff(q.y, l.rotation.y) | diff(q.z, l.rotation.z) | diff(q.w, l.rotation.w) | diff(s.x, l.scale.x) |
+          diff(s.y, l.scale.y) | diff(s.z, l.scale.z)) == 0;
 }
 
 }  // namespace
@@ -161,7 +166,7 @@ bool VEKO_WheelBlur::Chain::Keep(const engine::Transform& start, const engine::T
   const engine::Transform* t = &start;
   for (; t && t != &top; t = t->parent()) {
     if (n == kMaxLinks) return false;
-    links[static_cast<size_t>(n++)] = {t, t->parent(), t->localPosition(), t->localRotation(), t->localScale()};
+    links[static_cast<size_t>(n++)] = {t, t->localPosition(), t->localRotation(), t->localScale()};
   }
   if (t != &top) return false;
   count = n;

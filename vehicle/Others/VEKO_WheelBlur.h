@@ -24,17 +24,17 @@ class VEKO_WheelBlur : public VEKO_Component {
   struct Chain {
     struct Link {
       const engine::Transform* t = nullptr;
-      const engine::Transform* parent = nullptr;
       engine::Vector3 position;
       engine::Quaternion rotation;
       engine::Vector3 scale;
     };
     static constexpr int kMaxLinks = 8;
-    std::array<Link, kMaxLinks> links{};
     int count = -1;   ///< -1: nothing kept
-    uint64_t at = 0;  ///< the car's structure stamp when kept: while it stands, every kept link is alive
+    uint64_t at = 0;  ///< the car's structure stamp when kept: while it stands, every kept link is alive and
+                      ///< under the same parent (a new parent inside the car is a change of its structure)
     const engine::Transform* from = nullptr;
     const engine::Transform* car = nullptr;
+    std::array<Link, kMaxLinks> links{};
     bool Holds(const engine::Transform& start, const engine::Transform& top) const;
     // Keeps the chain again; false when `start` does not hang below `top` within kMaxLinks.
     bool Keep(const engine::Transform& start, const engine::Transform& top);

@@ -111,6 +111,7 @@ TEST(WheelVisuals, ModelBlurAndCaliperTakeTheirWorldPose) {
     bool stops = false;       // braked to rest, then the visuals are pushed off their pose by someone else
     bool wheelMoves = false;  // one wheel alone is moved and turned on its axle while the car drives
     bool newPivots = false;   // every caliper is handed a pivot of someone else's making while driving
+    bool holderRehung = false;  // the blur's holder is hung under a wheel, its local pose kept as it was
   };
   const Case cases[] = {
       {"plain", 0, 0, 0, 1, 0},
@@ -120,6 +121,7 @@ TEST(WheelVisuals, ModelBlurAndCaliperTakeTheirWorldPose) {
       {"at rest, pushed off", 0.02f, 1, 0, 1, 10, false, true},
       {"one wheel moved on its axle", 0.02f, 1, 2, 1, -15, false, false, true},
       {"calipers handed new pivots", 0.01f, 0, 1, 1, 5, false, false, false, true},
+      {"blur holder hung elsewhere in the car", 0.02f, 0, 0, 1, 25, false, false, false, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -167,6 +169,13 @@ TEST(WheelVisuals, ModelBlurAndCaliperTakeTheirWorldPose) {
       t.world.Run(2, 0.02f);
     }
 
+    if (c.holderRehung) {
+      // Only the parent changes, not a bit of the local pose: what was kept of the holder's place must go.
+      engine::SceneObject& holder = car->sceneObject().GetComponentInChildren<VEKO_WheelBlur>()->sceneObject();
+      holder.SetParent(&car->sceneObject().transform().Find("Axles/Axle_F/Wheel_FL")->sceneObject(), false);
+      t.world.Run(2, 0.02f);
+    }
+
     auto* blur = car->sceneObject().GetComponentInChildren<VEKO_WheelBlur>();
     ASSERT_TRUE(blur);
     auto calipers = car->sceneObject().GetComponentsInChildren<VEKO_Caliper>(false);
@@ -201,7 +210,7 @@ TEST(WheelVisuals, ModelBlurAndCaliperTakeTheirWorldPose) {
         ExpectNear(root.position(), holder.TransformPoint(local), w->sceneObject().name() + " blur");
         // Under a holder as made (unmoved on the car) the point is the car's own frame applied to the model's, to
         // the bit: what is drawn does not move by a rounding.
-        if (!c.mountMoves) {
+        if (!c.mountMoves && !c.holderRehung) {
           const Vector3 want =
               body.worldToLocalMatrix().MultiplyPoint3x4(w->wheelModel->position()) + blur->offset * sideSign;
           EXPECT_TRUE(veko::SameBits(root.localPosition(), want)) << w->sceneObject().name() << " blur";
