@@ -1,5 +1,6 @@
 #include "vehicle/Others/VEKO_Caliper.h"
 
+#include <cmath>
 #if defined(__SSE__)
 #include <xmmintrin.h>
 #endif
@@ -79,8 +80,11 @@ void VEKO_Caliper::LateUpdate() {
     tiltBy_[1] = angles.z;
     hasTilt_ = true;
   }
-  t.SetLocalRotation(defaultLocalRotation *
-                     (engine::Quaternion::AngleAxis(angles.y, engine::Vector3::up()) * casterTurn_ * camberTurn_));
+  // AngleAxis about the unit up: its length is exactly one, so the sine is taken as it is.
+  const float half = angles.y * engine::Mathf::Deg2Rad * 0.5f;
+  const float s = std::sin(half);
+  const engine::Quaternion steer{0.0f * s, s, 0.0f * s, std::cos(half)};
+  t.SetLocalRotation(defaultLocalRotation * (steer * casterTurn_ * camberTurn_));
   turnedBy_ = angles;
   turnedFrom_ = from;
   turned_ = t.localRotation();
