@@ -1,5 +1,10 @@
 #include "vehicle/Others/VEKO_Caliper.h"
 
+#include <cmath>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -65,15 +70,41 @@ void VEKO_Caliper::LateUpdate() {
   // Steering holds still most of the time: the same angles on an untouched pivot need no new rotation.
   const engine::Vector3 angles{side * wheel->caster, wc->steerAngle, side * wheel->camber};
   const engine::Quaternion now = t.localRotation(), from = defaultLocalRotation;
-  const auto same = [](engine::Quaternion a, engine::Quaternion b) {
-    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
-  };
-  if (hasTurned_ && angles.x == turnedBy_.x && angles.y == turnedBy_.y && angles.z == turnedBy_.z &&
-      same(now, turned_) && same(from, turnedFrom_))
-    return;
-  t.SetLocalRotation(defaultLocalRotation * engine::Quaternion::Euler(angles.x, angles.y, angles.z));
+  if (hasTurned_ && SameValues(angles, now, from)) return;
+  // Caster and camber are set once: their turns are kept, so a new steer angle costs one sine and cosine.
+  // Euler's own product, (steer * caster) * camber, so the rotation is the same to the bit.
+  if (!hasTilt_ || !veko::SameBits(angles.x, tiltBy_[0]) || !veko::SameBits(angles.z, tiltBy_[1])) {
+    casterTurn_ = engine::Quaternion::AngleAxis(angles.x, engine::Vector3::right());
+    camberTurn_ = engine::Quaternion::AngleAxis(angles.z, engine::Vector3::forward());
+    tiltBy_[0] = angles.x;
+    tiltBy_[1] = angles.z;
+    hasTilt_ = true;
+  }
+  // AngleAxis about the unit up: its length is exactly one, so the sine is taken as it is.
+  const float half = angles.y * engine::Mathf::Deg2Rad * 0.5f;
+  const float s = std::sin(half);
+  const engine::Quaternion steer{0.0f * s, s, 0.0f * s, std::cos(half)};
+  t.SetLocalRotation(defaultLocalRotation * (steer * casterTurn_ * camberTurn_));
   turnedBy_ = angles;
   turnedFrom_ = from;
   turned_ = t.localRotation();
   hasTurned_ = true;
+}
+
+bool VEKO_Caliper::SameValues(engine::Vector3 angles, engine::Quaternion now, engine::Quaternion from) const {
+  // Compared as values (0 and -0 alike), as the turn they make is.
+#if defined(__SSE__)
+  const __m128 a = _mm_setr_ps(angles.x, angles.y, angles.z, 0);
+  const __m128 b = _mm_setr_ps(turnedBy_.x, turnedBy_.y, turnedBy_.z, 0);
+  const __m128 same =
+      _mm_and_ps(_mm_cmpeq_ps(a, b), _mm_and_ps(_mm_cmpeq_ps(_mm_loadu_ps(&now.x), _mm_loadu_ps(&turned_.x)),
+                                                _mm_cmpeq_ps(_mm_loadu_ps(&from.x), _mm_loadu_ps(&turnedFrom_.x))));
+  return _mm_movemask_ps(same) == 0xf;
+#else
+  const auto same = [](engine::Quaternion a, engine::Quaternion b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+  };
+  return angles.x == turnedBy_.x && angles.y == turnedBy_.y && angles.z == turnedBy_.z && same(now, turned_) &&
+         same(from, turnedFrom_);
+#endif
 }

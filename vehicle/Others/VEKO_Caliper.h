@@ -24,6 +24,8 @@ class VEKO_Caliper : public VEKO_GenericComponent {
   void LateUpdate() override;
 
  private:
+  // The angles and rotations equal to the ones the last turn was made for and left.
+  bool SameValues(engine::Vector3 angles, engine::Quaternion now, engine::Quaternion from) const;
   // The pivot's transform, kept with a handle to the pivot it belongs to: reached without the pivot object.
   engine::Ref<engine::SceneObject> keptPivot_;
   engine::Transform* pivotTransform_ = nullptr;
@@ -40,4 +42,8 @@ class VEKO_Caliper : public VEKO_GenericComponent {
   // The local position last written, to leave a pivot at rest untouched.
   engine::Vector3 placed_;
   bool hasPlaced_ = false;
+  // The caster and camber turns for the angles they were made from: read only for a new rotation, so last.
+  float tiltBy_[2] = {0, 0};
+  engine::Quaternion casterTurn_, camberTurn_;
+  bool hasTilt_ = false;
 };

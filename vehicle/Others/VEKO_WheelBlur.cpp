@@ -1,10 +1,14 @@
 #include "vehicle/Others/VEKO_WheelBlur.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <iterator>
 #include <string>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 #include "engine/core/Assets.h"
 #include "engine/core/SceneObject.h"
@@ -42,7 +46,7 @@ float* KeptSlot(engine::Material& m, float* slot) {
 
 // The renderer's instance is taken once (again if its material was swapped), and an unchanged value is not
 // written again: this runs for every wheel every frame.
-void SetBlur(VEKO_WheelBlur::Wheel& w, engine::MeshRenderer& r, float value) {
+[[gnu::always_inline]] inline void SetBlur(VEKO_WheelBlur::Wheel& w, engine::MeshRenderer& r, float value) {
   const auto& slots = r.sharedMaterials();
   if (!w.material || slots.empty() || slots[0] != w.material) {
     w.material = r.material();
@@ -61,18 +65,38 @@ void SetBlur(VEKO_WheelBlur::Wheel& w, engine::MeshRenderer& r, float value) {
   w.blurSlot = it != floats.end() && (it == floats.begin() || std::next(it) == floats.end()) ? &it->second : nullptr;
 }
 
+// Matrix4x4::MultiplyPoint3x4 a column at a time: each lane multiplies and adds in the order of the plain form,
+// so the point is the same to the bit, without the call (two a wheel a frame).
+[[gnu::always_inline]] inline Vector3 AffinePoint(const engine::Matrix4x4& a, Vector3 p) {
+#if defined(__SSE__)
+  const __m128 r = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_loadu_ps(a.m[0]), _mm_set1_ps(p.x)),
+                                                    _mm_mul_ps(_mm_loadu_ps(a.m[1]), _mm_set1_ps(p.y))),
+                                         _mm_mul_ps(_mm_loadu_ps(a.m[2]), _mm_set1_ps(p.z))),
+                              _mm_loadu_ps(a.m[3]));
+  alignas(16) float out[4];
+  _mm_store_ps(out, r);
+  return {out[0], out[1], out[2]};
+#else
+  return a.MultiplyPoint3x4(p);
+#endif
+}
+
 // Where the wheel model sits, from its parent's pose: the blur needs only the point, not the model's matrix.
 Vector3 ModelPosition(const engine::Transform& model) {
   const engine::Transform* parent = model.parent();
-  return parent ? parent->TransformPoint(model.localPosition()) : model.localPosition();
+  return parent ? AffinePoint(parent->localToWorldMatrix(), model.localPosition()) : model.localPosition();
 }
 
 using veko::SameBits;
 
+// The link's local pose as kept, all ten values to the bit: one test of the whole difference, no branch a value.
 bool Unchanged(const VEKO_WheelBlur::Chain::Link& l) {
   const engine::Vector3 p = l.t->localPosition(), s = l.t->localScale();
   const engine::Quaternion q = l.t->localRotation();
-  return SameBits(p, l.position) && SameBits(q, l.rotation) && SameBits(s, l.scale) && l.t->parent() == l.parent;
+  const auto diff = [](float a, float b) { return std::bit_cast<uint32_t>(a) ^ std::bit_cast<uint32_t>(b); };
+  return (diff(p.x, l.position.x) | diff(p.y, l.position.y) | diff(p.z, l.position.z) | diff(q.x, l.rotation.x) |
+          diff(q.y, l.rotation.y) | diff(q.z, l.rotation.z) | diff(q.w, l.rotation.w) | diff(s.x, l.scale.x) |
+          diff(s.y, l.scale.y) | diff(s.z, l.scale.z)) == 0;
 }
 
 }  // namespace
@@ -142,7 +166,7 @@ bool VEKO_WheelBlur::Chain::Keep(const engine::Transform& start, const engine::T
   const engine::Transform* t = &start;
   for (; t && t != &top; t = t->parent()) {
     if (n == kMaxLinks) return false;
-    links[static_cast<size_t>(n++)] = {t, t->parent(), t->localPosition(), t->localRotation(), t->localScale()};
+    links[static_cast<size_t>(n++)] = {t, t->localPosition(), t->localRotation(), t->localScale()};
   }
   if (t != &top) return false;
   count = n;
@@ -176,11 +200,10 @@ bool VEKO_WheelBlur::HolderFrame(const engine::Transform& holder, const engine::
   return holderHolds_;
 }
 
-void VEKO_WheelBlur::Pose(Wheel& w, engine::MeshRenderer& r, VEKO_WheelCollider& wheel, Vector3 local,
-                          const Quaternion* carToHolder, bool restructured, float angle) {
+[[gnu::always_inline]] inline void VEKO_WheelBlur::Pose(Wheel& w, engine::MeshRenderer& r, VEKO_WheelCollider& wheel,
+                                                        Vector3 local, const Quaternion* carToHolder, bool restructured,
+                                                        float angle, float steer) {
   engine::Transform* root = w.root;
-  engine::WheelCollider* wc = wheel.WheelCollider();
-  float steer = wc ? wc->steerAngle : 0;
   // The pose in the holder's frame: the side comes from where the wheel sits in the holder, the offset pushes
   // outwards, and camber turns the mesh about the car's forward axis (turning about the car's own forward
   // after the car's rotation is the same turn).
@@ -231,7 +254,9 @@ void VEKO_WheelBlur::PlaceAt(Wheel& w, engine::MeshRenderer& r, VEKO_WheelCollid
   const engine::Transform* holder = w.holder;
   const Quaternion body = car.transform().rotation();
   const Quaternion carToHolder = holder ? Quaternion::Inverse(holder->rotation()) * body : body;
-  Pose(w, r, wheel, holder ? holder->InverseTransformPoint(position) : position, &carToHolder, restructured, angle);
+  engine::WheelCollider* wc = wheel.WheelCollider();
+  Pose(w, r, wheel, holder ? holder->InverseTransformPoint(position) : position, &carToHolder, restructured, angle,
+       wc ? wc->steerAngle : 0);
 }
 
 void VEKO_WheelBlur::Update() {
@@ -259,8 +284,8 @@ void VEKO_WheelBlur::Update() {
     const Vector3 at = model ? ModelPosition(*model) : wheel->transform().position();
     // The holder is the same for every wheel: after the first, the answer is at hand without a call.
     if (w.holder && (checkedHolder_ == w.holder ? holderHolds_ : HolderFrame(*w.holder, car->transform())))
-      Pose(w, *r, *wheel, worldToHolder_.MultiplyPoint3x4(at), holderIsCar_ ? nullptr : &carToHolder_, restructured,
-           angle);
+      Pose(w, *r, *wheel, AffinePoint(worldToHolder_, at), holderIsCar_ ? nullptr : &carToHolder_, restructured, angle,
+           wc ? wc->steerAngle : 0);
     else
       PlaceAt(w, *r, *wheel, *car, at, restructured, angle);
   }

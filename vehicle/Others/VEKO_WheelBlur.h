@@ -24,17 +24,17 @@ class VEKO_WheelBlur : public VEKO_Component {
   struct Chain {
     struct Link {
       const engine::Transform* t = nullptr;
-      const engine::Transform* parent = nullptr;
       engine::Vector3 position;
       engine::Quaternion rotation;
       engine::Vector3 scale;
     };
     static constexpr int kMaxLinks = 8;
-    std::array<Link, kMaxLinks> links{};
     int count = -1;   ///< -1: nothing kept
-    uint64_t at = 0;  ///< the car's structure stamp when kept: while it stands, every kept link is alive
+    uint64_t at = 0;  ///< the car's structure stamp when kept: while it stands, every kept link is alive and
+                      ///< under the same parent (a new parent inside the car is a change of its structure)
     const engine::Transform* from = nullptr;
     const engine::Transform* car = nullptr;
+    std::array<Link, kMaxLinks> links{};
     bool Holds(const engine::Transform& start, const engine::Transform& top) const;
     // Keeps the chain again; false when `start` does not hang below `top` within kMaxLinks.
     bool Keep(const engine::Transform& start, const engine::Transform& top);
@@ -90,7 +90,7 @@ class VEKO_WheelBlur : public VEKO_Component {
   // Writes the pose from the wheel's point in the holder's frame and the car's rotation seen from the holder
   // (nullptr: the holder turns with the car).
   void Pose(Wheel& w, engine::MeshRenderer& r, VEKO_WheelCollider& wheel, engine::Vector3 local,
-            const engine::Quaternion* carToHolder, bool restructured, float angle);
+            const engine::Quaternion* carToHolder, bool restructured, float angle, float steer);
   void PlaceAt(Wheel& w, engine::MeshRenderer& r, VEKO_WheelCollider& wheel, VEKO_CarController& car,
                engine::Vector3 position, bool restructured, float angle);
   // World points to the holder's frame for this update, through the car's pose and the kept holder chain;

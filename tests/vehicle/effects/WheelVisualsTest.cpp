@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "../VekoTestCar.h"
 #include "engine/render/MeshRenderer.h"
@@ -110,6 +111,7 @@ TEST(WheelVisuals, ModelBlurAndCaliperTakeTheirWorldPose) {
     bool stops = false;       // braked to rest, then the visuals are pushed off their pose by someone else
     bool wheelMoves = false;  // one wheel alone is moved and turned on its axle while the car drives
     bool newPivots = false;   // every caliper is handed a pivot of someone else's making while driving
+    bool holderRehung = false;  // the blur's holder is hung under a wheel, its local pose kept as it was
   };
   const Case cases[] = {
       {"plain", 0, 0, 0, 1, 0},
@@ -119,6 +121,7 @@ TEST(WheelVisuals, ModelBlurAndCaliperTakeTheirWorldPose) {
       {"at rest, pushed off", 0.02f, 1, 0, 1, 10, false, true},
       {"one wheel moved on its axle", 0.02f, 1, 2, 1, -15, false, false, true},
       {"calipers handed new pivots", 0.01f, 0, 1, 1, 5, false, false, false, true},
+      {"blur holder hung elsewhere in the car", 0.02f, 0, 0, 1, 25, false, false, false, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -166,6 +169,13 @@ TEST(WheelVisuals, ModelBlurAndCaliperTakeTheirWorldPose) {
       t.world.Run(2, 0.02f);
     }
 
+    if (c.holderRehung) {
+      // Only the parent changes, not a bit of the local pose: what was kept of the holder's place must go.
+      engine::SceneObject& holder = car->sceneObject().GetComponentInChildren<VEKO_WheelBlur>()->sceneObject();
+      holder.SetParent(&car->sceneObject().transform().Find("Axles/Axle_F/Wheel_FL")->sceneObject(), false);
+      t.world.Run(2, 0.02f);
+    }
+
     auto* blur = car->sceneObject().GetComponentInChildren<VEKO_WheelBlur>();
     ASSERT_TRUE(blur);
     auto calipers = car->sceneObject().GetComponentsInChildren<VEKO_Caliper>(false);
@@ -198,6 +208,13 @@ TEST(WheelVisuals, ModelBlurAndCaliperTakeTheirWorldPose) {
         const Quaternion want = Quaternion::AngleAxis(sideSign * w->camber, body.forward()) * body.rotation() *
                                 Quaternion::Euler(b.wheelRPM * blur->rotationSpeed, w->WheelCollider()->steerAngle, 0);
         ExpectNear(root.position(), holder.TransformPoint(local), w->sceneObject().name() + " blur");
+        // Under a holder as made (unmoved on the car) the point is the car's own frame applied to the model's, to
+        // the bit: what is drawn does not move by a rounding.
+        if (!c.mountMoves && !c.holderRehung) {
+          const Vector3 want =
+              body.worldToLocalMatrix().MultiplyPoint3x4(w->wheelModel->position()) + blur->offset * sideSign;
+          EXPECT_TRUE(veko::SameBits(root.localPosition(), want)) << w->sceneObject().name() << " blur";
+        }
         ExpectSameTurn(root.rotation(), want, w->sceneObject().name() + " blur");
       }
 
@@ -231,6 +248,65 @@ TEST(WheelVisuals, ModelBlurAndCaliperTakeTheirWorldPose) {
       for (VEKO_Caliper* cal : calipers) cal->pivot->transform().SetLocalPosition(Vector3{0, 1, 0});
       t.world.Run(1, 0.02f);
       check();
+    }
+  }
+}
+
+// The caliper's pivot turns by its wheel's caster, steer and camber on top of its default rotation, to the bit
+// of what the general Euler gives, frame after frame while those angles change one at a time and hold.
+TEST(WheelVisuals, CaliperTurnIsTheEulerOfItsAnglesBitForBit) {
+  enum What { kCaster, kCamber, kSteerInput, kDefaultYaw, kPivotYaw };
+  struct Change {
+    int frame;
+    What what;
+    float value;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Change> changes;
+  };
+  const Case cases[] = {
+      {"steer sweeps, then holds", {{0, kCaster, 3}, {0, kCamber, -2}, {4, kSteerInput, -0.7f}}},
+      {"caster and camber changed while steering",
+       {{3, kCaster, 5}, {6, kCamber, -0.0f}, {9, kCamber, 2.5f}, {9, kCaster, -1}}},
+      {"default rotation changed", {{0, kCaster, 2}, {5, kDefaultYaw, -20}}},
+      {"pivot turned by someone else while the angles hold", {{0, kCamber, 1}, {6, kPivotYaw, 45}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    VekoWorld t;
+    VEKO_CarController* car = HatchbackOnTestGround(t, Quaternion::identity());
+    ASSERT_TRUE(car);
+    VEKO_Input* in = car->Inputs();
+    in->overrideExternalInputs = true;
+    in->OverrideInputs(VEKO_Inputs(0.5f, 0, 0.4f, 0, 0, 0, {}));
+    t.world.Run(20, 0.02f);
+    auto calipers = car->sceneObject().GetComponentsInChildren<VEKO_Caliper>(false);
+    ASSERT_EQ(calipers.size(), 2u);
+    engine::SceneObject& scratch = t.world.CreateObject("Scratch");
+    for (int frame = 0; frame < 14; ++frame) {
+      SCOPED_TRACE(frame);
+      for (const Change& ch : c.changes) {
+        if (ch.frame != frame) continue;
+        for (VEKO_Caliper* cal : calipers) {
+          switch (ch.what) {
+            case kCaster: cal->wheelCollider->caster = ch.value; break;
+            case kCamber: cal->wheelCollider->camber = ch.value; break;
+            case kSteerInput: in->OverrideInputs(VEKO_Inputs(0.5f, 0, ch.value, 0, 0, 0, {})); break;
+            case kDefaultYaw: cal->defaultLocalRotation = Quaternion::Euler(10, ch.value, 5); break;
+            case kPivotYaw: cal->pivot->transform().SetLocalRotation(Quaternion::Euler(0, ch.value, 0)); break;
+          }
+        }
+      }
+      t.world.Run(1, 0.02f);
+      for (VEKO_Caliper* cal : calipers) {
+        VEKO_WheelCollider& w = *cal->wheelCollider;
+        const float side = w.transform().localPosition().x < 0 ? -1.0f : 1.0f;
+        const Quaternion turn = Quaternion::Euler(side * w.caster, w.WheelCollider()->steerAngle, side * w.camber);
+        scratch.transform().SetLocalRotation(cal->defaultLocalRotation * turn);
+        EXPECT_TRUE(veko::SameBits(cal->pivot->transform().localRotation(), scratch.transform().localRotation()))
+            << w.sceneObject().name();
+      }
     }
   }
 }
