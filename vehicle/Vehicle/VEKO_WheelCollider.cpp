@@ -190,22 +190,25 @@ void VEKO_WheelCollider::StartComponent() {
   wheelModel.Reset(&pivot.transform());
 }
 
+// The step's parts are one pass over the wheel: inlined, they share what they read, and only the rare
+// branches (terrain layers, drift, laying a mark, changing the skid clip) are calls of their own.
 void VEKO_WheelCollider::FixedUpdate() {
   engine::WheelCollider* wc = WheelCollider();
   if (!wc || !wc->enabled()) return;
   float dt = engine::Time::fixedDeltaTime();
   MotorTorque(*wc);
   BrakeTorque(*wc);
-  GroundMaterial(*wc);
+  VEKO_GroundMaterials* table = VEKOGroundMaterials();
+  GroundMaterial(*wc, table);
   // The ground's entry, looked up once: nothing below changes the ground index.
-  const Ground& ground = GroundEntry(VEKOGroundMaterials(), groundIndex);
+  const Ground& ground = GroundEntry(table, groundIndex);
   Frictions(*wc, ground, dt);
   SkidMarks(ground, dt);
   WheelTemp(dt);
   SkidSound(ground);
 }
 
-void VEKO_WheelCollider::MotorTorque(engine::WheelCollider& wc) {
+[[gnu::always_inline]] inline void VEKO_WheelCollider::MotorTorque(engine::WheelCollider& wc) {
   float T = motorTorque;
   bool cutToZero = false;
   if (cutTractionESP != 0) {
@@ -229,7 +232,7 @@ void VEKO_WheelCollider::MotorTorque(engine::WheelCollider& wc) {
   cutTractionESP = cutTractionTCS = motorTorque = 0;
 }
 
-void VEKO_WheelCollider::BrakeTorque(engine::WheelCollider& wc) {
+[[gnu::always_inline]] inline void VEKO_WheelCollider::BrakeTorque(engine::WheelCollider& wc) {
   float B = brakeTorque;
   if (cutBrakeABS != 0) {
     B -= std::max(0.0f, B * cutBrakeABS);
@@ -239,32 +242,31 @@ void VEKO_WheelCollider::BrakeTorque(engine::WheelCollider& wc) {
   cutBrakeABS = brakeTorque = 0;
 }
 
-void VEKO_WheelCollider::GroundMaterial(engine::WheelCollider& wc) {
+[[gnu::always_inline]] inline void VEKO_WheelCollider::GroundMaterial(engine::WheelCollider& wc,
+                                                                      VEKO_GroundMaterials* table) {
   isGrounded = wc.GetGroundHit(wheelHit);
   engine::Collider* collider = wheelHit.collider.get();
-  if (!isGrounded || wheelHit.point.sqrMagnitude() < 1e-10f || !collider) {
+  if (!isGrounded || wheelHit.point.sqrMagnitude() < 1e-10f || !collider || !table) {
     groundIndex = 0;
     return;
   }
   const engine::PhysicsMaterial* material = collider->sharedMaterial();
-  VEKO_GroundMaterials* table = VEKOGroundMaterials();
-  if (!table) {
-    groundIndex = 0;
-    return;
-  }
   // The last entry for the material wins: searched from the end, the first found is the one.
   for (size_t i = table->frictions.size(); i-- > 0;)
     if (table->frictions[i].groundMaterial.get() == material) {
       groundIndex = static_cast<int>(i);
       return;
     }
+  TerrainGround(*table, material);
+}
 
+void VEKO_WheelCollider::TerrainGround(const VEKO_GroundMaterials& table, const engine::PhysicsMaterial* material) {
   VEKO_SceneManager* registry = VEKOSceneManager();
   if (!registry || !registry->terrainsInitialized) {
     groundIndex = 0;
     return;
   }
-  for (const auto& tf : table->terrainFrictions) {
+  for (const auto& tf : table.terrainFrictions) {
     if (tf.groundMaterial.get() != material) continue;
     const VEKO_SceneManager::Terrains* found = nullptr;
     for (const auto& t : registry->terrains)
@@ -287,7 +289,8 @@ void VEKO_WheelCollider::GroundMaterial(engine::WheelCollider& wc) {
   }
 }
 
-void VEKO_WheelCollider::Frictions(engine::WheelCollider& wc, const Ground& ground, float dt) {
+[[gnu::always_inline]] inline void VEKO_WheelCollider::Frictions(engine::WheelCollider& wc, const Ground& ground,
+                                                                 float dt) {
   float f = 5 * dt;
   if (isGrounded) {
     wheelSlipAmountForward = MoveToward(wheelSlipAmountForward, wheelHit.forwardSlip, f);
@@ -342,13 +345,17 @@ void VEKO_WheelCollider::Drift(float dt) {
       Clamp(S.asymptoteValue - driftFactor, minSidewaysStiffness, maxSidewaysStiffness);
 }
 
-void VEKO_WheelCollider::SkidMarks(const Ground& ground, float dt) {
+[[gnu::always_inline]] inline void VEKO_WheelCollider::SkidMarks(const Ground& ground, float dt) {
   if (!drawSkid) return;
   // Most steps a wheel neither skids nor may lay a mark: that is known before the ground and the body are read.
   if (!isSkidding || !isGrounded) {
     lastSkidmarkIndex = -1;
     return;
   }
+  LaySkidMark(ground, dt);
+}
+
+void VEKO_WheelCollider::LaySkidMark(const Ground& ground, float dt) {
   VEKO_CarController* car = CarController();
   engine::RigidBody* body = car ? car->Rigid() : nullptr;
   Vector3 velocity = body ? body->velocity() : Vector3::zero();
@@ -360,40 +367,29 @@ void VEKO_WheelCollider::SkidMarks(const Ground& ground, float dt) {
     lastSkidmarkIndex = -1;
     return;
   }
-  VEKO_SkidmarksManager* skids = VEKO_SkidmarksManager::Instance();
+  // The scene's one manager stays the one while it lives: a live handle answers without the instance lock.
+  VEKO_SkidmarksManager* skids = skidmarks_.get();
+  if (!skids) {
+    skids = VEKO_SkidmarksManager::Instance();
+    skidmarks_.Reset(skids);
+  }
   lastSkidmarkIndex =
       skids ? skids->AddSkidMark(p, wheelHit.normal, totalSlip - ground.slip, width, lastSkidmarkIndex, groundIndex,
                                  lastSkidmarkGroundIndex)
             : -1;
 }
 
-void VEKO_WheelCollider::WheelTemp(float dt) {
+[[gnu::always_inline]] inline void VEKO_WheelCollider::WheelTemp(float dt) {
   if (totalSlip >= 0.15f) totalWheelTemp += dt * 10 * totalSlip;
   totalWheelTemp -= 1.5f * dt;
   totalWheelTemp = Clamp(totalWheelTemp, 20.0f, 125.0f);
 }
 
-void VEKO_WheelCollider::SkidSound(const Ground& ground) {
+[[gnu::always_inline]] inline void VEKO_WheelCollider::SkidSound(const Ground& ground) {
   float over = totalSlip - ground.slip;
-  engine::AudioSource* source = skidAudioSource.get();
-  if (source) {
+  if (engine::AudioSource* source = skidAudioSource.get()) {
     if (over > 0) {
-      if (skidClipName_ != ground.groundSound) {
-        skidClipName_ = ground.groundSound;
-        skidClip = skidClipName_.empty() ? nullptr : engine::Assets::Load<engine::AudioClip>(skidClipName_);
-      }
-      skidVolume = ground.volume;
-      if (source->clip != skidClip) source->clip = skidClip;
-      if (!source->isPlaying()) source->Play();
-      VEKO_CarController* car = CarController();
-      engine::RigidBody* body = car ? car->Rigid() : nullptr;
-      if (body && body->velocity().magnitude() > 0.1f) {
-        source->volume = skidVolume * Clamp01(over);
-        source->pitch = 0.7f + 0.3f * Clamp01(over);
-      } else {
-        source->volume = 0;
-        source->pitch = 1;
-      }
+      PlaySkid(*source, ground, over);
     } else {
       source->volume = 0;
       source->pitch = 1;
@@ -404,11 +400,30 @@ void VEKO_WheelCollider::SkidSound(const Ground& ground) {
   oldForce = wheelHit.force;
 }
 
+void VEKO_WheelCollider::PlaySkid(engine::AudioSource& source, const Ground& ground, float over) {
+  if (skidClipName_ != ground.groundSound) {
+    skidClipName_ = ground.groundSound;
+    skidClip = skidClipName_.empty() ? nullptr : engine::Assets::Load<engine::AudioClip>(skidClipName_);
+  }
+  skidVolume = ground.volume;
+  if (source.clip != skidClip) source.clip = skidClip;
+  if (!source.isPlaying()) source.Play();
+  VEKO_CarController* car = CarController();
+  engine::RigidBody* body = car ? car->Rigid() : nullptr;
+  if (body && body->velocity().magnitude() > 0.1f) {
+    source.volume = skidVolume * Clamp01(over);
+    source.pitch = 0.7f + 0.3f * Clamp01(over);
+  } else {
+    source.volume = 0;
+    source.pitch = 1;
+  }
+}
+
 void VEKO_WheelCollider::Update() {
   if (alignWheels) WheelAlign(engine::Time::deltaTime());
 }
 
-void VEKO_WheelCollider::WheelAlign(float dt) {
+[[gnu::always_inline]] inline void VEKO_WheelCollider::WheelAlign(float dt) {
   engine::Transform* model = wheelModel.get();
   engine::WheelCollider* wc = WheelCollider();
   if (!model || !wc) return;
@@ -419,33 +434,45 @@ void VEKO_WheelCollider::WheelAlign(float dt) {
   // Below a full turn fmod gives the sum back unchanged.
   const float spin = wheelRotation + wc->rpm() * 6 * dt;
   wheelRotation = spin < 360.0f && spin > -360.0f ? spin : std::fmod(spin, 360.0f);
-  const bool rightSide = self.localPosition().x >= 0;
-  // A model held by the wheel itself, on a chain without scale, is posed in the wheel's own frame: the hub
-  // there needs no world pose, the offset goes along the axle, camber about the wheel's forward and caster
-  // about its right, each turning the model about its own centre.
-  if (model->parent() == &self && &wc->transform() == &self && veko::UnitScaleChain(self)) {
-    Vector3 local = wc->hubLocalPosition();
-    if (offset != 0) local.x += rightSide ? -offset : offset;
-    engine::Quaternion rotation = steerTurn_.EulerXY(wheelRotation, wc->steerAngle);
-    if (camber != 0) rotation = engine::Quaternion::AngleAxis(rightSide ? camber : -camber, Vector3::forward()) * rotation;
-    if (caster != 0) rotation = engine::Quaternion::AngleAxis(rightSide ? caster : -caster, Vector3::right()) * rotation;
-    PoseModel(*model, local, rotation);
+  // A model held by the wheel itself, on a chain without scale, is posed in the wheel's own frame (the physics
+  // wheel is this object's own, so that frame is its frame too): the hub there needs no world pose, the offset
+  // goes along the axle, camber about the wheel's forward and caster about its right, each turning the model
+  // about its own centre.
+  if (model->parent() != &self || !veko::UnitScaleChain(self)) {
+    PoseWorld(*model, *wc);
     return;
   }
-  // Elsewhere the whole world pose first, then one write.
-  Vector3 position = wc->hubPosition();
+  Vector3 local = wc->hubLocalPosition();
+  engine::Quaternion rotation = steerTurn_.EulerXY(wheelRotation, wc->steerAngle);
+  // The side matters only to a set-up angle or offset: most wheels have none and leave the wheel's pose unread.
+  if (offset != 0 || camber != 0 || caster != 0) {
+    const bool rightSide = self.localPosition().x >= 0;
+    if (offset != 0) local.x += rightSide ? -offset : offset;
+    if (camber != 0) rotation = engine::Quaternion::AngleAxis(rightSide ? camber : -camber, Vector3::forward()) * rotation;
+    if (caster != 0)
+      rotation = engine::Quaternion::AngleAxis(rightSide ? caster : -caster, Vector3::right()) * rotation;
+  }
+  PoseModel(*model, local, rotation);
+}
+
+void VEKO_WheelCollider::PoseWorld(engine::Transform& model, engine::WheelCollider& wc) {
+  // The whole world pose first, then one write.
+  const engine::Transform& self = transform();
+  const bool rightSide = self.localPosition().x >= 0;
+  Vector3 position = wc.hubPosition();
   engine::Quaternion base = self.rotation();
-  engine::Quaternion rotation = base * steerTurn_.EulerXY(wheelRotation, wc->steerAngle);
+  engine::Quaternion rotation = base * steerTurn_.EulerXY(wheelRotation, wc.steerAngle);
   Vector3 right = base * Vector3::right();
   if (offset != 0) position = position + right * (rightSide ? -offset : offset);
   if (camber != 0)
     rotation = engine::Quaternion::AngleAxis(rightSide ? camber : -camber, base * Vector3::forward()) * rotation;
   if (caster != 0) rotation = engine::Quaternion::AngleAxis(rightSide ? caster : -caster, right) * rotation;
   posed_ = false;
-  model->SetPositionAndRotation(position, rotation);
+  model.SetPositionAndRotation(position, rotation);
 }
 
-void VEKO_WheelCollider::PoseModel(engine::Transform& model, Vector3 local, engine::Quaternion rotation) {
+[[gnu::always_inline]] inline void VEKO_WheelCollider::PoseModel(engine::Transform& model, Vector3 local,
+                                                                 engine::Quaternion rotation) {
   if (posed_ && veko::SameBits(local, posedPosition_) && veko::SameBits(rotation, posedGiven_) &&
       veko::SameBits(model.localPosition(), posedPosition_) && veko::SameBits(model.localRotation(), posedKept_))
     return;

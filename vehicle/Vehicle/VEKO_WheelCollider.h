@@ -14,6 +14,7 @@
 #include "vehicle/Settings/VEKO_GroundMaterials.h"
 
 class VEKO_Axle;
+class VEKO_SkidmarksManager;
 
 namespace veko {
 
@@ -160,15 +161,21 @@ class VEKO_WheelCollider : public VEKO_Component {
   void ApplyFixedWheelSettings();
   void MotorTorque(engine::WheelCollider& wc);
   void BrakeTorque(engine::WheelCollider& wc);
-  void GroundMaterial(engine::WheelCollider& wc);
+  void GroundMaterial(engine::WheelCollider& wc, VEKO_GroundMaterials* table);
+  void TerrainGround(const VEKO_GroundMaterials& table, const engine::PhysicsMaterial* material);
   void Frictions(engine::WheelCollider& wc, const VEKO_GroundMaterials::GroundMaterialFrictions& ground, float dt);
   void Drift(float dt);
   void SkidMarks(const VEKO_GroundMaterials::GroundMaterialFrictions& ground, float dt);
+  void LaySkidMark(const VEKO_GroundMaterials::GroundMaterialFrictions& ground, float dt);
   void WheelTemp(float dt);
   void SkidSound(const VEKO_GroundMaterials::GroundMaterialFrictions& ground);
+  void PlaySkid(engine::AudioSource& source, const VEKO_GroundMaterials::GroundMaterialFrictions& ground, float over);
   void WheelAlign(float dt);
+  // The model's world pose worked out and written, for a model hung elsewhere or under a scaled chain.
+  void PoseWorld(engine::Transform& model, engine::WheelCollider& wc);
   // Writes the model's local pose unless it already holds exactly that one (a wheel at rest).
   void PoseModel(engine::Transform& model, engine::Vector3 local, engine::Quaternion rotation);
 
   std::string skidClipName_;
+  engine::Ref<VEKO_SkidmarksManager> skidmarks_;
 };
