@@ -142,6 +142,8 @@ TEST(Drivetrain, TorqueHandOffReachesWhatTheEventReaches) {
   };
   const Case cases[] = {
       {"one stage", {kPlain}, false},
+      {"one stage with a fixed argument", {kFixedArgument}, false},
+      {"one destroyed stage", {kDestroyed}, false},
       {"two differentials", {kPlain, kPlain}, false},
       {"a fixed argument", {kPlain, kFixedArgument}, false},
       {"a run-time listener", {kPlain}, true},
