@@ -55,7 +55,7 @@ void RigidBody::SetVelocity(Vector3 v) {
   velocity_ = v;
   if (body_) {
     body_->setLinearVelocity(ToBt(v));
-    if (v.sqrMagnitude() > 0) body_->activate(true);
+    if (v.sqrMagnitude() > 0) Activate();
   }
 }
 
@@ -66,7 +66,7 @@ void RigidBody::SetAngularVelocity(Vector3 w) {
   angularVelocity_ = w;
   if (body_) {
     body_->setAngularVelocity(ToBt(w));
-    if (w.sqrMagnitude() > 0) body_->activate(true);
+    if (w.sqrMagnitude() > 0) Activate();
   }
 }
 
@@ -166,6 +166,18 @@ void RigidBody::ApplyForce(Vector3 force, Vector3 relPos, bool atPoint, ForceMod
   Activate();
 }
 
+// ApplyForce without a point, for the calls that have none: inlined into each, with no point to pass.
+inline void RigidBody::ApplyCentralForce(Vector3 force, ForceMode mode) {
+  if (!body_ || isKinematic) return;
+  if (force.sqrMagnitude() == 0) return;
+  btVector3 f = ToBt(force);
+  if (mode == ForceMode::Acceleration || mode == ForceMode::VelocityChange) f *= mass;
+  if (mode == ForceMode::Impulse || mode == ForceMode::VelocityChange) body_->applyCentralImpulse(f);
+  else
+    body_->applyCentralForce(f);
+  Activate();
+}
+
 void RigidBody::ApplyTorque(Vector3 torque, ForceMode mode) {
   if (!body_ || isKinematic) return;
   if (torque.sqrMagnitude() == 0) return;
@@ -187,12 +199,12 @@ void RigidBody::ApplyTorque(Vector3 torque, ForceMode mode) {
 
 void RigidBody::AddForce(Vector3 force, ForceMode mode) {
   if (!CheckFinite(force, "force")) return;
-  ApplyForce(force, {}, false, mode);
+  ApplyCentralForce(force, mode);
 }
 
 void RigidBody::AddRelativeForce(Vector3 localForce, ForceMode mode) {
   if (!CheckFinite(localForce, "force")) return;
-  ApplyForce(transform().rotation() * localForce, {}, false, mode);
+  ApplyCentralForce(transform().rotation() * localForce, mode);
 }
 
 void RigidBody::AddForceAtPosition(Vector3 force, Vector3 worldPoint, ForceMode mode) {

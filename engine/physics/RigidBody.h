@@ -98,6 +98,7 @@ class RigidBody : public Component {
   bool CheckFinite(Vector3 v, const char* what) const { return v.isFinite() || RefuseNotFinite(what); }
   bool RefuseNotFinite(const char* what) const;
   void ApplyForce(Vector3 force, Vector3 relPos, bool atPoint, ForceMode mode);
+  void ApplyCentralForce(Vector3 force, ForceMode mode);
   void ApplyTorque(Vector3 torque, ForceMode mode);
   void Activate();
 

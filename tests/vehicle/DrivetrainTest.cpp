@@ -89,6 +89,14 @@ TEST(Gearbox, TargetSpeedsAndEligibleGear) {
   EXPECT_EQ(g.FindEligibleGear(), 2);
   car.speed = 170;
   EXPECT_EQ(g.FindEligibleGear(), 0);
+  // The list follows each of what it is made from: the top speed, the threshold and the gear count.
+  car.maximumSpeed = 100;
+  EXPECT_NEAR(g.FindTargetSpeed().back(), 80, 0.01f);
+  g.shiftThreshold = 0.5f;
+  EXPECT_NEAR(g.FindTargetSpeed().back(), 50, 0.01f);
+  g.InitGears(4);
+  ASSERT_EQ(g.FindTargetSpeed().size(), 4u);
+  EXPECT_NEAR(g.FindTargetSpeed()[0], 12.5f, 0.01f);
   g.InitGears(9);
   EXPECT_EQ(g.gearRatios, std::vector<float>(9, 0.0f));
 }
@@ -134,6 +142,8 @@ TEST(Drivetrain, TorqueHandOffReachesWhatTheEventReaches) {
   };
   const Case cases[] = {
       {"one stage", {kPlain}, false},
+      {"one stage with a fixed argument", {kFixedArgument}, false},
+      {"one destroyed stage", {kDestroyed}, false},
       {"two differentials", {kPlain, kPlain}, false},
       {"a fixed argument", {kPlain, kFixedArgument}, false},
       {"a run-time listener", {kPlain}, true},

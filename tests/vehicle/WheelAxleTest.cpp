@@ -117,6 +117,26 @@ TEST(Axle, WheelLocalHeightMatchesTheInversePoseBitForBit) {
   }
 }
 
+// The hub's signed speed and the aero's rolling direction read only the forward part of the velocity in the
+// car's frame; the short read must give that part of the full inverse rotation to the bit, a rotation too
+// small to invert (which the inverse reads as none) included.
+TEST(Hub, ForwardPartMatchesTheInverseRotationBitForBit) {
+  const engine::Quaternion turns[] = {engine::Quaternion::identity(),
+                                      engine::Quaternion::Euler(7.5f, -131, 12),
+                                      engine::Quaternion::Euler(-89.9f, 3, 170),
+                                      {0.3f, -0.1f, 0.7f, 0.2f},  // not of unit length
+                                      {0, 0, 0, 0},
+                                      {1e-12f, 0, 0, 1e-12f}};
+  const engine::Vector3 velocities[] = {{0, 0, 0}, {0, 0, -0.0f}, {3.1f, -0.2f, 27.9f}, {-1e3f, 12.5f, -4e2f}};
+  for (engine::Quaternion q : turns)
+    for (engine::Vector3 v : velocities) {
+      const float full = (engine::Quaternion::Inverse(q) * v).z;
+      const float got = veko::InverseRotateZ(q, v);
+      EXPECT_TRUE(veko::SameBits(got, full)) << q.x << " " << q.y << " " << q.z << " " << q.w << " / " << v.x << " "
+                                             << v.y << " " << v.z << ": " << got << " vs " << full;
+    }
+}
+
 TEST(Axle, SteeringSlewsThreeDegreesPerStep) {
   AxleRig r;
   r.front.steerInput = 1;

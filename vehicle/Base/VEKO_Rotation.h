@@ -55,4 +55,19 @@ inline float InverseTransformPointY(const engine::Transform& t, engine::Vector3 
   return r0 * p.x + r1 * p.y + r2 * p.z + ty;
 }
 
+// The z of Quaternion::Inverse(q) * v, as that product gives it: the same quotients, products and sums in the
+// same order (a degenerate q as the identity the inverse gives for it), without the x and y the caller drops.
+inline float InverseRotateZ(engine::Quaternion q, engine::Vector3 v) {
+  const float n = engine::Quaternion::Dot(q, q);
+  float x = 0, y = 0, z = 0, w = 1;
+  if (!(n < 1e-20f)) {
+    x = -q.x / n;
+    y = -q.y / n;
+    z = -q.z / n;
+    w = q.w / n;
+  }
+  const float tx = (y * v.z - z * v.y) * 2.0f, ty = (z * v.x - x * v.z) * 2.0f, tz = (x * v.y - y * v.x) * 2.0f;
+  return v.z + tz * w + (x * ty - y * tx);
+}
+
 }  // namespace veko

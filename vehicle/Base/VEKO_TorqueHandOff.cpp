@@ -40,11 +40,28 @@ Stage DirectStage(const engine::PersistentListener& l, const engine::Object* tar
   return Stage::kNone;
 }
 
+// Hands the record to a listener of a direct stage; false for any other listener.
+bool HandOnDirect(Stage stage, engine::Object* target, VEKO_Output record) {
+  switch (stage) {
+    case Stage::kClutch: static_cast<VEKO_Clutch*>(target)->ReceiveOutput(record); return true;
+    case Stage::kGearbox: static_cast<VEKO_Gearbox*>(target)->ReceiveOutput(record); return true;
+    case Stage::kDifferential: static_cast<VEKO_Differential*>(target)->ReceiveOutput(record); return true;
+    case Stage::kNone: break;
+  }
+  return false;
+}
+
 }  // namespace
 
 void HandOnTorque(const VEKO_Event_Output& event, VEKO_Output record) {
   const auto& listeners = event.persistent;
   const size_t n = listeners.size();
+  // Most stages wire exactly one next stage: it is handed on without the lists below.
+  if (n == 1 && event.listenerCount() == 1) {
+    engine::Object* target = listeners[0].target.get();
+    if (!HandOnDirect(DirectStage(listeners[0], target), target, record)) event.Invoke(record);
+    return;
+  }
   // A car wires one next stage, or a few differentials; more than that takes the event's route.
   constexpr size_t kMost = 4;
   engine::Object* targets[kMost] = {};
@@ -60,14 +77,7 @@ void HandOnTorque(const VEKO_Event_Output& event, VEKO_Output record) {
     event.Invoke(record);
     return;
   }
-  for (size_t i = 0; i < n; ++i) {
-    switch (stages[i]) {
-      case Stage::kClutch: static_cast<VEKO_Clutch*>(targets[i])->ReceiveOutput(record); break;
-      case Stage::kGearbox: static_cast<VEKO_Gearbox*>(targets[i])->ReceiveOutput(record); break;
-      case Stage::kDifferential: static_cast<VEKO_Differential*>(targets[i])->ReceiveOutput(record); break;
-      case Stage::kNone: break;
-    }
-  }
+  for (size_t i = 0; i < n; ++i) HandOnDirect(stages[i], targets[i], record);
 }
 
 }  // namespace veko

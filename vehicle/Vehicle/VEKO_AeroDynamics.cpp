@@ -51,8 +51,7 @@ void VEKO_AeroDynamics::FixedUpdate() {
   float drag = speed <= 180 ? speed / 180 : (speed / 180) * (speed / 180);
   body->AddRelativeForce(Vector3::back() * airResistance * 50 * drag * static_cast<float>(car->direction));
   if (car->IsGrounded()) {
-    Vector3 v = engine::Quaternion::Inverse(veko::WorldRotation(transform())) * body->velocity();
-    float sign = v.z < 0 ? -1.0f : 1.0f;
+    float sign = veko::InverseRotateZ(veko::WorldRotation(transform()), body->velocity()) < 0 ? -1.0f : 1.0f;
     body->AddRelativeForce(Vector3::back() * wheelResistance * Clamp(car->absoluteSpeed(), 0.0f, 1.0f) *
                            (1 - car->throttleInput_V) * 15 * sign);
   }

@@ -11,6 +11,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/RigidBody.h"
 #include "vehicle/Audio/VEKO_Audio.h"
+#include "vehicle/Base/VEKO_Rotation.h"
 #include "vehicle/Event/VEKO_Events.h"
 #include "vehicle/Inputs/VEKO_Input.h"
 #include "vehicle/Others/VEKO_Damage.h"
@@ -369,7 +370,7 @@ void VEKO_CarController::Drivetrain(VEKO_Engine* e, VEKO_Gearbox* g, const AxleW
   if (poweredCount == 0) R = r = 0;
 
   if (engine::RigidBody* body = Rigid()) {
-    speed = transform().InverseTransformDirection(body->velocity()).z * 3.6f;
+    speed = veko::InverseRotateZ(transform().rotation(), body->velocity()) * 3.6f;
     if (NewUseNos) speed *= 3;
   }
   tractionWheelRPM2EngineRPM = gearInput_V * (R * differentialRatio * currentGearRatio * (1 - clutchInput_V));

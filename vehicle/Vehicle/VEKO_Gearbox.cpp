@@ -1,6 +1,7 @@
 #include "vehicle/Vehicle/VEKO_Gearbox.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -68,11 +69,18 @@ void VEKO_Gearbox::OverrideGear(int targetGear, GearState state) {
 
 const std::vector<float>& VEKO_Gearbox::FindTargetSpeed() {
   size_t n = gearRatios.size();
-  targetSpeeds.resize(n);  // every entry is written below
   VEKO_CarController* car = CarController();
   float maxSpeed = car ? car->maximumSpeed : 0;
+  // The speeds follow from the gear count, the top speed and the threshold alone, which hold for most steps.
+  const uint32_t top = std::bit_cast<uint32_t>(maxSpeed), threshold = std::bit_cast<uint32_t>(shiftThreshold);
+  if (targetsFilled_ && targetSpeeds.size() == n && top == targetsTopSpeed_ && threshold == targetsThreshold_)
+    return targetSpeeds;
+  targetSpeeds.resize(n);  // every entry is written below
   for (size_t i = 0; i < n; ++i)
     targetSpeeds[i] = maxSpeed / static_cast<float>(n) * static_cast<float>(i + 1) * shiftThreshold;
+  targetsFilled_ = true;
+  targetsTopSpeed_ = top;
+  targetsThreshold_ = threshold;
   return targetSpeeds;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // The drivetrain stage after the clutch: gear ratios, the gear state and the automatic shift rules.
+#include <cstdint>
 #include <vector>
 
 #include "vehicle/Base/VEKO_Component.h"
@@ -70,6 +71,9 @@ class VEKO_Gearbox : public VEKO_Component {
   bool SelectorBlocks(SemiAutomaticDNRPGear required) const;
 
   VEKO_Output outputRecord;
+  // What targetSpeeds was last filled from (the top speed and the threshold, bit for bit).
+  bool targetsFilled_ = false;
+  uint32_t targetsTopSpeed_ = 0, targetsThreshold_ = 0;
 };
 
 CD_ENUM_NAMES(VEKO_Gearbox::TransmissionType, "Manual", "Automatic", "Automatic_DNRP")
