@@ -127,8 +127,8 @@ class VEKO_Skidmarks : public VEKO_GenericComponent {
   bool keysNeedScan_ = true;                // too many written, or no keys kept: look at every slot
   std::vector<int32_t> joinHead_;           // per slot: the first slot whose key joins it, -1 for none
   std::vector<int32_t> joinNext_, joinPrev_;
-  std::vector<int32_t> joinedTo_;           // per slot: the slot its key is listed under, -1 for none
-  std::vector<uint32_t> lookedAt_;          // per slot: the rewrite that last took it as a candidate
+  std::vector<int32_t> joinedTo_;   // per slot: the slot its key is listed under, -1 for none
+  std::vector<uint32_t> lookedAt_;  // per slot: the rewrite that last took it as a candidate
   uint32_t rewrites_ = 0;
   std::vector<uint32_t> candidates_;
   void ResetJoins();
