@@ -353,16 +353,27 @@ void VEKO_Skidmarks::QuadPatches::clear() {
   colors.clear();
 }
 
+void VEKO_Skidmarks::QuadPatches::Open(size_t most) {
+  // Sized once for the most quads a rewrite can make (growing four entries of four streams a quad cost more
+  // than the quads), and cut to the quads made by Close.
+  clear();
+  vertices.resize(most * 4, Vector3::zero());
+  normals.resize(most * 4, Vector3::zero());
+  tangents.resize(most * 4, Vector4{});
+  colors.resize(most * 4, engine::Color{0, 0, 0, 0});
+}
+
 size_t VEKO_Skidmarks::QuadPatches::AddEmpty(size_t slot) {
-  const size_t v = vertices.size();
   slots.push_back(slot);
-  for (int i = 0; i < 4; ++i) {  // one at a time: a resize to a value costs far more for four
-    vertices.push_back(Vector3::zero());
-    normals.push_back(Vector3::zero());
-    tangents.push_back(Vector4{});
-    colors.push_back(engine::Color{0, 0, 0, 0});
-  }
-  return v;
+  return (slots.size() - 1) * 4;
+}
+
+void VEKO_Skidmarks::QuadPatches::Close() {
+  const size_t n = slots.size() * 4;
+  vertices.resize(n);
+  normals.resize(n);
+  tangents.resize(n);
+  colors.resize(n);
 }
 
 void VEKO_Skidmarks::RewriteChanged(bool deferred) {
@@ -370,7 +381,6 @@ void VEKO_Skidmarks::RewriteChanged(bool deferred) {
   // say which, without reading the sections of the others.
   const int marks = static_cast<int>(skidmarks.size());
   const int oldest = markCount - marks;  // joining this index or older: not drawn
-  pendingPatches_.clear();
   auto visit = [&](size_t k) {
     QuadKey& kept = ringKeys_[k];
     if (kept.self == slotWrites_[k]) {
@@ -398,6 +408,7 @@ void VEKO_Skidmarks::RewriteChanged(bool deferred) {
   // looking at the candidates in slot order finds what a pass over every slot finds, in the same order.
   const int passedFrom = builtCount_ - marks;  // sections after this one and up to `oldest` dropped out
   if (keysNeedScan_ || markCount < builtCount_ || oldest - passedFrom >= marks) {
+    pendingPatches_.Open(skidmarks.size());
     for (size_t k = 0; k < skidmarks.size(); ++k) visit(k);
   } else {
     if (++rewrites_ == 0) {
@@ -419,8 +430,10 @@ void VEKO_Skidmarks::RewriteChanged(bool deferred) {
     }
     for (int index = passedFrom + 1; index <= oldest; ++index) takeJoining(Slot(index, marks));
     std::sort(candidates_.begin(), candidates_.end());
+    pendingPatches_.Open(candidates_.size());
     for (uint32_t k : candidates_) visit(k);
   }
+  pendingPatches_.Close();
   writtenSinceKeys_.clear();
   keysNeedScan_ = false;
   builtCount_ = markCount;

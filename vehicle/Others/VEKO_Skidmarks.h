@@ -107,7 +107,9 @@ class VEKO_Skidmarks : public VEKO_GenericComponent {
     std::vector<engine::Color> colors;
     bool empty() const { return slots.empty(); }
     void clear();
+    void Open(size_t most);        // room for `most` quads, none made yet
     size_t AddEmpty(size_t slot);  // a quad of four zero vertices; returns its first vertex
+    void Close();                  // only the quads made stay
   };
   QuadKey KeyOf(size_t slot, int count) const;
   void NoteRingKeys(int count);
