@@ -345,35 +345,25 @@ bool VEKO_Skidmarks::CanRewrite() const {
          ringKeys_.size() == skidmarks.size() && slotWrites_.size() == skidmarks.size();
 }
 
-void VEKO_Skidmarks::QuadPatches::clear() {
-  slots.clear();
-  vertices.clear();
-  normals.clear();
-  tangents.clear();
-  colors.clear();
-}
-
 void VEKO_Skidmarks::QuadPatches::Open(size_t most) {
-  // Sized once for the most quads a rewrite can make (growing four entries of four streams a quad cost more
-  // than the quads), and cut to the quads made by Close.
-  clear();
-  vertices.resize(most * 4, Vector3::zero());
-  normals.resize(most * 4, Vector3::zero());
-  tangents.resize(most * 4, Vector4{});
-  colors.resize(most * 4, engine::Color{0, 0, 0, 0});
+  // The streams only grow: a rewrite fills the entries of the quads it makes, and the slots say how many.
+  slots.clear();
+  if (vertices.size() >= most * 4) return;
+  vertices.resize(most * 4);
+  normals.resize(most * 4);
+  tangents.resize(most * 4);
+  colors.resize(most * 4);
 }
 
 size_t VEKO_Skidmarks::QuadPatches::AddEmpty(size_t slot) {
+  const size_t v = slots.size() * 4;
   slots.push_back(slot);
-  return (slots.size() - 1) * 4;
-}
-
-void VEKO_Skidmarks::QuadPatches::Close() {
-  const size_t n = slots.size() * 4;
-  vertices.resize(n);
-  normals.resize(n);
-  tangents.resize(n);
-  colors.resize(n);
+  for (size_t i = v; i < v + 4; ++i) {
+    vertices[i] = normals[i] = Vector3::zero();
+    tangents[i] = Vector4{};
+    colors[i] = engine::Color{0, 0, 0, 0};
+  }
+  return v;
 }
 
 void VEKO_Skidmarks::RewriteChanged(bool deferred) {
@@ -433,7 +423,6 @@ void VEKO_Skidmarks::RewriteChanged(bool deferred) {
     pendingPatches_.Open(candidates_.size());
     for (uint32_t k : candidates_) visit(k);
   }
-  pendingPatches_.Close();
   writtenSinceKeys_.clear();
   keysNeedScan_ = false;
   builtCount_ = markCount;
@@ -469,9 +458,9 @@ bool VEKO_Skidmarks::ApplyPatches(const QuadPatches& patches) {
   // append grows them): a quad that went out leaves them larger than they need be until the next build.
   if (!patches.empty()) {
     Vector3 mn = mesh->bounds().min(), mx = mesh->bounds().max();
-    for (const Vector3& v : patches.vertices) {
-      mn = Vector3::Min(mn, v);
-      mx = Vector3::Max(mx, v);
+    for (size_t i = 0, n = patches.slots.size() * 4; i < n; ++i) {
+      mn = Vector3::Min(mn, patches.vertices[i]);
+      mx = Vector3::Max(mx, patches.vertices[i]);
     }
     engine::Bounds grown;
     grown.SetMinMax(mn, mx);

@@ -99,17 +99,17 @@ class VEKO_Skidmarks : public VEKO_GenericComponent {
     bool drawable = false;
   };
   // Rewritten quads in slot order, their streams side by side so that a run of neighbouring slots (a wheel
-  // lays its sections in consecutive slots) goes to the mesh in one write.
+  // lays its sections in consecutive slots) goes to the mesh in one write. The streams hold four entries per
+  // slot listed; past those they keep what earlier rewrites left.
   struct QuadPatches {
     std::vector<size_t> slots;
-    std::vector<engine::Vector3> vertices, normals;  // four per quad
+    std::vector<engine::Vector3> vertices, normals;
     std::vector<engine::Vector4> tangents;
     std::vector<engine::Color> colors;
     bool empty() const { return slots.empty(); }
-    void clear();
+    void clear() { slots.clear(); }
     void Open(size_t most);        // room for `most` quads, none made yet
     size_t AddEmpty(size_t slot);  // a quad of four zero vertices; returns its first vertex
-    void Close();                  // only the quads made stay
   };
   QuadKey KeyOf(size_t slot, int count) const;
   void NoteRingKeys(int count);

@@ -13,7 +13,6 @@
 CD_REGISTER(VEKO_Visual_Dashboard)
 
 using engine::Quaternion;
-using engine::Vector3;
 
 namespace {
 
@@ -112,14 +111,15 @@ void VEKO_Visual_Dashboard::SteeringWheel() {
   if (!steerTargetKnown_ || !SameBits(angle, steerAngleFor_) || steerAxisFor_ != steeringWheelRotateAround ||
       !SameBits(steeringWheelDefaultRotation, steerRestFor_)) {
     switch (steeringWheelRotateAround) {
+      // About the negated unit axes, their zero components negated too.
       case SteeringWheelRotateAround::XAxis:
-        steerTarget_ = steeringWheelDefaultRotation * Quaternion::AngleAxis(angle, -Vector3::right());
+        steerTarget_ = steeringWheelDefaultRotation * AboutUnitAxis(angle, -1.0f, -0.0f, -0.0f);
         break;
       case SteeringWheelRotateAround::YAxis:
-        steerTarget_ = steeringWheelDefaultRotation * Quaternion::AngleAxis(angle, -Vector3::up());
+        steerTarget_ = steeringWheelDefaultRotation * AboutUnitAxis(angle, -0.0f, -1.0f, -0.0f);
         break;
       case SteeringWheelRotateAround::ZAxis:
-        steerTarget_ = steeringWheelDefaultRotation * Quaternion::AngleAxis(angle, -Vector3::forward());
+        steerTarget_ = steeringWheelDefaultRotation * AboutUnitAxis(angle, -0.0f, -0.0f, -1.0f);
         break;
     }
     steerTargetKnown_ = true;

@@ -264,7 +264,8 @@ TEST(InteriorDashboard, NeedleSteeringWheelAndLamps) {
   EXPECT_EQ(lamp.intensity, 1);
 }
 
-// A needle's pose is its rest rotation times the angle-axis turn of its value, to the bit, about each axis.
+// A needle's pose is its rest rotation times the angle-axis turn of its value, to the bit, about each axis;
+// the steering wheel's turn likewise.
 TEST(InteriorDashboard, NeedleTurnsAboutEachAxisAsAnAngleAxisTurn) {
   LitCar c;
   auto& addons = AddPart<VEKO_OtherAddons>(c.car->sceneObject(), "OtherAddons");
@@ -287,6 +288,28 @@ TEST(InteriorDashboard, NeedleTurnsAboutEachAxisAsAnAngleAxisTurn) {
       const engine::Quaternion got = needle.transform().localRotation(), want = reference.transform().localRotation();
       EXPECT_EQ(std::memcmp(&got, &want, sizeof want), 0) << static_cast<int>(around) << " " << value;
     }
+  // The steering wheel slerps towards its rest rotation turned the other way about its axis.
+  auto& wheel = dash.sceneObject().CreateChild("Wheel");
+  wheel.transform().SetLocalRotation(engine::Quaternion::Euler(-5, 15, 40));
+  dash.steeringWheel.Reset(&wheel.transform());
+  c.t.Frames(1);
+  using WheelAxis = VEKO_Visual_Dashboard::SteeringWheelRotateAround;
+  const std::pair<WheelAxis, engine::Vector3> wheelAxes[] = {{WheelAxis::XAxis, engine::Vector3::right()},
+                                                             {WheelAxis::YAxis, engine::Vector3::up()},
+                                                             {WheelAxis::ZAxis, engine::Vector3::forward()}};
+  float steer = 4;
+  for (const auto& [around, axis] : wheelAxes) {
+    dash.steeringWheelRotateAround = around;
+    c.car->steerAngle = steer += 3.5f;
+    const engine::Quaternion from = wheel.transform().localRotation();
+    c.t.Frames(1, 0.02f);
+    const engine::Quaternion target =
+        dash.steeringWheelDefaultRotation * engine::Quaternion::AngleAxis(steer * dash.steeringAngleMultiplier, -axis);
+    reference.transform().SetLocalRotation(
+        engine::Quaternion::Slerp(from, target, 0.02f * dash.steeringAngleSmoother * 3));
+    const engine::Quaternion got = wheel.transform().localRotation(), want = reference.transform().localRotation();
+    EXPECT_EQ(std::memcmp(&got, &want, sizeof want), 0) << static_cast<int>(around);
+  }
 }
 
 // A needle handle pointed elsewhere turns the object it now names, also a new one in place of a destroyed needle.
