@@ -355,15 +355,22 @@ void VEKO_Skidmarks::QuadPatches::Open(size_t most) {
   colors.resize(most * 4);
 }
 
-size_t VEKO_Skidmarks::QuadPatches::AddEmpty(size_t slot) {
+size_t VEKO_Skidmarks::QuadPatches::Add(size_t slot) {
   const size_t v = slots.size() * 4;
   slots.push_back(slot);
-  for (size_t i = v; i < v + 4; ++i) {
-    vertices[i] = normals[i] = Vector3::zero();
-    tangents[i] = Vector4{};
-    colors[i] = engine::Color{0, 0, 0, 0};
-  }
   return v;
+}
+
+void VEKO_Skidmarks::QuadPatches::Empty(size_t v) {
+  Vector3* pv = vertices.data() + v;
+  Vector3* pn = normals.data() + v;
+  Vector4* pt = tangents.data() + v;
+  engine::Color* pc = colors.data() + v;
+  for (int i = 0; i < 4; ++i) {
+    pv[i] = pn[i] = Vector3::zero();
+    pt[i] = Vector4{};
+    pc[i] = engine::Color{0, 0, 0, 0};
+  }
 }
 
 void VEKO_Skidmarks::RewriteChanged(bool deferred) {
@@ -386,13 +393,14 @@ void VEKO_Skidmarks::RewriteChanged(bool deferred) {
     } else {
       kept = key;
     }
-    const size_t v = pendingPatches_.AddEmpty(k);  // an empty quad until it joins
-    if (!key.drawable) return;
+    const size_t v = pendingPatches_.Add(k);
     const MarkSection& s = skidmarks[k];
     const MarkSection& p = skidmarks[key.lastSlot];
-    if (Joins(s, p))
+    if (key.drawable && Joins(s, p))
       QuadOf(s, p, &pendingPatches_.vertices[v], &pendingPatches_.normals[v], &pendingPatches_.tangents[v],
              &pendingPatches_.colors[v]);
+    else
+      pendingPatches_.Empty(v);  // four zero vertices
   };
   // The keys are those of a ring at builtCount_; a quad outside the candidates keeps its key's answer, so
   // looking at the candidates in slot order finds what a pass over every slot finds, in the same order.
