@@ -108,8 +108,8 @@ class VEKO_Skidmarks : public VEKO_GenericComponent {
     std::vector<engine::Color> colors;
     bool empty() const { return slots.empty(); }
     void clear() { slots.clear(); }
-    void Open(size_t most);   // room for `most` quads, none made yet
-    size_t Add(size_t slot);  // a quad for the slot, to be filled; returns its first vertex
+    void Open(size_t most);    // room for `most` quads, none made yet
+    size_t Add(size_t slot);   // a quad for the slot, to be filled; returns its first vertex
     void Empty(size_t first);  // fills the quad from `first` with four zero vertices
   };
   QuadKey KeyOf(size_t slot, int count) const;
