@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/EnabledList.h"
 #include "engine/render/LensFlare.h"
 #include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
@@ -21,6 +22,9 @@ namespace {
 constexpr float kMinFlareDistance = 0.1f;
 
 bool SameColor(engine::Color a, engine::Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+// With no camera switched on anywhere there is no main one, without the search.
+bool NoMainCamera() { return engine::EnabledList<engine::Camera>::items().empty() || !engine::Camera::main(); }
 
 void SetEmission(engine::ParticleSystem* ps, bool on) {
   if (ps && ps->emission.enabled != on) ps->emission.enabled = on;
@@ -61,7 +65,7 @@ void VEKO_Exhaust::Update() {
     // The flare stays dark in the flame light's colour, which others may set. With no camera to aim it at,
     // nothing is written to it whatever the colour, until a camera comes.
     auto flareStands = [&] {
-      if (restUnseen_) return !engine::Camera::main();
+      if (restUnseen_) return NoMainCamera();
       const engine::Light* light = flameLight.get();
       return !light || SameColor(light->color, restColor_);
     };

@@ -62,7 +62,7 @@ class VEKO_Visual_Dashboard : public VEKO_Component {
   float steeringAngleSmoother = 5;
 
  private:
-  // Beside the wheel's settings, which the frame reads with them.
+  // Beside the wheel's settings and the interior lamps, which the frame reads with them.
   // The rest rotation is taken once: a model at rest with all-zero angles would otherwise be re-read every frame.
   bool restRotationTaken_ = false;
   // The steering wheel's last turn: its inputs, and whether it left the wheel where it was (then the same
@@ -77,9 +77,9 @@ class VEKO_Visual_Dashboard : public VEKO_Component {
   float steerStep_ = 0;
 
  public:
+  std::vector<InteriorLight> interiorLights;
   RPMDial rPMDial;
   RPMDial speedDial;
-  std::vector<InteriorLight> interiorLights;
 
   CD_FIELDS(steeringWheel, steeringWheelRotateAround, steeringAngleMultiplier, steeringAngleSmoother, rPMDial,
             speedDial, interiorLights)
