@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/EnabledList.h"
 #include "engine/render/LensFlare.h"
 #include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
@@ -21,6 +22,9 @@ namespace {
 constexpr float kMinFlareDistance = 0.1f;
 
 bool SameColor(engine::Color a, engine::Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+// With no camera switched on anywhere there is no main one, without the search.
+bool NoMainCamera() { return engine::EnabledList<engine::Camera>::items().empty() || !engine::Camera::main(); }
 
 void SetEmission(engine::ParticleSystem* ps, bool on) {
   if (ps && ps->emission.enabled != on) ps->emission.enabled = on;
@@ -58,10 +62,15 @@ void VEKO_Exhaust::Update() {
   if (rested_ && engine) {
     const float throttle = car->throttleInput_V;
     const bool running = engine->engineRunning;
-    // The flare stays dark in the flame light's colour, which others may set.
-    const engine::Light* light = flameLight.get();
+    // The flare stays dark in the flame light's colour, which others may set. With no camera to aim it at,
+    // nothing is written to it whatever the colour, until a camera comes.
+    auto flareStands = [&] {
+      if (restUnseen_) return NoMainCamera();
+      const engine::Light* light = flameLight.get();
+      return !light || SameColor(light->color, restColor_);
+    };
     if (!Pops(throttle, car->engineRPM, car->nosInput_V, running) &&
-        SmokeFor(throttle, car->speed, running) == restSmoke_ && (!light || SameColor(light->color, restColor_)))
+        SmokeFor(throttle, car->speed, running) == restSmoke_ && flareStands())
       return;
   }
   rested_ = false;
@@ -76,9 +85,10 @@ void VEKO_Exhaust::Update() {
   Smoke(smoke);
   const bool pop = Pops(throttle, car->engineRPM, car->nosInput_V, running);
   Flame(pop, car->nosInput_V, running);
-  const bool dark = !lensFlare || LensFlareStep();
-  if (!pop && dark) {
+  const FlareState flare = lensFlare ? LensFlareStep() : FlareState::Dark;
+  if (!pop && flare != FlareState::Aimed) {
     rested_ = true;
+    restUnseen_ = flare == FlareState::Unseen;
     restSmoke_ = smoke;
     if (const engine::Light* light = flameLight.get()) restColor_ = light->color;
   }
@@ -127,16 +137,16 @@ void VEKO_Exhaust::Flame(bool pop, float nitrous, bool running) {
   if (light) light->color = color;
 }
 
-bool VEKO_Exhaust::LensFlareStep() {
+VEKO_Exhaust::FlareState VEKO_Exhaust::LensFlareStep() {
   // The flame's light is off between pops: a flare already written dark in its colour stays so without the
   // camera's angle and distance.
   if (engine::Light* light = flameLight.get(); light && light->intensity == 0)
     if (engine::LensFlare* lf = lensFlare.get(); lf && lf->brightness == 0 && lf->color.r == light->color.r &&
                                                  lf->color.g == light->color.g && lf->color.b == light->color.b &&
                                                  lf->color.a == light->color.a)
-      return true;
+      return FlareState::Dark;
   engine::Camera* cam = engine::Camera::main();
-  if (!cam) return false;
+  if (!cam) return FlareState::Unseen;
   engine::Vector3 toCamera = cam->transform().position() - transform().position();
   engine::Vector3 forward = transform().forward();
   float angle =
@@ -147,5 +157,5 @@ bool VEKO_Exhaust::LensFlareStep() {
     lf->brightness = finalFlareBrightness * light->intensity;
     lf->color = light->color;
   }
-  return false;
+  return FlareState::Aimed;
 }

@@ -48,12 +48,16 @@ class VEKO_Exhaust : public VEKO_Component {
   // Whether this frame pops; resets the lift-off time on throttle as the pop rule reads it.
   bool Pops(float throttle, float rpm, float nitrous, bool running);
   void Flame(bool pop, float nitrous, bool running);
-  // False when it had to aim the flare at the camera (a lit flame, or no light to tell).
-  bool LensFlareStep();
+  // What the flare step left: a flare written dark (it stays so while the flame is out), nothing written for
+  // want of a main camera (the same next frame while there is none), or a flare aimed at the camera.
+  enum class FlareState { Dark, Unseen, Aimed };
+  FlareState LensFlareStep();
   void FlameOff();
-  // The frame left the pipe with nothing more to do: no pop, the flare dark, and this smoke set written.
-  // The same smoke and no pop next frame write the same again, so that frame reads none of its parts.
+  // The frame left the pipe with nothing more to do: no pop, the flare dark (or no camera to aim it at), and
+  // this smoke set written. The same smoke and no pop next frame write the same again, so that frame reads
+  // none of its parts.
   bool rested_ = false;
+  bool restUnseen_ = false;  ///< rested for want of a camera: a camera that comes ends the rest
   SmokeSet restSmoke_;
   engine::Color restColor_;
 };

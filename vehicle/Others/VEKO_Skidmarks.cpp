@@ -32,6 +32,7 @@ void VEKO_Skidmarks::Awake() {
   readAsPrevious_.assign(skidmarks.size(), 0);
   slotWrites_.assign(skidmarks.size(), 0);
   ringKeys_.assign(skidmarks.size(), QuadKey{});
+  ResetJoins();
   ringLayout_ = false;
   pendingPatches_.clear();
   patchesPending_ = false;
@@ -127,6 +128,14 @@ void VEKO_Skidmarks::NoteRead(int slotIndex) {
 
 void VEKO_Skidmarks::NoteWrite(size_t slot) {
   if (slot < slotWrites_.size()) ++slotWrites_[slot];
+  if (!keysNeedScan_) {
+    if (writtenSinceKeys_.size() >= skidmarks.size() / 8) {
+      keysNeedScan_ = true;
+      writtenSinceKeys_.clear();
+    } else {
+      writtenSinceKeys_.push_back(static_cast<uint32_t>(slot));
+    }
+  }
   if (snapshotWhole_) return;
   if (unsnapped_.size() >= skidmarks.size() / 4) {
     snapshotWhole_ = true;
@@ -285,9 +294,49 @@ VEKO_Skidmarks::QuadKey VEKO_Skidmarks::KeyOf(size_t slot, int count) const {
   return key;
 }
 
+void VEKO_Skidmarks::ResetJoins() {
+  const size_t n = skidmarks.size();
+  joinHead_.assign(n, -1);
+  joinNext_.assign(n, -1);
+  joinPrev_.assign(n, -1);
+  joinedTo_.assign(n, -1);
+  lookedAt_.assign(n, 0);
+  rewrites_ = 0;
+  writtenSinceKeys_.clear();
+  keysNeedScan_ = true;
+}
+
+void VEKO_Skidmarks::Link(size_t k) {
+  const QuadKey& key = ringKeys_[k];
+  if (key.last == -1) return;
+  const int32_t to = static_cast<int32_t>(key.lastSlot);
+  const int32_t self = static_cast<int32_t>(k);
+  joinedTo_[k] = to;
+  joinPrev_[k] = -1;
+  joinNext_[k] = joinHead_[static_cast<size_t>(to)];
+  if (joinNext_[k] >= 0) joinPrev_[static_cast<size_t>(joinNext_[k])] = self;
+  joinHead_[static_cast<size_t>(to)] = self;
+}
+
+void VEKO_Skidmarks::Unlink(size_t k) {
+  const int32_t to = joinedTo_[k];
+  if (to < 0) return;
+  const int32_t prev = joinPrev_[k], next = joinNext_[k];
+  if (prev >= 0) joinNext_[static_cast<size_t>(prev)] = next;
+  else
+    joinHead_[static_cast<size_t>(to)] = next;
+  if (next >= 0) joinPrev_[static_cast<size_t>(next)] = prev;
+  joinedTo_[k] = -1;
+}
+
 void VEKO_Skidmarks::NoteRingKeys(int count) {
   ringKeys_.resize(skidmarks.size());
-  for (size_t k = 0; k < skidmarks.size(); ++k) ringKeys_[k] = KeyOf(k, count);
+  ResetJoins();
+  for (size_t k = 0; k < skidmarks.size(); ++k) {
+    ringKeys_[k] = KeyOf(k, count);
+    Link(k);
+  }
+  keysNeedScan_ = false;
 }
 
 bool VEKO_Skidmarks::CanRewrite() const {
@@ -296,27 +345,94 @@ bool VEKO_Skidmarks::CanRewrite() const {
          ringKeys_.size() == skidmarks.size() && slotWrites_.size() == skidmarks.size();
 }
 
+void VEKO_Skidmarks::QuadPatches::Open(size_t most) {
+  // The streams only grow: a rewrite fills the entries of the quads it makes, and the slots say how many.
+  slots.clear();
+  if (vertices.size() >= most * 4) return;
+  vertices.resize(most * 4);
+  normals.resize(most * 4);
+  tangents.resize(most * 4);
+  colors.resize(most * 4);
+}
+
+size_t VEKO_Skidmarks::QuadPatches::Add(size_t slot) {
+  const size_t v = slots.size() * 4;
+  slots.push_back(slot);
+  return v;
+}
+
+void VEKO_Skidmarks::QuadPatches::Empty(size_t v) {
+  Vector3* pv = vertices.data() + v;
+  Vector3* pn = normals.data() + v;
+  Vector4* pt = tangents.data() + v;
+  engine::Color* pc = colors.data() + v;
+  for (int i = 0; i < 4; ++i) {
+    pv[i] = pn[i] = Vector3::zero();
+    pt[i] = Vector4{};
+    pc[i] = engine::Color{0, 0, 0, 0};
+  }
+}
+
 void VEKO_Skidmarks::RewriteChanged(bool deferred) {
   // A quad changes only with its own section, the section it joins, or whether it is drawn at all: the keys
   // say which, without reading the sections of the others.
-  const int oldest = markCount - static_cast<int>(skidmarks.size());  // joining this index or older: not drawn
-  pendingPatches_.clear();
-  for (size_t k = 0; k < skidmarks.size(); ++k) {
+  const int marks = static_cast<int>(skidmarks.size());
+  const int oldest = markCount - marks;  // joining this index or older: not drawn
+  auto visit = [&](size_t k) {
     QuadKey& kept = ringKeys_[k];
     if (kept.self == slotWrites_[k]) {
       // The section is as it was: only what it joins, or the count passing it, can have moved its quad.
       const bool drawable = kept.last != -1 && kept.last > oldest;
-      if (drawable == kept.drawable && (!drawable || kept.prev == slotWrites_[kept.lastSlot])) continue;
+      if (drawable == kept.drawable && (!drawable || kept.prev == slotWrites_[kept.lastSlot])) return;
     }
     const QuadKey key = KeyOf(k, markCount);
-    kept = key;
-    QuadPatch& q = pendingPatches_.emplace_back();  // an empty quad until it joins
-    q.slot = k;
-    if (!key.drawable) continue;
+    if (key.last != kept.last || key.lastSlot != kept.lastSlot) {
+      Unlink(k);
+      kept = key;
+      Link(k);
+    } else {
+      kept = key;
+    }
+    const size_t v = pendingPatches_.Add(k);
     const MarkSection& s = skidmarks[k];
     const MarkSection& p = skidmarks[key.lastSlot];
-    if (Joins(s, p)) QuadOf(s, p, q.vertices, q.normals, q.tangents, q.colors);
+    if (key.drawable && Joins(s, p))
+      QuadOf(s, p, &pendingPatches_.vertices[v], &pendingPatches_.normals[v], &pendingPatches_.tangents[v],
+             &pendingPatches_.colors[v]);
+    else
+      pendingPatches_.Empty(v);  // four zero vertices
+  };
+  // The keys are those of a ring at builtCount_; a quad outside the candidates keeps its key's answer, so
+  // looking at the candidates in slot order finds what a pass over every slot finds, in the same order.
+  const int passedFrom = builtCount_ - marks;  // sections after this one and up to `oldest` dropped out
+  if (keysNeedScan_ || markCount < builtCount_ || oldest - passedFrom >= marks) {
+    pendingPatches_.Open(skidmarks.size());
+    for (size_t k = 0; k < skidmarks.size(); ++k) visit(k);
+  } else {
+    if (++rewrites_ == 0) {
+      std::fill(lookedAt_.begin(), lookedAt_.end(), 0);
+      rewrites_ = 1;
+    }
+    candidates_.clear();
+    auto take = [&](size_t k) {
+      if (lookedAt_[k] == rewrites_) return;
+      lookedAt_[k] = rewrites_;
+      candidates_.push_back(static_cast<uint32_t>(k));
+    };
+    auto takeJoining = [&](size_t slot) {
+      for (int32_t j = joinHead_[slot]; j >= 0; j = joinNext_[static_cast<size_t>(j)]) take(static_cast<size_t>(j));
+    };
+    for (uint32_t w : writtenSinceKeys_) {
+      take(w);
+      takeJoining(w);
+    }
+    for (int index = passedFrom + 1; index <= oldest; ++index) takeJoining(Slot(index, marks));
+    std::sort(candidates_.begin(), candidates_.end());
+    pendingPatches_.Open(candidates_.size());
+    for (uint32_t k : candidates_) visit(k);
   }
+  writtenSinceKeys_.clear();
+  keysNeedScan_ = false;
   builtCount_ = markCount;
   if (!deferred) {
     ApplyPatches(pendingPatches_);
@@ -328,11 +444,16 @@ void VEKO_Skidmarks::RewriteChanged(bool deferred) {
   drawing = true;
 }
 
-bool VEKO_Skidmarks::ApplyPatches(const std::vector<QuadPatch>& patches) {
+bool VEKO_Skidmarks::ApplyPatches(const QuadPatches& patches) {
   bool ok = mesh && mesh->version() == builtVersion_;
-  for (size_t i = 0; ok && i < patches.size(); ++i) {
-    const QuadPatch& q = patches[i];
-    ok = mesh->WriteVertices(q.slot * 4, q.vertices, q.normals, q.tangents, q.colors);
+  for (size_t i = 0, n = patches.slots.size(); ok && i < n;) {
+    size_t end = i + 1;  // a run of neighbouring slots
+    while (end < n && patches.slots[end] == patches.slots[end - 1] + 1) ++end;
+    const size_t v = i * 4, count = (end - i) * 4;
+    ok = mesh->WriteVertices(patches.slots[i] * 4, {patches.vertices.data() + v, count},
+                             {patches.normals.data() + v, count}, {patches.tangents.data() + v, count},
+                             {patches.colors.data() + v, count});
+    i = end;
   }
   if (!ok) {
     // The mesh was changed elsewhere: the next draw starts it again.
@@ -345,11 +466,10 @@ bool VEKO_Skidmarks::ApplyPatches(const std::vector<QuadPatch>& patches) {
   // append grows them): a quad that went out leaves them larger than they need be until the next build.
   if (!patches.empty()) {
     Vector3 mn = mesh->bounds().min(), mx = mesh->bounds().max();
-    for (const QuadPatch& q : patches)
-      for (const Vector3& v : q.vertices) {
-        mn = Vector3::Min(mn, v);
-        mx = Vector3::Max(mx, v);
-      }
+    for (size_t i = 0, n = patches.slots.size() * 4; i < n; ++i) {
+      mn = Vector3::Min(mn, patches.vertices[i]);
+      mx = Vector3::Max(mx, patches.vertices[i]);
+    }
     engine::Bounds grown;
     grown.SetMinMax(mn, mx);
     mesh->SetBounds(grown);

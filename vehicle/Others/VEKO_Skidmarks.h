@@ -98,23 +98,45 @@ class VEKO_Skidmarks : public VEKO_GenericComponent {
     uint32_t lastSlot = 0;
     bool drawable = false;
   };
-  struct QuadPatch {
-    size_t slot = 0;
-    engine::Vector3 vertices[4], normals[4];
-    engine::Vector4 tangents[4];
-    engine::Color colors[4] = {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}};
+  // Rewritten quads in slot order, their streams side by side so that a run of neighbouring slots (a wheel
+  // lays its sections in consecutive slots) goes to the mesh in one write. The streams hold four entries per
+  // slot listed; past those they keep what earlier rewrites left.
+  struct QuadPatches {
+    std::vector<size_t> slots;
+    std::vector<engine::Vector3> vertices, normals;
+    std::vector<engine::Vector4> tangents;
+    std::vector<engine::Color> colors;
+    bool empty() const { return slots.empty(); }
+    void clear() { slots.clear(); }
+    void Open(size_t most);    // room for `most` quads, none made yet
+    size_t Add(size_t slot);   // a quad for the slot, to be filled; returns its first vertex
+    void Empty(size_t first);  // fills the quad from `first` with four zero vertices
   };
   QuadKey KeyOf(size_t slot, int count) const;
   void NoteRingKeys(int count);
   bool CanRewrite() const;
   void RewriteChanged(bool deferred);
-  bool ApplyPatches(const std::vector<QuadPatch>& patches);
+  bool ApplyPatches(const QuadPatches& patches);
   std::vector<uint32_t> slotWrites_;       // per ring slot: writes of its section so far
   std::vector<QuadKey> ringKeys_;          // per slot, for the ring layout built last
   bool ringLayoutBuilt_ = false;           // the build last started lays out the ring
   bool ringLayout_ = false;                // the mesh holds the ring layout, with ringKeys_
-  std::vector<QuadPatch> pendingPatches_;  // rewritten quads that land with the next late update
+  QuadPatches pendingPatches_;             // rewritten quads that land with the next late update
   bool patchesPending_ = false;
+  // Which quads a rewrite must look at, without a pass over the ring: the slots written since the keys were
+  // last brought up to date, the quads whose kept key joins one of those, and the quads joining sections
+  // that the count has passed since. Each slot's key is on the list of the slot it joins.
+  std::vector<uint32_t> writtenSinceKeys_;  // may repeat
+  bool keysNeedScan_ = true;                // too many written, or no keys kept: look at every slot
+  std::vector<int32_t> joinHead_;           // per slot: the first slot whose key joins it, -1 for none
+  std::vector<int32_t> joinNext_, joinPrev_;
+  std::vector<int32_t> joinedTo_;   // per slot: the slot its key is listed under, -1 for none
+  std::vector<uint32_t> lookedAt_;  // per slot: the rewrite that last took it as a candidate
+  uint32_t rewrites_ = 0;
+  std::vector<uint32_t> candidates_;
+  void ResetJoins();
+  void Link(size_t slot);
+  void Unlink(size_t slot);
 
   engine::Task task_;
   std::shared_ptr<MeshArrays> work_;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/core/Time.h"
+#include "engine/math/Mathf.h"
 #include "engine/math/TextFormat.h"
 #include "vehicle/Others/VEKO_Lights.h"
 #include "vehicle/Vehicle/VEKO_CarController.h"
@@ -12,13 +13,20 @@
 CD_REGISTER(VEKO_Visual_Dashboard)
 
 using engine::Quaternion;
-using engine::Vector3;
 
 namespace {
 
 template <class T>
 bool SameBits(const T& a, const T& b) {
   return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// Quaternion::AngleAxis about a unit axis given as its components, without the call: the axis's length is
+// exactly 1, so its division is none, and the rest are the same operations on the same values.
+Quaternion AboutUnitAxis(float angleDeg, float x, float y, float z) {
+  const float half = angleDeg * engine::Mathf::Deg2Rad * 0.5f;
+  const float s = std::sin(half);
+  return {x * s, y * s, z * s, std::cos(half)};
 }
 
 }  // namespace
@@ -28,10 +36,12 @@ void VEKO_Visual_Dashboard::RPMDial::Init() {
 }
 
 engine::Transform* VEKO_Visual_Dashboard::RPMDial::Needle() {
+  // A live transform means its object is alive too, so a dial naming an object at the same address names
+  // that object: the dial's own handle need not be read.
+  engine::Transform* t = needle.get();
+  if (t && dial.address() == needleOf) return t;
   engine::SceneObject* d = dial.get();
   if (!d) return nullptr;
-  // A live transform means its object is alive too, so an object at the same address is that object.
-  engine::Transform* t = needle.get();
   if (d != needleOf || !t) {
     t = &d->transform();
     needle.Reset(t);
@@ -49,10 +59,11 @@ void VEKO_Visual_Dashboard::RPMDial::Update(float value) {
     if (SameBits(value, shownValue)) return;
     if (sinceShown < kPeriod && std::fabs(multiplier * (value - shownValue)) < kSwing) return;
   }
-  Vector3 axis = rotateAround == RotateAround::X   ? Vector3::right()
-                 : rotateAround == RotateAround::Y ? Vector3::up()
-                                                   : Vector3::forward();
-  t.SetLocalRotation(dialDefaultRotation * Quaternion::AngleAxis(-multiplier * value, axis));
+  const float angle = -multiplier * value;
+  const Quaternion turn = rotateAround == RotateAround::X   ? AboutUnitAxis(angle, 1, 0, 0)
+                          : rotateAround == RotateAround::Y ? AboutUnitAxis(angle, 0, 1, 0)
+                                                            : AboutUnitAxis(angle, 0, 0, 1);
+  t.SetLocalRotation(dialDefaultRotation * turn);
   if (engine::TextMesh* tm = text.get()) tm->text = engine::TextFormat::Format(value, "F0");
   shown = true;
   sinceShown = 0;
@@ -100,14 +111,15 @@ void VEKO_Visual_Dashboard::SteeringWheel() {
   if (!steerTargetKnown_ || !SameBits(angle, steerAngleFor_) || steerAxisFor_ != steeringWheelRotateAround ||
       !SameBits(steeringWheelDefaultRotation, steerRestFor_)) {
     switch (steeringWheelRotateAround) {
+      // About the negated unit axes, their zero components negated too.
       case SteeringWheelRotateAround::XAxis:
-        steerTarget_ = steeringWheelDefaultRotation * Quaternion::AngleAxis(angle, -Vector3::right());
+        steerTarget_ = steeringWheelDefaultRotation * AboutUnitAxis(angle, -1.0f, -0.0f, -0.0f);
         break;
       case SteeringWheelRotateAround::YAxis:
-        steerTarget_ = steeringWheelDefaultRotation * Quaternion::AngleAxis(angle, -Vector3::up());
+        steerTarget_ = steeringWheelDefaultRotation * AboutUnitAxis(angle, -0.0f, -1.0f, -0.0f);
         break;
       case SteeringWheelRotateAround::ZAxis:
-        steerTarget_ = steeringWheelDefaultRotation * Quaternion::AngleAxis(angle, -Vector3::forward());
+        steerTarget_ = steeringWheelDefaultRotation * AboutUnitAxis(angle, -0.0f, -0.0f, -1.0f);
         break;
     }
     steerTargetKnown_ = true;

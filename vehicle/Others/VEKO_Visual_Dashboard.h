@@ -18,13 +18,11 @@ class VEKO_Visual_Dashboard : public VEKO_Component {
   enum class RotateAround { X, Y, Z };
 
   // A needle turned by a value, with an optional number readout.
+  // What a frame that leaves the needle alone reads comes first, the dial's and readout's handles after it.
   struct RPMDial {
-    engine::Ref<engine::SceneObject> dial;
     float multiplier = 0.05f;  ///< needle degrees per unit of value
     RotateAround rotateAround = RotateAround::Z;
     engine::Quaternion dialDefaultRotation = engine::Quaternion::identity();
-    engine::Ref<engine::TextMesh> text;
-    CD_PLAIN_FIELDS(dial, multiplier, rotateAround, text)
     void Init();
     void Update(float value);
     // A needle is turned at most this often, unless it swings at least kSwing degrees: finer steps are not
@@ -44,6 +42,9 @@ class VEKO_Visual_Dashboard : public VEKO_Component {
     engine::SceneObject* needleOf = nullptr;
     engine::Ref<engine::Transform> needle;
     engine::Transform* Needle();
+    engine::Ref<engine::SceneObject> dial;
+    engine::Ref<engine::TextMesh> text;
+    CD_PLAIN_FIELDS(dial, multiplier, rotateAround, text)
   };
   struct InteriorLight {
     engine::Ref<engine::Light> lightSource;
@@ -59,21 +60,9 @@ class VEKO_Visual_Dashboard : public VEKO_Component {
   SteeringWheelRotateAround steeringWheelRotateAround = SteeringWheelRotateAround::ZAxis;
   float steeringAngleMultiplier = 3;  ///< wheel-model degrees per degree of steer angle
   float steeringAngleSmoother = 5;
-  RPMDial rPMDial;
-  RPMDial speedDial;
-  std::vector<InteriorLight> interiorLights;
-
-  CD_FIELDS(steeringWheel, steeringWheelRotateAround, steeringAngleMultiplier, steeringAngleSmoother, rPMDial,
-            speedDial, interiorLights)
-
-  void Reload() {}
-  void StartComponent() override;
-  void Update() override;
-  void SteeringWheel();
-  void Dials();
-  void Lights();
 
  private:
+  // Beside the wheel's settings and the interior lamps, which the frame reads with them.
   // The rest rotation is taken once: a model at rest with all-zero angles would otherwise be re-read every frame.
   bool restRotationTaken_ = false;
   // The steering wheel's last turn: its inputs, and whether it left the wheel where it was (then the same
@@ -86,6 +75,21 @@ class VEKO_Visual_Dashboard : public VEKO_Component {
   engine::Quaternion steerTarget_;
   engine::Quaternion steerFrom_;
   float steerStep_ = 0;
+
+ public:
+  std::vector<InteriorLight> interiorLights;
+  RPMDial rPMDial;
+  RPMDial speedDial;
+
+  CD_FIELDS(steeringWheel, steeringWheelRotateAround, steeringAngleMultiplier, steeringAngleSmoother, rPMDial,
+            speedDial, interiorLights)
+
+  void Reload() {}
+  void StartComponent() override;
+  void Update() override;
+  void SteeringWheel();
+  void Dials();
+  void Lights();
 };
 
 CD_ENUM_NAMES(VEKO_Visual_Dashboard::SteeringWheelRotateAround, "XAxis", "YAxis", "ZAxis")

@@ -18,6 +18,7 @@ class VEKO_WheelSlipParticles : public VEKO_Component {
   void SetEmissionRate(float volume);
 
  private:
+  void SetRate(engine::ParticleSystem& ps, float volume) const;
   engine::Ref<engine::ParticleSystem> particles_;
   // The effect was last switched off at the lowest rate: every wheel asks for that every frame it grips.
   bool offWritten_ = false;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "../VekoTestCar.h"
 #include "engine/core/Transform.h"
@@ -261,6 +262,54 @@ TEST(InteriorDashboard, NeedleSteeringWheelAndLamps) {
   c.lights->lowBeamHeadlights = true;
   c.t.Frames(1);
   EXPECT_EQ(lamp.intensity, 1);
+}
+
+// A needle's pose is its rest rotation times the angle-axis turn of its value, to the bit, about each axis;
+// the steering wheel's turn likewise.
+TEST(InteriorDashboard, NeedleTurnsAboutEachAxisAsAnAngleAxisTurn) {
+  LitCar c;
+  auto& addons = AddPart<VEKO_OtherAddons>(c.car->sceneObject(), "OtherAddons");
+  auto& dash = AddPart<VEKO_Visual_Dashboard>(addons.sceneObject(), "Dashboard");
+  auto& needle = dash.sceneObject().CreateChild("Needle");
+  auto& reference = dash.sceneObject().CreateChild("Reference");
+  needle.transform().SetLocalRotation(engine::Quaternion::Euler(10, -20, 30));
+  dash.rPMDial.dial.Reset(&needle);
+  c.t.Frames(1);
+  using Axis = VEKO_Visual_Dashboard::RotateAround;
+  const std::pair<Axis, engine::Vector3> axes[] = {
+      {Axis::X, engine::Vector3::right()}, {Axis::Y, engine::Vector3::up()}, {Axis::Z, engine::Vector3::forward()}};
+  for (const auto& [around, axis] : axes)
+    for (float value : {1234.5f, -37.25f, 0.0f, 7000.0f}) {
+      dash.rPMDial.rotateAround = around;
+      dash.rPMDial.sinceShown = 1;  // due for a turn
+      dash.rPMDial.Update(value);
+      reference.transform().SetLocalRotation(dash.rPMDial.dialDefaultRotation *
+                                             engine::Quaternion::AngleAxis(-dash.rPMDial.multiplier * value, axis));
+      const engine::Quaternion got = needle.transform().localRotation(), want = reference.transform().localRotation();
+      EXPECT_EQ(std::memcmp(&got, &want, sizeof want), 0) << static_cast<int>(around) << " " << value;
+    }
+  // The steering wheel slerps towards its rest rotation turned the other way about its axis.
+  auto& wheel = dash.sceneObject().CreateChild("Wheel");
+  wheel.transform().SetLocalRotation(engine::Quaternion::Euler(-5, 15, 40));
+  dash.steeringWheel.Reset(&wheel.transform());
+  c.t.Frames(1);
+  using WheelAxis = VEKO_Visual_Dashboard::SteeringWheelRotateAround;
+  const std::pair<WheelAxis, engine::Vector3> wheelAxes[] = {{WheelAxis::XAxis, engine::Vector3::right()},
+                                                             {WheelAxis::YAxis, engine::Vector3::up()},
+                                                             {WheelAxis::ZAxis, engine::Vector3::forward()}};
+  float steer = 4;
+  for (const auto& [around, axis] : wheelAxes) {
+    dash.steeringWheelRotateAround = around;
+    c.car->steerAngle = steer += 3.5f;
+    const engine::Quaternion from = wheel.transform().localRotation();
+    c.t.Frames(1, 0.02f);
+    const engine::Quaternion target =
+        dash.steeringWheelDefaultRotation * engine::Quaternion::AngleAxis(steer * dash.steeringAngleMultiplier, -axis);
+    reference.transform().SetLocalRotation(
+        engine::Quaternion::Slerp(from, target, 0.02f * dash.steeringAngleSmoother * 3));
+    const engine::Quaternion got = wheel.transform().localRotation(), want = reference.transform().localRotation();
+    EXPECT_EQ(std::memcmp(&got, &want, sizeof want), 0) << static_cast<int>(around);
+  }
 }
 
 // A needle handle pointed elsewhere turns the object it now names, also a new one in place of a destroyed needle.

@@ -134,14 +134,21 @@ struct ExhaustCar {
   }
   // A flare on the flame light, seen by the main camera 5 m along the pipe and `rise` above it.
   engine::LensFlare& WatchedFlare(float rise) {
+    engine::LensFlare& lf = Flare();
+    Watch(rise);
+    return lf;
+  }
+  engine::LensFlare& Flare() {
     auto& lf = light->sceneObject().AddComponent<engine::LensFlare>();
     exhaust->lensFlare.Reset(&lf);
+    return lf;
+  }
+  void Watch(float rise) {
     auto& cam = t.world.CreateObject("Camera");
     cam.SetTag("MainCamera");
     cam.AddComponent<engine::Camera>();
     cam.transform().SetPosition(exhaust->transform().position() + exhaust->transform().forward() * 5 +
                                 engine::Vector3(0, rise, 0));
-    return lf;
   }
 };
 
@@ -242,6 +249,28 @@ TEST(Exhausts, APipeAtRestStillFollowsEveryChange) {
   c.engine->engineRunning = false;
   c.Step(0.5f, 2000);
   EXPECT_FALSE(c.smoke->emission.enabled);
+}
+
+// With no main camera the flare is left as it is, however long the pipe rests; a camera that comes is used.
+TEST(Exhausts, AFlareWithoutACameraIsAimedOnceOneComes) {
+  ExhaustCar c;
+  engine::LensFlare& lf = c.Flare();
+  lf.color = engine::Color(0, 0, 1, 1);
+  for (int i = 0; i < 5; ++i) c.Step(0.5f, 2000);
+  c.light->color = engine::Color(0, 1, 0, 1);
+  c.Step(0.5f, 2000);
+  EXPECT_EQ(lf.brightness, 1);
+  EXPECT_EQ(lf.color.b, 1);
+  c.Watch(0);
+  c.Step(0.5f, 2000);
+  EXPECT_EQ(lf.brightness, 0);
+  EXPECT_EQ(lf.color, c.light->color);
+  // Unseen again, a pop still lights the flame.
+  c.t.world.Destroy(engine::Camera::main()->owner());
+  c.Step(0.5f, 2000);
+  c.Step(0.5f, 2000, 0, 1);
+  EXPECT_TRUE(c.exhaust->popping);
+  EXPECT_GT(c.light->intensity, 0);
 }
 
 TEST(Exhausts, FlareBrightnessIsFiniteAndNeverNegative) {

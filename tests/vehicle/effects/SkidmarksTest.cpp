@@ -270,3 +270,51 @@ TEST(Skidmarks, MeshGrownFrameByFrameMatchesAWholeBuild) {
     VEKO_SceneManager::Instance()->mutlithreadingSupported = false;
   }
 }
+
+// Round and round a ring, every frame's rewrite against a whole build: wheels that lay a few sections a frame
+// or a burst of many, jump, start strips, join a section another strip already joins, or join one the ring
+// has long overwritten.
+TEST(Skidmarks, RingRewrittenFrameByFrameMatchesAWholeBuild) {
+  for (bool threaded : {false, true}) {
+    SCOPED_TRACE(threaded ? "threaded" : "main loop");
+    Marks m(256);
+    VEKO_SceneManager::Instance()->mutlithreadingSupported = threaded;
+    uint32_t seed = 12345;
+    auto next = [&](uint32_t n) {
+      seed = seed * 1664525u + 1013904223u;
+      return (seed >> 8) % n;
+    };
+    int last[4] = {-1, -1, -1, -1};
+    float x[4] = {0, 0, 0, 0};
+    for (int f = 0; f < 700; ++f) {
+      const int burst = f % 97 == 50 ? 60 : 1;  // now and then far more sections in one frame than usual
+      for (int b = 0; b < burst; ++b)
+        for (int w = 0; w < 4; ++w) {
+          if (next(4) == 0) continue;  // this wheel grips this frame
+          int from = last[w];
+          switch (next(40)) {
+            case 0: from = -1; break;                                     // a new strip
+            case 1: x[w] += 30; break;                                    // a jump: an empty quad
+            case 2: from = last[(w + 1) % 4]; break;                      // joins what another strip joins
+            case 3: from = std::max(m.marks->markCount - 300, 0); break;  // joins an overwritten section
+            default: break;
+          }
+          x[w] += 0.5f;
+          last[w] = m.marks->AddSkidMark({x[w], 0, 3.0f * static_cast<float>(w)}, kUp, 0.2f * static_cast<float>(w + 1),
+                                         0.3f, from);
+        }
+      m.t.Frames(1);
+      if (m.marks->markCount < m.marks->maxMarks) continue;
+      for (int i = 0; i < 3 && (m.marks->drawing || m.marks->updated); ++i) m.t.Frames(1);
+      VEKO_Skidmarks::MeshArrays whole;
+      VEKO_Skidmarks::BuildMeshArrays(m.marks->skidmarks, m.marks->markCount, m.marks->maxMarks, whole);
+      const engine::Mesh& mesh = *m.marks->mesh;
+      SCOPED_TRACE(f);
+      ASSERT_EQ(mesh.vertices(), whole.vertices);
+      ASSERT_EQ(mesh.normals(), whole.normals);
+      ASSERT_EQ(mesh.tangents(), whole.tangents);
+      ASSERT_EQ(mesh.colors(), whole.colors);
+    }
+    VEKO_SceneManager::Instance()->mutlithreadingSupported = false;
+  }
+}
