@@ -310,12 +310,12 @@ inline AudioVoice& AudioSystem::NextVoice(const VoiceShape& shape, const std::sh
     // A custom curve is the source's own; the other roll-offs follow from these settings alone.
     const int mode = static_cast<int>(s.rolloffMode);
     if (!h.hasRolloff || s.rolloffMode == AudioSource::RolloffMode::Custom || mode != h.rolloffMode ||
-        !SameBits(s.spatialBlend, h.blendBits) || !SameBits(s.minDistance, h.minDistance) ||
+        !SameBits(s.spatialBlend, h.spatialBlend) || !SameBits(s.minDistance, h.minDistance) ||
         !SameBits(s.maxDistance, h.maxDistance)) {
       h.rolloff = s.DistanceGain(distance);
       h.hasRolloff = true;
       h.rolloffMode = mode;
-      h.blendBits = s.spatialBlend;
+      h.spatialBlend = s.spatialBlend;
       h.minDistance = s.minDistance;
       h.maxDistance = s.maxDistance;
     }

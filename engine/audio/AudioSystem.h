@@ -95,7 +95,7 @@ class AudioSystem final : public WorldSystem {
     Vector3 position, away, direction;
     float distance = 0;
     bool hasRolloff = false;  // rolloff is DistanceGain(distance) of a source with these settings
-    float blendBits = 0, minDistance = 0, maxDistance = 0;
+    float spatialBlend = 0, minDistance = 0, maxDistance = 0;
     int rolloffMode = 0;
     float rolloff = 1;
     bool hasShift = false;  // shift is the doppler factor for this source velocity and doppler level
