@@ -172,7 +172,7 @@ void VEKO_WheelCollider::StartComponent() {
 }
 
 // The step's parts are one pass over the wheel: inlined, they share what they read, and only the rare
-// branches (terrain layers, drift, laying a mark, changing the skid clip) are calls of their own.
+// branches (terrain layers, drift, laying a mark, a skid sounding) are calls of their own.
 void VEKO_WheelCollider::FixedUpdate() {
   engine::WheelCollider* wc = WheelCollider();
   if (!wc || !wc->enabled()) return;
