@@ -51,25 +51,6 @@ engine::WheelCollider* VEKO_WheelCollider::FindWheelCollider() {
   return wheelColliderCache_.get();
 }
 
-bool VEKO_WheelCollider::PlatformEnabled() {
-  engine::WheelCollider* wc = WheelCollider();
-  return wc && wc->enabled();
-}
-
-void VEKO_WheelCollider::AddMotorTorque(float torque) {
-  if (PlatformEnabled()) motorTorque += torque;
-}
-
-void VEKO_WheelCollider::AddBrakeTorque(float torque) {
-  if (PlatformEnabled()) brakeTorque += torque;
-}
-
-void VEKO_WheelCollider::AddHandbrakeTorque(float torque) {
-  if (!PlatformEnabled()) return;
-  brakeTorque += torque;
-  handbrakeInput += Clamp(torque / 1000.0f, 0.0f, 1.0f);
-}
-
 void VEKO_WheelCollider::ApplySteering(float steering) {
   engine::WheelCollider* wc = WheelCollider();
   if (!wc || !wc->enabled()) return;
@@ -191,14 +172,14 @@ void VEKO_WheelCollider::StartComponent() {
 }
 
 // The step's parts are one pass over the wheel: inlined, they share what they read, and only the rare
-// branches (terrain layers, drift, laying a mark, changing the skid clip) are calls of their own.
+// branches (terrain layers, drift, laying a mark, a skid sounding) are calls of their own.
 void VEKO_WheelCollider::FixedUpdate() {
   engine::WheelCollider* wc = WheelCollider();
   if (!wc || !wc->enabled()) return;
   float dt = engine::Time::fixedDeltaTime();
   MotorTorque(*wc);
   BrakeTorque(*wc);
-  VEKO_GroundMaterials* table = VEKOGroundMaterials();
+  VEKO_GroundMaterials* table = groundTable_ ? groundTable_ : (groundTable_ = VEKOGroundMaterials());
   GroundMaterial(*wc, table);
   // The ground's entry, looked up once: nothing below changes the ground index.
   const Ground& ground = GroundEntry(table, groundIndex);
@@ -431,9 +412,7 @@ void VEKO_WheelCollider::Update() {
   if (model->sceneObject().activeSelf() != on) model->sceneObject().SetActive(on);
   if (!on) return;
   const engine::Transform& self = transform();
-  // Below a full turn fmod gives the sum back unchanged.
-  const float spin = wheelRotation + wc->rpm() * 6 * dt;
-  wheelRotation = spin < 360.0f && spin > -360.0f ? spin : std::fmod(spin, 360.0f);
+  wheelRotation = veko::WrapTurn(wheelRotation + wc->rpm() * 6 * dt);
   // A model held by the wheel itself, on a chain without scale, is posed in the wheel's own frame (the physics
   // wheel is this object's own, so that frame is its frame too): the hub there needs no world pose, the offset
   // goes along the axle, camber about the wheel's forward and caster about its right, each turning the model

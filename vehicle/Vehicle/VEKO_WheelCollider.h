@@ -49,6 +49,16 @@ struct SteerTurn {
   }
 };
 
+// std::fmod(degrees, 360) to the bit, without the call for a spin that ran less than one turn past either end:
+// there x - 360 (x + 360 below) is exact, so it is fmod's own result. -360 itself is left to fmod, which
+// gives -0 there.
+inline float WrapTurn(float degrees) {
+  if (degrees < 360.0f && degrees > -360.0f) return degrees;
+  if (degrees >= 360.0f && degrees < 720.0f) return degrees - 360.0f;
+  if (degrees < -360.0f && degrees > -720.0f) return degrees + 360.0f;
+  return std::fmod(degrees, 360.0f);
+}
+
 }  // namespace veko
 
 namespace engine {
@@ -94,6 +104,7 @@ class VEKO_WheelCollider : public VEKO_Component {
 
  private:
   engine::Ref<engine::WheelCollider> wheelColliderCache_;
+  VEKO_GroundMaterials* groundTable_ = nullptr;  // VEKOGroundMaterials(), which never changes once found
   veko::SteerTurn steerTurn_;
   // The model's local pose as last written (the rotation as given and as the transform keeps it).
   bool posed_ = false;
@@ -129,9 +140,18 @@ class VEKO_WheelCollider : public VEKO_Component {
     return FindWheelCollider();
   }
 
-  void AddMotorTorque(float torque);
-  void AddBrakeTorque(float torque);
-  void AddHandbrakeTorque(float torque);
+  // Asked by the axles for every wheel each step: inline, a request is a handle check and an add.
+  void AddMotorTorque(float torque) {
+    if (PlatformEnabled()) motorTorque += torque;
+  }
+  void AddBrakeTorque(float torque) {
+    if (PlatformEnabled()) brakeTorque += torque;
+  }
+  void AddHandbrakeTorque(float torque) {
+    if (!PlatformEnabled()) return;
+    brakeTorque += torque;
+    handbrakeInput += engine::Mathf::Clamp(torque / 1000.0f, 0.0f, 1.0f);
+  }
   void ApplySteering(float steering);
   void CutTractionESP(float cutTraction);
   void CutTractionTCS(float cutTraction);
@@ -157,7 +177,10 @@ class VEKO_WheelCollider : public VEKO_Component {
 
  private:
   engine::WheelCollider* FindWheelCollider();
-  bool PlatformEnabled();
+  bool PlatformEnabled() {
+    engine::WheelCollider* wc = WheelCollider();
+    return wc && wc->enabled();
+  }
   void ApplyFixedWheelSettings();
   void MotorTorque(engine::WheelCollider& wc);
   void BrakeTorque(engine::WheelCollider& wc);

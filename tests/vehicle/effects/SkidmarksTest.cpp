@@ -207,6 +207,39 @@ TEST(Skidmarks, HandbrakeTurnLeavesQuads) {
   EXPECT_EQ(quads, 0u);
 }
 
+// A wheel keeps the scene's manager while it lives: one destroyed in the middle of a slide is replaced, and the
+// sliding wheels lay their marks in the new one.
+TEST(Skidmarks, MarksGoOnInTheManagerThatReplacesADestroyedOne) {
+  VekoWorld t;
+  t.LoadTestGround();
+  auto tmpl = engine::Assets::Template("vehicles/VEKO_Hatchback");
+  ASSERT_TRUE(tmpl);
+  VEKO_CarController* car = VEKO::SpawnVEK(*tmpl, {0, 0.6f, 0}, engine::Quaternion::identity(), true, true, true);
+  ASSERT_TRUE(car);
+  VEKO_Input* in = car->Inputs();
+  in->overrideExternalInputs = true;
+  const float dt = 1.0f / 60;
+  in->OverrideInputs(VEKO_Inputs(1, 0, 0, 0, 0, 0, {}));
+  for (int i = 0; i < 60 * 15 && car->speed < 60; ++i) t.world.Step(dt);
+  ASSERT_GE(car->speed, 60);
+  in->OverrideInputs(VEKO_Inputs(0, 0, 1, 1, 0, 0, {}));
+  t.world.Run(30, dt);
+  VEKO_SkidmarksManager* first = VEKO_SkidmarksManager::Instance();
+  ASSERT_TRUE(first);
+  const uint64_t firstId = first->instanceId();
+  size_t quads = 0;
+  for (auto& g : first->groundSkidmarks) quads += QuadsOf(g.get());
+  ASSERT_GT(quads, 0u);
+  t.world.Destroy(&first->sceneObject());
+  t.world.Run(60, dt);
+  VEKO_SkidmarksManager* second = VEKO_SkidmarksManager::Instance();
+  ASSERT_TRUE(second);
+  EXPECT_NE(second->instanceId(), firstId);
+  quads = 0;
+  for (auto& g : second->groundSkidmarks) quads += QuadsOf(g.get());
+  EXPECT_GT(quads, 0u);
+}
+
 // Frame by frame the mesh grows by the new sections only; whatever it went through (strips, a jump, a second
 // strip starting, a clean, the ring coming round), it holds what one whole build of the ring gives, bounds too.
 TEST(Skidmarks, MeshGrownFrameByFrameMatchesAWholeBuild) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "../VekoTestCar.h"
@@ -58,6 +59,26 @@ TEST(WheelRotation, EulerOfSpinAndSteerIsTheGeneralEulerBitForBit) {
       EXPECT_TRUE(veko::SameBits(kept.EulerXY(a[0], steer), veko::EulerXY(a[0], steer))) << a[0] << " " << steer;
   for (float steer : steers)
     EXPECT_TRUE(veko::SameBits(kept.EulerXY(33, steer), veko::EulerXY(33, steer))) << steer;
+}
+
+// The wheel's spin is kept within a turn; fmod's result must come out to the bit whichever way it is found,
+// around each end of the first turn past either side (where -360 gives -0) and far beyond.
+TEST(WheelRotation, SpinWrapIsFmodBitForBit) {
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  std::vector<float> spins = {0.0f, -0.0f, 1e-30f, 359.99997f, 540, 719.99994f, 720.00006f, 1e5f, 3.4e38f, inf, -inf, nan};
+  for (float edge : {360.0f, 720.0f, 1080.0f})
+    for (float sign : {1.0f, -1.0f}) {
+      float v = sign * edge;
+      for (int i = 0; i < 40; ++i) v = std::nextafter(v, 0.0f);
+      for (int i = 0; i < 80; ++i, v = std::nextafter(v, sign * 1e9f)) spins.push_back(v);
+    }
+  for (float v = -1500; v < 1500; v += 0.37f) spins.push_back(v);
+  for (float spin : spins) {
+    const float got = veko::WrapTurn(spin), want = std::fmod(spin, 360.0f);
+    if (std::isnan(want)) EXPECT_TRUE(std::isnan(got)) << spin;
+    else
+      EXPECT_TRUE(veko::SameBits(got, want)) << spin << " gave " << got << ", fmod " << want;
+  }
 }
 
 // The stability and aero parts read their rotation from the nearest turned transform above them; the forces
