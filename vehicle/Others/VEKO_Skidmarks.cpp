@@ -358,12 +358,10 @@ void VEKO_Skidmarks::QuadPatches::Open(size_t most) {
 size_t VEKO_Skidmarks::QuadPatches::Add(size_t slot) {
   const size_t v = slots.size() * 4;
   slots.push_back(slot);
-  drawn.push_back(1);
   return v;
 }
 
 void VEKO_Skidmarks::QuadPatches::Empty(size_t v) {
-  drawn[v / 4] = 0;
   Vector3* pv = vertices.data() + v;
   Vector3* pn = normals.data() + v;
   Vector4* pt = tangents.data() + v;
@@ -468,12 +466,10 @@ bool VEKO_Skidmarks::ApplyPatches(const QuadPatches& patches) {
   // append grows them): a quad that went out leaves them larger than they need be until the next build.
   if (!patches.empty()) {
     Vector3 mn = mesh->bounds().min(), mx = mesh->bounds().max();
-    // An empty quad's four zero vertices move the bounds as one does.
-    for (size_t q = 0; q < patches.slots.size(); ++q)
-      for (size_t i = q * 4, end = patches.drawn[q] ? i + 4 : i + 1; i < end; ++i) {
-        mn = Vector3::Min(mn, patches.vertices[i]);
-        mx = Vector3::Max(mx, patches.vertices[i]);
-      }
+    for (size_t i = 0, n = patches.slots.size() * 4; i < n; ++i) {
+      mn = Vector3::Min(mn, patches.vertices[i]);
+      mx = Vector3::Max(mx, patches.vertices[i]);
+    }
     engine::Bounds grown;
     grown.SetMinMax(mn, mx);
     mesh->SetBounds(grown);

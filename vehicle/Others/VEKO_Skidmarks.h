@@ -103,15 +103,11 @@ class VEKO_Skidmarks : public VEKO_GenericComponent {
   // slot listed; past those they keep what earlier rewrites left.
   struct QuadPatches {
     std::vector<size_t> slots;
-    std::vector<uint8_t> drawn;  // per slot listed: its quad joins (else its four vertices are zero)
     std::vector<engine::Vector3> vertices, normals;
     std::vector<engine::Vector4> tangents;
     std::vector<engine::Color> colors;
     bool empty() const { return slots.empty(); }
-    void clear() {
-      slots.clear();
-      drawn.clear();
-    }
+    void clear() { slots.clear(); }
     void Open(size_t most);    // room for `most` quads, none made yet
     size_t Add(size_t slot);   // a quad for the slot, to be filled; returns its first vertex
     void Empty(size_t first);  // fills the quad from `first` with four zero vertices
