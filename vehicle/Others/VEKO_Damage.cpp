@@ -294,7 +294,7 @@ void VEKO_Damage::DamageLight(float impulse) {
 }
 
 void VEKO_Damage::Update() {
-  RunAwaited();
+  if (!awaiting_.empty()) RunAwaited();  // an undamaged car's frame makes no call
   VEKO_SceneManager* registry = VEKOSceneManager();
   if (registry && registry->mutlithreadingSupported) {
     if (!repaired && repairNow) CheckRepair();

@@ -73,6 +73,10 @@ void VEKO_Exhaust::Update() {
         SmokeFor(throttle, car->speed, running) == restSmoke_ && flareStands())
       return;
   }
+  Run(car, engine);
+}
+
+void VEKO_Exhaust::Run(VEKO_CarController* car, VEKO_Engine* engine) {
   rested_ = false;
   if (!smokeParticles) return;
   if (!engine) {

@@ -7,6 +7,8 @@
 #include "engine/render/ParticleSystem.h"
 #include "vehicle/Base/VEKO_Component.h"
 
+class VEKO_Engine;
+
 class VEKO_Exhaust : public VEKO_Component {
  public:
   CD_COMPONENT(VEKO_Exhaust, VEKO_Component)
@@ -44,6 +46,8 @@ class VEKO_Exhaust : public VEKO_Component {
     bool operator==(const SmokeSet&) const = default;
   };
   SmokeSet SmokeFor(float throttle, float speed, bool running) const;
+  // The frame's work of a pipe not at rest, out of line so that a resting frame's call stays small.
+  [[gnu::noinline]] void Run(VEKO_CarController* car, VEKO_Engine* engine);
   void Smoke(const SmokeSet& set);
   // Whether this frame pops; resets the lift-off time on throttle as the pop rule reads it.
   bool Pops(float throttle, float rpm, float nitrous, bool running);

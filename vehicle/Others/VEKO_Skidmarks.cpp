@@ -347,7 +347,7 @@ bool VEKO_Skidmarks::CanRewrite() const {
 
 void VEKO_Skidmarks::QuadPatches::Open(size_t most) {
   // The streams only grow: a rewrite fills the entries of the quads it makes, and the slots say how many.
-  slots.clear();
+  clear();
   if (vertices.size() >= most * 4) return;
   vertices.resize(most * 4);
   normals.resize(most * 4);
