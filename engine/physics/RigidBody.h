@@ -95,7 +95,10 @@ class RigidBody : public Component {
  private:
   friend class PhysicsWorld;
   // Called for every force a script or wheel adds: the finite case stays inline.
-  bool CheckFinite(Vector3 v, const char* what) const { return v.isFinite() || RefuseNotFinite(what); }
+  // A finite x gives x - x == +0 and an infinite or NaN one gives NaN, so one compare of the sum tells all three.
+  bool CheckFinite(Vector3 v, const char* what) const {
+    return (v.x - v.x) + (v.y - v.y) + (v.z - v.z) == 0 || RefuseNotFinite(what);
+  }
   bool RefuseNotFinite(const char* what) const;
   void ApplyForce(Vector3 force, Vector3 relPos, bool atPoint, ForceMode mode);
   void ApplyCentralForce(Vector3 force, ForceMode mode);

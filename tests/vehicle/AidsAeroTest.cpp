@@ -48,6 +48,26 @@ TEST(Stability, AntiLockEngagesAtTheThreshold) {
   }
 }
 
+// Without the brake pressed the slip times the brake is zero: that meets only a threshold of zero or less,
+// whatever the slip, and an infinite slip gives no number at all.
+TEST(Stability, AntiLockWithoutBrakeEngagesOnlyAtAThresholdOfZeroOrLess) {
+  struct Case {
+    float threshold, slip;
+    bool slippingWheelCut;  // the other wheels do not slip
+  };
+  for (Case c : {Case{0.35f, 5, false}, Case{0, 5, true}, Case{-0.1f, 0, true}, Case{0, INFINITY, false}}) {
+    AidRig r;
+    r.st.ESP = r.st.TCS = false;
+    r.st.engageABSThreshold = c.threshold;
+    r.front.brakeInput = r.rear.brakeInput = 0;
+    r.front.leftWheelCollider->wheelSlipAmountForward = c.slip;
+    r.st.FixedUpdate();
+    EXPECT_EQ(r.st.ABSEngaged, c.threshold <= 0) << c.threshold << " " << c.slip;
+    EXPECT_EQ(r.front.leftWheelCollider->cutBrakeABS, c.slippingWheelCut ? 1.0f : 0.0f) << c.threshold;
+    EXPECT_EQ(r.rear.leftWheelCollider->cutBrakeABS, c.threshold <= 0 ? 1.0f : 0.0f) << c.threshold;
+  }
+}
+
 // An axle whose brakes are switched off after the start is no longer one the anti-lock works on.
 TEST(Stability, AntiLockPassesAxlesWithoutBrakes) {
   AidRig r;

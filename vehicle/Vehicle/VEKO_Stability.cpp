@@ -72,6 +72,8 @@ void VEKO_Stability::ABSCheck() {
   for (const auto& ref : manager->Axles()) {
     VEKO_Axle* axle = ref.get();
     if (!axle || !axle->isBrake) continue;
+    // Unbraked, every wheel's product below is zero (or NaN), which only a threshold of 0 or less meets.
+    if (axle->brakeInput == 0 && engageABSThreshold > 0) continue;
     for (VEKO_WheelCollider* w : {axle->leftWheelCollider.get(), axle->rightWheelCollider.get()}) {
       if (!w) continue;
       if (std::fabs(w->wheelSlipAmountForward) * axle->brakeInput >= engageABSThreshold) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "PhysicsTestUtil.h"
 #include "engine/physics/MeshCollider.h"
@@ -156,6 +157,31 @@ TEST_F(RigidBodyTest, BadInputIsRefusedWithALineNamingTheObject) {
   rb.mass = -1;  // written straight into the field
   Frames(1);
   EXPECT_TRUE(log.Contains("RigidBody on Probe: mass -1 is not above 0"));
+}
+
+// Every component is checked: a NaN or an infinity in any one of them refuses the push, while huge finite
+// values and a negative zero go through.
+TEST_F(RigidBodyTest, APushWithAnyComponentNotFiniteIsRefused) {
+  const float bad[] = {NAN, INFINITY, -INFINITY};
+  int n = 0;
+  for (int axis = 0; axis < 3; ++axis)
+    for (float b : bad) {
+      const std::string name = "Pushed" + std::to_string(n++);
+      RigidBody& rb = Ball(world, name.c_str(), {0, 50, 0}, 0.5f, 1);
+      rb.useGravity = false;
+      Frames(1);
+      Vector3 push{1, 2, 3};
+      (axis == 0 ? push.x : axis == 1 ? push.y : push.z) = b;
+      rb.AddForce(push, ForceMode::VelocityChange);
+      EXPECT_EQ(rb.velocity().sqrMagnitude(), 0.0f) << name;
+      EXPECT_TRUE(log.Contains("RigidBody on " + name + ": refused a force that is not finite")) << name;
+    }
+  RigidBody& rb = Ball(world, "Huge", {0, 50, 0}, 0.5f, 1);
+  rb.useGravity = false;
+  Frames(1);
+  rb.AddForce({1e30f, -0.0f, -1e30f}, ForceMode::VelocityChange);
+  EXPECT_FLOAT_EQ(rb.velocity().x, 1e30f);
+  EXPECT_FALSE(log.Contains("RigidBody on Huge"));
 }
 
 TEST_F(RigidBodyTest, TerrainColliderMatchesTheTerrainHeights) {
