@@ -27,7 +27,6 @@ SceneObject::~SceneObject() {
   // transforms while they go, and none may take one off the clean list it shares with siblings that went.
   for (const Transform* t = transform_->firstClean_; t; t = t->nextClean_) t->dirty_ = true;
   transform_->firstClean_ = nullptr;
-  transform_->firstChild_ = transform_->lastChild_ = nullptr;
   children_.clear();
   transform_->firstClean_ = nullptr;  // in case a child's pose was read while it went
   while (!components_.empty()) components_.pop_back();
@@ -83,10 +82,6 @@ void SceneObject::SetSiblingIndex(int index) {
   auto holder = std::move(list[static_cast<size_t>(cur)]);
   list.erase(list.begin() + cur);
   list.insert(list.begin() + index, std::move(holder));
-  if (parent_) {
-    parent_->transform_->UnlinkChild(*transform_);
-    parent_->transform_->LinkChild(*transform_, index);
-  }
 }
 
 void SceneObject::SetLayer(int layer) {
@@ -257,7 +252,7 @@ void SceneObject::AdoptChild(std::unique_ptr<SceneObject> c, int index) {
   NoteSubtreeChange(this);
   if (layoutObserved_ || c->layoutObserved_) NoteObservedChange();
   c->parent_ = this;
-  transform_->LinkChild(*c->transform_, index);
+  transform_->LinkChild(*c->transform_);
   c->RefreshActive();
   NoteSubtreeChange(c.get());
   c->SetSceneRecursive(scene_);

@@ -98,20 +98,28 @@ Quaternion Compose(Quaternion a, Quaternion b) {
 #endif
 }
 
+// All four parts finite: x - x is zero for a finite x and NaN for an infinite or NaN one.
+[[gnu::always_inline]] inline bool AllFinite(Quaternion q) {
+#if defined(__SSE__)
+  const __m128 v = _mm_loadu_ps(&q.x), d = _mm_sub_ps(v, v);
+  return _mm_movemask_ps(_mm_cmpunord_ps(d, d)) == 0;
+#else
+  return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+#endif
+}
+
+// Out of the setters' way: the line a refused value gets.
+[[gnu::cold, gnu::noinline]] void RefuseNotFinite(const Transform& t, std::string_view what) {
+  Log::Error("{}: refused a {} that is not finite", t.owner() ? t.owner()->name() : "?", what);
+}
+
 }  // namespace
 
 Transform::Transform() { SetReceivesUpdates(false); }
 
-void Transform::MarkDirty() {
-  changeStamp_ = ++lastStamp_;
-  // The test in line, the report (rare: a listener that has not heard yet) through the call.
-  if (moveQueue_ && !moveNoted_) NoteMove();
-  // Descendants of a dirty transform are dirty already (a clean one recomputed its parents first), so the
-  // walk stops there. Most moves find their transform dirty: they end here without the walk's setup.
-  if (!dirty_) {
-    LeaveCleanList();
-    MarkSubtreeDirty();
-  }
+void Transform::MarkCleanDirty() {
+  LeaveCleanList();
+  MarkSubtreeDirty();
 }
 
 void Transform::JoinCleanList() const {
@@ -152,17 +160,10 @@ void Transform::MarkSubtreeDirty() const {
   }
 }
 
-void Transform::LinkChild(Transform& c, int index) {
+void Transform::LinkChild(Transform& c) {
   c.parent_ = this;
-  Transform* at = firstChild_;  // the child that `c` goes before; null: at the end
-  if (index < 0) at = nullptr;
-  for (int i = 0; at && i < index; ++i) at = at->nextSibling_;
-  c.nextSibling_ = at;
-  c.prevSibling_ = at ? at->prevSibling_ : lastChild_;
-  (c.prevSibling_ ? c.prevSibling_->nextSibling_ : firstChild_) = &c;
-  (at ? at->prevSibling_ : lastChild_) = &c;
-  // A clean child goes on a clean parent's list (a new place among the same siblings leaves its pose right;
-  // a new parent's adoption marks it next), and under a dirty one it turns dirty.
+  // A clean child goes on a clean parent's list (a new parent's adoption marks it next), and under a dirty
+  // one it turns dirty.
   if (!c.dirty_) {
     if (dirty_) c.MarkSubtreeDirty();
     else
@@ -172,16 +173,41 @@ void Transform::LinkChild(Transform& c, int index) {
 
 void Transform::UnlinkChild(Transform& c) {
   if (!c.dirty_) c.LeaveCleanList();
-  (c.prevSibling_ ? c.prevSibling_->nextSibling_ : firstChild_) = c.nextSibling_;
-  (c.nextSibling_ ? c.nextSibling_->prevSibling_ : lastChild_) = c.prevSibling_;
-  c.parent_ = c.nextSibling_ = c.prevSibling_ = nullptr;
+  c.parent_ = nullptr;
 }
+
+namespace {
+// The rotation-and-scale part of a TRS matrix, columns of three, in Matrix4x4::TRS's products.
+[[gnu::always_inline]] inline void BasisOf(Quaternion q, Vector3 sc, float* l) {
+  const float x = q.x, y = q.y, z = q.z, w = q.w;
+  l[0] = (1 - 2 * (y * y + z * z)) * sc.x, l[1] = 2 * (x * y + w * z) * sc.x, l[2] = 2 * (x * z - w * y) * sc.x;
+  l[3] = 2 * (x * y - w * z) * sc.y, l[4] = (1 - 2 * (x * x + z * z)) * sc.y, l[5] = 2 * (y * z + w * x) * sc.y;
+  l[6] = 2 * (x * z + w * y) * sc.z, l[7] = 2 * (y * z - w * x) * sc.z, l[8] = (1 - 2 * (x * x + y * y)) * sc.z;
+}
+}  // namespace
+
+void Transform::BuildBasis() const { BasisOf(localRotation_, localScale_, localBasis_); }
 
 void Transform::RecomputeDirty() const {
   Transform* p = parent();
+  const Quaternion q = localRotation_;
   if (!p) {
-    localToWorld_ = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-    worldRotation_ = localRotation_;
+    // A root's pose is its TRS. TRS renormalises a rotation that drifted, which a stored one never has, so
+    // the check only keeps the two the same. Roots are mostly bodies turned by every step: the basis is
+    // worked out in place, not kept.
+    const float n2 = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
+    if (std::fabs(n2 - 1) < 1e-5f) {
+      float l[9];
+      BasisOf(q, localScale_, l);
+      float (&r)[4][4] = localToWorld_.m;
+      r[0][0] = l[0], r[0][1] = l[1], r[0][2] = l[2], r[0][3] = 0;
+      r[1][0] = l[3], r[1][1] = l[4], r[1][2] = l[5], r[1][3] = 0;
+      r[2][0] = l[6], r[2][1] = l[7], r[2][2] = l[8], r[2][3] = 0;
+      r[3][0] = localPosition_.x, r[3][1] = localPosition_.y, r[3][2] = localPosition_.z, r[3][3] = 1;
+    } else {
+      localToWorld_ = Matrix4x4::TRS(localPosition_, q, localScale_);
+    }
+    worldRotation_ = q;
     worldStamp_ = changeStamp_;
   } else {
     p->Recompute();
@@ -191,11 +217,8 @@ void Transform::RecomputeDirty() const {
     // The parent's matrix times this one's TRS, written in place (this runs for every part of a moved car).
     // Both are affine (last row 0 0 0 1): the product skips the known zeros and sums the rest in the
     // order the general product does, so the result is the same.
-    const float x = localRotation_.x, y = localRotation_.y, z = localRotation_.z, w = localRotation_.w;
-    const Vector3 sc = localScale_;
-    const float l00 = (1 - 2 * (y * y + z * z)) * sc.x, l01 = 2 * (x * y + w * z) * sc.x, l02 = 2 * (x * z - w * y) * sc.x;
-    const float l10 = 2 * (x * y - w * z) * sc.y, l11 = (1 - 2 * (x * x + z * z)) * sc.y, l12 = 2 * (y * z + w * x) * sc.y;
-    const float l20 = 2 * (x * z + w * y) * sc.z, l21 = 2 * (y * z - w * x) * sc.z, l22 = (1 - 2 * (x * x + y * y)) * sc.z;
+    if (!basisSet()) BuildBasis();
+    const float* l = localBasis_;
     const Vector3 t = localPosition_;
     const Matrix4x4& a = p->localToWorld_;
     float (&r)[4][4] = localToWorld_.m;
@@ -206,24 +229,24 @@ void Transform::RecomputeDirty() const {
       return _mm_add_ps(_mm_add_ps(_mm_mul_ps(a0, _mm_set1_ps(k0)), _mm_mul_ps(a1, _mm_set1_ps(k1))),
                         _mm_mul_ps(a2, _mm_set1_ps(k2)));
     };
-    _mm_storeu_ps(r[0], column(l00, l01, l02));
-    _mm_storeu_ps(r[1], column(l10, l11, l12));
-    _mm_storeu_ps(r[2], column(l20, l21, l22));
+    _mm_storeu_ps(r[0], column(l[0], l[1], l[2]));
+    _mm_storeu_ps(r[1], column(l[3], l[4], l[5]));
+    _mm_storeu_ps(r[2], column(l[6], l[7], l[8]));
     _mm_storeu_ps(r[3], _mm_add_ps(column(t.x, t.y, t.z), _mm_loadu_ps(a.m[3])));
     r[0][3] = r[1][3] = r[2][3] = 0;
 #else
-    const float l[4][3] = {{l00, l01, l02}, {l10, l11, l12}, {l20, l21, l22}, {t.x, t.y, t.z}};
+    const float lt[4][3] = {{l[0], l[1], l[2]}, {l[3], l[4], l[5]}, {l[6], l[7], l[8]}, {t.x, t.y, t.z}};
     for (int c = 0; c < 3; ++c) {
       for (int row = 0; row < 3; ++row)
-        r[c][row] = a.m[0][row] * l[c][0] + a.m[1][row] * l[c][1] + a.m[2][row] * l[c][2];
+        r[c][row] = a.m[0][row] * lt[c][0] + a.m[1][row] * lt[c][1] + a.m[2][row] * lt[c][2];
       r[c][3] = 0;
     }
     for (int row = 0; row < 3; ++row)
-      r[3][row] = a.m[0][row] * l[3][0] + a.m[1][row] * l[3][1] + a.m[2][row] * l[3][2] + a.m[3][row];
+      r[3][row] = a.m[0][row] * lt[3][0] + a.m[1][row] * lt[3][1] + a.m[2][row] * lt[3][2] + a.m[3][row];
 #endif
     r[3][3] = 1;
     // Unit rotations stay unit when multiplied: only the ones that are set are normalised.
-    worldRotation_ = Compose(p->worldRotation_, localRotation_);
+    worldRotation_ = Compose(p->worldRotation_, q);
   }
   inverseValid_ = false;
   dirty_ = false;
@@ -231,25 +254,21 @@ void Transform::RecomputeDirty() const {
 }
 
 void Transform::SetLocalPosition(Vector3 p) {
-  if (!p.isFinite()) {
-    Log::Error("{}: refused a position that is not finite", owner() ? owner()->name() : "?");
-    return;
-  }
+  if (!p.isFinite()) return RefuseNotFinite(*this, "position");
   localPosition_ = p;
   MarkDirty();
 }
 void Transform::SetLocalRotation(Quaternion q) {
-  if (!std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z) || !std::isfinite(q.w)) {
-    Log::Error("{}: refused a rotation that is not finite", owner() ? owner()->name() : "?");
-    return;
-  }
+  if (!AllFinite(q)) return RefuseNotFinite(*this, "rotation");
   localRotation_ = UnitRotation(q);
+  DropBasis();
   MarkDirty();
 }
 void Transform::SetLocalScale(Vector3 s) {
   if (!s.isFinite()) return;
   localScale_ = s;
   unitScale_ = s.x == 1 && s.y == 1 && s.z == 1;
+  DropBasis();
   MarkDirty();
 }
 
@@ -286,12 +305,14 @@ void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
 
 void Transform::SetLocalPose(Vector3 p, Quaternion q) {
   // One change mark for both; each is refused on its own as the single setters do.
-  bool posOk = p.isFinite();
-  bool rotOk = std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
-  if (!posOk) Log::Error("{}: refused a position that is not finite", owner() ? owner()->name() : "?");
-  if (!rotOk) Log::Error("{}: refused a rotation that is not finite", owner() ? owner()->name() : "?");
+  const bool posOk = p.isFinite(), rotOk = AllFinite(q);
+  if (!posOk) RefuseNotFinite(*this, "position");
+  if (!rotOk) RefuseNotFinite(*this, "rotation");
   if (posOk) localPosition_ = p;
-  if (rotOk) localRotation_ = UnitRotation(q);
+  if (rotOk) {
+    localRotation_ = UnitRotation(q);
+    DropBasis();
+  }
   if (posOk || rotOk) MarkDirty();
 }
 Vector3 Transform::InverseTransformPoint(Vector3 p) const { return worldToLocalMatrix().MultiplyPoint3x4(p); }

@@ -1,5 +1,6 @@
 #pragma once
 // Position, rotation and scale of a scene object relative to its parent, with cached world values.
+#include <bit>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -111,11 +112,24 @@ class Transform final : public Component {
 
  private:
   friend class SceneObject;
-  void MarkDirty();
+  // In line: it runs on every set, and most find the transform dirty already.
+  void MarkDirty() {
+    changeStamp_ = ++lastStamp_;
+    // The test in line, the report (rare: a listener that has not heard yet) through the call.
+    if (moveQueue_ && !moveNoted_) NoteMove();
+    // Descendants of a dirty transform are dirty already (a clean one recomputed its parents first), so the
+    // walk stops there.
+    if (!dirty_) MarkCleanDirty();
+  }
+  void MarkCleanDirty();
   void Recompute() const {
     if (dirty_) RecomputeDirty();
   }
   void RecomputeDirty() const;
+  static constexpr uint32_t kBasisUnset = 0x7fc0dead;  // a quiet NaN
+  bool basisSet() const { return std::bit_cast<uint32_t>(localBasis_[0]) != kBasisUnset; }
+  void DropBasis() { localBasis_[0] = std::bit_cast<float>(kBasisUnset); }
+  void BuildBasis() const;
   void SetLocalPose(Vector3 p, Quaternion q);
   void MarkSubtreeDirty() const;
   // The parent keeps its clean children on a list of their own: a move walks only what was read since
@@ -144,22 +158,23 @@ class Transform final : public Component {
   mutable const Transform* firstClean_ = nullptr;  // clean children, newest first
   mutable const Transform* nextClean_ = nullptr;   // siblings on the parent's clean list
   mutable const Transform* prevClean_ = nullptr;
-  // The recompute's own inputs and the parent's rotation it reads, on the next line.
-  alignas(64) Vector3 localPosition_;
+  // What the recompute reads of this transform, on the next line: the local pose and the rotation-and-scale
+  // part of its local matrix (columns of three), kept while rotation and scale stay as they are. Most
+  // recomputes follow a move of the parent alone, and they skip building it from the rotation again. A set of
+  // the rotation or the scale marks it with kBasisUnset in its first entry, which no finite product gives.
+  alignas(64) mutable float localBasis_[9] = {std::bit_cast<float>(kBasisUnset)};
+  Vector3 localPosition_;
   Quaternion localRotation_;
-  Vector3 localScale_ = Vector3::one();
-  mutable Quaternion worldRotation_;
   alignas(64) mutable Matrix4x4 localToWorld_;
-  // Rarely read: the inverse, the hasChanged mark and the child links (in the owner's child order) only a
-  // change of the hierarchy uses.
-  mutable Matrix4x4 worldToLocal_;
-  uint64_t clearedAt_ = 0;
-  Transform* firstChild_ = nullptr;
-  Transform* nextSibling_ = nullptr;
-  Transform* lastChild_ = nullptr;
-  Transform* prevSibling_ = nullptr;
-  // Links `c` in as child number `index` (past the end: last); Unlink takes it out again.
-  void LinkChild(Transform& c, int index);
+  // The world rotation, which a child's recompute reads beside the matrix, and the local scale, which building
+  // the basis and lossyScale read.
+  alignas(64) mutable Quaternion worldRotation_;
+  Vector3 localScale_ = Vector3::one();
+  uint64_t clearedAt_ = 0;  // the hasChanged mark
+  // Rarely read: the inverse.
+  alignas(64) mutable Matrix4x4 worldToLocal_;
+  // Makes this the parent of `c`; Unlink takes it out again.
+  void LinkChild(Transform& c);
   void UnlinkChild(Transform& c);
   inline static uint64_t lastStamp_ = 0;
 };

@@ -14,34 +14,29 @@ namespace {
 World* g_current = nullptr;
 constexpr const char* kPersistentSceneName = "DontDestroyOnLoad";
 
-// The phase methods of one component type, each called by name where the registry has it and through the
-// object's table where not. Row 0 is all virtual calls (types never registered).
+// The phase methods of the component types, a row per type, each called by name where the registry has it
+// and through the object's table where not. Row 0 is all virtual calls (types never registered, and any
+// past the last row). Fixed tables, one per phase: the loop calls through a row with no pointer to load.
 using PhaseCall = void (*)(Component&);
-struct PhaseCalls {
-  PhaseCall fn[3];
-};
-// A plain global, not a function's static: the loop reads it once per call without a guard.
-std::vector<PhaseCalls> g_callRows;
-std::vector<PhaseCalls>& CallRows() {
-  if (g_callRows.empty())
-    g_callRows.push_back({{[](Component& c) { c.FixedUpdate(); }, [](Component& c) { c.Update(); },
-                           [](Component& c) { c.LateUpdate(); }}});
-  return g_callRows;
-}
+constexpr size_t kCallRows = 1024;
+PhaseCall g_calls[3][kCallRows];
+size_t g_callRowCount = 0;
 // The row of `c`'s exact type, made on the first component of that type.
 uint16_t PhaseCallRow(const Component& c) {
   static std::unordered_map<std::type_index, uint16_t> rowOf;
+  if (g_callRowCount == 0) {
+    g_calls[0][0] = [](Component& x) { x.FixedUpdate(); };
+    g_calls[1][0] = [](Component& x) { x.Update(); };
+    g_calls[2][0] = [](Component& x) { x.LateUpdate(); };
+    g_callRowCount = 1;
+  }
   const std::type_index type(typeid(c));
   if (auto it = rowOf.find(type); it != rowOf.end()) return it->second;
   uint16_t row = 0;
   const TypeInfo* info = TypeRegistry::Get().Find(type);
-  std::vector<PhaseCalls>& rows = CallRows();
-  if (info && info->type == type && rows.size() < 0xffff) {
-    PhaseCalls calls = rows[0];
-    for (int p = 0; p < 3; ++p)
-      if (info->phaseCall[p]) calls.fn[p] = info->phaseCall[p];
-    row = static_cast<uint16_t>(rows.size());
-    rows.push_back(calls);
+  if (info && info->type == type && g_callRowCount < kCallRows) {
+    row = static_cast<uint16_t>(g_callRowCount++);
+    for (int p = 0; p < 3; ++p) g_calls[p][row] = info->phaseCall[p] ? info->phaseCall[p] : g_calls[p][0];
   }
   rowOf.emplace(type, row);
   return row;
@@ -218,7 +213,7 @@ void World::CallPhase() {
     Component* c = reinterpret_cast<Component*>(entry);
     // The type's own method, found from the list: the loop reads nothing of the component itself, which
     // leaves the lines the call does not need alone (the lists may grow during the call: both are indexed).
-    g_callRows[rows[i]].fn[P](*c);
+    g_calls[P][rows[i]](*c);
     if (!Component::idleNoted_) continue;
     Component::idleNoted_ = false;
     // Still listed here (so not removed or freed by its own call) and found to do nothing in this phase.

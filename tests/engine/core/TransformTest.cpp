@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -394,6 +395,53 @@ TEST_F(TransformTest, DestroyingCleanPartsLeavesTheWalkSound) {
   world.DestroyImmediate(&mid);  // with clean parts below
   root.transform().SetLocalPosition({0, 5, 0});
   EXPECT_NEAR(root.transform().position().y, 5, 1e-6f);
+}
+
+}  // namespace
+
+namespace {
+
+// A position or rotation with any part infinite or NaN is refused with a line naming the object and leaves the
+// pose as it was (nothing below turns dirty); a pose write refuses only its bad half. Every part is tried, as
+// the finite test looks at them all at once.
+TEST_F(TransformTest, WritesThatAreNotFiniteAreRefusedPartByPart) {
+  const float bad[] = {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                       std::numeric_limits<float>::quiet_NaN()};
+  Transform& t = mid.transform();
+  const Vector3 p0 = t.localPosition();
+  const Quaternion q0 = t.localRotation();
+  const Quaternion turn = Quaternion::Euler(5, 6, 7).normalized();
+  auto same = [](Quaternion a, Quaternion b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  for (float v : bad)
+    for (int part = 0; part < 4; ++part) {
+      SCOPED_TRACE(testing::Message() << "value " << v << " in part " << part);
+      Quaternion q = turn;
+      (&q.x)[part] = v;
+      Vector3 p{1, 2, 3};
+      if (part < 3) (&p.x)[part] = v;
+      log.Clear();
+      (void)leaf.transform().localToWorldMatrix();
+      const uint64_t seen = leaf.transform().changeCount();
+      t.SetLocalRotation(q);
+      EXPECT_TRUE(same(t.localRotation(), q0));
+      EXPECT_EQ(log.Count("mid: refused a rotation that is not finite"), 1);
+      if (part < 3) {
+        t.SetLocalPosition(p);
+        EXPECT_EQ(t.localPosition(), p0);
+        EXPECT_EQ(log.Count("mid: refused a position that is not finite"), 1);
+      }
+      EXPECT_EQ(leaf.transform().changeCount(), seen);
+      // Half good, half bad: the good half is taken.
+      t.SetPositionAndRotation(t.position(), q);
+      EXPECT_TRUE(same(t.localRotation(), q0));
+      if (part < 3) {
+        t.SetPositionAndRotation(p, turn * t.parent()->rotation());
+        EXPECT_EQ(t.localPosition(), p0);
+        EXPECT_NEAR(Quaternion::Dot(t.rotation(), turn * t.parent()->rotation()), 1, 1e-5f);
+        t.SetLocalRotation(q0);
+      }
+      ExpectMatrix(leaf.transform().localToWorldMatrix(), Expected(leaf.transform()));
+    }
 }
 
 }  // namespace
