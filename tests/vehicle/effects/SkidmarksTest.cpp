@@ -50,6 +50,28 @@ struct Marks {
 
 size_t QuadsOf(VEKO_Skidmarks* m) { return m && m->mesh ? m->mesh->GetTriangles(0).size() / 6 : 0; }
 
+size_t GroundQuads(VEKO_SkidmarksManager& mgr) {
+  size_t quads = 0;
+  for (auto& g : mgr.groundSkidmarks) quads += QuadsOf(g.get());
+  return quads;
+}
+
+// The hatchback on the test ground, up to 60 km/h and then braking hard with the handbrake on: its wheels slide.
+VEKO_Input* SlideAHatchback(VekoWorld& t) {
+  t.LoadTestGround();
+  auto tmpl = engine::Assets::Template("vehicles/VEKO_Hatchback");
+  if (!tmpl) return nullptr;
+  VEKO_CarController* car = VEKO::SpawnVEK(*tmpl, {0, 0.6f, 0}, engine::Quaternion::identity(), true, true, true);
+  if (!car) return nullptr;
+  VEKO_Input* in = car->Inputs();
+  in->overrideExternalInputs = true;
+  in->OverrideInputs(VEKO_Inputs(1, 0, 0, 0, 0, 0, {}));
+  for (int i = 0; i < 60 * 15 && car->speed < 60; ++i) t.world.Step(1.0f / 60);
+  if (car->speed < 60) return nullptr;
+  in->OverrideInputs(VEKO_Inputs(0, 0, 1, 1, 0, 0, {}));
+  return in;
+}
+
 // Quads with a vertex off the origin: a ring that has come round keeps a quad for every slot, drawn or not.
 size_t DrawnQuads(const engine::Mesh& mesh) {
   size_t drawn = 0;
@@ -180,64 +202,38 @@ TEST(Skidmarks, BackgroundBuildUsesASnapshotAndRecoversWhenThePoolFails) {
 // A real car on the test ground: a fast handbrake turn lays skid-mark quads on the asphalt.
 TEST(Skidmarks, HandbrakeTurnLeavesQuads) {
   VekoWorld t;
-  t.LoadTestGround();
-  auto tmpl = engine::Assets::Template("vehicles/VEKO_Hatchback");
-  ASSERT_TRUE(tmpl);
-  VEKO_CarController* car = VEKO::SpawnVEK(*tmpl, {0, 0.6f, 0}, engine::Quaternion::identity(), true, true, true);
-  ASSERT_TRUE(car);
-  VEKO_Input* in = car->Inputs();
-  in->overrideExternalInputs = true;
+  VEKO_Input* in = SlideAHatchback(t);
+  ASSERT_TRUE(in) << "the hatchback did not reach 60 km/h";
   const float dt = 1.0f / 60;
-  in->OverrideInputs(VEKO_Inputs(1, 0, 0, 0, 0, 0, {}));
-  for (int i = 0; i < 60 * 15 && car->speed < 60; ++i) t.world.Step(dt);
-  ASSERT_GE(car->speed, 60);
-  in->OverrideInputs(VEKO_Inputs(0, 0, 1, 1, 0, 0, {}));
   t.world.Run(90, dt);
   VEKO_SkidmarksManager* mgr = VEKO_SkidmarksManager::Instance();
   ASSERT_TRUE(mgr);
-  size_t quads = 0;
-  for (auto& g : mgr->groundSkidmarks) quads += QuadsOf(g.get());
-  EXPECT_GT(quads, 10u);
+  EXPECT_GT(GroundQuads(*mgr), 10u);
   in->OverrideInputs(VEKO_Inputs(0, 1, 0, 0, 0, 0, {}));
   t.world.Run(180, dt);
   VEKO::CleanSkidmarks();
   t.world.Run(10, dt);
-  quads = 0;
-  for (auto& g : mgr->groundSkidmarks) quads += QuadsOf(g.get());
-  EXPECT_EQ(quads, 0u);
+  EXPECT_EQ(GroundQuads(*mgr), 0u);
 }
 
 // A wheel keeps the scene's manager while it lives: one destroyed in the middle of a slide is replaced, and the
 // sliding wheels lay their marks in the new one.
 TEST(Skidmarks, MarksGoOnInTheManagerThatReplacesADestroyedOne) {
   VekoWorld t;
-  t.LoadTestGround();
-  auto tmpl = engine::Assets::Template("vehicles/VEKO_Hatchback");
-  ASSERT_TRUE(tmpl);
-  VEKO_CarController* car = VEKO::SpawnVEK(*tmpl, {0, 0.6f, 0}, engine::Quaternion::identity(), true, true, true);
-  ASSERT_TRUE(car);
-  VEKO_Input* in = car->Inputs();
-  in->overrideExternalInputs = true;
+  VEKO_Input* in = SlideAHatchback(t);
+  ASSERT_TRUE(in) << "the hatchback did not reach 60 km/h";
   const float dt = 1.0f / 60;
-  in->OverrideInputs(VEKO_Inputs(1, 0, 0, 0, 0, 0, {}));
-  for (int i = 0; i < 60 * 15 && car->speed < 60; ++i) t.world.Step(dt);
-  ASSERT_GE(car->speed, 60);
-  in->OverrideInputs(VEKO_Inputs(0, 0, 1, 1, 0, 0, {}));
   t.world.Run(30, dt);
   VEKO_SkidmarksManager* first = VEKO_SkidmarksManager::Instance();
   ASSERT_TRUE(first);
   const uint64_t firstId = first->instanceId();
-  size_t quads = 0;
-  for (auto& g : first->groundSkidmarks) quads += QuadsOf(g.get());
-  ASSERT_GT(quads, 0u);
+  ASSERT_GT(GroundQuads(*first), 0u);
   t.world.Destroy(&first->sceneObject());
   t.world.Run(60, dt);
   VEKO_SkidmarksManager* second = VEKO_SkidmarksManager::Instance();
   ASSERT_TRUE(second);
   EXPECT_NE(second->instanceId(), firstId);
-  quads = 0;
-  for (auto& g : second->groundSkidmarks) quads += QuadsOf(g.get());
-  EXPECT_GT(quads, 0u);
+  EXPECT_GT(GroundQuads(*second), 0u);
 }
 
 // Frame by frame the mesh grows by the new sections only; whatever it went through (strips, a jump, a second

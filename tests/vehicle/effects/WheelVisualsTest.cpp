@@ -38,6 +38,14 @@ VEKO_CarController* HatchbackOnTestGround(VekoWorld& t, Quaternion facing) {
   return tmpl ? VEKO::SpawnVEK(*tmpl, {0, 0.6f, 0}, facing, true, true, true) : nullptr;
 }
 
+// Its inputs held at a throttle and steer, past the player's input path.
+VEKO_Input* HoldInputs(VEKO_CarController& car, float throttle, float steer) {
+  VEKO_Input* in = car.Inputs();
+  in->overrideExternalInputs = true;
+  in->OverrideInputs(VEKO_Inputs(throttle, 0, steer, 0, 0, 0, {}));
+  return in;
+}
+
 }  // namespace
 
 TEST(WheelRotation, EulerOfSpinAndSteerIsTheGeneralEulerBitForBit) {
@@ -158,9 +166,7 @@ TEST(WheelVisuals, ModelBlurAndCaliperTakeTheirWorldPose) {
       w->camber = c.camber;
       w->caster = c.caster;
     }
-    VEKO_Input* in = car->Inputs();
-    in->overrideExternalInputs = true;
-    in->OverrideInputs(VEKO_Inputs(0.6f, 0, 0.5f, 0, 0, 0, {}));
+    VEKO_Input* in = HoldInputs(*car, 0.6f, 0.5f);
     t.world.Run(80, 0.02f);  // rolling and turning, the suspension working
     if (c.mountMoves) {
       // Poses kept from earlier frames must not outlive a move of what the wheels and the blur hang from.
@@ -298,9 +304,7 @@ TEST(WheelVisuals, CaliperTurnIsTheEulerOfItsAnglesBitForBit) {
     VekoWorld t;
     VEKO_CarController* car = HatchbackOnTestGround(t, Quaternion::identity());
     ASSERT_TRUE(car);
-    VEKO_Input* in = car->Inputs();
-    in->overrideExternalInputs = true;
-    in->OverrideInputs(VEKO_Inputs(0.5f, 0, 0.4f, 0, 0, 0, {}));
+    VEKO_Input* in = HoldInputs(*car, 0.5f, 0.4f);
     t.world.Run(20, 0.02f);
     auto calipers = car->sceneObject().GetComponentsInChildren<VEKO_Caliper>(false);
     ASSERT_EQ(calipers.size(), 2u);
@@ -370,9 +374,7 @@ TEST(WheelVisuals, BlurIntensityReachesTheMaterialAfterItsFloatsChange) {
     VekoWorld t;
     VEKO_CarController* car = HatchbackOnTestGround(t, Quaternion::identity());
     ASSERT_TRUE(car);
-    VEKO_Input* in = car->Inputs();
-    in->overrideExternalInputs = true;
-    in->OverrideInputs(VEKO_Inputs(0.8f, 0, 0, 0, 0, 0, {}));
+    HoldInputs(*car, 0.8f, 0);
     auto* blur = car->sceneObject().GetComponentInChildren<VEKO_WheelBlur>();
     ASSERT_TRUE(blur);
     t.world.Run(30, 0.02f);  // speeding up: the blur grows every frame
