@@ -47,8 +47,8 @@ VEKO_Settings* VEKO_Component::VEKOSettings() {
   return settings_;
 }
 
-VEKO_GroundMaterials* VEKO_Component::VEKOGroundMaterials() {
-  if (!groundMaterials_) groundMaterials_ = VEKO_GroundMaterials::Instance();
+VEKO_GroundMaterials* VEKO_Component::FindGroundMaterials() {
+  groundMaterials_ = VEKO_GroundMaterials::Instance();
   return groundMaterials_;
 }
 

@@ -20,7 +20,8 @@ class VEKO_Component : public engine::Component, public IVEKO_Component {
   virtual void ReloadOnDisable();
 
   VEKO_Settings* VEKOSettings();
-  VEKO_GroundMaterials* VEKOGroundMaterials();
+  // In line once found: the wheels ask for it every physics step.
+  VEKO_GroundMaterials* VEKOGroundMaterials() { return groundMaterials_ ? groundMaterials_ : FindGroundMaterials(); }
   VEKO_SceneManager* VEKOSceneManager();
   // The car hub above this part; found and registered with on first read. Asked by every part many times
   // a step, so a live hub answers inline with one look at its handle.
@@ -47,6 +48,7 @@ class VEKO_Component : public engine::Component, public IVEKO_Component {
  private:
   VEKO_Settings* settings_ = nullptr;
   VEKO_GroundMaterials* groundMaterials_ = nullptr;
+  VEKO_GroundMaterials* FindGroundMaterials();
   engine::Ref<VEKO_SceneManager> sceneManager_;
   VEKO_CarController* FindCarController();
 

@@ -18,6 +18,14 @@ inline engine::Quaternion EulerXY(float xDeg, float yDeg) {
   return {cy * sx, sy * cx, -(sy * sx), cy * cx};
 }
 
+// Quaternion::AngleAxis about a unit axis given as its components: the axis's length is exactly one, so the
+// division by it changes nothing and is left out; the rest are the same operations on the same values.
+inline engine::Quaternion AngleAxisUnit(float angleDeg, float x, float y, float z) {
+  const float half = angleDeg * engine::Mathf::Deg2Rad * 0.5f;
+  const float s = std::sin(half);
+  return {x * s, y * s, z * s, std::cos(half)};
+}
+
 // True when the transform and all its parents have a scale of exactly one: then its world pose is a pure
 // rotation and translation, and a child's local pose follows from its world pose without a matrix inverse.
 inline bool UnitScaleChain(const engine::Transform& t) {

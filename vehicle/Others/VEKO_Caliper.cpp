@@ -1,6 +1,5 @@
 #include "vehicle/Others/VEKO_Caliper.h"
 
-#include <cmath>
 #if defined(__SSE__)
 #include <xmmintrin.h>
 #endif
@@ -80,10 +79,7 @@ void VEKO_Caliper::LateUpdate() {
     tiltBy_[1] = angles.z;
     hasTilt_ = true;
   }
-  // AngleAxis about the unit up: its length is exactly one, so the sine is taken as it is.
-  const float half = angles.y * engine::Mathf::Deg2Rad * 0.5f;
-  const float s = std::sin(half);
-  const engine::Quaternion steer{0.0f * s, s, 0.0f * s, std::cos(half)};
+  const engine::Quaternion steer = veko::AngleAxisUnit(angles.y, 0, 1, 0);
   t.SetLocalRotation(defaultLocalRotation * (steer * casterTurn_ * camberTurn_));
   turnedBy_ = angles;
   turnedFrom_ = from;

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "engine/core/Time.h"
-#include "engine/math/Mathf.h"
 #include "engine/math/TextFormat.h"
+#include "vehicle/Base/VEKO_Rotation.h"
 #include "vehicle/Others/VEKO_Lights.h"
 #include "vehicle/Vehicle/VEKO_CarController.h"
 
@@ -19,14 +19,6 @@ namespace {
 template <class T>
 bool SameBits(const T& a, const T& b) {
   return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-
-// Quaternion::AngleAxis about a unit axis given as its components, without the call: the axis's length is
-// exactly 1, so its division is none, and the rest are the same operations on the same values.
-Quaternion AboutUnitAxis(float angleDeg, float x, float y, float z) {
-  const float half = angleDeg * engine::Mathf::Deg2Rad * 0.5f;
-  const float s = std::sin(half);
-  return {x * s, y * s, z * s, std::cos(half)};
 }
 
 }  // namespace
@@ -60,9 +52,9 @@ void VEKO_Visual_Dashboard::RPMDial::Update(float value) {
     if (sinceShown < kPeriod && std::fabs(multiplier * (value - shownValue)) < kSwing) return;
   }
   const float angle = -multiplier * value;
-  const Quaternion turn = rotateAround == RotateAround::X   ? AboutUnitAxis(angle, 1, 0, 0)
-                          : rotateAround == RotateAround::Y ? AboutUnitAxis(angle, 0, 1, 0)
-                                                            : AboutUnitAxis(angle, 0, 0, 1);
+  const Quaternion turn = rotateAround == RotateAround::X   ? veko::AngleAxisUnit(angle, 1, 0, 0)
+                          : rotateAround == RotateAround::Y ? veko::AngleAxisUnit(angle, 0, 1, 0)
+                                                            : veko::AngleAxisUnit(angle, 0, 0, 1);
   t.SetLocalRotation(dialDefaultRotation * turn);
   if (engine::TextMesh* tm = text.get()) tm->text = engine::TextFormat::Format(value, "F0");
   shown = true;
@@ -113,13 +105,13 @@ void VEKO_Visual_Dashboard::SteeringWheel() {
     switch (steeringWheelRotateAround) {
       // About the negated unit axes, their zero components negated too.
       case SteeringWheelRotateAround::XAxis:
-        steerTarget_ = steeringWheelDefaultRotation * AboutUnitAxis(angle, -1.0f, -0.0f, -0.0f);
+        steerTarget_ = steeringWheelDefaultRotation * veko::AngleAxisUnit(angle, -1.0f, -0.0f, -0.0f);
         break;
       case SteeringWheelRotateAround::YAxis:
-        steerTarget_ = steeringWheelDefaultRotation * AboutUnitAxis(angle, -0.0f, -1.0f, -0.0f);
+        steerTarget_ = steeringWheelDefaultRotation * veko::AngleAxisUnit(angle, -0.0f, -1.0f, -0.0f);
         break;
       case SteeringWheelRotateAround::ZAxis:
-        steerTarget_ = steeringWheelDefaultRotation * AboutUnitAxis(angle, -0.0f, -0.0f, -1.0f);
+        steerTarget_ = steeringWheelDefaultRotation * veko::AngleAxisUnit(angle, -0.0f, -0.0f, -1.0f);
         break;
     }
     steerTargetKnown_ = true;

@@ -179,7 +179,7 @@ void VEKO_WheelCollider::FixedUpdate() {
   float dt = engine::Time::fixedDeltaTime();
   MotorTorque(*wc);
   BrakeTorque(*wc);
-  VEKO_GroundMaterials* table = groundTable_ ? groundTable_ : (groundTable_ = VEKOGroundMaterials());
+  VEKO_GroundMaterials* table = VEKOGroundMaterials();
   GroundMaterial(*wc, table);
   // The ground's entry, looked up once: nothing below changes the ground index.
   const Ground& ground = GroundEntry(table, groundIndex);

@@ -104,7 +104,6 @@ class VEKO_WheelCollider : public VEKO_Component {
 
  private:
   engine::Ref<engine::WheelCollider> wheelColliderCache_;
-  VEKO_GroundMaterials* groundTable_ = nullptr;  // VEKOGroundMaterials(), which never changes once found
   veko::SteerTurn steerTurn_;
   // The model's local pose as last written (the rotation as given and as the transform keeps it).
   bool posed_ = false;
